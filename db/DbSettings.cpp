@@ -1,0 +1,61 @@
+#include "DbSettings.h"
+
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+void override(QString &value, const char *variable)
+{
+    if (qEnvironmentVariableIsSet(variable))
+        value = qEnvironmentVariable(variable);
+}
+
+} // namespace
+
+QString DbSettings::configPath()
+{
+    // Honours XDG_CONFIG_HOME, so tests and other installs can keep their own file.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/lumo/lumo.conf");
+}
+
+DbSettings DbSettings::load()
+{
+    DbSettings s;
+    QSettings file(configPath(), QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("database"));
+    s.name = file.value(QStringLiteral("name"), s.name).toString();
+    s.user = file.value(QStringLiteral("user"), s.user).toString();
+    s.password = file.value(QStringLiteral("password")).toString();
+    s.host = file.value(QStringLiteral("host")).toString();
+    s.socket = file.value(QStringLiteral("socket")).toString();
+    s.port = file.value(QStringLiteral("port"), 0).toInt();
+    file.endGroup();
+
+    override(s.name, "LUMO_DB_NAME");
+    override(s.user, "LUMO_DB_USER");
+    override(s.password, "LUMO_DB_PASSWORD");
+    override(s.host, "LUMO_DB_HOST");
+    override(s.socket, "LUMO_DB_SOCKET");
+    if (qEnvironmentVariableIsSet("LUMO_DB_PORT"))
+        s.port = qEnvironmentVariableIntValue("LUMO_DB_PORT");
+    return s;
+}
+
+void DbSettings::applyTo(QSqlDatabase &db) const
+{
+    db.setDatabaseName(name);
+    db.setUserName(user);
+    db.setPassword(password);
+    db.setHostName(host);
+    if (port > 0)
+        db.setPort(port);
+    // A dead server must not freeze the window: give up connecting after a few seconds.
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5")};
+    if (!socket.isEmpty())
+        options << QStringLiteral("UNIX_SOCKET=") + socket;
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+}

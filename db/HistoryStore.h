@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PoemKey.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+// The SQL of the reading history (table "history").
+class HistoryStore
+{
+public:
+    struct Entry
+    {
+        int id = -1;
+        PoemKey key;
+        QDateTime time;
+    };
+
+    struct Bounds
+    {
+        int minId = 0;
+        int maxId = 0;
+    };
+
+    // The entry with the latest time stamp.
+    static std::optional<Entry> newest();
+    // Inserts one entry; its id, or -1 when the insert failed.
+    static int add(const PoemKey &key, const QDateTime &time);
+    static std::optional<Bounds> bounds();
+    static bool contains(int id);
+    static std::optional<Entry> before(int id);
+    static std::optional<Entry> after(int id);
+    static void clear();
+};

@@ -1,0 +1,65 @@
+-- The five tables of the Lumo database.
+--
+-- Everything is utf8mb4: the collection holds thousands of characters outside the
+-- Basic Multilingual Plane, which MariaDB's 3-byte "utf8" rejects.
+-- Codes use utf8mb4_nopad_bin so that SQL compares them exactly as the reader does:
+-- letter case and trailing blanks count.
+--
+-- Each statement ends with a semicolon at the end of a line; db/Schema.cpp splits on that.
+
+-- The catalogue: one row per poem. The clustered key follows the list order
+-- (dynasty, poet, poem), so the poem list of one poet is one range of the table.
+CREATE TABLE IF NOT EXISTS tsc (
+    id        INT          NOT NULL,
+    dynastyno VARCHAR(16)  NOT NULL,
+    dynasty   VARCHAR(64)  NOT NULL,
+    poetno    VARCHAR(16)  NOT NULL,
+    poet      VARCHAR(255) NOT NULL,
+    poemno    VARCHAR(16)  NOT NULL,
+    caption   VARCHAR(1000) NOT NULL,
+    PRIMARY KEY (dynastyno, poetno, poemno),
+    UNIQUE KEY tsc_id (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- Biographies: one row per poet; the row O/0023 is the template for poets without one.
+CREATE TABLE IF NOT EXISTS poet (
+    dynastyno VARCHAR(16) NOT NULL,
+    poetno    VARCHAR(16) NOT NULL,
+    content   MEDIUMTEXT  NOT NULL,
+    PRIMARY KEY (dynastyno, poetno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- Poem texts and notes, keyed like the catalogue and carrying the same id.
+-- poem_poet keeps the per-poet count off the wide clustered rows.
+CREATE TABLE IF NOT EXISTS poem (
+    id        INT         NOT NULL,
+    dynastyno VARCHAR(16) NOT NULL,
+    poetno    VARCHAR(16) NOT NULL,
+    poemno    VARCHAR(16) NOT NULL,
+    content   MEDIUMTEXT  NOT NULL,
+    memo      MEDIUMTEXT  NOT NULL,
+    PRIMARY KEY (dynastyno, poetno, poemno),
+    UNIQUE KEY poem_id (id),
+    KEY poem_poet (dynastyno, poetno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- Reading history: one row per poem picked in the poem list.
+CREATE TABLE IF NOT EXISTS history (
+    id        INT         NOT NULL AUTO_INCREMENT,
+    dynastyno VARCHAR(16) NOT NULL,
+    poetno    VARCHAR(16) NOT NULL,
+    poemno    VARCHAR(16) NOT NULL,
+    history   DATETIME    NOT NULL,
+    PRIMARY KEY (id),
+    KEY history_time (history)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- Bookmarks, listed in id order.
+CREATE TABLE IF NOT EXISTS bookmark (
+    id        INT         NOT NULL AUTO_INCREMENT,
+    dynastyno VARCHAR(16) NOT NULL,
+    poetno    VARCHAR(16) NOT NULL,
+    poemno    VARCHAR(16) NOT NULL,
+    PRIMARY KEY (id),
+    KEY bookmark_key (dynastyno, poetno, poemno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// A scratch database of its own for one test program, on the private test server named
+// by the settings (scripts/test.sh writes them). It holds the five empty tables, and
+// LUMO_DB_NAME points at it, so a LumoWidget built afterwards connects to it.
+// Dropped again on destruction.
+class TestDb
+{
+public:
+    explicit TestDb(const QString &tag = QString());
+    ~TestDb();
+
+    bool isOpen() const { return open; }
+    QString name() const { return database; }
+    QString connection() const;
+
+    // Runs a statement on the scratch database (not on the reader's connection).
+    QSqlQuery exec(const QString &statement, const QVariantList &values = {});
+    // Runs every statement of a text separated by ";\n".
+    bool script(const QString &statements);
+    int count(const QString &table);
+    // Empties the five tables.
+    void clear();
+
+private:
+    QString database;
+    bool open = false;
+};
