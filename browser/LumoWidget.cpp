@@ -1,38 +1,673 @@
 #include "LumoWidget.h"
 
-LumoWidget::LumoWidget(QWidget *parent, const char *name) : QWidget(parent)
+#include "BMDialog.h"
+#include "BookmarkStore.h"
+#include "Catalogue.h"
+#include "HistoryStore.h"
+#include "connectdatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStringEncoder>
+#include <QTextEdit>
+
+namespace {
+
+quint32 randomSeed()
+{
+    if (qEnvironmentVariableIsSet("LUMO_RANDOM_SEED"))
+        return quint32(qEnvironmentVariableIntValue("LUMO_RANDOM_SEED"));
+    return QRandomGenerator::system()->generate();
+}
+
+// The position of the last entry holding the wanted code, or 0 when none does.
+int findPos(const QMap<int, QString> &codes, const QString &wanted)
+{
+    int found = 0;
+    for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+        if (it.value() == wanted)
+            found = it.key();
+    }
+    return found;
+}
+
+void fillList(QComboBox *box, QMap<int, QString> &codes, const Catalogue::Entries &entries)
+{
+    QStringList names;
+    names.reserve(entries.size());
+    box->clear();
+    codes.clear();
+    int n = 0;
+    for (const Catalogue::Entry &entry : entries) {
+        names << LumoWidget::decodeUtf8(entry.name.constData());
+        codes.insert(n++, entry.code);
+    }
+    // One step: the Song dynasty lists about 9,800 poets.
+    box->addItems(names);
+}
+
+// Makes an entry current from the program; Qt does not emit activated() for it.
+void makeCurrent(QComboBox *box, int index)
+{
+    if (index >= 0 && index < box->count())
+        box->setCurrentIndex(index);
+}
+
+} // namespace
+
+LumoWidget::LumoWidget(QWidget *parent, const char *name) : QWidget(parent), random(randomSeed())
 {
     setObjectName(QLatin1String(name));
+    connected = connectDatabase();
+
+    QFont enlarged = font();
+    enlarged.setPointSize(int(enlarged.pointSize() * 1.4));
+    setFont(enlarged);
+
+    if (!connected)
+        return;
+
+    gridLayout = new QGridLayout(this);
+    gridLayout->setContentsMargins(10, 10, 10, 10);
+    gridLayout->setSpacing(5);
+    gridLayout->setRowStretch(0, 10);
+    gridLayout->setRowStretch(1, 20);
+
+    dynastyBox = new QComboBox(this);
+    dynastyBox->setObjectName(QStringLiteral("dynasty"));
+    poetBox = new QComboBox(this);
+    poetBox->setObjectName(QStringLiteral("poet"));
+    poemBox = new QComboBox(this);
+    poemBox->setObjectName(QStringLiteral("caption"));
+    gridLayout->addWidget(dynastyBox, 0, 0, 1, 2);
+    gridLayout->addWidget(poetBox, 0, 2, 1, 2);
+    gridLayout->addWidget(poemBox, 0, 4, 1, 3);
+
+    hSplitter = new QSplitter(this);
+    poemEdit = new QTextEdit(hSplitter);
+    poemEdit->setObjectName(QStringLiteral("Poem"));
+    vSplitter = new QSplitter(hSplitter);
+    vSplitter->setOrientation(Qt::Vertical);
+    memoEdit = new QTextEdit(vSplitter);
+    memoEdit->setObjectName(QStringLiteral("Memo"));
+    poetEdit = new QTextEdit(vSplitter);
+    poetEdit->setObjectName(QStringLiteral("Poet"));
+    gridLayout->addWidget(hSplitter, 1, 0, 1, 10);
+
+    changeFont(enlarged);
+
+    connect(dynastyBox, &QComboBox::activated, this, &LumoWidget::dynastyActivated);
+    connect(poetBox, &QComboBox::activated, this, &LumoWidget::poetActivated);
+    connect(poemBox, &QComboBox::activated, this, &LumoWidget::poemActivated);
 }
 
 LumoWidget::~LumoWidget() = default;
 
-void LumoWidget::initialize() {}
-void LumoWidget::recordNumberChosen(int) {}
-void LumoWidget::deleteBookmarks(const BookmarkList &) {}
-QString LumoWidget::exportText() { return {}; }
-QString LumoWidget::writeExport(const QString &) { return {}; }
-QString LumoWidget::decodeUtf8(const char *b) { return QString::fromUtf8(b); }
-void LumoWidget::dynastyActivated(int) {}
-void LumoWidget::poetActivated(int) {}
-void LumoWidget::poemActivated(int) {}
-void LumoWidget::changeFont(QFont) {}
-void LumoWidget::educe() {}
-void LumoWidget::loadHistory() {}
-void LumoWidget::addHistory() {}
-void LumoWidget::history() {}
-void LumoWidget::historyPrev() {}
-void LumoWidget::historyNext() {}
-void LumoWidget::clearHistory() {}
-void LumoWidget::record() {}
-void LumoWidget::recordFirst() {}
-void LumoWidget::recordPrev() {}
-void LumoWidget::recordNext() {}
-void LumoWidget::recordLast() {}
-void LumoWidget::recordRandom() {}
-void LumoWidget::recordNumber() {}
-void LumoWidget::bookmark() {}
-void LumoWidget::addBookmark() {}
-void LumoWidget::modifyBookmark() {}
-void LumoWidget::clearBookmark() {}
-void LumoWidget::selectBookmark(Bookmark) {}
+QString LumoWidget::decodeUtf8(const char *bytes)
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::translate("LumoWidget", bytes);
+    return QString::fromUtf8(bytes);
+}
+
+void LumoWidget::changeFont(QFont font)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{dynastyBox, poetBox, poemBox, poemEdit,
+                                                       memoEdit, poetEdit}) {
+        if (w)
+            w->setFont(font);
+    }
+}
+
+// ---- Catalogue and display -------------------------------------------------------------
+
+void LumoWidget::initialize()
+{
+    if (!connected)
+        return;
+    loadHistory();
+    loadDynasties();
+    loadPoets();
+    loadPoems();
+    loadPoetText();
+    loadPoemText();
+    showPoem();
+    record();
+    bookmark();
+}
+
+void LumoWidget::showPoem()
+{
+    const int p = findDynastyPos();
+    if (p >= 0) {
+        makeCurrent(dynastyBox, p);
+        selectDynasty(p);
+    }
+    const int q = findPoetPos();
+    if (q >= 0) {
+        makeCurrent(poetBox, q);
+        selectPoet(q);
+    }
+    const int r = findPoemPos();
+    if (r >= 0) {
+        makeCurrent(poemBox, r);
+        selectPoem(r);
+    }
+    countPoems();
+}
+
+void LumoWidget::dynastyActivated(int index)
+{
+    fromUser = true;
+    selectDynasty(index);
+}
+
+void LumoWidget::poetActivated(int index)
+{
+    fromUser = true;
+    selectPoet(index);
+}
+
+void LumoWidget::poemActivated(int index)
+{
+    fromUser = true;
+    selectPoem(index);
+}
+
+void LumoWidget::selectDynasty(int index)
+{
+    poetPos = -1;
+    poemPos = -1;
+    dynastyPos = index;
+    loadPoets();
+    dynastyNo = dynastyCodes[index];
+    int p;
+    if (fromUser) {
+        fromUser = false;
+        p = poetBox->currentIndex();
+    } else {
+        p = findPoetPos();
+    }
+    makeCurrent(poetBox, p);
+    selectPoet(p);
+}
+
+void LumoWidget::selectPoet(int index)
+{
+    poemPos = -1;
+    poetPos = index;
+    loadPoems();
+    loadPoetText();
+    poetNo = poetCodes[index];
+    int q;
+    if (fromUser) {
+        fromUser = false;
+        q = poemBox->currentIndex();
+    } else {
+        q = findPoemPos();
+    }
+    makeCurrent(poemBox, q);
+    selectPoem(q);
+    countPoetPoems();
+}
+
+void LumoWidget::selectPoem(int index)
+{
+    poemPos = index;
+    loadPoemText();
+    poemNo = poemCodes[index];
+    if (fromUser) {
+        fromUser = false;
+        addHistory();
+    }
+    queryPoemId();
+}
+
+int LumoWidget::findDynastyPos()
+{
+    return findPos(dynastyCodes, dynastyNo);
+}
+
+int LumoWidget::findPoetPos()
+{
+    return findPos(poetCodes, poetNo);
+}
+
+int LumoWidget::findPoemPos()
+{
+    return findPos(poemCodes, poemNo);
+}
+
+void LumoWidget::loadDynasties()
+{
+    if (!connected)
+        return;
+    fillList(dynastyBox, dynastyCodes, Catalogue::dynasties());
+}
+
+void LumoWidget::loadPoets()
+{
+    if (!connected)
+        return;
+    fillList(poetBox, poetCodes, Catalogue::poets(dynastyCodes[dynastyPos]));
+}
+
+void LumoWidget::loadPoems()
+{
+    if (!connected)
+        return;
+    const QString dynasty = dynastyCodes[dynastyPos];
+    fillList(poemBox, poemCodes, Catalogue::poems(dynasty, poetCodes[poetPos]));
+}
+
+void LumoWidget::loadPoetText()
+{
+    if (!connected)
+        return;
+    const QString dynasty = dynastyCodes[dynastyPos];
+    const std::optional<QByteArray> content = Catalogue::biography(dynasty, poetCodes[poetPos]);
+    poetEdit->setText(QString());
+    if (content) {
+        poetEdit->setText(decodeUtf8(content->constData()));
+        return;
+    }
+    if (const std::optional<QByteArray> blank = Catalogue::biographyTemplate()) {
+        // Characters 11 and 12 of the template are where the poet's name goes.
+        QString text = decodeUtf8(blank->constData());
+        text.replace(11, 2, poetBox->currentText());
+        poetEdit->setText(text);
+    }
+}
+
+void LumoWidget::loadPoemText()
+{
+    if (!connected)
+        return;
+    const QString dynasty = dynastyCodes[dynastyPos];
+    const QString poet = poetCodes[poetPos];
+    const std::optional<Catalogue::Text> text =
+        Catalogue::poemText({dynasty, poet, poemCodes[poemPos]});
+    poemEdit->setText(QString());
+    memoEdit->setText(QString());
+    if (text) {
+        poemEdit->setText(decodeUtf8(text->content.constData()));
+        memoEdit->setText(decodeUtf8(text->memo.constData()));
+    }
+}
+
+// ---- Counts and position ---------------------------------------------------------------
+
+void LumoWidget::countPoems()
+{
+    if (!connected)
+        return;
+    const Catalogue::Totals totals = Catalogue::totals().value_or(Catalogue::Totals{});
+    poemTotal = totals.count;
+    minPoemId = totals.minId;
+    maxPoemId = totals.maxId;
+    emit poemCount(poemTotal);
+}
+
+void LumoWidget::countPoetPoems()
+{
+    if (!connected)
+        return;
+    const QString dynasty = dynastyCodes[dynastyPos];
+    poetPoemTotal = Catalogue::poetPoemCount(dynasty, poetCodes[poetPos]).value_or(0);
+    emit poetCount(poetBox->currentText(), poetPoemTotal);
+}
+
+void LumoWidget::queryPoemId()
+{
+    if (!connected)
+        return;
+    const QString dynasty = dynastyCodes[dynastyPos];
+    const QString poet = poetCodes[poetPos];
+    poemId = Catalogue::poemId({dynasty, poet, poemCodes[poemPos]}).value_or(0);
+    emit poemIndex(poemId);
+}
+
+// ---- Record navigation -----------------------------------------------------------------
+
+void LumoWidget::takeTarget(int id, const PoemKey &key)
+{
+    poemId = id;
+    dynastyNo = key.dynastyNo;
+    poetNo = key.poetNo;
+    poemNo = key.poemNo;
+    showPoem();
+    record();
+}
+
+void LumoWidget::record()
+{
+    emit recordFirstEnabled(poemId != minPoemId);
+    emit recordPrevEnabled(poemId > minPoemId);
+    emit recordLastEnabled(poemId != maxPoemId);
+    emit recordNextEnabled(poemId < maxPoemId);
+}
+
+void LumoWidget::recordFirst()
+{
+    if (!connected)
+        return;
+    if (const auto t = Catalogue::at(minPoemId))
+        takeTarget(t->id, t->key);
+}
+
+void LumoWidget::recordLast()
+{
+    if (!connected)
+        return;
+    if (const auto t = Catalogue::at(maxPoemId))
+        takeTarget(t->id, t->key);
+}
+
+void LumoWidget::recordPrev()
+{
+    if (!connected || poemId == 0 || minPoemId == 0 || poemId <= minPoemId)
+        return;
+    // With no smaller id in the catalogue the poem on show is shown again.
+    auto t = Catalogue::before(poemId);
+    if (!t)
+        t = Catalogue::at(poemId);
+    if (t)
+        takeTarget(t->id, t->key);
+}
+
+void LumoWidget::recordNext()
+{
+    if (!connected || poemId == 0 || maxPoemId == 0 || poemId >= maxPoemId)
+        return;
+    auto t = Catalogue::after(poemId);
+    if (!t)
+        t = Catalogue::at(poemId);
+    if (t)
+        takeTarget(t->id, t->key);
+}
+
+void LumoWidget::recordRandom()
+{
+    if (!connected || maxPoemId <= 0)
+        return;
+    // One draw from 1 to the largest id; a gap in the ids changes nothing.
+    const int candidate = int(random.bounded(quint32(maxPoemId))) + 1;
+    if (const auto t = Catalogue::at(candidate))
+        takeTarget(t->id, t->key);
+}
+
+void LumoWidget::recordNumber()
+{
+    bool ok = false;
+    const int number = QInputDialog::getInt(this, tr("Lumo Qt版"), tr("请输入你要看的作品编号："),
+                                            poemId, minPoemId, maxPoemId, 1, &ok);
+    if (ok)
+        recordNumberChosen(number);
+}
+
+void LumoWidget::recordNumberChosen(int number)
+{
+    if (!connected)
+        return;
+    if (const auto t = Catalogue::at(number))
+        takeTarget(t->id, t->key);
+}
+
+// ---- Reading history -------------------------------------------------------------------
+
+void LumoWidget::setHistoryNone()
+{
+    historyId = -1;
+    historyTime = QDateTime();
+    emit historyPrevEnabled(false);
+    emit historyNextEnabled(false);
+}
+
+void LumoWidget::loadHistory()
+{
+    if (!connected)
+        return;
+    if (const auto newest = HistoryStore::newest()) {
+        dynastyNo = newest->key.dynastyNo;
+        poetNo = newest->key.poetNo;
+        poemNo = newest->key.poemNo;
+        historyTime = newest->time;
+        historyId = newest->id;
+    } else {
+        // The first poem of the tradition.
+        dynastyNo = QStringLiteral("A");
+        poetNo = QStringLiteral("0001");
+        poemNo = QStringLiteral("0000");
+        historyTime = QDateTime();
+        historyId = -1;
+    }
+    history();
+}
+
+void LumoWidget::addHistory()
+{
+    if (!connected)
+        return;
+    const PoemKey selected{dynastyCodes[dynastyPos], poetCodes[poetPos], poemCodes[poemPos]};
+    if (const auto newest = HistoryStore::newest()) {
+        if (newest->key == selected) {
+            history();
+            return;
+        }
+    }
+    dynastyNo = selected.dynastyNo;
+    poetNo = selected.poetNo;
+    poemNo = selected.poemNo;
+    // Stored to the second.
+    const QDateTime now = QDateTime::currentDateTime();
+    historyTime = now.addMSecs(-now.time().msec());
+    // The new entry is known by its own id: several picks can share one second.
+    historyId = HistoryStore::add(selected, historyTime);
+    history();
+}
+
+void LumoWidget::history()
+{
+    if (!connected)
+        return;
+    const auto bounds = HistoryStore::bounds();
+    if (!bounds) {
+        minHistoryId = -1;
+        maxHistoryId = -1;
+        setHistoryNone();
+        return;
+    }
+    minHistoryId = bounds->minId;
+    maxHistoryId = bounds->maxId;
+    if (historyId == -1 || !HistoryStore::contains(historyId)) {
+        setHistoryNone();
+        return;
+    }
+    emit historyPrevEnabled(historyId > minHistoryId);
+    emit historyNextEnabled(historyId < maxHistoryId);
+}
+
+void LumoWidget::historyPrev()
+{
+    if (!connected || historyId == -1 || minHistoryId == -1 || historyId <= minHistoryId)
+        return;
+    if (const auto entry = HistoryStore::before(historyId)) {
+        historyId = entry->id;
+        dynastyNo = entry->key.dynastyNo;
+        poetNo = entry->key.poetNo;
+        poemNo = entry->key.poemNo;
+        historyTime = entry->time;
+        showPoem();
+        history();
+    }
+}
+
+void LumoWidget::historyNext()
+{
+    if (!connected || historyId == -1 || maxHistoryId == -1 || historyId >= maxHistoryId)
+        return;
+    if (const auto entry = HistoryStore::after(historyId)) {
+        historyId = entry->id;
+        dynastyNo = entry->key.dynastyNo;
+        poetNo = entry->key.poetNo;
+        poemNo = entry->key.poemNo;
+        historyTime = entry->time;
+        showPoem();
+        history();
+    }
+}
+
+void LumoWidget::clearHistory()
+{
+    if (!connected)
+        return;
+    HistoryStore::clear();
+    minHistoryId = -1;
+    maxHistoryId = -1;
+    setHistoryNone();
+}
+
+// ---- Bookmarks -------------------------------------------------------------------------
+
+void LumoWidget::bookmark()
+{
+    bookmarks.clear();
+    if (!connected)
+        return;
+    const QList<BookmarkStore::Row> rows = BookmarkStore::list();
+    for (const BookmarkStore::Row &row : rows) {
+        const QString text = decodeUtf8(row.dynasty.constData()) + QLatin1Char('-')
+                             + decodeUtf8(row.poet.constData()) + QLatin1Char('-')
+                             + decodeUtf8(row.caption.constData());
+        bookmarks.append(Bookmark(row.key.dynastyNo, row.key.poetNo, row.key.poemNo, text));
+    }
+    emit bookmarkChanged(bookmarks);
+}
+
+void LumoWidget::addBookmark()
+{
+    if (!connected)
+        return;
+    // The poem selected in the lists, not the wanted Poem key.
+    const PoemKey selected{dynastyCodes[dynastyPos], poetCodes[poetPos], poemCodes[poemPos]};
+    if (BookmarkStore::contains(selected))
+        return;
+    BookmarkStore::add(selected);
+    bookmark();
+}
+
+void LumoWidget::modifyBookmark()
+{
+    auto *dialog = new BMDialog(this, "bmdialog");
+    dialog->setBookmarks(bookmarks);
+    if (dialog->exec() == QDialog::Accepted)
+        deleteBookmarks(dialog->checkedBookmarks());
+    delete dialog;
+}
+
+void LumoWidget::deleteBookmarks(const BookmarkList &checked)
+{
+    if (connected) {
+        for (const Bookmark &b : checked)
+            BookmarkStore::remove({b.dynastyNo, b.poetNo, b.poemNo});
+    }
+    bookmark();
+}
+
+void LumoWidget::clearBookmark()
+{
+    if (!connected)
+        return;
+    BookmarkStore::clear();
+    bookmark();
+}
+
+void LumoWidget::selectBookmark(Bookmark bm)
+{
+    for (const Bookmark &b : std::as_const(bookmarks)) {
+        if (b == bm) {
+            dynastyNo = b.dynastyNo;
+            poetNo = b.poetNo;
+            poemNo = b.poemNo;
+            showPoem();
+            record();
+            return;
+        }
+    }
+}
+
+// ---- Export ----------------------------------------------------------------------------
+
+QString LumoWidget::exportText()
+{
+    if (!poemEdit)
+        return QString();
+    QString text = poemEdit->toPlainText() + QLatin1Char('\n') + memoEdit->toPlainText()
+                   + QLatin1Char('\n') + poetEdit->toPlainText();
+    // A forced line break inside a paragraph is a line separator in the plain text.
+    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    return text;
+}
+
+QString LumoWidget::writeExport(const QString &fileName, const QString &text)
+{
+    QStringEncoder encoder("GB18030");
+    if (!encoder.isValid())
+        return tr("没有 GB18030 编码器");
+    const QByteArray bytes = encoder.encode(text);
+    // Written beside the old file and renamed over it: an existing file is replaced
+    // whole or left as it was.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
+
+void LumoWidget::educe()
+{
+    if (!connected)
+        return;
+    const QString text = exportText();
+
+    QFileDialog dialog(this, tr("Lumo Qt版"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(tr("所有文件 (*.*)"));
+    dialog.setViewMode(QFileDialog::Detail);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString fileName = dialog.selectedFiles().value(0);
+    if (fileName.isEmpty())
+        return;
+    if (QFile::exists(fileName)) {
+        QMessageBox ask(QMessageBox::Warning, tr("Lumo Qt版"), tr("这个文件已经存在，覆盖它？"),
+                        QMessageBox::NoButton, nullptr);
+        QPushButton *yes = ask.addButton(tr("确定"), QMessageBox::AcceptRole);
+        QPushButton *no = ask.addButton(tr("取消"), QMessageBox::RejectRole);
+        ask.setDefaultButton(yes);
+        ask.setEscapeButton(no);
+        ask.exec();
+        if (ask.clickedButton() != yes)
+            return;
+    }
+    const QString error = writeExport(fileName, text);
+    if (!error.isEmpty()) {
+        QMessageBox::warning(this, tr("Lumo Qt版"),
+                             tr("无法写入文件 %1：\n%2").arg(QDir::toNativeSeparators(fileName), error));
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BookmarkList.h"
+#include "PoemKey.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -32,7 +33,7 @@ public:
     void deleteBookmarks(const BookmarkList &checked);
     QString exportText();
     // Writes the export file; an empty string on success, else the reason.
-    QString writeExport(const QString &fileName);
+    static QString writeExport(const QString &fileName, const QString &text);
 
     static QString decodeUtf8(const char *bytes);
 
@@ -89,7 +90,7 @@ private:
     void countPoems();
     void countPoetPoems();
     void queryPoemId();
-    void takeTarget(int id, const QString &dynasty, const QString &poet, const QString &poem);
+    void takeTarget(int id, const PoemKey &key);
     void setHistoryNone();
 
     QGridLayout *gridLayout = nullptr;

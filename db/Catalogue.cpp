@@ -1,1 +1,126 @@
 #include "Catalogue.h"
+
+#include "Sql.h"
+
+#include <QVariant>
+
+namespace {
+
+Catalogue::Entries entries(QSqlQuery q)
+{
+    Catalogue::Entries result;
+    while (q.next())
+        result.append({q.value(0).toString(), q.value(1).toByteArray()});
+    return result;
+}
+
+std::optional<int> firstInt(QSqlQuery q)
+{
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+
+std::optional<Catalogue::Target> target(QSqlQuery q)
+{
+    if (!q.next())
+        return std::nullopt;
+    return Catalogue::Target{q.value(0).toInt(),
+                             {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}};
+}
+
+QVariantList keyValues(const PoemKey &key)
+{
+    return {key.dynastyNo, key.poetNo, key.poemNo};
+}
+
+} // namespace
+
+Catalogue::Entries Catalogue::dynasties()
+{
+    return entries(Sql::run(QStringLiteral(
+        "SELECT DISTINCT dynastyno, dynasty FROM tsc ORDER BY dynastyno")));
+}
+
+Catalogue::Entries Catalogue::poets(const QString &dynastyNo)
+{
+    return entries(Sql::run(QStringLiteral(
+        "SELECT DISTINCT poetno, poet FROM tsc WHERE dynastyno = ? "
+        "ORDER BY dynastyno, poetno"), {dynastyNo}));
+}
+
+Catalogue::Entries Catalogue::poems(const QString &dynastyNo, const QString &poetNo)
+{
+    return entries(Sql::run(QStringLiteral(
+        "SELECT DISTINCT poemno, caption FROM tsc WHERE dynastyno = ? AND poetno = ? "
+        "ORDER BY dynastyno, poetno, poemno"), {dynastyNo, poetNo}));
+}
+
+std::optional<QByteArray> Catalogue::biography(const QString &dynastyNo, const QString &poetNo)
+{
+    QSqlQuery q = Sql::run(QStringLiteral(
+        "SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"), {dynastyNo, poetNo});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toByteArray();
+}
+
+std::optional<QByteArray> Catalogue::biographyTemplate()
+{
+    // The row for dynasty "O", poet "0023" is the biography of every poet who has none.
+    return biography(QStringLiteral("O"), QStringLiteral("0023"));
+}
+
+std::optional<Catalogue::Text> Catalogue::poemText(const PoemKey &key)
+{
+    QSqlQuery q = Sql::run(QStringLiteral(
+        "SELECT content, memo FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+        keyValues(key));
+    if (!q.next())
+        return std::nullopt;
+    return Text{q.value(0).toByteArray(), q.value(1).toByteArray()};
+}
+
+std::optional<Catalogue::Totals> Catalogue::totals()
+{
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT COUNT(*), MIN(id), MAX(id) FROM poem"));
+    if (!q.next())
+        return std::nullopt;
+    // An empty table gives NULL bounds, which read as 0.
+    return Totals{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+}
+
+std::optional<int> Catalogue::poetPoemCount(const QString &dynastyNo, const QString &poetNo)
+{
+    return firstInt(Sql::run(QStringLiteral(
+        "SELECT COUNT(*) FROM poem WHERE dynastyno = ? AND poetno = ?"), {dynastyNo, poetNo}));
+}
+
+std::optional<int> Catalogue::poemId(const PoemKey &key)
+{
+    return firstInt(Sql::run(QStringLiteral(
+        "SELECT id FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+        keyValues(key)));
+}
+
+std::optional<Catalogue::Target> Catalogue::at(int id)
+{
+    return target(Sql::run(QStringLiteral(
+        "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id = ?"), {id}));
+}
+
+// The nearest ids as range scans of the id index, instead of an aggregate over the
+// difference "id - X", which no index can serve.
+std::optional<Catalogue::Target> Catalogue::before(int id)
+{
+    return target(Sql::run(QStringLiteral(
+        "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id < ? ORDER BY id DESC LIMIT 1"),
+        {id}));
+}
+
+std::optional<Catalogue::Target> Catalogue::after(int id)
+{
+    return target(Sql::run(QStringLiteral(
+        "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id > ? ORDER BY id LIMIT 1"),
+        {id}));
+}
