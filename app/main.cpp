@@ -1,12 +1,12 @@
-#include "LumoMainWindow.h"
+#include "startlumo.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    auto *window = new LumoMainWindow(nullptr, "Lumo Main Window");
-    window->setWindowTitle(QStringLiteral("Lumo"));
-    window->show();
+    QTranslator translator;
+    startLumo(app, translator);
     return app.exec();
 }

@@ -3,9 +3,15 @@
 #include "BookmarkList.h"
 
 #include <QMainWindow>
+#include <QString>
 
 class LumoWidget;
+class QAction;
+class QLabel;
+class QMenu;
 
+// The one top-level window: menus, tool bar and status labels around the browser.
+// Every command goes to a browser slot; every report of the browser arrives here.
 class LumoMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -13,9 +19,42 @@ class LumoMainWindow : public QMainWindow
 public:
     explicit LumoMainWindow(QWidget *parent = nullptr, const char *name = nullptr);
 
+    // "img/NAME.xpm" from the working directory, else the copy compiled into the program.
+    static QString iconPath(const QString &name);
+
 public slots:
     void bookmarkChanged(BookmarkList bml);
 
+private slots:
+    void bookmark(int index);
+    void poemCount(int count);
+    void poetCount(QString poet, int);
+    void poemIndex(int index);
+    void about();
+    void aboutQt();
+
+signals:
+    void selectBookmark(Bookmark bm);
+
 private:
+    QAction *newAction(const QString &description, const QString &menuText);
+
     LumoWidget *browser = nullptr;
+    QAction *educeAction = nullptr;
+    QAction *historyPrevAction = nullptr;
+    QAction *historyNextAction = nullptr;
+    QAction *clearHistoryAction = nullptr;
+    QAction *recordFirstAction = nullptr;
+    QAction *recordPrevAction = nullptr;
+    QAction *recordNextAction = nullptr;
+    QAction *recordLastAction = nullptr;
+    QAction *recordRandomAction = nullptr;
+    QAction *recordNumberAction = nullptr;
+    QAction *addBookmarkAction = nullptr;
+    QAction *modifyBookmarkAction = nullptr;
+    QAction *clearBookmarkAction = nullptr;
+    QMenu *bookmarkMenu = nullptr;
+    QLabel *poemCountLabel = nullptr;
+    QLabel *poetCountLabel = nullptr;
+    QLabel *poemIndexLabel = nullptr;
 };

@@ -1,0 +1,25 @@
+#include "startlumo.h"
+
+#include "LumoMainWindow.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QString>
+#include <QTranslator>
+
+LumoMainWindow *startLumo(QApplication &app, QTranslator &translator)
+{
+    // A copy next to the user wins; otherwise Qt's own (qt6-translations-l10n), so that
+    // Qt's dialogs speak Chinese wherever the program is started.
+    if (!translator.load(QStringLiteral("qt_zh_CN.qm"), QStringLiteral(".")))
+        (void)translator.load(QStringLiteral("qt_zh_CN.qm"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // Installed even when empty: an untranslated dialog is no reason to stop.
+    app.installTranslator(&translator);
+
+    auto *window = new LumoMainWindow(nullptr, "Lumo Main Window");
+    window->setWindowTitle(QStringLiteral("Lumo"));
+    window->show();
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+    return window;
+}
