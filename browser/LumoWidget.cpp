@@ -55,6 +55,19 @@ void fillList(QComboBox *box, QMap<int, QString> &codes, const Catalogue::Entrie
     box->addItems(names);
 }
 
+// Leaves a list as a refill with the same rows would: the first entry current, and the
+// code map holding only the list's positions.
+void keepList(QComboBox *box, QMap<int, QString> &codes)
+{
+    for (auto it = codes.begin(); it != codes.end();) {
+        if (it.key() < 0 || it.key() >= box->count())
+            it = codes.erase(it);
+        else
+            ++it;
+    }
+    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
+
 // Makes an entry current from the program; Qt does not emit activated() for it.
 void makeCurrent(QComboBox *box, int index)
 {
@@ -134,6 +147,7 @@ void LumoWidget::initialize()
 {
     if (!connected)
         return;
+    catalogue.refresh();
     loadHistory();
     loadDynasties();
     loadPoets();
@@ -147,6 +161,7 @@ void LumoWidget::initialize()
 
 void LumoWidget::showPoem()
 {
+    catalogue.refresh();
     const int p = findDynastyPos();
     if (p >= 0) {
         makeCurrent(dynastyBox, p);
@@ -167,12 +182,14 @@ void LumoWidget::showPoem()
 
 void LumoWidget::dynastyActivated(int index)
 {
+    catalogue.refresh();
     fromUser = true;
     selectDynasty(index);
 }
 
 void LumoWidget::poetActivated(int index)
 {
+    catalogue.refresh();
     fromUser = true;
     selectPoet(index);
 }
@@ -251,14 +268,22 @@ void LumoWidget::loadDynasties()
 {
     if (!connected)
         return;
-    fillList(dynastyBox, dynastyCodes, Catalogue::dynasties());
+    fillList(dynastyBox, dynastyCodes, catalogue.dynasties());
 }
 
 void LumoWidget::loadPoets()
 {
     if (!connected)
         return;
-    fillList(poetBox, poetCodes, Catalogue::poets(dynastyCodes[dynastyPos]));
+    const QString dynasty = dynastyCodes[dynastyPos];
+    const QString version = catalogue.version();
+    if (!version.isEmpty() && version == poetsVersion && dynasty == poetsDynasty) {
+        keepList(poetBox, poetCodes);
+        return;
+    }
+    fillList(poetBox, poetCodes, catalogue.poets(dynasty));
+    poetsVersion = version;
+    poetsDynasty = dynasty;
 }
 
 void LumoWidget::loadPoems()
@@ -266,7 +291,17 @@ void LumoWidget::loadPoems()
     if (!connected)
         return;
     const QString dynasty = dynastyCodes[dynastyPos];
-    fillList(poemBox, poemCodes, Catalogue::poems(dynasty, poetCodes[poetPos]));
+    const QString poet = poetCodes[poetPos];
+    const QString version = catalogue.version();
+    if (!version.isEmpty() && version == poemsVersion && dynasty == poemsDynasty
+        && poet == poemsPoet) {
+        keepList(poemBox, poemCodes);
+        return;
+    }
+    fillList(poemBox, poemCodes, Catalogue::poems(dynasty, poet));
+    poemsVersion = version;
+    poemsDynasty = dynasty;
+    poemsPoet = poet;
 }
 
 void LumoWidget::loadPoetText()
@@ -310,7 +345,7 @@ void LumoWidget::countPoems()
 {
     if (!connected)
         return;
-    const Catalogue::Totals totals = Catalogue::totals().value_or(Catalogue::Totals{});
+    const Catalogue::Totals totals = catalogue.totals().value_or(Catalogue::Totals{});
     poemTotal = totals.count;
     minPoemId = totals.minId;
     maxPoemId = totals.maxId;
@@ -322,7 +357,7 @@ void LumoWidget::countPoetPoems()
     if (!connected)
         return;
     const QString dynasty = dynastyCodes[dynastyPos];
-    poetPoemTotal = Catalogue::poetPoemCount(dynasty, poetCodes[poetPos]).value_or(0);
+    poetPoemTotal = catalogue.poetPoemCount(dynasty, poetCodes[poetPos]).value_or(0);
     emit poetCount(poetBox->currentText(), poetPoemTotal);
 }
 
@@ -488,7 +523,7 @@ void LumoWidget::history()
     }
     minHistoryId = bounds->minId;
     maxHistoryId = bounds->maxId;
-    if (historyId == -1 || !HistoryStore::contains(historyId)) {
+    if (historyId == -1 || !HistoryStore::contains(historyId, historyTime)) {
         setHistoryNone();
         return;
     }

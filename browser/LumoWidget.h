@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BookmarkList.h"
+#include "Catalogue.h"
 #include "PoemKey.h"
 
 #include <QDateTime>
@@ -126,4 +127,14 @@ private:
 
     // Seeded per run; LUMO_RANDOM_SEED makes the sequence reproducible.
     QRandomGenerator random;
+
+    // The reading tables change only by an import, which leaves a new version stamp:
+    // a list is refilled only when its parent code or the stamp changed since it was
+    // last filled. Without a stamp every load reads the tables.
+    Catalogue catalogue;
+    QString poetsVersion;
+    QString poetsDynasty;
+    QString poemsVersion;
+    QString poemsDynasty;
+    QString poemsPoet;
 };

@@ -1,5 +1,6 @@
 #include "BookmarkStore.h"
 
+#include "QueryMode.h"
 #include "Sql.h"
 
 #include <QVariant>
@@ -13,8 +14,34 @@ QVariantList keyValues(const PoemKey &key)
 
 } // namespace
 
+namespace {
+
+// The original form: the bookmarks, then one catalogue look-up for each.
+QList<BookmarkStore::Row> literalList()
+{
+    QList<BookmarkStore::Row> rows;
+    QSqlQuery q = Sql::run(QStringLiteral(
+        "SELECT dynastyno, poetno, poemno FROM bookmark ORDER BY id"));
+    while (q.next()) {
+        const PoemKey key{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+        QSqlQuery names = Sql::run(QStringLiteral(
+            "SELECT dynasty, poet, caption FROM tsc "
+            "WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+            keyValues(key));
+        if (names.next()) {
+            rows.append({key, names.value(0).toByteArray(), names.value(1).toByteArray(),
+                         names.value(2).toByteArray()});
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
 QList<BookmarkStore::Row> BookmarkStore::list()
 {
+    if (QueryMode::literal())
+        return literalList();
     // One join instead of a catalogue look-up per bookmark; the inner join leaves out
     // bookmarks whose poem is no longer in the catalogue.
     QSqlQuery q = Sql::run(QStringLiteral(

@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include "QueryMode.h"
 #include "Sql.h"
 
 #include <QVariant>
@@ -36,14 +37,34 @@ QVariantList keyValues(const PoemKey &key)
 
 } // namespace
 
-Catalogue::Entries Catalogue::dynasties()
+void Catalogue::refresh()
 {
+    stamp.clear();
+    if (QueryMode::literal())
+        return;
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT version FROM catalogue_info"));
+    if (q.next())
+        stamp = q.value(0).toString();
+}
+
+Catalogue::Entries Catalogue::dynasties() const
+{
+    if (!stamp.isEmpty()) {
+        return entries(Sql::run(QStringLiteral(
+            "SELECT dynastyno, dynasty FROM catalogue_dynasty ORDER BY dynastyno")));
+    }
     return entries(Sql::run(QStringLiteral(
         "SELECT DISTINCT dynastyno, dynasty FROM tsc ORDER BY dynastyno")));
 }
 
-Catalogue::Entries Catalogue::poets(const QString &dynastyNo)
+Catalogue::Entries Catalogue::poets(const QString &dynastyNo) const
 {
+    // The distinct poets of a dynasty would be a scan of all its poems (200,000 for 宋).
+    if (!stamp.isEmpty()) {
+        return entries(Sql::run(QStringLiteral(
+            "SELECT poetno, poet FROM catalogue_poet WHERE dynastyno = ? ORDER BY poetno"),
+            {dynastyNo}));
+    }
     return entries(Sql::run(QStringLiteral(
         "SELECT DISTINCT poetno, poet FROM tsc WHERE dynastyno = ? "
         "ORDER BY dynastyno, poetno"), {dynastyNo}));
@@ -81,17 +102,28 @@ std::optional<Catalogue::Text> Catalogue::poemText(const PoemKey &key)
     return Text{q.value(0).toByteArray(), q.value(1).toByteArray()};
 }
 
-std::optional<Catalogue::Totals> Catalogue::totals()
+std::optional<Catalogue::Totals> Catalogue::totals() const
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT COUNT(*), MIN(id), MAX(id) FROM poem"));
+    QSqlQuery q = Sql::run(stamp.isEmpty()
+        ? QStringLiteral("SELECT COUNT(*), MIN(id), MAX(id) FROM poem")
+        : QStringLiteral("SELECT poems, min_id, max_id FROM catalogue_info"));
     if (!q.next())
         return std::nullopt;
     // An empty table gives NULL bounds, which read as 0.
     return Totals{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
 }
 
-std::optional<int> Catalogue::poetPoemCount(const QString &dynastyNo, const QString &poetNo)
+std::optional<int> Catalogue::poetPoemCount(const QString &dynastyNo, const QString &poetNo) const
 {
+    if (!stamp.isEmpty()) {
+        // A poet the summary does not know has no poems.
+        QSqlQuery q = Sql::run(QStringLiteral(
+            "SELECT poems FROM catalogue_poet WHERE dynastyno = ? AND poetno = ? LIMIT 1"),
+            {dynastyNo, poetNo});
+        if (!q.isActive())
+            return std::nullopt;
+        return q.next() ? q.value(0).toInt() : 0;
+    }
     return firstInt(Sql::run(QStringLiteral(
         "SELECT COUNT(*) FROM poem WHERE dynastyno = ? AND poetno = ?"), {dynastyNo, poetNo}));
 }
@@ -109,10 +141,29 @@ std::optional<Catalogue::Target> Catalogue::at(int id)
         "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id = ?"), {id}));
 }
 
+namespace {
+
+// The original form: the distance to the nearest id as an aggregate over "id - X", then
+// the row at that distance. No index serves either.
+std::optional<Catalogue::Target> literalStep(int id, bool down)
+{
+    QSqlQuery a = Sql::run(down ? QStringLiteral("SELECT MAX(id - ?) FROM tsc WHERE id - ? < 0")
+                                : QStringLiteral("SELECT MIN(id - ?) FROM tsc WHERE id - ? > 0"),
+                           {id, id});
+    if (!a.next())
+        return std::nullopt;
+    return target(Sql::run(QStringLiteral(
+        "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id - ? = ?"), {id, a.value(0).toInt()}));
+}
+
+} // namespace
+
 // The nearest ids as range scans of the id index, instead of an aggregate over the
 // difference "id - X", which no index can serve.
 std::optional<Catalogue::Target> Catalogue::before(int id)
 {
+    if (QueryMode::literal())
+        return literalStep(id, true);
     return target(Sql::run(QStringLiteral(
         "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id < ? ORDER BY id DESC LIMIT 1"),
         {id}));
@@ -120,6 +171,8 @@ std::optional<Catalogue::Target> Catalogue::before(int id)
 
 std::optional<Catalogue::Target> Catalogue::after(int id)
 {
+    if (QueryMode::literal())
+        return literalStep(id, false);
     return target(Sql::run(QStringLiteral(
         "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id > ? ORDER BY id LIMIT 1"),
         {id}));

@@ -11,6 +11,11 @@
 // The reading side of the database: the catalogue lists, the texts, the counts and
 // the look-ups by running number. Widget-free, so it can be tested and benchmarked alone.
 // Names and texts come back as the column's UTF-8 bytes; the widget decodes them.
+//
+// An import leaves a version stamp (table catalogue_info) and summary tables beside the
+// catalogue: the dynasties, the poets of each dynasty with their poem counts, the totals.
+// While the stamp is there the lists and counts come from those; without it (tables
+// filled by other means) from the catalogue itself, with the same results.
 class Catalogue
 {
 public:
@@ -40,8 +45,13 @@ public:
         QByteArray memo;
     };
 
-    static Entries dynasties();
-    static Entries poets(const QString &dynastyNo);
+    // Reads the version stamp again; call it at the start of each reader action.
+    void refresh();
+    // The stamp of the catalogue as last refreshed; empty without summary tables.
+    QString version() const { return stamp; }
+
+    Entries dynasties() const;
+    Entries poets(const QString &dynastyNo) const;
     static Entries poems(const QString &dynastyNo, const QString &poetNo);
 
     static std::optional<QByteArray> biography(const QString &dynastyNo, const QString &poetNo);
@@ -49,12 +59,15 @@ public:
     static std::optional<Text> poemText(const PoemKey &key);
 
     // nullopt when the query yielded no row (the caller then reports zeros).
-    static std::optional<Totals> totals();
-    static std::optional<int> poetPoemCount(const QString &dynastyNo, const QString &poetNo);
+    std::optional<Totals> totals() const;
+    std::optional<int> poetPoemCount(const QString &dynastyNo, const QString &poetNo) const;
     static std::optional<int> poemId(const PoemKey &key);
 
     // The catalogue row with this id, and the nearest ids below and above one.
     static std::optional<Target> at(int id);
     static std::optional<Target> before(int id);
     static std::optional<Target> after(int id);
+
+private:
+    QString stamp;
 };

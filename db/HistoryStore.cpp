@@ -1,5 +1,6 @@
 #include "HistoryStore.h"
 
+#include "QueryMode.h"
 #include "Sql.h"
 
 #include <QVariant>
@@ -20,6 +21,10 @@ std::optional<HistoryStore::Entry> entry(QSqlQuery q)
 
 std::optional<HistoryStore::Entry> HistoryStore::newest()
 {
+    if (QueryMode::literal()) {
+        return entry(Sql::run(QStringLiteral(
+            "SELECT id, dynastyno, poetno, poemno, history FROM history ORDER BY history DESC")));
+    }
     // Picks within one second share a time stamp; the later insert is the newer one.
     return entry(Sql::run(QStringLiteral(
         "SELECT id, dynastyno, poetno, poemno, history FROM history "
@@ -45,9 +50,11 @@ std::optional<HistoryStore::Bounds> HistoryStore::bounds()
     return Bounds{q.value(0).toInt(), q.value(1).toInt()};
 }
 
-bool HistoryStore::contains(int id)
+bool HistoryStore::contains(int id, const QDateTime &time)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT id FROM history WHERE id = ?"), {id});
+    QSqlQuery q = QueryMode::literal()
+        ? Sql::run(QStringLiteral("SELECT id FROM history WHERE history = ?"), {time})
+        : Sql::run(QStringLiteral("SELECT id FROM history WHERE id = ?"), {id});
     return q.next();
 }
 

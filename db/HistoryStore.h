@@ -28,7 +28,8 @@ public:
     // Inserts one entry; its id, or -1 when the insert failed.
     static int add(const PoemKey &key, const QDateTime &time);
     static std::optional<Bounds> bounds();
-    static bool contains(int id);
+    // Whether the entry is still there (an entry's id, or in literal mode its time stamp).
+    static bool contains(int id, const QDateTime &time);
     static std::optional<Entry> before(int id);
     static std::optional<Entry> after(int id);
     static void clear();
