@@ -1,0 +1,593 @@
+#include "LumoMainWindow.h"
+#include "LumoWidget.h"
+#include "TestDb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+// The main window over a connected browser on a tiny catalogue: 李白 with three poems,
+// two of them of one title, two history entries and one bookmark.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fonts_data();
+    void fonts();
+    void menus_data();
+    void menus();
+    void accelerators_data();
+    void accelerators();
+    void toolBar();
+    void actionsReachBrowser_data();
+    void actionsReachBrowser();
+    void enableSignals_data();
+    void enableSignals();
+    void statusTexts_data();
+    void statusTexts();
+    void statusOrder();
+    void aboutBoxes_data();
+    void aboutBoxes();
+    void bookmarkMenu();
+    void bookmarkIdentity();
+    void bookmarkCommandsSelectNothing();
+
+private:
+    void build();
+    QMenu *menu(const QString &title) const;
+    QAction *action(const QString &statusTip) const;
+    QList<QAction *> bookmarkEntries() const;
+
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<LumoMainWindow> window;
+    LumoWidget *browser = nullptr;
+};
+
+namespace {
+
+// Answers the next modal dialog: notes what it was, types a number into a number dialog
+// and accepts it, cancels anything else.
+class DialogAnswer : public QObject
+{
+public:
+    explicit DialogAnswer(int number = 0) : number(number)
+    {
+        connect(&timer, &QTimer::timeout, this, &DialogAnswer::poll);
+        timer.start(10);
+    }
+
+    QString className;
+    QString title;
+    QString text;
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        className = QString::fromLatin1(dialog->metaObject()->className());
+        title = dialog->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            text = box->text();
+        if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
+            input->setIntValue(number);
+            input->accept();
+        } else {
+            dialog->reject();
+        }
+    }
+
+    int number;
+    QTimer timer;
+};
+
+// Picks an entry the way a user does: open the menu, click the entry.
+void choose(QMenu *menu, QAction *entry)
+{
+    menu->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+QString entryText(const QAction *a)
+{
+    return a->isSeparator() ? QStringLiteral("-") : a->text();
+}
+
+} // namespace
+
+void TestMainWindow::initTestCase()
+{
+    qputenv("LUMO_RANDOM_SEED", "7");
+    db = std::make_unique<TestDb>();
+    QVERIFY(db->isOpen());
+}
+
+void TestMainWindow::init()
+{
+    db->clear();
+    const QString tsc = QStringLiteral(
+        "INSERT INTO tsc (id, dynastyno, dynasty, poetno, poet, poemno, caption) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    const QString poem = QStringLiteral(
+        "INSERT INTO poem (id, dynastyno, poetno, poemno, content, memo) VALUES (?, ?, ?, ?, ?, ?)");
+    const QStringList captions{QStringLiteral("静夜思"), QStringLiteral("月下独酌"),
+                               QStringLiteral("月下独酌")};
+    for (int i = 0; i < captions.size(); ++i) {
+        const QString no = QStringLiteral("000%1").arg(i + 1);
+        db->exec(tsc, {i + 1, "T", "唐", "0001", "李白", no, captions.at(i)});
+        db->exec(poem, {i + 1, "T", "0001", no, captions.at(i) + QStringLiteral("的诗句"),
+                        QStringLiteral("注")});
+    }
+    db->exec(QStringLiteral("INSERT INTO poet (dynastyno, poetno, content) VALUES (?, ?, ?)"),
+             {"T", "0001", "李白，字太白。"});
+    const QString history = QStringLiteral(
+        "INSERT INTO history (dynastyno, poetno, poemno, history) VALUES (?, ?, ?, ?)");
+    db->exec(history, {"T", "0001", "0001", QDateTime(QDate(2026, 1, 1), QTime(10, 0))});
+    db->exec(history, {"T", "0001", "0002", QDateTime(QDate(2026, 1, 2), QTime(10, 0))});
+    db->exec(QStringLiteral("INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES (?, ?, ?)"),
+             {"T", "0001", "0003"});
+
+    if (QByteArray(QTest::currentTestFunction()) != "fonts")
+        build();
+}
+
+void TestMainWindow::build()
+{
+    window = std::make_unique<LumoMainWindow>(nullptr, "Lumo Main Window");
+    browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
+    QVERIFY(browser);
+    QCOMPARE(window->centralWidget(), browser);
+}
+
+void TestMainWindow::cleanup()
+{
+    window.reset();
+    browser = nullptr;
+}
+
+QMenu *TestMainWindow::menu(const QString &title) const
+{
+    for (QAction *a : window->menuBar()->actions()) {
+        if (a->text() == title)
+            return a->menu();
+    }
+    return nullptr;
+}
+
+QAction *TestMainWindow::action(const QString &statusTip) const
+{
+    for (QAction *m : window->menuBar()->actions()) {
+        for (QAction *a : m->menu()->actions()) {
+            if (a->statusTip() == statusTip)
+                return a;
+        }
+    }
+    return nullptr;
+}
+
+QList<QAction *> TestMainWindow::bookmarkEntries() const
+{
+    const QList<QAction *> all = menu(QStringLiteral("书签(&B)"))->actions();
+    return all.mid(4);
+}
+
+void TestMainWindow::fonts_data()
+{
+    QTest::addColumn<int>("parent");
+    QTest::addColumn<int>("enlarged");
+    QTest::newRow("9 points") << 9 << 12;
+    QTest::newRow("45 points, just below 63") << 45 << 62;
+}
+
+void TestMainWindow::fonts()
+{
+    QFETCH(int, parent);
+    QFETCH(int, enlarged);
+
+    const QFont saved = QApplication::font();
+    QFont font = saved;
+    font.setPointSize(parent);
+    QApplication::setFont(font);
+    build();
+    QApplication::setFont(saved);
+
+    QCOMPARE(browser->font().pointSize(), enlarged);
+    for (const char *name : {"dynasty", "poet", "caption"}) {
+        auto *box = browser->findChild<QComboBox *>(QLatin1String(name));
+        QVERIFY2(box, name);
+        QCOMPARE(box->font().pointSize(), enlarged);
+    }
+    for (const char *name : {"Poem", "Memo", "Poet"}) {
+        auto *pane = browser->findChild<QTextEdit *>(QLatin1String(name));
+        QVERIFY2(pane, name);
+        QCOMPARE(pane->font().pointSize(), enlarged);
+    }
+}
+
+void TestMainWindow::menus_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("tips");
+
+    QTest::newRow("system") << 0 << "系统(&S)" << QStringList{"导出(&E)", "-", "退出(&Q)"}
+                            << QStringList{"导出到文件", "", ""};
+    QTest::newRow("record")
+        << 1 << "记录(&R)"
+        << QStringList{"第一首(&F)", "上一首(&P)", "下一首(&N)", "最后一首条(&L)", "-", "乱翻书", "第...首"}
+        << QStringList{"第一首记录", "上一首记录", "下一首记录", "最后一首记录", "", "乱翻书", "第...首"};
+    QTest::newRow("history") << 2 << "历史(&I)"
+                             << QStringList{"上一首(&P)", "下一首(&N)", "-", "清空历史记录(&C)"}
+                             << QStringList{"上一首历史记录", "下一首历史记录", "", "清空历史记录"};
+    // The stored bookmark was announced by initialize() and is in the menu already.
+    QTest::newRow("bookmark")
+        << 3 << "书签(&B)"
+        << QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-", "唐-李白-月下独酌"}
+        << QStringList{"添加书签", "修改书签", "清空书签", "", ""};
+    QTest::newRow("help") << 4 << "帮助(&H)" << QStringList{"关于(&A)", "关于Qt(&Q)"}
+                          << QStringList{"", ""};
+}
+
+void TestMainWindow::menus()
+{
+    QFETCH(int, position);
+    QFETCH(QString, title);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, tips);
+
+    const QList<QAction *> bar = window->menuBar()->actions();
+    QCOMPARE(bar.size(), 5);
+    QCOMPARE(bar.at(position)->text(), title);
+    QStringList gotEntries, gotTips;
+    for (QAction *a : bar.at(position)->menu()->actions()) {
+        gotEntries << entryText(a);
+        gotTips << a->statusTip();
+        // The tool tip of a button is the same descriptive text.
+        if (!a->statusTip().isEmpty())
+            QCOMPARE(a->toolTip(), a->statusTip());
+    }
+    QCOMPARE(gotEntries, entries);
+    QCOMPARE(gotTips, tips);
+}
+
+void TestMainWindow::accelerators_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("F1 about") << QKeySequence(Qt::Key_F1) << "QMessageBox";
+    QTest::newRow("Ctrl+Q quit") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "";
+}
+
+void TestMainWindow::accelerators()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, dialog);
+
+    // These two and nothing else carry a key.
+    QStringList keyed;
+    for (QAction *m : window->menuBar()->actions()) {
+        for (QAction *a : m->menu()->actions()) {
+            if (!a->shortcut().isEmpty())
+                keyed << a->text() + QLatin1Char('=') + a->shortcut().toString();
+        }
+    }
+    QCOMPARE(keyed, (QStringList{"退出(&Q)=Ctrl+Q", "关于(&A)=F1"}));
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    DialogAnswer answer;
+    QTest::keySequence(window.get(), key);
+    QCOMPARE(answer.className, dialog);
+    QCOMPARE(window->isVisible(), !dialog.isEmpty());
+}
+
+void TestMainWindow::toolBar()
+{
+    auto *bar = window->findChild<QToolBar *>(QStringLiteral("Tool Bar"));
+    QVERIFY(bar);
+    QCOMPARE(bar->windowTitle(), QStringLiteral("工具条"));
+    QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QStringList tips;
+    for (QAction *a : bar->actions()) {
+        tips << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
+        if (a->isSeparator())
+            continue;
+        QVERIFY(!a->icon().isNull());
+        // One action for button and menu entry.
+        QCOMPARE(action(a->toolTip()), a);
+    }
+    QCOMPARE(tips, (QStringList{"第一首记录", "上一首记录", "下一首记录", "最后一首记录", "-",
+                                "上一首历史记录", "下一首历史记录"}));
+    // Run from the source folder, the files next to the user are used.
+    QCOMPARE(LumoMainWindow::iconPath(QStringLiteral("hprev")), QStringLiteral("img/hprev.xpm"));
+    QVERIFY(!window->windowIcon().isNull());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Lumo Qt版"));
+}
+
+void TestMainWindow::actionsReachBrowser_data()
+{
+    QTest::addColumn<QString>("tip");      // descriptive text of the action
+    QTest::addColumn<QString>("prepare");  // browser slot run first, if any
+    QTest::addColumn<QString>("dialog");   // class of the modal dialog that must open
+    QTest::addColumn<int>("poemIndex");    // last running number reported; -1 any, 0 none
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("rows");         // rows of that table afterwards
+
+    // The window opens at the newest history entry: poem 2.
+    QTest::newRow("export") << "导出到文件" << "" << "QFileDialog" << 0 << "" << 0;
+    QTest::newRow("record first") << "第一首记录" << "" << "" << 1 << "" << 0;
+    QTest::newRow("record previous") << "上一首记录" << "" << "" << 1 << "" << 0;
+    QTest::newRow("record next") << "下一首记录" << "" << "" << 3 << "" << 0;
+    QTest::newRow("record last") << "最后一首记录" << "" << "" << 3 << "" << 0;
+    QTest::newRow("random") << "乱翻书" << "" << "" << -1 << "" << 0;
+    QTest::newRow("by number") << "第...首" << "" << "QInputDialog" << 3 << "" << 0;
+    QTest::newRow("history previous") << "上一首历史记录" << "" << "" << 1 << "" << 0;
+    QTest::newRow("history next") << "下一首历史记录" << "historyPrev" << "" << 2 << "" << 0;
+    QTest::newRow("clear history") << "清空历史记录" << "" << "" << 0 << "history" << 0;
+    QTest::newRow("add bookmark") << "添加书签" << "" << "" << 0 << "bookmark" << 2;
+    QTest::newRow("modify bookmarks") << "修改书签" << "" << "BMDialog" << 0 << "bookmark" << 1;
+    QTest::newRow("clear bookmarks") << "清空书签" << "" << "" << 0 << "bookmark" << 0;
+}
+
+void TestMainWindow::actionsReachBrowser()
+{
+    QFETCH(QString, tip);
+    QFETCH(QString, prepare);
+    QFETCH(QString, dialog);
+    QFETCH(int, poemIndex);
+    QFETCH(QString, table);
+    QFETCH(int, rows);
+
+    QAction *a = action(tip);
+    QVERIFY(a);
+    if (!prepare.isEmpty())
+        QVERIFY(QMetaObject::invokeMethod(browser, prepare.toLatin1().constData()));
+
+    QSignalSpy index(browser, &LumoWidget::poemIndex);
+    DialogAnswer answer(3);
+    a->trigger();
+    QCOMPARE(answer.className, dialog);
+    if (poemIndex == 0) {
+        QCOMPARE(index.count(), 0);
+    } else {
+        QVERIFY(index.count() > 0);
+        if (poemIndex > 0)
+            QCOMPARE(index.last().at(0).toInt(), poemIndex);
+    }
+    if (!table.isEmpty())
+        QCOMPARE(db->count(table), rows);
+}
+
+void TestMainWindow::enableSignals_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("record first") << "recordFirstEnabled" << "第一首记录";
+    QTest::newRow("record previous") << "recordPrevEnabled" << "上一首记录";
+    QTest::newRow("record next") << "recordNextEnabled" << "下一首记录";
+    QTest::newRow("record last") << "recordLastEnabled" << "最后一首记录";
+    QTest::newRow("history previous") << "historyPrevEnabled" << "上一首历史记录";
+    QTest::newRow("history next") << "historyNextEnabled" << "下一首历史记录";
+}
+
+void TestMainWindow::enableSignals()
+{
+    QFETCH(QString, signal);
+    QFETCH(QString, tip);
+
+    QAction *a = action(tip);
+    QVERIFY(a);
+    auto *bar = window->findChild<QToolBar *>(QStringLiteral("Tool Bar"));
+    QWidget *button = bar->widgetForAction(a);
+    QVERIFY(button);
+    const QStringList tips{"第一首记录", "上一首记录", "下一首记录", "最后一首记录",
+                           "上一首历史记录", "下一首历史记录"};
+    const auto states = [&] {
+        QList<bool> on;
+        for (const QString &t : tips)
+            on << action(t)->isEnabled();
+        return on;
+    };
+    const QList<bool> before = states();
+    const QByteArray name = signal.toLatin1();
+    for (bool enable : {false, true, false}) {
+        QVERIFY(QMetaObject::invokeMethod(browser, name.constData(), Q_ARG(bool, enable)));
+        QCOMPARE(a->isEnabled(), enable);
+        QCOMPARE(button->isEnabled(), enable);
+    }
+    // The other five keep their state.
+    QList<bool> expected = before;
+    expected[tips.indexOf(tip)] = false;
+    QCOMPARE(states(), expected);
+}
+
+void TestMainWindow::statusTexts_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("poet");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no poems") << "poemCount" << "" << 0 << "共0首作品";
+    QTest::newRow("total") << "poemCount" << "" << 345012 << "共345012首作品";
+    QTest::newRow("poet first, number after") << "poetCount" << "李白" << 7 << "李白的作品共7首";
+    QTest::newRow("marker in the name") << "poetCount" << "%2某" << 5 << "%2某的作品共5首";
+    QTest::newRow("running number") << "poemIndex" << "" << 42 << "当前为总第42首";
+}
+
+void TestMainWindow::statusTexts()
+{
+    QFETCH(QString, signal);
+    QFETCH(QString, poet);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+
+    const QStringList before = [this] {
+        QStringList texts;
+        for (QLabel *l : window->statusBar()->findChildren<QLabel *>())
+            texts << l->text();
+        return texts;
+    }();
+    if (signal == QLatin1String("poemCount"))
+        emit browser->poemCount(number);
+    else if (signal == QLatin1String("poetCount"))
+        emit browser->poetCount(poet, number);
+    else
+        emit browser->poemIndex(number);
+
+    const QList<QLabel *> labels = window->statusBar()->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 3);
+    int changed = 0;
+    for (int i = 0; i < labels.size(); ++i) {
+        if (labels.at(i)->text() != before.at(i)) {
+            QCOMPARE(labels.at(i)->text(), text);
+            ++changed;
+        }
+    }
+    QCOMPARE(changed, 1);
+}
+
+void TestMainWindow::statusOrder()
+{
+    // Filled by initialize(): three poems in all, poem 2 on show, 李白 with three.
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QList<QLabel *> labels = window->statusBar()->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 3);
+    std::sort(labels.begin(), labels.end(),
+              [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (QLabel *l : labels)
+        texts << l->text();
+    QCOMPARE(texts, (QStringList{"共3首作品", "当前为总第2首", "李白的作品共3首"}));
+}
+
+void TestMainWindow::aboutBoxes_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("about") << "关于(&A)" << "Lumo Qt版";
+    QTest::newRow("about Qt") << "关于Qt(&Q)" << "关于Qt";
+}
+
+void TestMainWindow::aboutBoxes()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+
+    QAction *item = nullptr;
+    for (QAction *a : menu(QStringLiteral("帮助(&H)"))->actions()) {
+        if (a->text() == entry)
+            item = a;
+    }
+    QVERIFY(item);
+    DialogAnswer answer;
+    item->trigger();
+    QCOMPARE(answer.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(answer.title, title);
+    if (entry != QLatin1String("关于(&A)"))
+        return;
+    const QStringList lines = answer.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.at(0), QStringLiteral("Lumo Qt版"));
+    QCOMPARE(lines.at(1), QStringLiteral("0.0.1版"));
+    QVERIFY(lines.at(2).isEmpty());
+    QVERIFY(lines.at(3).contains(QLatin1String("chinese-poetry")));
+    QVERIFY(lines.at(6).isEmpty());
+    QVERIFY(!lines.at(10).isEmpty());
+}
+
+void TestMainWindow::bookmarkMenu()
+{
+    const Bookmark plain("T", "0001", "0001", "唐-李白-静夜思");
+    const Bookmark amp("T", "0001", "0002", "唐-李白-A&B");
+    window->bookmarkChanged({plain, amp});
+    QList<QAction *> all = menu(QStringLiteral("书签(&B)"))->actions();
+    QStringList texts;
+    for (QAction *a : all)
+        texts << entryText(a);
+    QCOMPARE(texts, (QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-",
+                                 "唐-李白-静夜思", "唐-李白-A&&B"}));
+    // "&" shows as itself, and the entry still knows its bookmark.
+    QCOMPARE(all.at(5)->iconText(), amp.text);
+    QSignalSpy select(window.get(), &LumoMainWindow::selectBookmark);
+    all.at(5)->trigger();
+    QCOMPARE(select.count(), 1);
+    QVERIFY(select.at(0).at(0).value<Bookmark>() == amp);
+
+    // An empty list leaves the commands and the separator.
+    window->bookmarkChanged({});
+    texts.clear();
+    for (QAction *a : menu(QStringLiteral("书签(&B)"))->actions())
+        texts << entryText(a);
+    QCOMPARE(texts, (QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-"}));
+    // The commands are the window's own actions, kept through every rebuild.
+    QCOMPARE(menu(QStringLiteral("书签(&B)"))->actions().at(0), action(QStringLiteral("添加书签")));
+}
+
+void TestMainWindow::bookmarkIdentity()
+{
+    // Two poems of one title: equal texts, each entry leads to its own poem.
+    const Bookmark first("T", "0001", "0002", "唐-李白-月下独酌");
+    const Bookmark second("T", "0001", "0003", "唐-李白-月下独酌");
+    // The browser knows both only once they are stored.
+    db->exec(QStringLiteral("INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES (?, ?, ?)"),
+             {"T", "0001", "0002"});
+    browser->bookmark();
+    QList<QAction *> entries = bookmarkEntries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0)->data().value<Bookmark>(), second);
+    QCOMPARE(entries.at(1)->data().value<Bookmark>(), first);
+
+    QSignalSpy select(window.get(), &LumoMainWindow::selectBookmark);
+    QSignalSpy index(browser, &LumoWidget::poemIndex);
+    QMenu *bookmarks = menu(QStringLiteral("书签(&B)"));
+    choose(bookmarks, entries.at(0));
+    QCOMPARE(index.last().at(0).toInt(), 3);
+    choose(bookmarks, entries.at(1));
+    QCOMPARE(index.last().at(0).toInt(), 2);
+    QCOMPARE(select.count(), 2);
+    QCOMPARE(select.at(0).at(0).value<Bookmark>(), second);
+    QCOMPARE(select.at(1).at(0).value<Bookmark>(), first);
+}
+
+void TestMainWindow::bookmarkCommandsSelectNothing()
+{
+    QSignalSpy select(window.get(), &LumoMainWindow::selectBookmark);
+    QMenu *bookmarks = menu(QStringLiteral("书签(&B)"));
+    for (const QString &tip : {"添加书签", "修改书签", "清空书签"}) {
+        DialogAnswer answer;
+        choose(bookmarks, action(tip));
+    }
+    QCOMPARE(select.count(), 0);
+    // They ran all the same: added poem 2, then cleared.
+    QCOMPARE(db->count(QStringLiteral("bookmark")), 0);
+    QVERIFY(bookmarkEntries().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

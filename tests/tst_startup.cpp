@@ -1,0 +1,132 @@
+#include "LumoMainWindow.h"
+#include "LumoWidget.h"
+#include "startlumo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTranslator>
+#include <QtTest>
+
+// Start-up with the server out of reach: the window opens all the same.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void warnings();
+    void window();
+    void emptyBrowser();
+
+private:
+    QTemporaryDir elsewhere;
+    QString home;
+    QTranslator translator;
+    LumoMainWindow *lumo = nullptr;
+};
+
+namespace {
+
+QStringList warningLines;
+QtMessageHandler previousHandler = nullptr;
+
+void captureWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg)
+        warningLines << text;
+    previousHandler(type, context, text);
+}
+
+} // namespace
+
+void TestStartup::initTestCase()
+{
+    qputenv("LUMO_DB_SOCKET", "/nonexistent/lumo-test/mysqld.sock");
+    qputenv("LUMO_DB_HOST", "");
+    // Started from a folder without img/ and without a translation file of its own.
+    QVERIFY(elsewhere.isValid());
+    home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+
+    previousHandler = qInstallMessageHandler(captureWarnings);
+    lumo = startLumo(*qApp, translator);
+    qInstallMessageHandler(previousHandler);
+    QVERIFY(lumo);
+}
+
+void TestStartup::cleanupTestCase()
+{
+    delete lumo;
+    QDir::setCurrent(home);
+}
+
+void TestStartup::warnings()
+{
+    // Whatever the offscreen platform itself says is not ours.
+    QStringList ours;
+    for (const QString &line : std::as_const(warningLines)) {
+        if (!line.contains(QLatin1String("propagateSizeHints")))
+            ours << line;
+    }
+    QCOMPARE(ours.size(), 2);
+    QVERIFY2(ours.at(0).startsWith(QLatin1String("Failed to open LUMO database: ")),
+             qPrintable(ours.at(0)));
+}
+
+void TestStartup::window()
+{
+    QCOMPARE(lumo->objectName(), QStringLiteral("Lumo Main Window"));
+    QCOMPARE(lumo->windowTitle(), QStringLiteral("Lumo"));
+    QVERIFY(lumo->isVisible());
+    QVERIFY(lumo->windowState() & Qt::WindowMaximized);
+    // Qt's own translation came from Qt's folder, since this one has none.
+    QVERIFY(!translator.isEmpty());
+    // The icons came from the program itself.
+    QCOMPARE(LumoMainWindow::iconPath(QStringLiteral("first")), QStringLiteral(":/lumo/img/first.xpm"));
+    QVERIFY(!lumo->windowIcon().isNull());
+    auto *toolBar = lumo->findChild<QToolBar *>(QStringLiteral("Tool Bar"));
+    QVERIFY(toolBar);
+    for (QAction *action : toolBar->actions()) {
+        if (!action->isSeparator())
+            QVERIFY2(!action->icon().isNull(), qPrintable(action->toolTip()));
+    }
+}
+
+void TestStartup::emptyBrowser()
+{
+    auto *browser = qobject_cast<LumoWidget *>(lumo->centralWidget());
+    QVERIFY(browser);
+    QVERIFY(browser->children().isEmpty());
+
+    const QList<QLabel *> labels = lumo->statusBar()->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 3);
+    for (QLabel *label : labels)
+        QVERIFY(label->text().isEmpty());
+
+    int actions = 0;
+    for (QAction *menu : lumo->menuBar()->actions()) {
+        for (QAction *action : menu->menu()->actions()) {
+            QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+            ++actions;
+        }
+    }
+    QCOMPARE(actions, 3 + 7 + 4 + 4 + 2);
+    // Nothing below the bookmark commands and their separator.
+    QCOMPARE(lumo->menuBar()->actions().at(3)->menu()->actions().size(), 4);
+
+    const QFont before = browser->font();
+    browser->changeFont(QFont(QStringLiteral("Sans"), 30));
+    QCOMPARE(browser->font(), before);
+    QVERIFY(browser->children().isEmpty());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
