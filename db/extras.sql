@@ -1,0 +1,31 @@
+-- Summaries of the catalogue for the reader's speed, written by lumo-import together
+-- with the reading tables and swapped in with them, so they always describe the
+-- catalogue beside them. The reader uses them only when catalogue_info exists.
+--
+-- Each statement ends with a semicolon at the end of a line.
+
+-- Exactly the distinct (dynastyno, dynasty) pairs of tsc.
+CREATE TABLE IF NOT EXISTS catalogue_dynasty (
+    dynastyno VARCHAR(16) NOT NULL,
+    dynasty   VARCHAR(64) NOT NULL,
+    PRIMARY KEY (dynastyno, dynasty)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- Exactly the distinct (dynastyno, poetno, poet) triples of tsc, with the poet's
+-- number of poem rows.
+CREATE TABLE IF NOT EXISTS catalogue_poet (
+    dynastyno VARCHAR(16)  NOT NULL,
+    poetno    VARCHAR(16)  NOT NULL,
+    poet      VARCHAR(255) NOT NULL,
+    poems     INT          NOT NULL,
+    PRIMARY KEY (dynastyno, poetno, poet)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- One row: a stamp new with every import, and count(*), min(id), max(id) of poem.
+CREATE TABLE IF NOT EXISTS catalogue_info (
+    version VARCHAR(64) NOT NULL,
+    poems   INT         NOT NULL,
+    min_id  INT         NOT NULL,
+    max_id  INT         NOT NULL,
+    PRIMARY KEY (version)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;

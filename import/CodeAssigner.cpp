@@ -1,0 +1,156 @@
+#include "CodeAssigner.h"
+
+#include "ChineseConverter.h"
+#include "MemoBuilder.h"
+
+#include <QMap>
+
+namespace {
+
+constexpr int maxCode = 9999;
+
+struct PoetEntry
+{
+    QString name;
+    int code = 0;
+    QList<const SourcePoem *> poems;
+    QStringList biographies;
+};
+
+struct DynastyEntry
+{
+    QString code;
+    QString name;
+    QList<PoetEntry> poets;
+    QHash<QString, int> byIdentity;
+};
+
+QString fourDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString CodeAssigner::templateText()
+{
+    return QStringLiteral("本集尚未收录诗人小传：某某的生平事迹，有待后人考订补录。");
+}
+
+QString CodeAssigner::mergeTarget(const QString &group)
+{
+    return group == QStringLiteral("E词") ? QStringLiteral("E诗") : QString();
+}
+
+bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseConverter &converter,
+                          const QHash<QString, QString> &strains, const QStringList &anthologyNames,
+                          ImportData &data)
+{
+    // Names of each group, to decide the merges before any code is given out.
+    QHash<QString, QSet<QString>> names;
+    for (const Collection &c : collections)
+        for (const SourcePoem &p : c.poems)
+            names[c.group].insert(p.author);
+
+    // name in a merging group -> the target group's name it joins
+    QHash<QString, QHash<QString, QString>> joins;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const QString target = mergeTarget(it.key());
+        if (target.isEmpty())
+            continue;
+        const QSet<QString> &targetNames = names.value(target);
+        QHash<QString, QStringList> byTraditional;
+        for (const QString &n : it.value()) {
+            const QString t = converter.toTraditional(n);
+            if (targetNames.contains(t))
+                byTraditional[t] << n;
+        }
+        // Two 词 names leading to one 诗 poet would merge two names of one corpus.
+        for (auto t = byTraditional.cbegin(); t != byTraditional.cend(); ++t)
+            if (t.value().size() == 1)
+                joins[it.key()].insert(t.value().first(), t.key());
+    }
+
+    QList<DynastyEntry> dynasties;
+    for (const Collection &c : collections) {
+        if (dynasties.isEmpty() || dynasties.last().code != c.dynastyno) {
+            if (!dynasties.isEmpty() && dynasties.last().code > c.dynastyno) {
+                message = tr("corpora out of dynasty order at %1").arg(c.name);
+                return false;
+            }
+            dynasties.append(DynastyEntry{c.dynastyno, c.dynasty, {}, {}});
+        }
+        DynastyEntry &d = dynasties.last();
+        const QHash<QString, QString> join = joins.value(c.group);
+        const QString target = mergeTarget(c.group);
+        QSet<int> withBiography;
+        for (const SourcePoem &p : c.poems) {
+            const QString joined = join.value(p.author);
+            const QString identity = joined.isEmpty() ? c.group + QLatin1Char('\x1f') + p.author
+                                                      : target + QLatin1Char('\x1f') + joined;
+            int index = d.byIdentity.value(identity, -1);
+            if (index < 0) {
+                if (d.poets.size() >= maxCode) {
+                    message = tr("dynasty %1 (%2) has more than %3 poets: the four-digit poet codes "
+                                 "would run out at %4")
+                                  .arg(d.code, d.name)
+                                  .arg(maxCode)
+                                  .arg(p.author);
+                    return false;
+                }
+                index = int(d.poets.size());
+                d.poets.append(PoetEntry{joined.isEmpty() ? p.author : joined, index + 1, {}, {}});
+                d.byIdentity.insert(identity, index);
+            }
+            PoetEntry &poet = d.poets[index];
+            if (poet.poems.size() > maxCode) {
+                message = tr("poet %1 of %2 has more than %3 poems: the four-digit poem codes "
+                             "would run out")
+                              .arg(poet.name, d.name)
+                              .arg(maxCode + 1);
+                return false;
+            }
+            poet.poems << &p;
+            // A biography is looked up by the name as this corpus writes it.
+            if (!withBiography.contains(index)) {
+                withBiography.insert(index);
+                for (const QString &b : c.biographies.value(p.author))
+                    if (!poet.biographies.contains(b))
+                        poet.biographies << b;
+            }
+        }
+    }
+
+    data = ImportData();
+    int id = 0;
+    for (const DynastyEntry &d : std::as_const(dynasties)) {
+        for (const PoetEntry &poet : d.poets) {
+            const QString poetno = fourDigits(poet.code);
+            ++data.poetCount;
+            if (!poet.biographies.isEmpty())
+                data.poets.append({d.code, poetno, poet.biographies.join(QLatin1Char('\n'))});
+            for (int i = 0; i < poet.poems.size(); ++i) {
+                const SourcePoem &p = *poet.poems.at(i);
+                ImportData::Poem row;
+                row.id = ++id;
+                row.dynastyno = d.code;
+                row.dynasty = d.name;
+                row.poetno = poetno;
+                row.poet = poet.name;
+                row.poemno = fourDigits(i);
+                row.caption = p.title;
+                row.content = p.content;
+                row.memo = MemoBuilder::build(p, p.sourceId.isEmpty() ? QString() : strains.value(p.sourceId),
+                                              anthologyNames);
+                if (!row.memo.isEmpty())
+                    ++data.memoCount;
+                data.poems.append(std::move(row));
+            }
+        }
+    }
+    for (const auto &j : std::as_const(joins))
+        data.mergedSongPoets += int(j.size());
+    // Sorts after every real dynasty code ("O" > "G"), as the catalogue's key order wants.
+    data.poets.append({QStringLiteral("O"), QStringLiteral("0023"), templateText()});
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Collection.h"
+#include "ImportData.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class ChineseConverter;
+
+// Gives out the codes and ids: dynasty codes by corpus; poet codes from "0001" per
+// dynasty in order of first appearance; poem codes from "0000" per poet in source order;
+// ids 1..N in code order. A 宋词 author is the 全宋诗 poet of the same name in traditional
+// script when exactly one 词 name leads to exactly that one poet.
+class CodeAssigner
+{
+    Q_DECLARE_TR_FUNCTIONS(CodeAssigner)
+
+public:
+    // Shown for every poet without a biography; the reader puts the name over
+    // characters 11 and 12.
+    static QString templateText();
+    static constexpr int nameSlot = 11;
+
+    // The group whose names the 词 authors are matched against, by group.
+    static QString mergeTarget(const QString &group);
+
+    bool assign(const QList<Collection> &collections, const ChineseConverter &converter,
+                const QHash<QString, QString> &strains, const QStringList &anthologyNames,
+                ImportData &data);
+    QString error() const { return message; }
+
+private:
+    QString message;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The rows of the reading tables, in code order (and so in id order).
+struct ImportData
+{
+    struct Poem
+    {
+        int id = 0;
+        QString dynastyno;
+        QString dynasty;
+        QString poetno;
+        QString poet;
+        QString poemno;
+        QString caption;
+        QString content;
+        QString memo;
+    };
+    struct Poet
+    {
+        QString dynastyno;
+        QString poetno;
+        QString content;
+    };
+
+    QList<Poem> poems;
+    QList<Poet> poets; // biographies, the template row included
+    int poetCount = 0; // poets in the catalogue
+    int memoCount = 0;
+    int mergedSongPoets = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QString>
+
+class Progress;
+
+// The whole run of lumo-import: read and check the package, give out codes and ids,
+// load new tables and swap them in. Returns the exit status.
+class Importer
+{
+    Q_DECLARE_TR_FUNCTIONS(Importer)
+
+public:
+    struct Summary
+    {
+        qint64 poems = 0;
+        int poets = 0;
+        int biographies = 0;
+        int memos = 0;
+        int mergedSongPoets = 0;
+        QMap<QString, int> skipped;
+        QMap<QString, QString> anthologies; // tag -> "matched/entries"
+        qint64 readMs = 0;
+        qint64 loadMs = 0;
+    };
+
+    // `progress` may be null (no progress output).
+    int run(const QString &packageFolder, Progress *progress = nullptr);
+    QString error() const { return message; }
+    const Summary &summary() const { return result; }
+    QString summaryText() const;
+
+private:
+    QString message;
+    Summary result;
+};

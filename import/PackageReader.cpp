@@ -1,0 +1,368 @@
+#include "PackageReader.h"
+
+#include "TextCleaner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+// Where each corpus lives in dist/ and how its records read.
+struct CorpusSpec
+{
+    const char *name;
+    const char *dynastyno;
+    const char *dynasty;
+    const char *group;
+    const char *folder;
+    const char *pattern;       // file name pattern, numbered files sorted by number
+    const char *fixedAuthor;   // for the corpora whose records name no author
+    QList<const char *> biographyFiles;
+};
+
+const QList<CorpusSpec> &corpora()
+{
+    static const QList<CorpusSpec> list{
+        // 诗经 has no authors: the book stands for its poet, so 关雎 is A/0001/0000.
+        {"诗经", "A", "先秦", "A", "shijing", "shijing.json", "诗经", {}},
+        {"楚辞", "A", "先秦", "A", "chuci", "chuci.json", nullptr, {}},
+        {"曹操诗集", "B", "汉魏", "B", "caocaoshiji", "caocao.json", "曹操", {}},
+        {"全唐诗", "C", "唐", "C", "quantangshi", "poet.tang.*.json", nullptr,
+         {"quantangshi/authors.tang.json"}},
+        {"唐诗补录", "C", "唐", "C", "quantangshi", "唐诗补录.json", nullptr, {}},
+        {"花间集", "D", "五代", "D", "wudaishici/huajianji", "huajianji-*-juan.json", nullptr, {}},
+        {"南唐二主词", "D", "五代", "D", "wudaishici/nantang", "poetrys.json", nullptr,
+         {"wudaishici/nantang/authors.json"}},
+        // 诗 and 词 are separate corpora: the same person is spelt in two scripts.
+        {"全宋诗", "E", "宋", "E诗", "quantangshi", "poet.song.*.json", nullptr,
+         {"quantangshi/authors.song.json"}},
+        {"宋词", "E", "宋", "E词", "songci", "ci.song.*.json", nullptr, {"songci/author.song.json"}},
+        {"元曲", "F", "元", "F", "yuanqu", "yuanqu.json", nullptr, {}},
+        {"纳兰性德词", "G", "清", "G", "nalanxingde", "纳兰性德诗集.json", nullptr, {}},
+    };
+    return list;
+}
+
+enum class Kind { Poems, Biographies, Strains, FlatAnthology, NestedAnthology };
+
+struct Job
+{
+    QString path;
+    QString shown; // path within the package, for messages
+    Kind kind;
+    int target; // collection or anthology index
+};
+
+struct JobResult
+{
+    QString error;
+    QList<SourcePoem> poems;
+    QList<QPair<QString, QString>> pairs; // biographies or strains
+    QList<Anthology::Entry> entries;
+    QMap<QString, int> skipped;
+};
+
+QString text(const QJsonObject &o, const char *key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isString() ? v.toString() : QString();
+}
+
+QStringList paragraphsOf(const QJsonObject &o)
+{
+    for (const char *key : {"paragraphs", "content", "para"}) {
+        const QStringList p = TextCleaner::strings(o.value(QLatin1String(key)));
+        if (!p.isEmpty())
+            return p;
+    }
+    return {};
+}
+
+void readPoems(const QJsonArray &records, const CorpusSpec &spec, JobResult &r)
+{
+    for (const QJsonValue &value : records) {
+        if (!value.isObject()) {
+            ++r.skipped[PackageReader::tr("not a record")];
+            continue;
+        }
+        const QJsonObject o = value.toObject();
+        SourcePoem p;
+        p.author = spec.fixedAuthor ? QString::fromUtf8(spec.fixedAuthor) : text(o, "author").trimmed();
+        if (p.author.isEmpty()) {
+            ++r.skipped[PackageReader::tr("no author")];
+            continue;
+        }
+        const QStringList paragraphs = paragraphsOf(o);
+        p.content = TextCleaner::content(paragraphs);
+        if (p.content.isEmpty()) {
+            ++r.skipped[PackageReader::tr("no text")];
+            continue;
+        }
+        p.firstLine = paragraphs.first();
+        p.rhythmic = text(o, "rhythmic").trimmed();
+        p.title = TextCleaner::title(o.contains(QLatin1String("title")) ? text(o, "title") : p.rhythmic);
+        const QString chapter = text(o, "chapter").trimmed();
+        const QString section = text(o, "section").trimmed();
+        p.chapter = chapter.isEmpty() ? section
+                    : section.isEmpty() ? chapter
+                                        : chapter + QStringLiteral("·") + section;
+        p.notes = TextCleaner::strings(o.value(QLatin1String("notes")));
+        p.tags = TextCleaner::strings(o.value(QLatin1String("tags")));
+        p.sourceId = text(o, "id");
+        r.poems << p;
+    }
+}
+
+void readPairs(const QJsonArray &records, const char *key, const char *otherKey, JobResult &r)
+{
+    for (const QJsonValue &value : records) {
+        const QJsonObject o = value.toObject();
+        QString first = text(o, key);
+        QString second = text(o, otherKey);
+        if (second.isEmpty() && value.toObject().value(QLatin1String(otherKey)).isArray())
+            second = TextCleaner::strings(o.value(QLatin1String(otherKey))).join(QLatin1Char('\n'));
+        if (first.isEmpty() || second.trimmed().isEmpty())
+            continue;
+        r.pairs << qMakePair(first, second);
+    }
+}
+
+Anthology::Entry entryOf(const QJsonObject &o, const char *titleKey)
+{
+    Anthology::Entry e;
+    // 千家诗 writes "（唐）孟浩然".
+    static const QRegularExpression era(QStringLiteral("^[（(][^）)]*[）)]"));
+    e.author = text(o, "author").trimmed().remove(era).trimmed();
+    e.title = text(o, titleKey);
+    if (e.title.isEmpty())
+        e.title = text(o, "rhythmic");
+    const QStringList p = paragraphsOf(o);
+    e.firstLine = p.isEmpty() ? QString() : p.first();
+    e.tags = TextCleaner::strings(o.value(QLatin1String("tags")));
+    e.prologue = text(o, "prologue").trimmed();
+    return e;
+}
+
+// 蒙学's anthologies nest their poems in groups: {content: [{type, content: [poem]}]}.
+void readNested(const QJsonValue &node, JobResult &r)
+{
+    if (node.isArray()) {
+        for (const QJsonValue &v : node.toArray())
+            readNested(v, r);
+        return;
+    }
+    const QJsonObject o = node.toObject();
+    if (o.value(QLatin1String("content")).isArray()
+        && !o.value(QLatin1String("content")).toArray().isEmpty()
+        && o.value(QLatin1String("content")).toArray().first().isObject()) {
+        readNested(o.value(QLatin1String("content")), r);
+        return;
+    }
+    if (o.contains(QLatin1String("paragraphs")))
+        r.entries << entryOf(o, "chapter");
+}
+
+JobResult runJob(const Job &job)
+{
+    JobResult r;
+    QFile file(job.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.error = PackageReader::tr("%1: cannot read: %2").arg(job.shown, file.errorString());
+        return r;
+    }
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        r.error = PackageReader::tr("%1: malformed JSON at byte %2: %3")
+                      .arg(job.shown)
+                      .arg(parse.offset)
+                      .arg(parse.errorString());
+        return r;
+    }
+    switch (job.kind) {
+    case Kind::Poems:
+        if (!doc.isArray())
+            r.error = PackageReader::tr("%1: not a list of poems").arg(job.shown);
+        else
+            readPoems(doc.array(), corpora().at(job.target), r);
+        break;
+    case Kind::Biographies: {
+        const QJsonArray a = doc.array();
+        // The Song 词 authors file says "description", the others "desc".
+        readPairs(a, "name", "desc", r);
+        readPairs(a, "name", "description", r);
+        break;
+    }
+    case Kind::Strains:
+        readPairs(doc.array(), "id", "strains", r);
+        break;
+    case Kind::FlatAnthology:
+        for (const QJsonValue &v : doc.array())
+            r.entries << entryOf(v.toObject(), "title");
+        break;
+    case Kind::NestedAnthology:
+        readNested(doc.object().value(QLatin1String("content")), r);
+        break;
+    }
+    return r;
+}
+
+int numberIn(const QString &name)
+{
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    const QRegularExpressionMatch m = digits.match(name);
+    return m.hasMatch() ? m.captured().toInt() : -1;
+}
+
+} // namespace
+
+QStringList PackageReader::numberedFiles(const QString &folder, const QString &pattern)
+{
+    QStringList names = QDir(folder).entryList({pattern}, QDir::Files);
+    // By the number in the name (poet.tang.0, poet.tang.1000, ... poet.tang.57000);
+    // names without a number after the numbered ones.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int na = numberIn(a), nb = numberIn(b);
+        if ((na < 0) != (nb < 0))
+            return nb < 0;
+        if (na != nb)
+            return na < nb;
+        return a < b;
+    });
+    return names;
+}
+
+bool PackageReader::read(const QString &folder)
+{
+    const QDir dist(QDir(folder).filePath(QStringLiteral("dist")));
+    if (!QFileInfo(folder).isDir()) {
+        message = tr("%1: no such folder").arg(folder);
+        return false;
+    }
+    if (!dist.exists() || !QFileInfo::exists(dist.filePath(QStringLiteral("shijing/shijing.json")))) {
+        message = tr("%1 is not the chinese-poetry package (no dist/shijing/shijing.json)").arg(folder);
+        return false;
+    }
+
+    QList<Job> jobs;
+    const QList<CorpusSpec> &specs = corpora();
+    for (int i = 0; i < specs.size(); ++i) {
+        const CorpusSpec &s = specs.at(i);
+        Collection c;
+        c.name = QString::fromUtf8(s.name);
+        c.dynastyno = QLatin1String(s.dynastyno);
+        c.dynasty = QString::fromUtf8(s.dynasty);
+        c.group = QString::fromUtf8(s.group);
+        collections << c;
+        const QString sub = QString::fromUtf8(s.folder);
+        const QStringList names = numberedFiles(dist.filePath(sub), QString::fromUtf8(s.pattern));
+        if (names.isEmpty()) {
+            message = tr("%1 is not the chinese-poetry package (no %2/%3)")
+                          .arg(folder, sub, QString::fromUtf8(s.pattern));
+            return false;
+        }
+        for (const QString &n : names)
+            jobs << Job{dist.filePath(sub + QLatin1Char('/') + n), sub + QLatin1Char('/') + n, Kind::Poems, i};
+        for (const char *b : s.biographyFiles)
+            jobs << Job{dist.filePath(QString::fromUtf8(b)), QString::fromUtf8(b), Kind::Biographies, i};
+    }
+
+    struct AnthologySpec
+    {
+        const char *tag;
+        QStringList groups;
+        QList<QPair<const char *, Kind>> files;
+    };
+    const QList<AnthologySpec> anthologySpecs{
+        {"唐诗三百首", {QStringLiteral("C")},
+         {{"quantangshi/唐诗三百首.json", Kind::FlatAnthology},
+          {"mengxue/tangshisanbaishou.json", Kind::NestedAnthology}}},
+        {"宋词三百首", {QStringLiteral("E词")}, {{"songci/宋词三百首.json", Kind::FlatAnthology}}},
+        {"水墨唐诗", {QStringLiteral("C")}, {{"shuimotangshi/shuimotangshi.json", Kind::FlatAnthology}}},
+        {"千家诗", {QStringLiteral("C"), QStringLiteral("E诗")},
+         {{"mengxue/qianjiashi.json", Kind::NestedAnthology}}},
+    };
+    for (int i = 0; i < anthologySpecs.size(); ++i) {
+        Anthology a;
+        a.tag = QString::fromUtf8(anthologySpecs.at(i).tag);
+        a.groups = anthologySpecs.at(i).groups;
+        anthologies << a;
+        for (const auto &f : anthologySpecs.at(i).files) {
+            const QString shown = QString::fromUtf8(f.first);
+            // Anthologies only add tags: a package without one still loads.
+            if (QFileInfo::exists(dist.filePath(shown)))
+                jobs << Job{dist.filePath(shown), shown, f.second, i};
+        }
+    }
+    for (const QString &n : numberedFiles(dist.filePath(QStringLiteral("strains/json")),
+                                          QStringLiteral("*.json")))
+        jobs << Job{dist.filePath(QStringLiteral("strains/json/") + n),
+                    QStringLiteral("strains/json/") + n, Kind::Strains, 0};
+
+    fileCount = jobs.size();
+    QList<JobResult> results(jobs.size());
+    std::atomic<int> done{0};
+    std::atomic<qint64> poems{0};
+    std::mutex report;
+    QThreadPool pool;
+    for (int i = 0; i < jobs.size(); ++i) {
+        pool.start([&, i] {
+            results[i] = runJob(jobs.at(i));
+            poems += results[i].poems.size();
+            const int n = ++done;
+            if (progress) {
+                std::lock_guard<std::mutex> lock(report);
+                progress(n, int(jobs.size()), poems.load());
+            }
+        });
+    }
+    pool.waitForDone();
+
+    // Combined in job order, so the result does not depend on the threads' timing.
+    for (int i = 0; i < jobs.size(); ++i) {
+        JobResult &r = results[i];
+        if (!r.error.isEmpty()) {
+            message = r.error;
+            return false;
+        }
+        for (auto it = r.skipped.cbegin(); it != r.skipped.cend(); ++it)
+            skipped[it.key()] += it.value();
+        const Job &job = jobs.at(i);
+        switch (job.kind) {
+        case Kind::Poems:
+            collections[job.target].poems += std::move(r.poems);
+            break;
+        case Kind::Biographies: {
+            QHash<QString, QStringList> &bios = collections[job.target].biographies;
+            for (const auto &p : std::as_const(r.pairs)) {
+                QStringList &texts = bios[p.first];
+                const QString t = p.second.trimmed();
+                if (!texts.contains(t))
+                    texts << t;
+            }
+            break;
+        }
+        case Kind::Strains:
+            for (const auto &p : std::as_const(r.pairs))
+                strains.insert(p.first, p.second);
+            break;
+        case Kind::FlatAnthology:
+        case Kind::NestedAnthology:
+            anthologies[job.target].entries += r.entries;
+            break;
+        }
+        r = JobResult();
+    }
+    return true;
+}

@@ -1,0 +1,72 @@
+#include "Progress.h"
+
+#include <unistd.h>
+
+namespace {
+
+QString clockText(double seconds)
+{
+    const qint64 s = qint64(seconds + 0.5);
+    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+Progress::Progress(FILE *out)
+    : Progress(out, isatty(fileno(out)) != 0)
+{
+}
+
+Progress::Progress(FILE *out, bool terminal)
+    : out(out), terminal(terminal)
+{
+}
+
+void Progress::start(const QString &name, const QString &unitName)
+{
+    finish();
+    stage = name;
+    unit = unitName;
+    clock.start();
+    lastDraw = -1;
+    lastTenth = -1;
+}
+
+void Progress::update(qint64 done, qint64 total, const QString &extra)
+{
+    const qint64 now = clock.elapsed();
+    const double seconds = now / 1000.0;
+    const double rate = seconds > 0 ? done / seconds : 0;
+    const QString left = rate > 0 && total > done ? clockText((total - done) / rate) : QStringLiteral("0:00");
+    QString counts = QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(unit);
+    if (!extra.isEmpty())
+        counts += QStringLiteral(", ") + extra;
+    const QString tail = QStringLiteral("%1  %2/s  %3 left").arg(counts).arg(qint64(rate)).arg(left);
+    if (terminal) {
+        if (lastDraw >= 0 && now - lastDraw < 100 && done < total)
+            return;
+        lastDraw = now;
+        constexpr int width = 30;
+        const int filled = total > 0 ? int(width * done / total) : width;
+        const QString bar = QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('-'));
+        std::fprintf(out, "\r%s [%s] %s\033[K", qPrintable(stage), qPrintable(bar), qPrintable(tail));
+        std::fflush(out);
+        drawn = true;
+        return;
+    }
+    const int tenth = total > 0 ? int(10 * done / total) : 10;
+    if (tenth == lastTenth)
+        return;
+    lastTenth = tenth;
+    std::fprintf(out, "%s: %s\n", qPrintable(stage), qPrintable(tail));
+    std::fflush(out);
+}
+
+void Progress::finish()
+{
+    if (terminal && drawn) {
+        std::fputc('\n', out);
+        std::fflush(out);
+    }
+    drawn = false;
+}

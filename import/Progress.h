@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdio>
+
+// Progress of one stage: a bar redrawn in place on a terminal (done, rate, time left),
+// plain lines every tenth of the way otherwise, so logs stay readable.
+class Progress
+{
+public:
+    explicit Progress(FILE *out = stdout);
+    Progress(FILE *out, bool terminal);
+
+    void start(const QString &stage, const QString &unit);
+    // `extra` follows the counts, e.g. the poems read so far.
+    void update(qint64 done, qint64 total, const QString &extra = QString());
+    void finish();
+
+    bool isTerminal() const { return terminal; }
+
+private:
+    FILE *out;
+    bool terminal;
+    QString stage;
+    QString unit;
+    QElapsedTimer clock;
+    qint64 lastDraw = -1;
+    int lastTenth = -1;
+    bool drawn = false;
+};

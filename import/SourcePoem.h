@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One poem as the package holds it, before codes are given out.
+struct SourcePoem
+{
+    QString author;
+    QString title;        // cleaned already
+    QString content;      // paragraphs joined and cleaned already
+    QString firstLine;    // first paragraph as found, for matching anthologies
+    QString sourceId;     // the package's id, joins strains
+    QString rhythmic;     // 词牌
+    QString chapter;      // 诗经's chapter·section, 楚辞's section
+    QStringList notes;
+    QStringList tags;
+    // Filled by the anthology matching.
+    QStringList anthologies;
+    QString prologue;
+};

@@ -1,0 +1,267 @@
+#include "TableLoader.h"
+
+#include "DbSettings.h"
+#include "Schema.h"
+#include "Sql.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+// Bound parameters per statement stay well under the protocol's 65535, and a batch's
+// bytes well under a default max_allowed_packet (16 MB).
+constexpr int maxParameters = 12000;
+constexpr qint64 maxBatchBytes = 4 * 1024 * 1024;
+
+// NOT NULL text columns: an empty memo is an empty string, never SQL NULL.
+QVariant text(const QString &s)
+{
+    return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s);
+}
+
+} // namespace
+
+const QString TableLoader::connectionName = QStringLiteral("lumo_import");
+
+TableLoader::TableLoader(const QString &connection)
+    : connection(connection)
+{
+}
+
+TableLoader::~TableLoader()
+{
+    if (QSqlDatabase::contains(connection)) {
+        QSqlDatabase::database(connection, false).close();
+        QSqlDatabase::removeDatabase(connection);
+    }
+}
+
+QStringList TableLoader::readingTables()
+{
+    return {QStringLiteral("tsc"), QStringLiteral("poet"), QStringLiteral("poem")};
+}
+
+QStringList TableLoader::extraTables()
+{
+    return {QStringLiteral("catalogue_dynasty"), QStringLiteral("catalogue_poet"),
+            QStringLiteral("catalogue_info")};
+}
+
+QStringList TableLoader::extraStatements(const QString &suffix)
+{
+    QFile file(QStringLiteral(":/lumo/db/extras.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression create(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
+    QStringList result;
+    QString current;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        current += line + QLatin1Char('\n');
+        if (line.trimmed().endsWith(QLatin1Char(';'))) {
+            QString statement = current.trimmed().chopped(1);
+            if (!suffix.isEmpty())
+                statement.replace(create, QStringLiteral("CREATE TABLE \\1") + suffix);
+            result << statement;
+            current.clear();
+        }
+    }
+    return result;
+}
+
+bool TableLoader::open(const DbSettings &settings)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection);
+    settings.applyTo(db);
+    if (!db.open()) {
+        message = tr("cannot open the database %1: %2").arg(settings.name, db.lastError().text());
+        return false;
+    }
+    return run(QStringLiteral("SET NAMES utf8mb4"));
+}
+
+bool TableLoader::run(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery q = Sql::run(statement, values, connection);
+    if (q.lastError().isValid()) {
+        message = tr("database statement failed: %1\n  %2").arg(q.lastError().text(), statement.simplified());
+        return false;
+    }
+    return true;
+}
+
+bool TableLoader::prepare()
+{
+    QString error;
+    if (!Schema::create(connection, &error)) {
+        message = tr("cannot create the tables: %1").arg(error);
+        return false;
+    }
+    const QStringList all = readingTables() + extraTables();
+    for (const QString &t : all)
+        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1_new, %1_old").arg(t)))
+            return false;
+    for (const QString &t : readingTables())
+        if (!run(QStringLiteral("CREATE TABLE %1_new LIKE %1").arg(t)))
+            return false;
+    const QStringList extras = extraStatements(QStringLiteral("_new"));
+    if (extras.size() != extraTables().size()) {
+        message = tr("the extras table definitions are missing from the program");
+        return false;
+    }
+    for (const QString &s : extras)
+        if (!run(s))
+            return false;
+    return true;
+}
+
+bool TableLoader::insert(const QString &table, const QStringList &columns, qint64 rows,
+                         const std::function<void(qint64, QVariantList &)> &values,
+                         const std::function<qint64(qint64)> &size)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const int perRow = int(columns.size());
+    const int fullBatch = maxParameters / perRow;
+    const QString tuple = QLatin1Char('(') + QStringList(perRow, QStringLiteral("?")).join(QLatin1Char(','))
+                          + QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
+    // One prepared statement per batch size: nearly all batches are full ones.
+    QHash<int, std::shared_ptr<QSqlQuery>> statements;
+
+    if (!db.transaction()) {
+        message = tr("cannot start a transaction: %1").arg(db.lastError().text());
+        return false;
+    }
+    QVariantList batch;
+    qint64 row = 0;
+    while (row < rows) {
+        qint64 bytes = 0;
+        int count = 0;
+        batch.clear();
+        while (row < rows && count < fullBatch && (count == 0 || bytes + size(row) < maxBatchBytes)) {
+            bytes += size(row);
+            values(row, batch);
+            ++row;
+            ++count;
+        }
+        std::shared_ptr<QSqlQuery> &q = statements[count];
+        if (!q) {
+            q = std::make_shared<QSqlQuery>(db);
+            QStringList tuples(count, tuple);
+            if (!q->prepare(head + tuples.join(QLatin1Char(',')))) {
+                message = tr("cannot prepare the insert into %1: %2").arg(table, q->lastError().text());
+                db.rollback();
+                return false;
+            }
+        }
+        for (int i = 0; i < batch.size(); ++i)
+            q->bindValue(i, batch.at(i));
+        if (!q->exec()) {
+            message = tr("insert into %1 failed: %2").arg(table, q->lastError().text());
+            statements.clear();
+            db.rollback();
+            return false;
+        }
+        written += count;
+        if (progress)
+            progress(written, total);
+    }
+    statements.clear();
+    if (!db.commit()) {
+        message = tr("cannot commit %1: %2").arg(table, db.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+bool TableLoader::load(const ImportData &data)
+{
+    const QList<ImportData::Poem> &poems = data.poems;
+    written = 0;
+    total = 2 * poems.size() + data.poets.size();
+    const bool ok =
+        insert(QStringLiteral("tsc_new"),
+               {QStringLiteral("id"), QStringLiteral("dynastyno"), QStringLiteral("dynasty"),
+                QStringLiteral("poetno"), QStringLiteral("poet"), QStringLiteral("poemno"),
+                QStringLiteral("caption")},
+               poems.size(),
+               [&](qint64 i, QVariantList &out) {
+                   const ImportData::Poem &p = poems.at(i);
+                   out << p.id << p.dynastyno << p.dynasty << p.poetno << p.poet << p.poemno << text(p.caption);
+               },
+               [&](qint64 i) { return qint64(64 + 3 * poems.at(i).caption.size()); })
+        && insert(QStringLiteral("poem_new"),
+                  {QStringLiteral("id"), QStringLiteral("dynastyno"), QStringLiteral("poetno"),
+                   QStringLiteral("poemno"), QStringLiteral("content"), QStringLiteral("memo")},
+                  poems.size(),
+                  [&](qint64 i, QVariantList &out) {
+                      const ImportData::Poem &p = poems.at(i);
+                      out << p.id << p.dynastyno << p.poetno << p.poemno << text(p.content) << text(p.memo);
+                  },
+                  [&](qint64 i) {
+                      return qint64(32 + 3 * (poems.at(i).content.size() + poems.at(i).memo.size()));
+                  })
+        && insert(QStringLiteral("poet_new"),
+                  {QStringLiteral("dynastyno"), QStringLiteral("poetno"), QStringLiteral("content")},
+                  data.poets.size(),
+                  [&](qint64 i, QVariantList &out) {
+                      const ImportData::Poet &p = data.poets.at(i);
+                      out << p.dynastyno << p.poetno << text(p.content);
+                  },
+                  [&](qint64 i) { return qint64(16 + 3 * data.poets.at(i).content.size()); });
+    if (!ok)
+        return false;
+    return run(QStringLiteral("INSERT INTO catalogue_dynasty_new (dynastyno, dynasty) "
+                              "SELECT DISTINCT dynastyno, dynasty FROM tsc_new"))
+           && run(QStringLiteral(
+               "INSERT INTO catalogue_poet_new (dynastyno, poetno, poet, poems) "
+               "SELECT t.dynastyno, t.poetno, t.poet, "
+               "(SELECT COUNT(*) FROM poem_new p WHERE p.dynastyno = t.dynastyno AND p.poetno = t.poetno) "
+               "FROM (SELECT DISTINCT dynastyno, poetno, poet FROM tsc_new) t"))
+           && run(QStringLiteral("INSERT INTO catalogue_info_new (version, poems, min_id, max_id) "
+                                 "SELECT ?, COUNT(*), COALESCE(MIN(id), 0), COALESCE(MAX(id), 0) FROM poem_new"),
+                  {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+}
+
+bool TableLoader::swap()
+{
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                          "WHERE table_schema = DATABASE()"),
+                           {}, connection);
+    QStringList existing;
+    while (q.next())
+        existing << q.value(0).toString();
+    QStringList renames;
+    const QStringList all = readingTables() + extraTables();
+    for (const QString &t : all) {
+        // The extras are missing before the first import: they just arrive.
+        if (existing.contains(t))
+            renames << QStringLiteral("%1 TO %1_old").arg(t);
+        renames << QStringLiteral("%1_new TO %1").arg(t);
+    }
+    if (!run(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", "))))
+        return false;
+    for (const QString &t : all)
+        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1_old").arg(t)))
+            return false;
+    return true;
+}
+
+void TableLoader::discard()
+{
+    if (!QSqlDatabase::database(connection, false).isOpen())
+        return;
+    const QStringList all = readingTables() + extraTables();
+    for (const QString &t : all)
+        Sql::run(QStringLiteral("DROP TABLE IF EXISTS %1_new").arg(t), {}, connection);
+}
