@@ -1,0 +1,322 @@
+// Times every reader action on the whole collection, ours against the baseline (the
+// original statements, no summary tables, no indexes beyond the keys), in one run.
+//
+//   lumo-reader-bench [--package DIR] [--runs N] [--reuse]
+//
+// Needs a server account that may create databases (scripts/bench starts one). Imports
+// the package into the scratch database "lumo_bench" (kept with --reuse), copies it into
+// "lumo_bench_base" without secondary indexes, adds 10,000 history rows and 500
+// bookmarks to both, then drives LumoWidget offscreen through its slots and the lists'
+// activated signals.
+
+#include "BookmarkList.h"
+#include "DbSettings.h"
+#include "LumoWidget.h"
+#include "QueryMode.h"
+#include "Sql.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+const QString admin = QStringLiteral("bench_admin");
+const QString benchDb = QStringLiteral("lumo_bench");
+const QString baseDb = QStringLiteral("lumo_bench_base");
+
+QTextStream out(stdout);
+
+bool run(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q = Sql::run(sql, values, admin);
+    if (q.lastError().isValid()) {
+        out << "bench: " << sql.left(80) << ": " << q.lastError().text() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+int scalar(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q = Sql::run(sql, values, admin);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+void settle()
+{
+    // Layout and painting of the lists are part of what the reader pays for a change.
+    QCoreApplication::processEvents();
+}
+
+struct Timing
+{
+    QList<double> ms;
+    quint64 statements = 0;
+
+    double median() const
+    {
+        QList<double> s = ms;
+        std::sort(s.begin(), s.end());
+        const qsizetype n = s.size();
+        return n == 0 ? 0 : (n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2);
+    }
+    double slowest() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+Timing measure(int runs, const std::function<void(int)> &prepare, const std::function<void(int)> &act)
+{
+    Timing t;
+    for (int i = 0; i < runs; ++i) {
+        prepare(i);
+        settle();
+        const quint64 before = Sql::statementCount();
+        QElapsedTimer clock;
+        clock.start();
+        act(i);
+        settle();
+        t.ms << clock.nsecsElapsed() / 1e6;
+        t.statements = Sql::statementCount() - before;
+    }
+    return t;
+}
+
+int indexOf(QComboBox *box, const QString &text)
+{
+    return box->findText(text, Qt::MatchExactly);
+}
+
+void activate(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+// The fixed points of the collection that the actions move between.
+struct Points
+{
+    int luYouFirst = 0;
+    int luYouLast = 0;
+    int maxId = 0;
+};
+
+using Results = std::map<QString, Timing>;
+
+Results runActions(const QString &database, int runs, const Points &p, const QString &exportFile)
+{
+    qputenv("LUMO_DB_NAME", database.toUtf8());
+    Results r;
+
+    LumoWidget *w = nullptr;
+    r["start-up"] = measure(runs, [&](int) { delete w; w = nullptr; },
+                            [&](int) {
+                                w = new LumoWidget(nullptr, "Lumo Widget");
+                                w->resize(1200, 800);
+                                w->initialize();
+                                w->show();
+                            });
+
+    BookmarkList bookmarks;
+    QObject::connect(w, &LumoWidget::bookmarkChanged, w, [&](BookmarkList b) { bookmarks = b; });
+    w->bookmark();
+
+    auto *dynasty = w->findChild<QComboBox *>(QStringLiteral("dynasty"));
+    auto *poet = w->findChild<QComboBox *>(QStringLiteral("poet"));
+    auto *poem = w->findChild<QComboBox *>(QStringLiteral("caption"));
+    const int tang = indexOf(dynasty, QStringLiteral("唐"));
+    const int song = indexOf(dynasty, QStringLiteral("宋"));
+
+    r["choose 宋"] = measure(runs, [&](int) { activate(dynasty, tang); },
+                             [&](int) { activate(dynasty, song); });
+    activate(dynasty, song);
+    const int luYou = indexOf(poet, QStringLiteral("陸游"));
+    r["choose 陸游"] = measure(runs, [&](int) { activate(poet, 0); },
+                              [&](int) { activate(poet, luYou); });
+    activate(poet, luYou);
+    r["choose a poem"] = measure(runs, [](int) {},
+                                 [&](int i) { activate(poem, (i * 397 + 11) % poem->count()); });
+
+    const int middle = (p.luYouFirst + p.luYouLast) / 2;
+    r["recordFirst"] = measure(runs, [&](int) { w->recordNumberChosen(middle); },
+                               [&](int) { w->recordFirst(); });
+    r["recordPrev (in a poet)"] = measure(runs, [&](int i) { w->recordNumberChosen(middle + i); },
+                                          [&](int) { w->recordPrev(); });
+    r["recordNext (in a poet)"] = measure(runs, [&](int i) { w->recordNumberChosen(middle + i); },
+                                          [&](int) { w->recordNext(); });
+    r["recordNext (next poet)"] = measure(runs, [&](int) { w->recordNumberChosen(p.luYouLast); },
+                                          [&](int) { w->recordNext(); });
+    r["recordLast"] = measure(runs, [&](int) { w->recordNumberChosen(middle); },
+                              [&](int) { w->recordLast(); });
+    r["recordRandom"] = measure(runs, [](int) {}, [&](int) { w->recordRandom(); });
+    r["recordNumber"] = measure(runs, [](int) {},
+                                [&](int i) { w->recordNumberChosen(1 + (i * 104729) % p.maxId); });
+
+    // Walk back far enough first so that both directions have room.
+    for (int i = 0; i < runs; ++i)
+        w->historyPrev();
+    r["historyPrev"] = measure(runs, [](int) {}, [&](int) { w->historyPrev(); });
+    r["historyNext"] = measure(runs, [](int) {}, [&](int) { w->historyNext(); });
+
+    r["addBookmark"] = measure(runs, [&](int i) { w->recordNumberChosen(middle - 1000 - i); },
+                               [&](int) { w->addBookmark(); });
+    r["selectBookmark"] = measure(runs, [](int) {},
+                                  [&](int i) { w->selectBookmark(bookmarks.value((i * 37) % bookmarks.size())); });
+    r["educe"] = measure(runs, [](int) {},
+                         [&](int) { LumoWidget::writeExport(exportFile, w->exportText()); });
+    delete w;
+    return r;
+}
+
+bool importPackage(const QString &package, bool reuse)
+{
+    if (reuse && scalar(QStringLiteral("SELECT COUNT(*) FROM `%1`.tsc").arg(benchDb)) > 0) {
+        out << "bench: reusing the collection in " << benchDb << Qt::endl;
+        return true;
+    }
+    run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(benchDb));
+    run(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin").arg(benchDb));
+    QProcess import;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMO_DB_NAME"), benchDb);
+    import.setProcessEnvironment(env);
+    import.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    import.start(QStringLiteral(LUMO_IMPORT_PATH), {package});
+    import.waitForFinished(-1);
+    out << "bench: import took " << clock.elapsed() / 1000.0 << " s" << Qt::endl;
+    return import.exitStatus() == QProcess::NormalExit && import.exitCode() == 0;
+}
+
+// The baseline's database: the five tables with their keys only, no summary tables.
+bool copyBaseline()
+{
+    run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(baseDb));
+    run(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin").arg(baseDb));
+    const std::map<QString, QStringList> secondary{
+        {QStringLiteral("tsc"), {}},
+        {QStringLiteral("poet"), {}},
+        {QStringLiteral("poem"), {QStringLiteral("poem_poet")}},
+        {QStringLiteral("history"), {QStringLiteral("history_time")}},
+        {QStringLiteral("bookmark"), {QStringLiteral("bookmark_key")}}};
+    for (const auto &[table, indexes] : secondary) {
+        if (!run(QStringLiteral("CREATE TABLE `%1`.%2 LIKE `%3`.%2").arg(baseDb, table, benchDb)))
+            return false;
+        for (const QString &index : indexes)
+            run(QStringLiteral("ALTER TABLE `%1`.%2 DROP INDEX %3").arg(baseDb, table, index));
+        if (table != QLatin1String("history") && table != QLatin1String("bookmark"))
+            run(QStringLiteral("INSERT INTO `%1`.%2 SELECT * FROM `%3`.%2").arg(baseDb, table, benchDb));
+    }
+    return true;
+}
+
+// 10,000 history entries (time stamps growing with the id) and 500 bookmarks.
+void fillMemory(const QString &database)
+{
+    run(QStringLiteral("DELETE FROM `%1`.history").arg(database));
+    run(QStringLiteral("DELETE FROM `%1`.bookmark").arg(database));
+    run(QStringLiteral("INSERT INTO `%1`.history (dynastyno, poetno, poemno, history) "
+                       "SELECT dynastyno, poetno, poemno, "
+                       "TIMESTAMP '2026-01-01 00:00:00' + INTERVAL id SECOND "
+                       "FROM `%2`.tsc WHERE id % 34 = 7 ORDER BY id LIMIT 10000").arg(database, benchDb));
+    run(QStringLiteral("INSERT INTO `%1`.bookmark (dynastyno, poetno, poemno) "
+                       "SELECT dynastyno, poetno, poemno FROM `%2`.tsc WHERE id % 690 = 3 "
+                       "ORDER BY id LIMIT 500").arg(database, benchDb));
+}
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LUMO_RANDOM_SEED", "2026");
+    QApplication app(argc, argv);
+
+    QString package = QDir::homePath() + QStringLiteral("/.cache/lumo/poetry/node_modules/chinese-poetry");
+    if (qEnvironmentVariableIsSet("LUMO_POETRY_PACKAGE"))
+        package = qEnvironmentVariable("LUMO_POETRY_PACKAGE");
+    int runs = 20;
+    bool reuse = false;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--package") && i + 1 < args.size())
+            package = args[++i];
+        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--reuse"))
+            reuse = true;
+    }
+
+    DbSettings settings = DbSettings::load();
+    settings.name.clear();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), admin);
+    settings.applyTo(db);
+    if (!db.open()) {
+        out << "bench: cannot reach the server: " << db.lastError().text() << Qt::endl;
+        return 1;
+    }
+    if (!importPackage(package, reuse) || !copyBaseline())
+        return 1;
+    fillMemory(benchDb);
+    fillMemory(baseDb);
+
+    Points points;
+    points.luYouFirst = scalar(QStringLiteral("SELECT MIN(id) FROM `%1`.tsc WHERE dynasty = ? AND poet = ?").arg(benchDb),
+                               {QStringLiteral("宋"), QStringLiteral("陸游")});
+    points.luYouLast = scalar(QStringLiteral("SELECT MAX(id) FROM `%1`.tsc WHERE dynasty = ? AND poet = ?").arg(benchDb),
+                              {QStringLiteral("宋"), QStringLiteral("陸游")});
+    points.maxId = scalar(QStringLiteral("SELECT MAX(id) FROM `%1`.tsc").arg(benchDb));
+
+    QTemporaryDir tmp;
+    const QString exportFile = tmp.filePath(QStringLiteral("poem.txt"));
+    QueryMode::setLiteral(false);
+    const Results ours = runActions(benchDb, runs, points, exportFile);
+    const long oursPeak = peakMegabytes();
+    QueryMode::setLiteral(true);
+    const Results base = runActions(baseDb, runs, points, exportFile);
+
+    const QStringList order{
+        QStringLiteral("start-up"), QStringLiteral("choose 宋"), QStringLiteral("choose 陸游"),
+        QStringLiteral("choose a poem"), QStringLiteral("recordFirst"),
+        QStringLiteral("recordPrev (in a poet)"), QStringLiteral("recordNext (in a poet)"),
+        QStringLiteral("recordNext (next poet)"), QStringLiteral("recordLast"),
+        QStringLiteral("recordRandom"), QStringLiteral("recordNumber"), QStringLiteral("historyPrev"),
+        QStringLiteral("historyNext"), QStringLiteral("addBookmark"), QStringLiteral("selectBookmark"),
+        QStringLiteral("educe")};
+
+    out << "\n" << runs << " runs each, milliseconds (median / slowest), SQL statements per action\n\n";
+    out << "| action | ours median | ours slowest | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (const QString &action : order) {
+        const Timing &a = ours.at(action);
+        const Timing &b = base.at(action);
+        out << "| " << action << " | " << QString::number(a.median(), 'f', 2) << " | "
+            << QString::number(a.slowest(), 'f', 2) << " | " << a.statements << " | "
+            << QString::number(b.median(), 'f', 2) << " | " << QString::number(b.slowest(), 'f', 2)
+            << " | " << b.statements << " | "
+            << QString::number(a.median() > 0 ? b.median() / a.median() : 0, 'f', 1) << "× |\n";
+    }
+    out << "\npeak memory: " << oursPeak << " MB after our run, " << peakMegabytes()
+        << " MB after both (maximum resident set of this process)\n";
+    return 0;
+}
