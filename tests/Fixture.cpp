@@ -1,0 +1,90 @@
+#include "Fixture.h"
+
+#include "LumoWidget.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QTextEdit>
+
+void Fixture::poem(TestDb &db, int id, const QString &dynastyNo, const QString &dynasty,
+                   const QString &poetNo, const QString &poet, const QString &poemNo,
+                   const QString &caption, const QString &content, const QString &memo)
+{
+    listed(db, id, dynastyNo, dynasty, poetNo, poet, poemNo, caption);
+    db.exec(QStringLiteral("INSERT INTO poem (id, dynastyno, poetno, poemno, content, memo) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            {id, dynastyNo, poetNo, poemNo,
+             content.isNull() ? QStringLiteral("poem %1").arg(id) : content,
+             memo.isNull() ? QStringLiteral("memo %1").arg(id) : memo});
+}
+
+void Fixture::listed(TestDb &db, int id, const QString &dynastyNo, const QString &dynasty,
+                     const QString &poetNo, const QString &poet, const QString &poemNo,
+                     const QString &caption)
+{
+    db.exec(QStringLiteral("INSERT INTO tsc (id, dynastyno, dynasty, poetno, poet, poemno, caption) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {id, dynastyNo, dynasty, poetNo, poet, poemNo, caption});
+}
+
+void Fixture::text(TestDb &db, int id, const QString &dynastyNo, const QString &poetNo,
+                   const QString &poemNo, const QString &content)
+{
+    db.exec(QStringLiteral("INSERT INTO poem (id, dynastyno, poetno, poemno, content, memo) "
+                           "VALUES (?, ?, ?, ?, ?, '')"),
+            {id, dynastyNo, poetNo, poemNo,
+             content.isNull() ? QStringLiteral("poem %1").arg(id) : content});
+}
+
+void Fixture::biography(TestDb &db, const QString &dynastyNo, const QString &poetNo,
+                        const QString &content)
+{
+    db.exec(QStringLiteral("INSERT INTO poet (dynastyno, poetno, content) VALUES (?, ?, ?)"),
+            {dynastyNo, poetNo, content});
+}
+
+void Fixture::historyEntry(TestDb &db, const QString &dynastyNo, const QString &poetNo,
+                           const QString &poemNo, const QDateTime &time)
+{
+    db.exec(QStringLiteral("INSERT INTO history (dynastyno, poetno, poemno, history) "
+                           "VALUES (?, ?, ?, ?)"),
+            {dynastyNo, poetNo, poemNo, time});
+}
+
+void Fixture::bookmarkRow(TestDb &db, const QString &dynastyNo, const QString &poetNo,
+                          const QString &poemNo)
+{
+    db.exec(QStringLiteral("INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES (?, ?, ?)"),
+            {dynastyNo, poetNo, poemNo});
+}
+
+QString Fixture::biographyTemplate()
+{
+    return templateFor(QStringLiteral("某某"));
+}
+
+QString Fixture::templateFor(const QString &poetName)
+{
+    // Eleven characters, then the name.
+    return QStringLiteral("本站尚未收录这位诗人“") + poetName + QStringLiteral("”的生平。");
+}
+
+QComboBox *Fixture::box(LumoWidget &w, const char *name)
+{
+    return w.findChild<QComboBox *>(QLatin1String(name));
+}
+
+QString Fixture::pane(LumoWidget &w, const char *name)
+{
+    QTextEdit *edit = w.findChild<QTextEdit *>(QLatin1String(name));
+    return edit ? edit->toPlainText() : QStringLiteral("<no pane>");
+}
+
+void Fixture::choose(LumoWidget &w, const char *boxName, int index)
+{
+    QComboBox *b = box(w, boxName);
+    if (!b)
+        return;
+    b->setCurrentIndex(index);
+    emit b->activated(index);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class LumoWidget;
+class QComboBox;
+class TestDb;
+
+// Small catalogue fixtures and the few ways the browser tests reach into a widget:
+// the lists and panes by object name, and a choice made the way the user makes it.
+class Fixture
+{
+public:
+    // A catalogue row and its text under the same id ("poem <id>", "memo <id>" unless given).
+    static void poem(TestDb &db, int id, const QString &dynastyNo, const QString &dynasty,
+                     const QString &poetNo, const QString &poet, const QString &poemNo,
+                     const QString &caption, const QString &content = QString(),
+                     const QString &memo = QString());
+    // A catalogue row without a text.
+    static void listed(TestDb &db, int id, const QString &dynastyNo, const QString &dynasty,
+                       const QString &poetNo, const QString &poet, const QString &poemNo,
+                       const QString &caption);
+    // A text without a catalogue row.
+    static void text(TestDb &db, int id, const QString &dynastyNo, const QString &poetNo,
+                     const QString &poemNo, const QString &content = QString());
+    static void biography(TestDb &db, const QString &dynastyNo, const QString &poetNo,
+                          const QString &content);
+    static void historyEntry(TestDb &db, const QString &dynastyNo, const QString &poetNo,
+                             const QString &poemNo, const QDateTime &time);
+    static void bookmarkRow(TestDb &db, const QString &dynastyNo, const QString &poetNo,
+                            const QString &poemNo);
+
+    // The biography template: the poet's name goes at characters 11 and 12.
+    static QString biographyTemplate();
+    static QString templateFor(const QString &poetName);
+
+    static QComboBox *box(LumoWidget &w, const char *name);
+    static QString pane(LumoWidget &w, const char *name);
+    // What the user's choice in a list does: the entry becomes current and activated(int)
+    // is emitted.
+    static void choose(LumoWidget &w, const char *boxName, int index);
+};

@@ -1,0 +1,68 @@
+#include "SignalLog.h"
+
+#include "LumoWidget.h"
+
+SignalLog::SignalLog(LumoWidget *w) : QObject(w)
+{
+    auto put = [this](const char *name, const QString &args) {
+        entries << QStringLiteral("%1(%2)").arg(QLatin1String(name), args);
+    };
+    auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+
+    connect(w, &LumoWidget::poemCount, this,
+            [=](int n) { put("poemCount", QString::number(n)); });
+    connect(w, &LumoWidget::poetCount, this, [=](const QString &poet, int n) {
+        put("poetCount", poet + QLatin1Char(',') + QString::number(n));
+    });
+    connect(w, &LumoWidget::poemIndex, this,
+            [=](int n) { put("poemIndex", QString::number(n)); });
+    connect(w, &LumoWidget::historyPrevEnabled, this,
+            [=](bool b) { put("historyPrevEnabled", flag(b)); });
+    connect(w, &LumoWidget::historyNextEnabled, this,
+            [=](bool b) { put("historyNextEnabled", flag(b)); });
+    connect(w, &LumoWidget::recordFirstEnabled, this,
+            [=](bool b) { put("recordFirstEnabled", flag(b)); });
+    connect(w, &LumoWidget::recordPrevEnabled, this,
+            [=](bool b) { put("recordPrevEnabled", flag(b)); });
+    connect(w, &LumoWidget::recordNextEnabled, this,
+            [=](bool b) { put("recordNextEnabled", flag(b)); });
+    connect(w, &LumoWidget::recordLastEnabled, this,
+            [=](bool b) { put("recordLastEnabled", flag(b)); });
+    connect(w, &LumoWidget::bookmarkChanged, this, [=](const BookmarkList &list) {
+        bookmarkLists << list;
+        put("bookmarkChanged", QString::number(list.size()));
+    });
+}
+
+void SignalLog::clear()
+{
+    entries.clear();
+    bookmarkLists.clear();
+}
+
+QStringList SignalLog::take()
+{
+    const QStringList taken = entries;
+    clear();
+    return taken;
+}
+
+QStringList SignalLog::of(const QString &signal) const
+{
+    QStringList found;
+    const QString prefix = signal + QLatin1Char('(');
+    for (const QString &e : entries) {
+        if (e.startsWith(prefix))
+            found << e;
+    }
+    return found;
+}
+
+QString SignalLog::last(const QString &signal) const
+{
+    const QStringList found = of(signal);
+    if (found.isEmpty())
+        return QStringLiteral("none");
+    const QString &e = found.last();
+    return e.mid(signal.size() + 1, e.size() - signal.size() - 2);
+}

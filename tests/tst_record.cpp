@@ -1,0 +1,286 @@
+// Record navigation: stepping through the collection by running number.
+#include "Fixture.h"
+#include "LumoWidget.h"
+#include "SignalLog.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+#include <memory>
+
+using Ids = QList<int>;
+
+class TestRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void enabledStates_data();
+    void enabledStates();
+    void command_data();
+    void command();
+    void randomReproducible();
+    void randomSeededPerRun();
+    void randomOnEmptyPoemTable();
+
+private:
+    // Poems with these ids (poet 0001 below 20, 0002 from 20 on), catalogue rows without
+    // a text, and texts without a catalogue row.
+    void fill(const Ids &ids, const Ids &listedOnly = {}, const Ids &textOnly = {});
+    // Starts the reader at the catalogue row with this id (as the newest history entry).
+    void startAt(int id);
+    QList<int> draws(int count);
+
+    std::unique_ptr<TestDb> db;
+};
+
+namespace {
+
+QString poetOf(int id)
+{
+    return id < 20 ? QStringLiteral("0001") : QStringLiteral("0002");
+}
+
+QString code(int id)
+{
+    return QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void TestRecord::initTestCase()
+{
+    db = std::make_unique<TestDb>();
+    QVERIFY(db->isOpen());
+}
+
+void TestRecord::init()
+{
+    db->clear();
+}
+
+void TestRecord::cleanup()
+{
+    qunsetenv("LUMO_RANDOM_SEED");
+}
+
+void TestRecord::fill(const Ids &ids, const Ids &listedOnly, const Ids &textOnly)
+{
+    for (int id : ids) {
+        Fixture::poem(*db, id, "A", "唐", poetOf(id), id < 20 ? "李白" : "杜甫", code(id),
+                      QStringLiteral("诗%1").arg(id));
+    }
+    for (int id : listedOnly) {
+        Fixture::listed(*db, id, "A", "唐", poetOf(id), id < 20 ? "李白" : "杜甫", code(id),
+                        QStringLiteral("诗%1").arg(id));
+    }
+    for (int id : textOnly)
+        Fixture::text(*db, id, "Q", "0009", code(id));
+}
+
+void TestRecord::startAt(int id)
+{
+    Fixture::historyEntry(*db, "A", poetOf(id), code(id), QDateTime::currentDateTime());
+}
+
+void TestRecord::enabledStates_data()
+{
+    QTest::addColumn<Ids>("ids");
+    QTest::addColumn<Ids>("listedOnly");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("states"); // first, prev, last, next
+
+    const Ids gaps{3, 4, 10, 50};
+    QTest::newRow("first id") << gaps << Ids() << 3 << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("last id") << gaps << Ids() << 50 << QStringList{"1", "1", "0", "0"};
+    QTest::newRow("between gaps") << gaps << Ids() << 10 << QStringList{"1", "1", "1", "1"};
+    QTest::newRow("one poem") << Ids{7} << Ids() << 7 << QStringList{"0", "0", "0", "0"};
+    // The poem on show has no text, so no running number.
+    QTest::newRow("poemId 0") << gaps << Ids{7} << 7 << QStringList{"1", "0", "1", "1"};
+    QTest::newRow("empty poem table") << Ids() << Ids{7} << 7 << QStringList{"0", "0", "0", "0"};
+}
+
+void TestRecord::enabledStates()
+{
+    QFETCH(Ids, ids);
+    QFETCH(Ids, listedOnly);
+    QFETCH(int, start);
+    QFETCH(QStringList, states);
+
+    fill(ids, listedOnly);
+    startAt(start);
+    LumoWidget w;
+    SignalLog log(&w);
+    w.initialize();
+    const QStringList expected{
+        "recordFirstEnabled(" + states[0] + ")", "recordPrevEnabled(" + states[1] + ")",
+        "recordLastEnabled(" + states[2] + ")", "recordNextEnabled(" + states[3] + ")"};
+    QStringList got;
+    for (const QString &e : log.entries) {
+        if (e.startsWith("record"))
+            got << e;
+    }
+    QCOMPARE(got, expected);
+}
+
+void TestRecord::command_data()
+{
+    QTest::addColumn<Ids>("ids");
+    QTest::addColumn<Ids>("listedOnly");
+    QTest::addColumn<Ids>("textOnly");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("shown"); // the id then on show; 0: nothing happens
+
+    const Ids gaps{3, 4, 10, 50};
+    QTest::newRow("prev over a wide gap") << gaps << Ids() << Ids() << 50 << "prev" << 10;
+    QTest::newRow("next over a wide gap, to the next poet") << gaps << Ids() << Ids() << 10
+                                                            << "next" << 50;
+    QTest::newRow("prev to the next id") << gaps << Ids() << Ids() << 4 << "prev" << 3;
+    QTest::newRow("prev at the first id") << gaps << Ids() << Ids() << 3 << "prev" << 0;
+    QTest::newRow("next at the last id") << gaps << Ids() << Ids() << 50 << "next" << 0;
+    QTest::newRow("first") << gaps << Ids() << Ids() << 10 << "first" << 3;
+    QTest::newRow("first at the first id") << gaps << Ids() << Ids() << 3 << "first" << 3;
+    QTest::newRow("last") << gaps << Ids() << Ids() << 4 << "last" << 50;
+    QTest::newRow("number") << gaps << Ids() << Ids() << 3 << "number 10" << 10;
+    QTest::newRow("number in a gap") << gaps << Ids() << Ids() << 3 << "number 5" << 0;
+    QTest::newRow("prev with poemId 0") << gaps << Ids{7} << Ids() << 7 << "prev" << 0;
+    QTest::newRow("next with poemId 0") << gaps << Ids{7} << Ids() << 7 << "next" << 0;
+    QTest::newRow("first with poemId 0") << gaps << Ids{7} << Ids() << 7 << "first" << 3;
+    QTest::newRow("last with poemId 0") << gaps << Ids{7} << Ids() << 7 << "last" << 50;
+    // The text table allows a step that the catalogue cannot take: the same poem again.
+    QTest::newRow("prev without a smaller catalogue id") << gaps << Ids() << Ids{1} << 3
+                                                         << "prev" << 3;
+    QTest::newRow("next without a larger catalogue id") << gaps << Ids() << Ids{60} << 50
+                                                        << "next" << 50;
+    QTest::newRow("first on an empty poem table") << Ids() << Ids{7} << Ids() << 7 << "first"
+                                                  << 0;
+    QTest::newRow("last on an empty poem table") << Ids() << Ids{7} << Ids() << 7 << "last" << 0;
+}
+
+void TestRecord::command()
+{
+    QFETCH(Ids, ids);
+    QFETCH(Ids, listedOnly);
+    QFETCH(Ids, textOnly);
+    QFETCH(int, start);
+    QFETCH(QString, command);
+    QFETCH(int, shown);
+
+    fill(ids, listedOnly, textOnly);
+    startAt(start);
+    LumoWidget w;
+    w.initialize();
+    const QString captionBefore = Fixture::box(w, "caption")->currentText();
+    SignalLog log(&w);
+
+    if (command == "first")
+        w.recordFirst();
+    else if (command == "prev")
+        w.recordPrev();
+    else if (command == "next")
+        w.recordNext();
+    else if (command == "last")
+        w.recordLast();
+    else if (command.startsWith("number "))
+        w.recordNumberChosen(command.mid(7).toInt());
+
+    if (shown == 0) {
+        QCOMPARE(log.entries, QStringList());
+        QCOMPARE(Fixture::box(w, "caption")->currentText(), captionBefore);
+    } else {
+        const int max = ids.isEmpty() ? 0 : *std::max_element(ids.begin(), ids.end());
+        const int total = ids.size() + textOnly.size();
+        const int maxId = std::max(max, textOnly.isEmpty() ? 0 : textOnly.last());
+        const int minId = std::min(ids.first(), textOnly.isEmpty() ? ids.first() : textOnly.first());
+        const QString poet = shown < 20 ? "李白" : "杜甫";
+        const int poetTotal = int(std::count_if(ids.begin(), ids.end(),
+                                                [&](int id) { return poetOf(id) == poetOf(shown); }));
+        const QString index = QStringLiteral("poemIndex(%1)").arg(shown);
+        const QString count = QStringLiteral("poetCount(%1,%2)").arg(poet).arg(poetTotal);
+        auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+        // showPoem's reports, then the four states for the poem now on show.
+        const QStringList expected{
+            index, count, index, count, index, QStringLiteral("poemCount(%1)").arg(total),
+            "recordFirstEnabled(" + flag(shown != minId) + ")",
+            "recordPrevEnabled(" + flag(shown > minId) + ")",
+            "recordLastEnabled(" + flag(shown != maxId) + ")",
+            "recordNextEnabled(" + flag(shown < maxId) + ")"};
+        QCOMPARE(log.entries, expected);
+        QCOMPARE(Fixture::box(w, "caption")->currentText(), QStringLiteral("诗%1").arg(shown));
+        QCOMPARE(Fixture::pane(w, "Poem"), QStringLiteral("poem %1").arg(shown));
+    }
+    // Stepping is not reading.
+    QCOMPARE(db->count("history"), 1);
+}
+
+// The ids shown after each of a number of draws, 0 for a draw that missed.
+QList<int> TestRecord::draws(int count)
+{
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    QList<int> shown;
+    for (int i = 0; i < count; ++i) {
+        log.clear();
+        w.recordRandom();
+        const QString last = log.last("poemIndex");
+        shown << (last == "none" ? 0 : last.toInt());
+    }
+    return shown;
+}
+
+void TestRecord::randomReproducible()
+{
+    // Gaps at 5 to 7: a draw that lands there shows nothing new.
+    Ids ids;
+    for (int id = 1; id <= 30; ++id) {
+        if (id < 5 || id > 7)
+            ids << id;
+    }
+    fill(ids);
+    startAt(1);
+    qputenv("LUMO_RANDOM_SEED", "20240517");
+    const QList<int> first = draws(40);
+    const QList<int> second = draws(40);
+    QCOMPARE(second, first);
+    for (int id : first)
+        QVERIFY2(id == 0 || ids.contains(id), qPrintable(QString::number(id)));
+    QVERIFY(first.contains(0));
+    QVERIFY(QSet<int>(first.begin(), first.end()).size() > 10);
+
+    qputenv("LUMO_RANDOM_SEED", "7");
+    QVERIFY(draws(40) != first);
+}
+
+void TestRecord::randomSeededPerRun()
+{
+    Ids ids;
+    for (int id = 1; id <= 100; ++id)
+        ids << id;
+    fill(ids);
+    startAt(1);
+    qunsetenv("LUMO_RANDOM_SEED");
+    // Two runs repeating twenty draws out of a hundred would be a fixed seed.
+    QVERIFY(draws(20) != draws(20));
+}
+
+void TestRecord::randomOnEmptyPoemTable()
+{
+    fill({}, {7});
+    startAt(7);
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    for (int i = 0; i < 5; ++i)
+        w.recordRandom();
+    QCOMPARE(log.entries, QStringList());
+}
+
+QTEST_MAIN(TestRecord)
+#include "tst_record.moc"
