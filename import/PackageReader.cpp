@@ -320,11 +320,10 @@ bool PackageReader::read(const QString &folder)
         pool.start([&, i] {
             results[i] = runJob(jobs.at(i));
             poems += results[i].poems.size();
+            std::lock_guard<std::mutex> lock(report);
             const int n = ++done;
-            if (progress) {
-                std::lock_guard<std::mutex> lock(report);
+            if (progress)
                 progress(n, int(jobs.size()), poems.load());
-            }
         });
     }
     pool.waitForDone();

@@ -1,0 +1,436 @@
+#include "AnthologyMatcher.h"
+#include "ChineseConverter.h"
+#include "CodeAssigner.h"
+#include "Importer.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+// lumo-import on a small hand-made package (tests/fixtures/poetry) in the package's
+// JSON shapes, and on the real package when LUMO_POETRY_PACKAGE names it.
+class TestImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void keys_data();
+    void keys();
+    void idsFollowCodes();
+    void biographies_data();
+    void biographies();
+    void templateSlot();
+    void memo_data();
+    void memo();
+    void text_data();
+    void text();
+    void skippedCounted();
+    void extras();
+    void determinism();
+    void swapWhileReading();
+    void badPackage_data();
+    void badPackage();
+    void codeOverflow();
+    void realPackage();
+
+private:
+    QString dump(const QString &table);
+    QString fixture() const { return QStringLiteral(LUMO_FIXTURES "/poetry"); }
+    int runBinary(const QString &folder, QString *output = nullptr);
+
+    TestDb db;
+    Importer::Summary first;
+};
+
+QString TestImport::dump(const QString &table)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1").arg(table));
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows.join(QLatin1Char('\n'));
+}
+
+int TestImport::runBinary(const QString &folder, QString *output)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(LUMO_IMPORT_BINARY), {folder});
+    if (!p.waitForFinished(600000))
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+void TestImport::initTestCase()
+{
+    QVERIFY(db.isOpen());
+    Importer importer;
+    QCOMPARE(importer.run(fixture()), 0);
+    first = importer.summary();
+}
+
+void TestImport::keys_data()
+{
+    QTest::addColumn<QString>("poet");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("id");
+    // The anonymous book stands for its poet; the first poem of the tradition is id 1.
+    QTest::newRow("shijing first") << "诗经" << "关雎" << "A/0001/0000" << 1;
+    QTest::newRow("shijing second") << "诗经" << "葛覃" << "A/0001/0001" << 2;
+    QTest::newRow("chuci") << "屈原" << "离骚" << "A/0002/0000" << 3;
+    QTest::newRow("caocao") << "曹操" << "观沧海" << "B/0001/0000" << 4;
+    QTest::newRow("tang file 0") << "太宗皇帝" << "帝京篇十首 一" << "C/0001/0000" << 5;
+    // poet.tang.200 comes before poet.tang.1000: files go by their number.
+    QTest::newRow("tang file 200") << "王維" << "相思" << "C/0002/0000" << 7;
+    QTest::newRow("tang file 1000") << "李白" << "靜夜思" << "C/0003/0000" << 8;
+    QTest::newRow("tang addendum") << "佚名" << "无题" << "C/0004/0000" << 9;
+    QTest::newRow("huajianji") << "温庭筠" << "菩萨蛮 其一" << "D/0001/0000" << 10;
+    QTest::newRow("nantang") << "李煜" << "虞美人·春花秋月何时了" << "D/0002/0000" << 11;
+    QTest::newRow("song shi") << "蘇軾" << "題西林壁" << "E/0001/0000" << 12;
+    // 苏轼 in traditional script is the one 全宋诗 poet 蘇軾: one poet, 词 after 诗.
+    QTest::newRow("song ci joined") << "蘇軾" << "水调歌头" << "E/0001/0001" << 13;
+    QTest::newRow("song shi 2") << "張先" << "句" << "E/0002/0000" << 14;
+    // 张先 and 張先 of the 词 both lead to 張先: two names of one corpus stay apart.
+    QTest::newRow("ci name simplified") << "张先" << "天仙子" << "E/0003/0000" << 15;
+    QTest::newRow("ci name traditional") << "張先" << "天仙子" << "E/0004/0000" << 16;
+    QTest::newRow("ci only") << "柳永" << "雨霖铃" << "E/0005/0000" << 17;
+    QTest::newRow("yuanqu") << "关汉卿" << "诈妮子调风月・仙吕/点绛唇" << "F/0001/0000" << 18;
+    QTest::newRow("nalan") << "纳兰性德" << "长相思·山一程" << "G/0001/0000" << 19;
+}
+
+void TestImport::keys()
+{
+    QFETCH(QString, poet);
+    QFETCH(QString, caption);
+    QFETCH(QString, key);
+    QFETCH(int, id);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT CONCAT(t.dynastyno, '/', t.poetno, '/', t.poemno), p.id "
+                                         "FROM tsc t JOIN poem p USING (dynastyno, poetno, poemno) "
+                                         "WHERE t.poet = ? AND t.caption = ? AND t.id = p.id"),
+                          {poet, caption});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), key);
+    QCOMPARE(q.value(1).toInt(), id);
+    QVERIFY(!q.next());
+}
+
+void TestImport::idsFollowCodes()
+{
+    QCOMPARE(db.count(QStringLiteral("tsc")), 19);
+    QCOMPARE(db.count(QStringLiteral("poem")), 19);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id FROM tsc ORDER BY dynastyno, poetno, poemno"));
+    int expected = 0;
+    while (q.next())
+        QCOMPARE(q.value(0).toInt(), ++expected);
+    QCOMPARE(expected, 19);
+    QSqlQuery dynasties = db.exec(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT CONCAT(dynastyno, dynasty) "
+                                                 "ORDER BY dynastyno SEPARATOR ' ') FROM tsc"));
+    QVERIFY(dynasties.next());
+    QCOMPARE(dynasties.value(0).toString(), QStringLiteral("A先秦 B汉魏 C唐 D五代 E宋 F元 G清"));
+}
+
+void TestImport::biographies_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("tang") << "C/0001" << "帝姓李氏，諱世民。";
+    // Two 诗 entries of one name and the 词 entry of the joined name, one text.
+    QTest::newRow("joined") << "E/0001" << "蘇軾，字子瞻。\n號東坡居士。\n苏轼：北宋文学家。";
+    QTest::newRow("nantang") << "D/0002" << "李煜，南唐后主。";
+    QTest::newRow("none") << "C/0002" << QString();
+}
+
+void TestImport::biographies()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, content);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"),
+                          {key.section(QLatin1Char('/'), 0, 0), key.section(QLatin1Char('/'), 1, 1)});
+    if (content.isNull()) {
+        QVERIFY(!q.next());
+        return;
+    }
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), content);
+}
+
+void TestImport::templateSlot()
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT content FROM poet WHERE dynastyno = 'O' AND poetno = '0023'"));
+    QVERIFY(q.next());
+    QString text = q.value(0).toString();
+    QVERIFY(text.size() >= 13);
+    QCOMPARE(text.mid(CodeAssigner::nameSlot, 2), QStringLiteral("某某"));
+    // What the reader makes of it for a poet without a biography.
+    text.replace(11, 2, QStringLiteral("王維"));
+    QCOMPARE(text, QStringLiteral("本集尚未收录诗人小传：王維的生平事迹，有待后人考订补录。"));
+}
+
+void TestImport::memo_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("chapter") << "A/0001/0000" << "章节：国风·周南";
+    QTest::newRow("chuci section") << "A/0002/0000" << "章节：离骚";
+    QTest::newRow("strains") << "C/0001/0000" << "平仄：平平平仄仄，平仄仄平平。";
+    QTest::newRow("anthology and tags") << "C/0002/0000" << "选本：唐诗三百首\n标签：五言絕句、相思";
+    QTest::newRow("note text") << "C/0004/0000" << "注释：长沙窑“补遗”《全唐诗》";
+    QTest::newRow("notes") << "D/0001/0000" << "词牌：菩萨蛮\n注释：1.小山--眉样。\n2.鬓云--鬓发如云。";
+    QTest::newRow("ci tags") << "E/0005/0000" << "词牌：雨霖铃\n标签：婉约";
+    QTest::newRow("nothing") << "B/0001/0000" << "";
+}
+
+void TestImport::memo()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, memo);
+    const QStringList k = key.split(QLatin1Char('/'));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT memo FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+                          {k.at(0), k.at(1), k.at(2)});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), memo);
+}
+
+void TestImport::text_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("paragraphs") << "A/0001/0000" << "关雎"
+                                << "关关雎鸠，在河之洲。窈窕淑女，君子好逑。\n参差荇菜，左右流之。窈窕淑女，寤寐求之。";
+    QTest::newRow("title spaces") << "C/0001/0000" << "帝京篇十首 一" << "秦川雄帝宅，函谷壯皇居。";
+    // Blank title; a punctuation fragment joins the line before; a blank line goes.
+    QTest::newRow("fragments") << "C/0001/0001" << "无题"
+                               << "綺殿千尋起，離宮百雉餘（一作殿）。\n連甍遙接漢，飛觀迥凌虛。";
+    QTest::newRow("traditional kept") << "C/0003/0000" << "靜夜思" << "牀前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。";
+}
+
+void TestImport::text()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, caption);
+    QFETCH(QString, content);
+    const QStringList k = key.split(QLatin1Char('/'));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT t.caption, p.content FROM tsc t JOIN poem p USING (id) "
+                                         "WHERE t.dynastyno = ? AND t.poetno = ? AND t.poemno = ?"),
+                          {k.at(0), k.at(1), k.at(2)});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), caption);
+    QCOMPARE(q.value(1).toString(), content);
+}
+
+void TestImport::skippedCounted()
+{
+    QCOMPARE(first.skipped.value(QStringLiteral("no text")), 1);
+    QCOMPARE(first.skipped.value(QStringLiteral("no author")), 1);
+    QCOMPARE(first.poems, 19);
+    QCOMPARE(first.poets, 16);
+    QCOMPARE(first.biographies, 4);
+}
+
+void TestImport::extras()
+{
+    QCOMPARE(dump(QStringLiteral("catalogue_dynasty")),
+             dump(QStringLiteral("(SELECT DISTINCT dynastyno, dynasty FROM tsc) d")));
+    QCOMPARE(dump(QStringLiteral("catalogue_poet")),
+             dump(QStringLiteral("(SELECT dynastyno, poetno, poet, COUNT(*) FROM tsc "
+                                 "GROUP BY dynastyno, poetno, poet) p")));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT poems, min_id, max_id, version FROM catalogue_info"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 19);
+    QCOMPARE(q.value(1).toInt(), 1);
+    QCOMPARE(q.value(2).toInt(), 19);
+    QVERIFY(!q.value(3).toString().isEmpty());
+    QVERIFY(!q.next());
+}
+
+void TestImport::determinism()
+{
+    const QString tsc = dump(QStringLiteral("tsc")), poem = dump(QStringLiteral("poem")),
+                  poet = dump(QStringLiteral("poet")), cataloguePoet = dump(QStringLiteral("catalogue_poet"));
+    const QString version = dump(QStringLiteral("catalogue_info"));
+    Importer again;
+    QCOMPARE(again.run(fixture()), 0);
+    QCOMPARE(dump(QStringLiteral("tsc")), tsc);
+    QCOMPARE(dump(QStringLiteral("poem")), poem);
+    QCOMPARE(dump(QStringLiteral("poet")), poet);
+    QCOMPARE(dump(QStringLiteral("catalogue_poet")), cataloguePoet);
+    QVERIFY(dump(QStringLiteral("catalogue_info")) != version);
+}
+
+void TestImport::swapWhileReading()
+{
+    // The old collection lacks a poem, so old and new can be told apart.
+    db.exec(QStringLiteral("DELETE FROM tsc WHERE id = 19"));
+    db.exec(QStringLiteral("DELETE FROM poem WHERE id = 19"));
+    db.exec(QStringLiteral("INSERT INTO history (dynastyno, poetno, poemno, history) "
+                           "VALUES ('C', '0003', '0000', '2024-01-02 03:04:05')"));
+    db.exec(QStringLiteral("INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES ('C', '0003', '0000')"));
+    const QString history = dump(QStringLiteral("history")), bookmark = dump(QStringLiteral("bookmark"));
+
+    std::atomic<bool> stop{false};
+    QStringList seen;
+    QString readerError;
+    std::thread reader([&] {
+        QSqlDatabase c = QSqlDatabase::cloneDatabase(db.connection(), QStringLiteral("reader"));
+        if (!c.open()) {
+            readerError = c.lastError().text();
+            return;
+        }
+        {
+            QSqlQuery q(c);
+            while (!stop) {
+                // One statement: it sees one set of tables, whatever the RENAME does.
+                if (!q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM tsc), (SELECT COUNT(*) FROM poem), "
+                                           "(SELECT MAX(id) FROM poem), (SELECT MAX(id) FROM tsc)"))
+                    || !q.next()) {
+                    readerError = q.lastError().text();
+                    break;
+                }
+                const QString s = QStringLiteral("%1 %2 %3 %4")
+                                      .arg(q.value(0).toInt()).arg(q.value(1).toInt())
+                                      .arg(q.value(2).toInt()).arg(q.value(3).toInt());
+                if (seen.isEmpty() || seen.last() != s)
+                    seen << s;
+            }
+        }
+        c.close();
+    });
+    QString output;
+    const int status = runBinary(fixture(), &output);
+    stop = true;
+    reader.join();
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    QCOMPARE(status, 0);
+    QVERIFY2(readerError.isEmpty(), qPrintable(readerError));
+    const QStringList allowed{QStringLiteral("18 18 18 18"), QStringLiteral("19 19 19 19")};
+    for (const QString &s : std::as_const(seen))
+        QVERIFY2(allowed.contains(s), qPrintable(seen.join(QLatin1String(", "))));
+    QCOMPARE(db.count(QStringLiteral("poem")), 19);
+    QCOMPARE(dump(QStringLiteral("history")), history);
+    QCOMPARE(dump(QStringLiteral("bookmark")), bookmark);
+    QVERIFY(output.contains(QStringLiteral("Imported 19 poems")));
+}
+
+void TestImport::badPackage_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder") << "missing" << "no such folder";
+    QTest::newRow("not the package") << "empty" << "is not the chinese-poetry package";
+    QTest::newRow("malformed json") << "malformed"
+                                    << "quantangshi/poet.song.0.json: malformed JSON at byte 33";
+}
+
+void TestImport::badPackage()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("package"));
+    if (damage == QLatin1String("empty")) {
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/dist")));
+    } else if (damage == QLatin1String("malformed")) {
+        QProcess cp;
+        cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), fixture(), folder});
+        QVERIFY(cp.waitForFinished() && cp.exitCode() == 0);
+        QFile f(folder + QStringLiteral("/dist/quantangshi/poet.song.0.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[\n {\"author\": \"x\", \"title\": \"y\" \"paragraphs\": []}\n]\n");
+    }
+    const QString before = dump(QStringLiteral("tsc")) + dump(QStringLiteral("poem")) + dump(QStringLiteral("poet"))
+                           + dump(QStringLiteral("catalogue_info"));
+    QString output;
+    QCOMPARE(runBinary(folder, &output), 1);
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("The database is unchanged.")), qPrintable(output));
+    QCOMPARE(dump(QStringLiteral("tsc")) + dump(QStringLiteral("poem")) + dump(QStringLiteral("poet"))
+                 + dump(QStringLiteral("catalogue_info")),
+             before);
+}
+
+void TestImport::codeOverflow()
+{
+    Collection c;
+    c.name = QStringLiteral("many");
+    c.dynastyno = QStringLiteral("C");
+    c.dynasty = QStringLiteral("唐");
+    c.group = QStringLiteral("C");
+    for (int i = 0; i < 10000; ++i) {
+        SourcePoem p;
+        p.author = QStringLiteral("poet%1").arg(i);
+        p.title = QStringLiteral("t");
+        p.content = QStringLiteral("c");
+        c.poems << p;
+    }
+    ChineseConverter converter;
+    CodeAssigner assigner;
+    ImportData data;
+    QVERIFY(!assigner.assign({c}, converter, {}, {}, data));
+    QVERIFY2(assigner.error().contains(QStringLiteral("more than 9999 poets")), qPrintable(assigner.error()));
+    c.poems.removeLast();
+    QVERIFY(assigner.assign({c}, converter, {}, {}, data));
+    QCOMPARE(data.poems.last().poetno, QStringLiteral("9999"));
+}
+
+void TestImport::realPackage()
+{
+    const QString folder = qEnvironmentVariable("LUMO_POETRY_PACKAGE");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        QSKIP("LUMO_POETRY_PACKAGE does not name the chinese-poetry package");
+    Importer importer;
+    QCOMPARE(importer.run(folder), 0);
+    QVERIFY(importer.summary().poems > 300000);
+    const auto single = [this](const QString &sql) {
+        QSqlQuery q = db.exec(sql);
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    };
+    // tsc and poem hold the same keys with the same ids.
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM tsc t JOIN poem p USING (dynastyno, poetno, poemno) "
+                                   "WHERE t.id = p.id")),
+             QString::number(importer.summary().poems));
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM tsc")), QString::number(importer.summary().poems));
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM poem")), QString::number(importer.summary().poems));
+    QCOMPARE(single(QStringLiteral("SELECT CONCAT(MIN(id), ' ', MAX(id), ' ', COUNT(DISTINCT id)) FROM poem")),
+             QStringLiteral("1 %1 %1").arg(importer.summary().poems));
+    // Codes in their forms.
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM tsc WHERE dynastyno NOT REGEXP '^[A-Z]$' "
+                                   "OR poetno NOT REGEXP '^[0-9]{4}$' OR poemno NOT REGEXP '^[0-9]{4}$'")),
+             QStringLiteral("0"));
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM poet WHERE dynastyno NOT REGEXP '^[A-Z]$' "
+                                   "OR poetno NOT REGEXP '^[0-9]{4}$'")),
+             QStringLiteral("0"));
+    // Ids in code order.
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM (SELECT id, ROW_NUMBER() OVER "
+                                   "(ORDER BY dynastyno, poetno, poemno) n FROM tsc) r WHERE id <> n")),
+             QStringLiteral("0"));
+    const QString text = single(QStringLiteral("SELECT content FROM poet WHERE dynastyno = 'O' AND poetno = '0023'"));
+    QVERIFY(text.size() >= 13);
+    QCOMPARE(text.mid(11, 2), QStringLiteral("某某"));
+    QCOMPARE(single(QStringLiteral("SELECT CONCAT(dynasty, poet, caption) FROM tsc "
+                                   "WHERE dynastyno = 'A' AND poetno = '0001' AND poemno = '0000' AND id = 1")),
+             QStringLiteral("先秦诗经关雎"));
+}
+
+QTEST_GUILESS_MAIN(TestImport)
+#include "tst_import.moc"
