@@ -12,6 +12,13 @@ class TestDb;
 class Fixture
 {
 public:
+    // Empties the tables between tests, the importer's summaries among them.
+    static void reset(TestDb &db);
+    // Call once the reading tables are filled, before a browser is built. With
+    // LUMO_TEST_SUMMARIES set the summaries are written beside them as an import does,
+    // so that the browser reads its lists and counts from those.
+    static void ready(TestDb &db);
+
     // A catalogue row and its text under the same id ("poem <id>", "memo <id>" unless given).
     static void poem(TestDb &db, int id, const QString &dynastyNo, const QString &dynasty,
                      const QString &poetNo, const QString &poet, const QString &poemNo,

@@ -44,7 +44,7 @@ void TestCatalogue::initTestCase()
 
 void TestCatalogue::init()
 {
-    db->clear();
+    Fixture::reset(*db);
 }
 
 // Four dynasties; C is listed under two names; D has codes holding quotes; poem 6 is
@@ -148,6 +148,7 @@ void TestCatalogue::notConnected()
 void TestCatalogue::programmaticSelectionTriggersNothing()
 {
     fill();
+    Fixture::ready(*db);
     LumoWidget w;
     w.initialize();
     SignalLog log(&w);
@@ -161,6 +162,7 @@ void TestCatalogue::programmaticSelectionTriggersNothing()
 void TestCatalogue::reportOrder()
 {
     fill();
+    Fixture::ready(*db);
     LumoWidget w;
     SignalLog log(&w);
     w.initialize();
@@ -237,6 +239,7 @@ void TestCatalogue::showPoem()
     if (!key.isEmpty())
         Fixture::historyEntry(*db, key[0], key[1], key[2], QDateTime::currentDateTime());
 
+    Fixture::ready(*db);
     LumoWidget w;
     SignalLog log(&w);
     w.initialize();
@@ -301,6 +304,7 @@ void TestCatalogue::choice()
         Fixture::historyEntry(*db, key[0], key[1], key[2], QDateTime::currentDateTime().addSecs(-60));
     }
     const int before = db->count("history");
+    Fixture::ready(*db);
     LumoWidget w;
     w.initialize();
     SignalLog log(&w);
@@ -320,6 +324,7 @@ void TestCatalogue::choice()
 void TestCatalogue::emptyCatalogue()
 {
     Fixture::biography(*db, "O", "0023", Fixture::biographyTemplate());
+    Fixture::ready(*db);
     LumoWidget w;
     SignalLog log(&w);
     w.initialize();

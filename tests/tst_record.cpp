@@ -61,7 +61,7 @@ void TestRecord::initTestCase()
 
 void TestRecord::init()
 {
-    db->clear();
+    Fixture::reset(*db);
 }
 
 void TestRecord::cleanup()
@@ -114,6 +114,7 @@ void TestRecord::enabledStates()
 
     fill(ids, listedOnly);
     startAt(start);
+    Fixture::ready(*db);
     LumoWidget w;
     SignalLog log(&w);
     w.initialize();
@@ -174,6 +175,7 @@ void TestRecord::command()
 
     fill(ids, listedOnly, textOnly);
     startAt(start);
+    Fixture::ready(*db);
     LumoWidget w;
     w.initialize();
     const QString captionBefore = Fixture::box(w, "caption")->currentText();
@@ -222,6 +224,7 @@ void TestRecord::command()
 // The ids shown after each of a number of draws, 0 for a draw that missed.
 QList<int> TestRecord::draws(int count)
 {
+    Fixture::ready(*db);
     LumoWidget w;
     w.initialize();
     SignalLog log(&w);
@@ -274,6 +277,7 @@ void TestRecord::randomOnEmptyPoemTable()
 {
     fill({}, {7});
     startAt(7);
+    Fixture::ready(*db);
     LumoWidget w;
     w.initialize();
     SignalLog log(&w);

@@ -1,0 +1,288 @@
+// The reading history: what is recorded, where the reader reopens, walking it.
+#include "Fixture.h"
+#include "LumoWidget.h"
+#include "SignalLog.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+#include <memory>
+
+// An entry of the fixture history: the poem's id and the age of the pick in seconds.
+using Entries = QList<QPair<int, int>>;
+
+class TestHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void start_data();
+    void start();
+    void walk_data();
+    void walk();
+    void picksWithinOneSecond();
+    void pickingTheNewestAddsNothing();
+    void walkingBackKeepsLaterEntries();
+    void clearHistory();
+    void reopensAtTheLastPoem();
+
+private:
+    void fill();
+    void addEntries(const Entries &entries);
+    QStringList keys();
+    QString states(const SignalLog &log);
+
+    std::unique_ptr<TestDb> db;
+    const QDateTime now = QDateTime::currentDateTime().addSecs(-3600);
+};
+
+namespace {
+
+// Poems 1 to 4 by 李白, 5 by 杜甫, 6 by a poet whose code holds a quote.
+const struct
+{
+    const char *dynastyNo, *poetNo, *poemNo, *caption;
+} poems[] = {{"A", "0001", "0000", "静夜思"}, {"A", "0001", "0001", "将进酒"},
+             {"A", "0001", "0002", "望庐山瀑布"}, {"A", "0001", "0003", "赠汪伦"},
+             {"A", "0002", "0000", "春望"}, {"D", "0'1", "0000", "It's"}};
+
+QString keyOf(int id)
+{
+    const auto &p = poems[id - 1];
+    return QStringLiteral("%1/%2/%3").arg(p.dynastyNo, p.poetNo, p.poemNo);
+}
+
+} // namespace
+
+void TestHistory::initTestCase()
+{
+    db = std::make_unique<TestDb>();
+    QVERIFY(db->isOpen());
+}
+
+void TestHistory::init()
+{
+    Fixture::reset(*db);
+    fill();
+    Fixture::ready(*db);
+}
+
+void TestHistory::fill()
+{
+    int id = 0;
+    for (const auto &p : poems) {
+        ++id;
+        const QString poet = QString::fromLatin1(p.poetNo) == "0001" ? "李白"
+                             : QString::fromLatin1(p.poetNo) == "0002" ? "杜甫" : "唐寅";
+        Fixture::poem(*db, id, p.dynastyNo, *p.dynastyNo == 'A' ? "唐" : "明", p.poetNo, poet,
+                      p.poemNo, p.caption);
+    }
+}
+
+void TestHistory::addEntries(const Entries &entries)
+{
+    for (const auto &[id, age] : entries) {
+        const auto &p = poems[id - 1];
+        Fixture::historyEntry(*db, p.dynastyNo, p.poetNo, p.poemNo, now.addSecs(-age));
+    }
+}
+
+// The history's keys in id order.
+QStringList TestHistory::keys()
+{
+    QStringList found;
+    QSqlQuery q = db->exec(QStringLiteral("SELECT dynastyno, poetno, poemno FROM history ORDER BY id"));
+    while (q.next()) {
+        found << QStringLiteral("%1/%2/%3").arg(q.value(0).toString(), q.value(1).toString(),
+                                               q.value(2).toString());
+    }
+    return found;
+}
+
+// The last enabled states of the two history actions, as "prev next".
+QString TestHistory::states(const SignalLog &log)
+{
+    return log.last("historyPrevEnabled") + " " + log.last("historyNextEnabled");
+}
+
+void TestHistory::start_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("states");
+
+    QTest::newRow("empty history: the first poem of the tradition")
+        << Entries() << "静夜思" << "0 0";
+    QTest::newRow("one entry") << Entries{{3, 60}} << "望庐山瀑布" << "0 0";
+    QTest::newRow("three entries") << Entries{{2, 300}, {3, 200}, {4, 100}} << "赠汪伦" << "1 0";
+    // The look-up by time stamp would find the first of the three.
+    QTest::newRow("three entries in one second") << Entries{{2, 0}, {3, 0}, {4, 0}} << "赠汪伦"
+                                                 << "1 0";
+    // Start-up goes by time stamp, walking by id.
+    QTest::newRow("newest by time stamp, not by id") << Entries{{4, 100}, {2, 300}} << "赠汪伦"
+                                                     << "0 1";
+}
+
+void TestHistory::start()
+{
+    QFETCH(Entries, entries);
+    QFETCH(QString, caption);
+    QFETCH(QString, states);
+
+    addEntries(entries);
+    LumoWidget w;
+    SignalLog log(&w);
+    w.initialize();
+    QCOMPARE(Fixture::box(w, "caption")->currentText(), caption);
+    QCOMPARE(this->states(log), states);
+    QCOMPARE(log.of("historyPrevEnabled").size(), 1);
+    QCOMPARE(db->count("history"), entries.size());
+}
+
+void TestHistory::walk_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addRow("distinct seconds") << Entries{{2, 300}, {5, 200}, {4, 100}};
+    QTest::addRow("one second") << Entries{{2, 0}, {5, 0}, {4, 0}};
+}
+
+void TestHistory::walk()
+{
+    QFETCH(Entries, entries);
+    addEntries(entries);
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+
+    // Back to the oldest, one step past it, and forward to the newest, one step past it.
+    const QStringList steps{"prev", "prev", "prev", "next", "next", "next"};
+    const QStringList captions{"春望", "将进酒", "将进酒", "春望", "赠汪伦", "赠汪伦"};
+    const QStringList wanted{"1 1", "0 1", "", "1 1", "1 0", ""};
+    for (int i = 0; i < steps.size(); ++i) {
+        log.clear();
+        if (steps[i] == "prev")
+            w.historyPrev();
+        else
+            w.historyNext();
+        QCOMPARE(Fixture::box(w, "caption")->currentText(), captions[i]);
+        if (wanted[i].isEmpty()) {
+            QCOMPARE(log.entries, QStringList()); // nothing further on that side
+            continue;
+        }
+        QCOMPARE(states(log), wanted[i]);
+        // Walking shows the poem; it neither records it nor touches the record commands.
+        QCOMPARE(log.of("poemCount").size(), 1);
+        QCOMPARE(log.of("recordFirstEnabled"), QStringList());
+    }
+    QCOMPARE(db->count("history"), 3);
+}
+
+void TestHistory::picksWithinOneSecond()
+{
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    // The arrow keys in the poem list pick several poems a second.
+    Fixture::choose(w, "caption", 1);
+    QCOMPARE(states(log), "0 0");
+    Fixture::choose(w, "caption", 2);
+    QCOMPARE(states(log), "1 0");
+    Fixture::choose(w, "caption", 3);
+    QCOMPARE(states(log), "1 0");
+    QCOMPARE(keys(), (QStringList{keyOf(2), keyOf(3), keyOf(4)}));
+
+    w.historyPrev();
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 3");
+    QCOMPARE(states(log), "1 1");
+    w.historyPrev();
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 2");
+    QCOMPARE(states(log), "0 1");
+    w.historyNext();
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 3");
+    QCOMPARE(states(log), "1 1");
+}
+
+void TestHistory::pickingTheNewestAddsNothing()
+{
+    addEntries({{1, 200}, {3, 100}});
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    Fixture::choose(w, "caption", 2);
+    QCOMPARE(log.entries,
+             (QStringList{"historyPrevEnabled(1)", "historyNextEnabled(0)", "poemIndex(3)"}));
+    QCOMPARE(keys(), (QStringList{keyOf(1), keyOf(3)}));
+}
+
+void TestHistory::walkingBackKeepsLaterEntries()
+{
+    addEntries({{1, 300}, {2, 200}, {3, 100}});
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    w.historyPrev();
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 2");
+
+    // The newest entry's poem: nothing is added, and the position stays where it was.
+    log.clear();
+    Fixture::choose(w, "caption", 2);
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 3");
+    QCOMPARE(states(log), "1 1");
+    QCOMPARE(db->count("history"), 3);
+
+    // Another poem is appended behind all of them.
+    Fixture::choose(w, "caption", 3);
+    QCOMPARE(states(log), "1 0");
+    QCOMPARE(keys(), (QStringList{keyOf(1), keyOf(2), keyOf(3), keyOf(4)}));
+    w.historyPrev();
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 3");
+}
+
+void TestHistory::clearHistory()
+{
+    addEntries({{1, 200}, {2, 100}});
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    w.clearHistory();
+    QCOMPARE(log.take(), (QStringList{"historyPrevEnabled(0)", "historyNextEnabled(0)"}));
+    QCOMPARE(db->count("history"), 0);
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 2");
+    w.historyPrev();
+    w.historyNext();
+    QCOMPARE(log.entries, QStringList());
+
+    Fixture::choose(w, "caption", 2);
+    QCOMPARE(states(log), "0 0");
+    QCOMPARE(keys(), QStringList{keyOf(3)});
+}
+
+void TestHistory::reopensAtTheLastPoem()
+{
+    {
+        LumoWidget w;
+        w.initialize();
+        Fixture::choose(w, "caption", 2);
+        // To the poet whose code holds a quote, and read his poem.
+        Fixture::choose(w, "dynasty", 1);
+        Fixture::choose(w, "caption", 0);
+        QCOMPARE(Fixture::pane(w, "Poem"), "poem 6");
+    }
+    QCOMPARE(keys(), (QStringList{keyOf(3), keyOf(6)}));
+
+    LumoWidget again;
+    SignalLog log(&again);
+    again.initialize();
+    QCOMPARE(Fixture::box(again, "poet")->currentText(), "唐寅");
+    QCOMPARE(Fixture::box(again, "caption")->currentText(), "It's");
+    QCOMPARE(Fixture::pane(again, "Poem"), "poem 6");
+    QCOMPARE(states(log), "1 0");
+    QCOMPARE(db->count("history"), 2);
+}
+
+QTEST_MAIN(TestHistory)
+#include "tst_history.moc"
