@@ -13,6 +13,8 @@
 #include <QUuid>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -125,11 +127,20 @@ bool TableLoader::prepare()
     return true;
 }
 
-bool TableLoader::insert(const QString &table, const QStringList &columns, qint64 rows,
-                         const std::function<void(qint64, QVariantList &)> &values,
-                         const std::function<qint64(qint64)> &size)
+void TableLoader::advance(qint64 rows)
 {
-    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    std::lock_guard<std::mutex> lock(reporting);
+    written += rows;
+    if (progress)
+        progress(written, total);
+}
+
+bool TableLoader::insert(const QString &on, const QString &table, const QStringList &columns, qint64 rows,
+                         const std::function<void(qint64, QVariantList &)> &values,
+                         const std::function<qint64(qint64)> &size,
+                         QString &error)
+{
+    QSqlDatabase db = QSqlDatabase::database(on, false);
     const int perRow = int(columns.size());
     const int fullBatch = maxParameters / perRow;
     const QString tuple = QLatin1Char('(') + QStringList(perRow, QStringLiteral("?")).join(QLatin1Char(','))
@@ -139,7 +150,7 @@ bool TableLoader::insert(const QString &table, const QStringList &columns, qint6
     QHash<int, std::shared_ptr<QSqlQuery>> statements;
 
     if (!db.transaction()) {
-        message = tr("cannot start a transaction: %1").arg(db.lastError().text());
+        error = tr("cannot start a transaction: %1").arg(db.lastError().text());
         return false;
     }
     QVariantList batch;
@@ -159,7 +170,7 @@ bool TableLoader::insert(const QString &table, const QStringList &columns, qint6
             q = std::make_shared<QSqlQuery>(db);
             QStringList tuples(count, tuple);
             if (!q->prepare(head + tuples.join(QLatin1Char(',')))) {
-                message = tr("cannot prepare the insert into %1: %2").arg(table, q->lastError().text());
+                error = tr("cannot prepare the insert into %1: %2").arg(table, q->lastError().text());
                 db.rollback();
                 return false;
             }
@@ -167,18 +178,16 @@ bool TableLoader::insert(const QString &table, const QStringList &columns, qint6
         for (int i = 0; i < batch.size(); ++i)
             q->bindValue(i, batch.at(i));
         if (!q->exec()) {
-            message = tr("insert into %1 failed: %2").arg(table, q->lastError().text());
+            error = tr("insert into %1 failed: %2").arg(table, q->lastError().text());
             statements.clear();
             db.rollback();
             return false;
         }
-        written += count;
-        if (progress)
-            progress(written, total);
+        advance(count);
     }
     statements.clear();
     if (!db.commit()) {
-        message = tr("cannot commit %1: %2").arg(table, db.lastError().text());
+        error = tr("cannot commit %1: %2").arg(table, db.lastError().text());
         return false;
     }
     return true;
@@ -189,38 +198,83 @@ bool TableLoader::load(const ImportData &data)
     const QList<ImportData::Poem> &poems = data.poems;
     written = 0;
     total = 2 * poems.size() + data.poets.size();
-    const bool ok =
-        insert(QStringLiteral("tsc_new"),
-               {QStringLiteral("id"), QStringLiteral("dynastyno"), QStringLiteral("dynasty"),
-                QStringLiteral("poetno"), QStringLiteral("poet"), QStringLiteral("poemno"),
-                QStringLiteral("caption")},
-               poems.size(),
-               [&](qint64 i, QVariantList &out) {
-                   const ImportData::Poem &p = poems.at(i);
-                   out << p.id << p.dynastyno << p.dynasty << p.poetno << p.poet << p.poemno << text(p.caption);
-               },
-               [&](qint64 i) { return qint64(64 + 3 * poems.at(i).caption.size()); })
-        && insert(QStringLiteral("poem_new"),
-                  {QStringLiteral("id"), QStringLiteral("dynastyno"), QStringLiteral("poetno"),
-                   QStringLiteral("poemno"), QStringLiteral("content"), QStringLiteral("memo")},
-                  poems.size(),
-                  [&](qint64 i, QVariantList &out) {
-                      const ImportData::Poem &p = poems.at(i);
-                      out << p.id << p.dynastyno << p.poetno << p.poemno << text(p.content) << text(p.memo);
-                  },
-                  [&](qint64 i) {
-                      return qint64(32 + 3 * (poems.at(i).content.size() + poems.at(i).memo.size()));
-                  })
-        && insert(QStringLiteral("poet_new"),
-                  {QStringLiteral("dynastyno"), QStringLiteral("poetno"), QStringLiteral("content")},
-                  data.poets.size(),
-                  [&](qint64 i, QVariantList &out) {
-                      const ImportData::Poet &p = data.poets.at(i);
-                      out << p.dynastyno << p.poetno << text(p.content);
-                  },
-                  [&](qint64 i) { return qint64(16 + 3 * data.poets.at(i).content.size()); });
-    if (!ok)
-        return false;
+
+    struct Job
+    {
+        QString table;
+        QStringList columns;
+        qint64 begin;
+        qint64 end;
+        std::function<void(qint64, QVariantList &)> values;
+        std::function<qint64(qint64)> size;
+    };
+    const QStringList tscColumns{QStringLiteral("id"), QStringLiteral("dynastyno"), QStringLiteral("dynasty"),
+                                 QStringLiteral("poetno"), QStringLiteral("poet"), QStringLiteral("poemno"),
+                                 QStringLiteral("caption")};
+    const QStringList poemColumns{QStringLiteral("id"), QStringLiteral("dynastyno"), QStringLiteral("poetno"),
+                                  QStringLiteral("poemno"), QStringLiteral("content"), QStringLiteral("memo")};
+    const auto tscRow = [&](qint64 i, QVariantList &out) {
+        const ImportData::Poem &p = poems.at(i);
+        out << p.id << p.dynastyno << p.dynasty << p.poetno << p.poet << p.poemno << text(p.caption);
+    };
+    const auto tscSize = [&](qint64 i) { return qint64(64 + 3 * poems.at(i).caption.size()); };
+    const auto poemRow = [&](qint64 i, QVariantList &out) {
+        const ImportData::Poem &p = poems.at(i);
+        out << p.id << p.dynastyno << p.poetno << p.poemno << text(p.content) << text(p.memo);
+    };
+    const auto poemSize = [&](qint64 i) {
+        return qint64(32 + 3 * (poems.at(i).content.size() + poems.at(i).memo.size()));
+    };
+    const auto poetRow = [&](qint64 i, QVariantList &out) {
+        const ImportData::Poet &p = data.poets.at(i);
+        out << p.dynastyno << p.poetno << text(p.content);
+    };
+    const auto poetSize = [&](qint64 i) { return qint64(16 + 3 * data.poets.at(i).content.size()); };
+    // The server does the work of a few connections at once: poem, the widest table,
+    // goes in as two key ranges, so the wall time is about that of the largest part.
+    const qint64 half = poems.size() / 2;
+    const QList<QList<Job>> lanes{
+        {{QStringLiteral("poem_new"), poemColumns, 0, half, poemRow, poemSize}},
+        {{QStringLiteral("poem_new"), poemColumns, half, poems.size(), poemRow, poemSize}},
+        {{QStringLiteral("tsc_new"), tscColumns, 0, poems.size(), tscRow, tscSize},
+         {QStringLiteral("poet_new"), {QStringLiteral("dynastyno"), QStringLiteral("poetno"), QStringLiteral("content")},
+          0, data.poets.size(), poetRow, poetSize}},
+    };
+    QStringList errors(lanes.size());
+    const auto runLane = [&](int lane, const QString &on) {
+        for (const Job &job : lanes.at(lane)) {
+            const auto values = [&](qint64 i, QVariantList &out) { job.values(job.begin + i, out); };
+            const auto size = [&](qint64 i) { return job.size(job.begin + i); };
+            if (!insert(on, job.table, job.columns, job.end - job.begin, values, size, errors[lane]))
+                return;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int lane = 1; lane < lanes.size(); ++lane) {
+        threads.emplace_back([&, lane] {
+            const QString name = connection + QStringLiteral("_%1").arg(lane);
+            {
+                QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
+                if (!db.open())
+                    errors[lane] = tr("cannot open another connection: %1").arg(db.lastError().text());
+                else if (!QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4")))
+                    errors[lane] = tr("cannot set the connection's character set");
+                else
+                    runLane(lane, name);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    runLane(0, connection);
+    for (std::thread &t : threads)
+        t.join();
+    for (const QString &e : std::as_const(errors)) {
+        if (!e.isEmpty()) {
+            message = e;
+            return false;
+        }
+    }
     return run(QStringLiteral("INSERT INTO catalogue_dynasty_new (dynastyno, dynasty) "
                               "SELECT DISTINCT dynastyno, dynasty FROM tsc_new"))
            && run(QStringLiteral(

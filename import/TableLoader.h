@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 class DbSettings;
 
@@ -43,12 +45,15 @@ public:
 
 private:
     bool run(const QString &statement, const QVariantList &values = {});
-    bool insert(const QString &table, const QStringList &columns, qint64 rows,
+    bool insert(const QString &on, const QString &table, const QStringList &columns, qint64 rows,
                 const std::function<void(qint64 row, QVariantList &out)> &values,
-                const std::function<qint64(qint64 row)> &size);
+                const std::function<qint64(qint64 row)> &size, QString &error);
 
     QString connection;
     QString message;
-    qint64 written = 0;
+    void advance(qint64 rows);
+
+    std::atomic<qint64> written{0};
     qint64 total = 0;
+    std::mutex reporting;
 };
