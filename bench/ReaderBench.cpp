@@ -1,7 +1,7 @@
 // Times every reader action on the whole collection, ours against the baseline (the
 // original statements, no summary tables, no indexes beyond the keys), in one run.
 //
-//   lumo-reader-bench [--package DIR] [--runs N] [--reuse]
+//   lumo-reader-bench [--package DIR] [--runs N] [--reuse] [--no-baseline]
 //
 // Needs a server account that may create databases (scripts/bench starts one). Imports
 // the package into the scratch database "lumo_bench" (kept with --reuse), copies it into
@@ -257,6 +257,7 @@ int main(int argc, char *argv[])
         package = qEnvironmentVariable("LUMO_POETRY_PACKAGE");
     int runs = 20;
     bool reuse = false;
+    bool baseline = true;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--package") && i + 1 < args.size())
@@ -265,6 +266,8 @@ int main(int argc, char *argv[])
             runs = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--reuse"))
             reuse = true;
+        else if (args[i] == QLatin1String("--no-baseline"))
+            baseline = false;
     }
 
     DbSettings settings = DbSettings::load();
@@ -293,7 +296,7 @@ int main(int argc, char *argv[])
     const Results ours = runActions(benchDb, runs, points, exportFile);
     const long oursPeak = peakMegabytes();
     QueryMode::setLiteral(true);
-    const Results base = runActions(baseDb, runs, points, exportFile);
+    const Results base = baseline ? runActions(baseDb, runs, points, exportFile) : Results();
 
     const QStringList order{
         QStringLiteral("start-up"), QStringLiteral("choose 宋"), QStringLiteral("choose 陸游"),
@@ -309,7 +312,7 @@ int main(int argc, char *argv[])
     out << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const QString &action : order) {
         const Timing &a = ours.at(action);
-        const Timing &b = base.at(action);
+        const Timing b = base.count(action) ? base.at(action) : Timing();
         out << "| " << action << " | " << QString::number(a.median(), 'f', 2) << " | "
             << QString::number(a.slowest(), 'f', 2) << " | " << a.statements << " | "
             << QString::number(b.median(), 'f', 2) << " | " << QString::number(b.slowest(), 'f', 2)

@@ -18,6 +18,7 @@
 #include <QSaveFile>
 #include <QSplitter>
 #include <QStringEncoder>
+#include <QStringListModel>
 #include <QTextEdit>
 
 namespace {
@@ -44,15 +45,15 @@ void fillList(QComboBox *box, QMap<int, QString> &codes, const Catalogue::Entrie
 {
     QStringList names;
     names.reserve(entries.size());
-    box->clear();
     codes.clear();
     int n = 0;
     for (const Catalogue::Entry &entry : entries) {
         names << LumoWidget::decodeUtf8(entry.name.constData());
         codes.insert(n++, entry.code);
     }
-    // One step: the Song dynasty lists about 9,800 poets.
-    box->addItems(names);
+    // One step, into a plain string model: the Song dynasty lists about 9,800 poets and
+    // 陸游 about 9,400 poems. The first entry becomes current, as after clear() and addItems().
+    static_cast<QStringListModel *>(box->model())->setStringList(names);
 }
 
 // Leaves a list as a refill with the same rows would: the first entry current, and the
@@ -66,6 +67,21 @@ void keepList(QComboBox *box, QMap<int, QString> &codes)
             ++it;
     }
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
+
+// Replaces a pane's text as a whole. One showPoem passes each level several times with
+// the same text, and laying out a long biography again costs more than all the queries:
+// a pane that still holds exactly what it was given last is left alone. One that the
+// reader has edited since is replaced.
+void setPane(QTextEdit *pane, const QString &text)
+{
+    static const char *const given = "lumoGivenText";
+    const QVariant last = pane->property(given);
+    if (last.isValid() && last.toString() == text && !pane->document()->isModified())
+        return;
+    pane->setText(text);
+    pane->document()->setModified(false);
+    pane->setProperty(given, text);
 }
 
 // Makes an entry current from the program; Qt does not emit activated() for it.
@@ -101,6 +117,8 @@ LumoWidget::LumoWidget(QWidget *parent, const char *name) : QWidget(parent), ran
     poetBox->setObjectName(QStringLiteral("poet"));
     poemBox = new QComboBox(this);
     poemBox->setObjectName(QStringLiteral("caption"));
+    for (QComboBox *box : {dynastyBox, poetBox, poemBox})
+        box->setModel(new QStringListModel(box));
     gridLayout->addWidget(dynastyBox, 0, 0, 1, 2);
     gridLayout->addWidget(poetBox, 0, 2, 1, 2);
     gridLayout->addWidget(poemBox, 0, 4, 1, 3);
@@ -298,7 +316,7 @@ void LumoWidget::loadPoems()
         keepList(poemBox, poemCodes);
         return;
     }
-    fillList(poemBox, poemCodes, Catalogue::poems(dynasty, poet));
+    fillList(poemBox, poemCodes, catalogue.poems(dynasty, poet));
     poemsVersion = version;
     poemsDynasty = dynasty;
     poemsPoet = poet;
@@ -309,18 +327,16 @@ void LumoWidget::loadPoetText()
     if (!connected)
         return;
     const QString dynasty = dynastyCodes[dynastyPos];
-    const std::optional<QByteArray> content = Catalogue::biography(dynasty, poetCodes[poetPos]);
-    poetEdit->setText(QString());
+    const std::optional<QByteArray> content = catalogue.biography(dynasty, poetCodes[poetPos]);
+    QString text;
     if (content) {
-        poetEdit->setText(decodeUtf8(content->constData()));
-        return;
-    }
-    if (const std::optional<QByteArray> blank = Catalogue::biographyTemplate()) {
+        text = decodeUtf8(content->constData());
+    } else if (const std::optional<QByteArray> blank = catalogue.biographyTemplate()) {
         // Characters 11 and 12 of the template are where the poet's name goes.
-        QString text = decodeUtf8(blank->constData());
+        text = decodeUtf8(blank->constData());
         text.replace(11, 2, poetBox->currentText());
-        poetEdit->setText(text);
     }
+    setPane(poetEdit, text);
 }
 
 void LumoWidget::loadPoemText()
@@ -330,13 +346,9 @@ void LumoWidget::loadPoemText()
     const QString dynasty = dynastyCodes[dynastyPos];
     const QString poet = poetCodes[poetPos];
     const std::optional<Catalogue::Text> text =
-        Catalogue::poemText({dynasty, poet, poemCodes[poemPos]});
-    poemEdit->setText(QString());
-    memoEdit->setText(QString());
-    if (text) {
-        poemEdit->setText(decodeUtf8(text->content.constData()));
-        memoEdit->setText(decodeUtf8(text->memo.constData()));
-    }
+        catalogue.poemText({dynasty, poet, poemCodes[poemPos]});
+    setPane(poemEdit, text ? decodeUtf8(text->content.constData()) : QString());
+    setPane(memoEdit, text ? decodeUtf8(text->memo.constData()) : QString());
 }
 
 // ---- Counts and position ---------------------------------------------------------------
@@ -367,7 +379,7 @@ void LumoWidget::queryPoemId()
         return;
     const QString dynasty = dynastyCodes[dynastyPos];
     const QString poet = poetCodes[poetPos];
-    poemId = Catalogue::poemId({dynasty, poet, poemCodes[poemPos]}).value_or(0);
+    poemId = catalogue.poemId({dynasty, poet, poemCodes[poemPos]}).value_or(0);
     emit poemIndex(poemId);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QVariant>
 
+#include <functional>
+
 namespace {
 
 Catalogue::Entries entries(QSqlQuery q)
@@ -33,6 +35,41 @@ std::optional<Catalogue::Target> target(QSqlQuery q)
 QVariantList keyValues(const PoemKey &key)
 {
     return {key.dynastyNo, key.poetNo, key.poemNo};
+}
+
+QString memoKey(const QStringList &codes)
+{
+    return codes.join(QChar(0x1f));
+}
+
+// Answers from the memo while the stamp and the codes are the same; otherwise runs the
+// query and remembers its answer, unless the statement failed or there is no stamp.
+template<typename Value>
+std::optional<Value> remembered(Catalogue::Memo<Value> &memo, const QString &stamp,
+                                const QString &key, const std::function<QSqlQuery()> &query,
+                                const std::function<Value(const QSqlQuery &)> &read)
+{
+    if (!stamp.isEmpty() && memo.stamp == stamp && memo.key == key)
+        return memo.value;
+    QSqlQuery q = query();
+    std::optional<Value> value;
+    if (q.next())
+        value = read(q);
+    if (q.isActive() && !stamp.isEmpty())
+        memo = {stamp, key, value};
+    else
+        memo = {};
+    return value;
+}
+
+QByteArray bytes0(const QSqlQuery &q)
+{
+    return q.value(0).toByteArray();
+}
+
+int int0(const QSqlQuery &q)
+{
+    return q.value(0).toInt();
 }
 
 } // namespace
@@ -70,36 +107,45 @@ Catalogue::Entries Catalogue::poets(const QString &dynastyNo) const
         "ORDER BY dynastyno, poetno"), {dynastyNo}));
 }
 
-Catalogue::Entries Catalogue::poems(const QString &dynastyNo, const QString &poetNo)
+Catalogue::Entries Catalogue::poems(const QString &dynastyNo, const QString &poetNo) const
 {
+    // The import's catalogue is keyed by the three codes, so its rows of one poet are
+    // distinct already, and leaving out DISTINCT saves a temporary table and a sort.
+    if (!stamp.isEmpty()) {
+        return entries(Sql::run(QStringLiteral(
+            "SELECT poemno, caption FROM tsc WHERE dynastyno = ? AND poetno = ? ORDER BY poemno"),
+            {dynastyNo, poetNo}));
+    }
     return entries(Sql::run(QStringLiteral(
         "SELECT DISTINCT poemno, caption FROM tsc WHERE dynastyno = ? AND poetno = ? "
         "ORDER BY dynastyno, poetno, poemno"), {dynastyNo, poetNo}));
 }
 
-std::optional<QByteArray> Catalogue::biography(const QString &dynastyNo, const QString &poetNo)
+std::optional<QByteArray> Catalogue::biography(const QString &dynastyNo, const QString &poetNo) const
 {
-    QSqlQuery q = Sql::run(QStringLiteral(
-        "SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"), {dynastyNo, poetNo});
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toByteArray();
+    return remembered<QByteArray>(biographyMemo, stamp, memoKey({dynastyNo, poetNo}), [&] {
+        return Sql::run(QStringLiteral(
+            "SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"), {dynastyNo, poetNo});
+    }, bytes0);
 }
 
-std::optional<QByteArray> Catalogue::biographyTemplate()
+std::optional<QByteArray> Catalogue::biographyTemplate() const
 {
     // The row for dynasty "O", poet "0023" is the biography of every poet who has none.
-    return biography(QStringLiteral("O"), QStringLiteral("0023"));
+    return remembered<QByteArray>(templateMemo, stamp, QString(), [] {
+        return Sql::run(QStringLiteral(
+            "SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"),
+            {QStringLiteral("O"), QStringLiteral("0023")});
+    }, bytes0);
 }
 
-std::optional<Catalogue::Text> Catalogue::poemText(const PoemKey &key)
+std::optional<Catalogue::Text> Catalogue::poemText(const PoemKey &key) const
 {
-    QSqlQuery q = Sql::run(QStringLiteral(
-        "SELECT content, memo FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-        keyValues(key));
-    if (!q.next())
-        return std::nullopt;
-    return Text{q.value(0).toByteArray(), q.value(1).toByteArray()};
+    return remembered<Text>(textMemo, stamp, memoKey({key.dynastyNo, key.poetNo, key.poemNo}), [&] {
+        return Sql::run(QStringLiteral(
+            "SELECT content, memo FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+            keyValues(key));
+    }, [](const QSqlQuery &q) { return Text{q.value(0).toByteArray(), q.value(1).toByteArray()}; });
 }
 
 std::optional<Catalogue::Totals> Catalogue::totals() const
@@ -117,22 +163,23 @@ std::optional<int> Catalogue::poetPoemCount(const QString &dynastyNo, const QStr
 {
     if (!stamp.isEmpty()) {
         // A poet the summary does not know has no poems.
-        QSqlQuery q = Sql::run(QStringLiteral(
-            "SELECT poems FROM catalogue_poet WHERE dynastyno = ? AND poetno = ? LIMIT 1"),
-            {dynastyNo, poetNo});
-        if (!q.isActive())
-            return std::nullopt;
-        return q.next() ? q.value(0).toInt() : 0;
+        return remembered<int>(countMemo, stamp, memoKey({dynastyNo, poetNo}), [&] {
+            return Sql::run(QStringLiteral(
+                "SELECT COALESCE(MAX(poems), 0) FROM catalogue_poet "
+                "WHERE dynastyno = ? AND poetno = ?"), {dynastyNo, poetNo});
+        }, int0);
     }
     return firstInt(Sql::run(QStringLiteral(
         "SELECT COUNT(*) FROM poem WHERE dynastyno = ? AND poetno = ?"), {dynastyNo, poetNo}));
 }
 
-std::optional<int> Catalogue::poemId(const PoemKey &key)
+std::optional<int> Catalogue::poemId(const PoemKey &key) const
 {
-    return firstInt(Sql::run(QStringLiteral(
-        "SELECT id FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-        keyValues(key)));
+    return remembered<int>(idMemo, stamp, memoKey({key.dynastyNo, key.poetNo, key.poemNo}), [&] {
+        return Sql::run(QStringLiteral(
+            "SELECT id FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+            keyValues(key));
+    }, int0);
 }
 
 std::optional<Catalogue::Target> Catalogue::at(int id)

@@ -52,22 +52,37 @@ public:
 
     Entries dynasties() const;
     Entries poets(const QString &dynastyNo) const;
-    static Entries poems(const QString &dynastyNo, const QString &poetNo);
+    Entries poems(const QString &dynastyNo, const QString &poetNo) const;
 
-    static std::optional<QByteArray> biography(const QString &dynastyNo, const QString &poetNo);
-    static std::optional<QByteArray> biographyTemplate();
-    static std::optional<Text> poemText(const PoemKey &key);
+    std::optional<QByteArray> biography(const QString &dynastyNo, const QString &poetNo) const;
+    std::optional<QByteArray> biographyTemplate() const;
+    std::optional<Text> poemText(const PoemKey &key) const;
 
     // nullopt when the query yielded no row (the caller then reports zeros).
     std::optional<Totals> totals() const;
     std::optional<int> poetPoemCount(const QString &dynastyNo, const QString &poetNo) const;
-    static std::optional<int> poemId(const PoemKey &key);
+    std::optional<int> poemId(const PoemKey &key) const;
 
     // The catalogue row with this id, and the nearest ids below and above one.
     static std::optional<Target> at(int id);
     static std::optional<Target> before(int id);
     static std::optional<Target> after(int id);
 
+    // The latest answer of a point query, reused while the catalogue keeps its stamp:
+    // one poem shown asks each of them two or three times with the same codes.
+    template<typename Value>
+    struct Memo
+    {
+        QString stamp;
+        QString key;
+        std::optional<Value> value;
+    };
+
 private:
     QString stamp;
+    mutable Memo<QByteArray> biographyMemo;
+    mutable Memo<QByteArray> templateMemo;
+    mutable Memo<Text> textMemo;
+    mutable Memo<int> idMemo;
+    mutable Memo<int> countMemo;
 };
