@@ -1,0 +1,195 @@
+// Where the settings come from, what a failed connection says (and never says), and a
+// reader whose connection the server dropped.
+
+#include "DbSettings.h"
+#include "Fixture.h"
+#include "LumoWidget.h"
+#include "Sql.h"
+#include "TestDb.h"
+#include "connectdatabase.h"
+
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList messages;
+
+void collect(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    messages << text;
+}
+
+// Sets or unsets environment variables for the life of one test.
+class Environment
+{
+public:
+    ~Environment()
+    {
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+            if (it.value().isNull())
+                qunsetenv(it.key().constData());
+            else
+                qputenv(it.key().constData(), it.value());
+        }
+    }
+    void set(const QByteArray &name, const QByteArray &value)
+    {
+        if (!saved.contains(name))
+            saved.insert(name, qEnvironmentVariableIsSet(name.constData()) ? qgetenv(name.constData())
+                                                                          : QByteArray());
+        if (value.isNull())
+            qunsetenv(name.constData());
+        else
+            qputenv(name.constData(), value);
+    }
+
+private:
+    QMap<QByteArray, QByteArray> saved;
+};
+
+const QList<QByteArray> variables{"LUMO_DB_NAME", "LUMO_DB_USER", "LUMO_DB_PASSWORD",
+                                  "LUMO_DB_HOST", "LUMO_DB_PORT", "LUMO_DB_SOCKET"};
+
+} // namespace
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void settings_data();
+    void settings();
+    void failureNamesNoPassword();
+    void survivesLostConnection_data();
+    void survivesLostConnection();
+
+private:
+    TestDb db;
+};
+
+void TestConnection::initTestCase()
+{
+    QVERIFY(db.isOpen());
+    Fixture::reset(db);
+    Fixture::poem(db, 1, "C", "唐", "0001", "李白", "0000", "静夜思");
+    Fixture::poem(db, 2, "C", "唐", "0001", "李白", "0001", "早发白帝城");
+    Fixture::poem(db, 3, "C", "唐", "0002", "杜甫", "0000", "春望");
+    Fixture::ready(db);
+}
+
+void TestConnection::settings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("expected"); // name, user, password, host, port, socket
+
+    const QString full = QStringLiteral(
+        "[database]\nname=poems\nuser=reader\npassword=from-file\nhost=db.local\nport=3307\n"
+        "socket=/run/file.sock\n");
+    QTest::newRow("defaults") << QString() << QStringList()
+                              << QStringList{"lumo", "lumo", "", "", "0", ""};
+    QTest::newRow("file") << full << QStringList()
+                          << QStringList{"poems", "reader", "from-file", "db.local", "3307", "/run/file.sock"};
+    QTest::newRow("environment over file")
+        << full
+        << QStringList{"LUMO_DB_NAME=env", "LUMO_DB_PASSWORD=from-env", "LUMO_DB_PORT=3310",
+                       "LUMO_DB_SOCKET=/run/env.sock"}
+        << QStringList{"env", "reader", "from-env", "db.local", "3310", "/run/env.sock"};
+    QTest::newRow("environment over defaults")
+        << QString() << QStringList{"LUMO_DB_USER=someone", "LUMO_DB_HOST=127.0.0.1"}
+        << QStringList{"lumo", "someone", "", "127.0.0.1", "0", ""};
+    QTest::newRow("empty environment value wins")
+        << full << QStringList{"LUMO_DB_HOST="}
+        << QStringList{"poems", "reader", "from-file", "", "3307", "/run/file.sock"};
+}
+
+void TestConnection::settings()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir home;
+    Environment env;
+    env.set("XDG_CONFIG_HOME", home.path().toUtf8());
+    for (const QByteArray &v : variables)
+        env.set(v, QByteArray());
+    for (const QString &assignment : environment) {
+        const int eq = assignment.indexOf(QLatin1Char('='));
+        env.set(assignment.left(eq).toUtf8(), assignment.mid(eq + 1).toUtf8());
+    }
+    if (!file.isEmpty()) {
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("lumo"))));
+        QFile conf(home.filePath(QStringLiteral("lumo/lumo.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(file.toUtf8());
+    }
+
+    const DbSettings s = DbSettings::load();
+    QCOMPARE(DbSettings::configPath(), home.filePath(QStringLiteral("lumo/lumo.conf")));
+    QCOMPARE((QStringList{s.name, s.user, s.password, s.host, QString::number(s.port), s.socket}),
+             expected);
+}
+
+void TestConnection::failureNamesNoPassword()
+{
+    // A real server that refuses the password: the driver has something to say.
+    Environment env;
+    const QByteArray secret = "not-the-password-7f3a";
+    env.set("LUMO_DB_PASSWORD", secret);
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    const bool opened = connectDatabase();
+    qInstallMessageHandler(previous);
+
+    QVERIFY(!opened);
+    QCOMPARE(messages.size(), 2);
+    QVERIFY(messages[0].startsWith(QLatin1String("Failed to open LUMO database: ")));
+    QVERIFY(!messages[1].isEmpty());
+    for (const QString &m : std::as_const(messages))
+        QVERIFY2(!m.contains(QString::fromLatin1(secret)), qPrintable(m));
+}
+
+void TestConnection::survivesLostConnection_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("killed by the server") << "kill";
+    QTest::newRow("idle time-out") << "timeout";
+}
+
+void TestConnection::survivesLostConnection()
+{
+    QFETCH(QString, how);
+
+    LumoWidget w(nullptr, "Lumo Widget");
+    w.initialize();
+    QSignalSpy index(&w, &LumoWidget::poemIndex);
+    w.recordNumberChosen(1);
+    QCOMPARE(index.last().at(0).toInt(), 1);
+
+    QSqlQuery id = Sql::run(QStringLiteral("SELECT CONNECTION_ID()"));
+    QVERIFY(id.next());
+    const qint64 connectionId = id.value(0).toLongLong();
+    if (how == QLatin1String("kill")) {
+        QVERIFY(!db.exec(QStringLiteral("KILL CONNECTION ?"), {connectionId}).lastError().isValid());
+    } else {
+        Sql::run(QStringLiteral("SET SESSION wait_timeout = 1"));
+        QTest::qWait(2500);
+    }
+
+    index.clear();
+    w.recordNext();
+    QVERIFY(!index.isEmpty());
+    QCOMPARE(index.last().at(0).toInt(), 2);
+    QSqlQuery again = Sql::run(QStringLiteral("SELECT CONNECTION_ID()"));
+    QVERIFY(again.next());
+    QVERIFY(again.value(0).toLongLong() != connectionId);
+}
+
+QTEST_MAIN(TestConnection)
+#include "tst_connection.moc"
