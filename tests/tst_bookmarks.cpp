@@ -1,0 +1,290 @@
+// Bookmarks in the browser: the announced list, adding, choosing, deleting.
+#include "Fixture.h"
+#include "LumoWidget.h"
+#include "SignalLog.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using Ids = QList<int>;
+
+class TestBookmarks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void listedInIdOrder();
+    void emptyTableIsAnnounced();
+    void add_data();
+    void add();
+    void equalTextsLeadToTheirOwnPoems();
+    void unknownBookmarkChangesNothing_data();
+    void unknownBookmarkChangesNothing();
+    void deleteChecked_data();
+    void deleteChecked();
+    void clearRemovesEveryRow();
+    void cancelledDialogChangesNothing();
+
+private:
+    void startAt(int id);
+    void addRows(const Ids &ids);
+
+    std::unique_ptr<TestDb> db;
+};
+
+namespace {
+
+// Poems 2 and 3 share a title; 6 is bookmarked but has left the catalogue.
+const struct
+{
+    const char *dynastyNo, *dynasty, *poetNo, *poet, *poemNo, *caption;
+} poems[] = {{"A", "唐", "0001", "李白", "0000", "静夜思"},
+             {"A", "唐", "0001", "李白", "0001", "无题"},
+             {"A", "唐", "0001", "李白", "0002", "无题"},
+             {"A", "唐", "0002", "杜甫", "0000", "春望"},
+             {"D", "明", "0'1", "唐寅", "0000", "It's"},
+             {"Z", "清", "0001", "纳兰性德", "0000", "长相思"}};
+const int listedPoems = 5;
+
+Bookmark bookmarkOf(int id)
+{
+    const auto &p = poems[id - 1];
+    return Bookmark(p.dynastyNo, p.poetNo, p.poemNo,
+                    QString::fromUtf8(p.dynasty) + "-" + QString::fromUtf8(p.poet) + "-"
+                        + QString::fromUtf8(p.caption));
+}
+
+BookmarkList bookmarksOf(const Ids &ids)
+{
+    BookmarkList list;
+    for (int id : ids)
+        list << bookmarkOf(id);
+    return list;
+}
+
+} // namespace
+
+void TestBookmarks::initTestCase()
+{
+    db = std::make_unique<TestDb>();
+    QVERIFY(db->isOpen());
+}
+
+void TestBookmarks::init()
+{
+    Fixture::reset(*db);
+    for (int id = 1; id <= listedPoems; ++id) {
+        const auto &p = poems[id - 1];
+        Fixture::poem(*db, id, p.dynastyNo, p.dynasty, p.poetNo, p.poet, p.poemNo, p.caption);
+    }
+    Fixture::ready(*db);
+}
+
+void TestBookmarks::startAt(int id)
+{
+    const auto &p = poems[id - 1];
+    Fixture::historyEntry(*db, p.dynastyNo, p.poetNo, p.poemNo, QDateTime::currentDateTime());
+}
+
+void TestBookmarks::addRows(const Ids &ids)
+{
+    for (int id : ids) {
+        const auto &p = poems[id - 1];
+        Fixture::bookmarkRow(*db, p.dynastyNo, p.poetNo, p.poemNo);
+    }
+}
+
+void TestBookmarks::listedInIdOrder()
+{
+    addRows({4, 1, 6, 5, 2});
+    LumoWidget w;
+    SignalLog log(&w);
+    w.initialize();
+    QCOMPARE(log.bookmarkLists.size(), 1);
+    QCOMPARE(log.bookmarkLists[0], bookmarksOf({4, 1, 5, 2}));
+    QCOMPARE(log.bookmarkLists[0][2].text, "明-唐寅-It's");
+    // The bookmark of the poem that left the catalogue is only left out.
+    QCOMPARE(db->count("bookmark"), 5);
+}
+
+void TestBookmarks::emptyTableIsAnnounced()
+{
+    LumoWidget w;
+    SignalLog log(&w);
+    w.initialize();
+    QCOMPARE(log.bookmarkLists, QList<BookmarkList>{BookmarkList()});
+    w.bookmark();
+    QCOMPARE(log.bookmarkLists.size(), 2);
+}
+
+void TestBookmarks::add_data()
+{
+    QTest::addColumn<Ids>("rows");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<BookmarkList>>("announced");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("appended behind the older ones")
+        << Ids{4, 2} << 1 << QList<BookmarkList>{bookmarksOf({4, 2, 1})} << 3;
+    QTest::newRow("codes and caption holding quotes")
+        << Ids{1} << 5 << QList<BookmarkList>{bookmarksOf({1, 5})} << 2;
+    QTest::newRow("already bookmarked") << Ids{4, 1} << 1 << QList<BookmarkList>() << 2;
+    QTest::newRow("the same title as a bookmarked poem")
+        << Ids{2} << 3 << QList<BookmarkList>{bookmarksOf({2, 3})} << 2;
+}
+
+void TestBookmarks::add()
+{
+    QFETCH(Ids, rows);
+    QFETCH(int, start);
+    QFETCH(QList<BookmarkList>, announced);
+    QFETCH(int, count);
+
+    addRows(rows);
+    startAt(start);
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    w.addBookmark();
+    QCOMPARE(log.bookmarkLists, announced);
+    QCOMPARE(log.entries.size(), announced.size());
+    QCOMPARE(db->count("bookmark"), count);
+    // A second add of the same poem inserts and announces nothing.
+    log.clear();
+    w.addBookmark();
+    QCOMPARE(log.entries, QStringList());
+    QCOMPARE(db->count("bookmark"), count);
+}
+
+void TestBookmarks::equalTextsLeadToTheirOwnPoems()
+{
+    addRows({2, 3});
+    startAt(4);
+    LumoWidget w;
+    SignalLog log(&w);
+    w.initialize();
+    const BookmarkList list = log.bookmarkLists.value(0);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[0].text, list[1].text);
+
+    for (int i : {1, 0}) {
+        const int id = i + 2;
+        log.clear();
+        w.selectBookmark(list[i]);
+        QCOMPARE(Fixture::pane(w, "Poem"), QStringLiteral("poem %1").arg(id));
+        QCOMPARE(Fixture::box(w, "caption")->currentIndex(), id - 1);
+        const QString index = QStringLiteral("poemIndex(%1)").arg(id);
+        const QString count = QStringLiteral("poetCount(李白,3)");
+        // Shown like any other poem, then the record commands follow it.
+        QCOMPARE(log.entries,
+                 (QStringList{index, count, index, count, index, "poemCount(5)",
+                              "recordFirstEnabled(1)", "recordPrevEnabled(1)",
+                              "recordLastEnabled(1)", "recordNextEnabled(1)"}));
+    }
+    // Choosing a bookmark is not reading.
+    QCOMPARE(db->count("history"), 1);
+}
+
+void TestBookmarks::unknownBookmarkChangesNothing_data()
+{
+    QTest::addColumn<Bookmark>("bookmark");
+    QTest::newRow("default") << Bookmark();
+    QTest::newRow("a fixed command of the menu") << Bookmark("", "", "", "添加书签");
+    QTest::newRow("a listed text under another key")
+        << Bookmark("A", "0001", "0000", bookmarkOf(2).text);
+    QTest::newRow("a listed key under another text")
+        << Bookmark("A", "0001", "0001", bookmarkOf(1).text);
+}
+
+void TestBookmarks::unknownBookmarkChangesNothing()
+{
+    QFETCH(Bookmark, bookmark);
+    addRows({2, 3});
+    startAt(4);
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    w.selectBookmark(bookmark);
+    QCOMPARE(log.entries, QStringList());
+    QCOMPARE(Fixture::box(w, "caption")->currentText(), "春望");
+}
+
+void TestBookmarks::deleteChecked_data()
+{
+    QTest::addColumn<Ids>("checked"); // positions in the announced list
+    QTest::addColumn<BookmarkList>("left");
+    QTest::addColumn<int>("count");
+
+    // The rows: poem 1, poem 4, poem 1 once more, and the poem that left the catalogue.
+    QTest::newRow("none ticked") << Ids() << bookmarksOf({1, 4, 1}) << 4;
+    QTest::newRow("a poem bookmarked twice") << Ids{2} << bookmarksOf({4}) << 2;
+    QTest::newRow("all") << Ids{0, 1, 2} << BookmarkList() << 1;
+}
+
+void TestBookmarks::deleteChecked()
+{
+    QFETCH(Ids, checked);
+    QFETCH(BookmarkList, left);
+    QFETCH(int, count);
+
+    addRows({1, 4, 1, 6});
+    LumoWidget w;
+    SignalLog log(&w);
+    w.initialize();
+    const BookmarkList list = log.bookmarkLists.value(0);
+    QCOMPARE(list, bookmarksOf({1, 4, 1}));
+    BookmarkList ticked;
+    for (int i : checked)
+        ticked << list[i];
+
+    log.clear();
+    w.deleteBookmarks(ticked);
+    QCOMPARE(log.bookmarkLists, QList<BookmarkList>{left});
+    QCOMPARE(log.entries.size(), 1);
+    QCOMPARE(db->count("bookmark"), count);
+}
+
+void TestBookmarks::clearRemovesEveryRow()
+{
+    addRows({1, 6, 4});
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    w.clearBookmark();
+    QCOMPARE(log.bookmarkLists, QList<BookmarkList>{BookmarkList()});
+    QCOMPARE(log.entries.size(), 1);
+    // The one left out of the list goes too.
+    QCOMPARE(db->count("bookmark"), 0);
+}
+
+void TestBookmarks::cancelledDialogChangesNothing()
+{
+    addRows({1, 4});
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    bool seen = false;
+    QTimer::singleShot(0, &w, [&] {
+        if (auto *dialog = w.findChild<QDialog *>("bmdialog")) {
+            seen = dialog->isModal() && dialog->isVisible();
+            dialog->reject();
+        }
+    });
+    w.modifyBookmark();
+    QVERIFY(seen);
+    QCOMPARE(log.entries, QStringList());
+    QCOMPARE(db->count("bookmark"), 2);
+    // The dialog lives only while it is asked.
+    QVERIFY(!w.findChild<QDialog *>("bmdialog"));
+}
+
+QTEST_MAIN(TestBookmarks)
+#include "tst_bookmarks.moc"

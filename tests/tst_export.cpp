@@ -1,0 +1,262 @@
+// Export of the three panes to a GB18030 text file.
+#include "Fixture.h"
+#include "LumoWidget.h"
+#include "SignalLog.h"
+#include "TestDb.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void exportText_data();
+    void exportText();
+    void shownPoem();
+    void existingFileReplacedWhole();
+    void unwritablePath_data();
+    void unwritablePath();
+    void educe_data();
+    void educe();
+
+private:
+    static QByteArray read(const QString &path);
+    static void write(const QString &path, const QByteArray &bytes);
+
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestExport::initTestCase()
+{
+    db = std::make_unique<TestDb>();
+    QVERIFY(db->isOpen());
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+void TestExport::init()
+{
+    Fixture::reset(*db);
+}
+
+QByteArray TestExport::read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void TestExport::write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+void TestExport::exportText_data()
+{
+    // What the panes are given, as the browser gives them its texts.
+    QTest::addColumn<QString>("poem");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("poet");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("three empty panes") << "" << "" << "" << "\n\n" << QByteArray("\n\n");
+    QTest::newRow("GB18030 without byte-order mark")
+        << "静夜思" << "注" << "李白" << "静夜思\n注\n李白"
+        << QByteArray("\xbe\xb2\xd2\xb9\xcb\xbc\n\xd7\xa2\n\xc0\xee\xb0\xd7");
+    QTest::newRow("rich text as plain text")
+        << "<p><b>床前</b>明月光</p>" << "<i>a</i>&amp;b" << "" << "床前明月光\na&b\n"
+        << QByteArray("\xb4\xb2\xc7\xb0\xc3\xf7\xd4\xc2\xb9\xe2\na&b\n");
+    QTest::newRow("paragraphs") << "<p>a</p><p>b</p>" << "" << "" << "a\nb\n\n"
+                                << QByteArray("a\nb\n\n");
+    QTest::newRow("forced line break") << "<p>a<br>b<br/>c</p>" << "" << "" << "a\nb\nc\n\n"
+                                       << QByteArray("a\nb\nc\n\n");
+    QTest::newRow("outside the BMP") << "" << "" << QString::fromUtf8("\xf0\xa0\x80\x80")
+                                     << QString::fromUtf8("\n\n\xf0\xa0\x80\x80")
+                                     << QByteArray("\n\n\x95\x32\x82\x36");
+}
+
+void TestExport::exportText()
+{
+    QFETCH(QString, poem);
+    QFETCH(QString, memo);
+    QFETCH(QString, poet);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+
+    LumoWidget w;
+    auto *poemEdit = w.findChild<QTextEdit *>("Poem");
+    auto *memoEdit = w.findChild<QTextEdit *>("Memo");
+    auto *poetEdit = w.findChild<QTextEdit *>("Poet");
+    QVERIFY(poemEdit && memoEdit && poetEdit);
+    poemEdit->setText(poem);
+    memoEdit->setText(memo);
+    poetEdit->setText(poet);
+    const QString shown = poemEdit->toHtml();
+
+    QCOMPARE(w.exportText(), text);
+    // The panes show what they showed before.
+    QCOMPARE(poemEdit->toHtml(), shown);
+
+    const QString path = dir->filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    QCOMPARE(LumoWidget::writeExport(path, w.exportText()), QString());
+    const QByteArray written = read(path);
+    QCOMPARE(written, bytes);
+    QVERIFY(!written.contains('\r'));
+    QVERIFY(!written.startsWith("\x84\x31\x95\x33"));
+}
+
+void TestExport::shownPoem()
+{
+    Fixture::poem(*db, 1, "A", "唐", "0001", "李白", "0000", "静夜思",
+                  "床前明月光，<br>疑是地上霜。", "<b>注</b>：静夜思");
+    Fixture::biography(*db, "A", "0001", "李白，字太白。");
+    Fixture::ready(*db);
+    LumoWidget w;
+    w.initialize();
+    QCOMPARE(w.exportText(), "床前明月光，\n疑是地上霜。\n注：静夜思\n李白，字太白。");
+}
+
+void TestExport::existingFileReplacedWhole()
+{
+    const QString path = dir->filePath("existing.txt");
+    write(path, QByteArray(100000, 'x'));
+    QCOMPARE(LumoWidget::writeExport(path, "静\n夜"), QString());
+    QCOMPARE(read(path), QByteArray("\xbe\xb2\n\xd2\xb9"));
+}
+
+void TestExport::unwritablePath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("existing"); // a file that must stay as it is
+
+    QTest::newRow("parent is a regular file") << "plain.txt/out.txt" << "plain.txt";
+    QTest::newRow("missing directory") << "missing/out.txt" << "";
+    QTest::newRow("existing file in a read-only directory") << "locked/out.txt"
+                                                           << "locked/out.txt";
+}
+
+void TestExport::unwritablePath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, existing);
+
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QByteArray old("old contents\n");
+    QDir(here.path()).mkpath("locked");
+    write(here.filePath("plain.txt"), old);
+    write(here.filePath("locked/out.txt"), old);
+    QFile::setPermissions(here.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    auto restore = qScopeGuard([&] {
+        QFile::setPermissions(here.filePath("locked"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (path.startsWith("locked") && QFileInfo(here.filePath("locked")).isWritable())
+        QSKIP("permissions do not stop this user (root)");
+
+    const QString error = LumoWidget::writeExport(here.filePath(path), "静夜思");
+    QVERIFY(!error.isEmpty());
+    if (!existing.isEmpty())
+        QCOMPARE(read(here.filePath(existing)), old);
+    else
+        QVERIFY(!QFileInfo::exists(here.filePath(path)));
+    // Nothing half-written is left anywhere.
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"locked", "plain.txt"}));
+    QCOMPARE(QDir(here.filePath("locked")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"out.txt"});
+}
+
+void TestExport::educe_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("answer"); // to the overwrite question
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("new file, no question") << false << "" << QByteArray("\xbe\xb2\n\n");
+    QTest::newRow("existing file replaced") << true << "确定" << QByteArray("\xbe\xb2\n\n");
+    QTest::newRow("existing file kept") << true << "取消" << QByteArray("old");
+}
+
+// The command as the user runs it: the file dialog, then the overwrite question.
+void TestExport::educe()
+{
+    QFETCH(bool, exists);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, bytes);
+
+    Fixture::ready(*db);
+    const QString path = dir->filePath(QStringLiteral("educe %1").arg(QTest::currentDataTag()));
+    if (exists)
+        write(path, "old");
+    LumoWidget w;
+    w.findChild<QTextEdit *>("Poem")->setText("静");
+
+    QStringList asked;
+    QTimer timer;
+    QElapsedTimer clock;
+    clock.start();
+    // Answers whatever modal dialog is up, again at every tick until it closes: the
+    // file dialog may still be reading its directory when first asked.
+    connect(&timer, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        auto *files = qobject_cast<QFileDialog *>(modal);
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!modal->property("seen").toBool()) {
+            modal->setProperty("seen", true);
+            asked << (files ? QStringLiteral("file") : box ? box->text() : QStringLiteral("?"));
+        }
+        if (clock.elapsed() > 5000) {
+            // Whatever went wrong, do not hang the suite.
+            asked << "timed out";
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        } else if (files) {
+            // Typed, as the user does: selecting a file that the dialog's model has
+            // not read yet leaves the directory selected.
+            files->setDirectory(QFileInfo(path).absolutePath());
+            if (auto *edit = files->findChild<QLineEdit *>("fileNameEdit"))
+                edit->setText(QFileInfo(path).fileName());
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (box) {
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text() == answer)
+                    b->click();
+            }
+        }
+    });
+    timer.start(10);
+    w.educe();
+    timer.stop();
+
+    QStringList wanted{"file"};
+    if (exists)
+        wanted << "这个文件已经存在，覆盖它？";
+    QCOMPARE(asked, wanted);
+    QCOMPARE(read(path), bytes);
+}
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
