@@ -1,5 +1,7 @@
 #include "Sql.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -32,18 +34,38 @@ bool execute(QSqlQuery &query, const QString &statement, const QVariantList &val
     return query.exec();
 }
 
+// A connection closed by a failed reconnect is opened again by the next statement; while
+// the server stays away, at most once a second, so that one action does not wait for a
+// connect time-out per statement.
+bool reopen(QSqlDatabase &db, const QString &connection)
+{
+    static QHash<QString, QElapsedTimer> lastTry;
+    QElapsedTimer &timer = lastTry[connection];
+    if (timer.isValid() && timer.elapsed() < 1000)
+        return false;
+    timer.start();
+    db.close();
+    if (!db.open())
+        return false;
+    timer.invalidate();
+    return true;
+}
+
 } // namespace
 
 QSqlQuery Sql::run(const QString &statement, const QVariantList &values, const QString &connection)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isValid())
+        return QSqlQuery(db);
+    if (!db.isOpen() && !reopen(db, connection))
+        return QSqlQuery(db);
     QSqlQuery query(db);
     if (execute(query, statement, values) || !connectionLost(query.lastError()))
         return query;
 
     query = QSqlQuery();
-    db.close();
-    if (!db.open())
+    if (!reopen(db, connection))
         return QSqlQuery(db);
     QSqlQuery again(db);
     execute(again, statement, values);

@@ -4,10 +4,13 @@
 #include "DbSettings.h"
 #include "Fixture.h"
 #include "LumoWidget.h"
+#include "Schema.h"
 #include "Sql.h"
 #include "TestDb.h"
 #include "connectdatabase.h"
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -67,6 +70,7 @@ private slots:
     void failureNamesNoPassword();
     void survivesLostConnection_data();
     void survivesLostConnection();
+    void survivesServerRestart();
 
 private:
     TestDb db;
@@ -189,6 +193,60 @@ void TestConnection::survivesLostConnection()
     QSqlQuery again = Sql::run(QStringLiteral("SELECT CONNECTION_ID()"));
     QVERIFY(again.next());
     QVERIFY(again.value(0).toLongLong() != connectionId);
+}
+
+// A private server of this test's own, stopped and started again under the reader.
+void TestConnection::survivesServerRestart()
+{
+    QTemporaryDir dir(QStringLiteral("/tmp/lumo-restart.XXXXXX"));
+    const QString script = QStringLiteral(LUMO_DB_SCRIPT);
+    const QStringList where{QStringLiteral("--dir"), dir.filePath(QStringLiteral("db")),
+                            QStringLiteral("--config"), dir.filePath(QStringLiteral("config/lumo/lumo.conf"))};
+    auto server = [&](const QString &command) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), QStringList{script, command} + where);
+        return p.waitForFinished(60000) && p.exitCode() == 0;
+    };
+    QVERIFY(server(QStringLiteral("start")));
+    auto stopServer = qScopeGuard([&] { server(QStringLiteral("stop")); });
+
+    Environment env;
+    env.set("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    env.set("LUMO_DB_NAME", QByteArray());
+    {
+        QSqlDatabase setup = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("restart_setup"));
+        DbSettings::load().applyTo(setup);
+        QVERIFY(setup.open());
+        QVERIFY(Schema::create(QStringLiteral("restart_setup")));
+        for (int id = 1; id <= 3; ++id) {
+            const QString code = QStringLiteral("%1").arg(id - 1, 4, 10, QLatin1Char('0'));
+            Sql::run(QStringLiteral("INSERT INTO tsc VALUES (?, 'C', '唐', '0001', '李白', ?, ?)"),
+                     {id, code, QStringLiteral("诗%1").arg(id)}, QStringLiteral("restart_setup"));
+            Sql::run(QStringLiteral("INSERT INTO poem VALUES (?, 'C', '0001', ?, '', '')"),
+                     {id, code}, QStringLiteral("restart_setup"));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("restart_setup"));
+
+    LumoWidget w(nullptr, "Lumo Widget");
+    w.initialize();
+    QSignalSpy index(&w, &LumoWidget::poemIndex);
+    w.recordNumberChosen(1);
+    QCOMPARE(index.last().at(0).toInt(), 1);
+
+    QVERIFY(server(QStringLiteral("stop")));
+    index.clear();
+    QElapsedTimer clock;
+    clock.start();
+    w.recordNext();
+    QVERIFY(index.isEmpty());
+    QVERIFY2(clock.elapsed() < 3000, "an action against a stopped server must not hang");
+
+    QVERIFY(server(QStringLiteral("start")));
+    QTest::qWait(1100);
+    w.recordNext();
+    QVERIFY(!index.isEmpty());
+    QCOMPARE(index.last().at(0).toInt(), 2);
 }
 
 QTEST_MAIN(TestConnection)
