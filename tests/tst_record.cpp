@@ -4,7 +4,11 @@
 #include "SignalLog.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -24,6 +28,8 @@ private slots:
     void enabledStates();
     void command_data();
     void command();
+    void numberDialog_data();
+    void numberDialog();
     void randomReproducible();
     void randomSeededPerRun();
     void randomOnEmptyPoemTable();
@@ -219,6 +225,56 @@ void TestRecord::command()
     }
     // Stepping is not reading.
     QCOMPARE(db->count("history"), 1);
+}
+
+void TestRecord::numberDialog_data()
+{
+    QTest::addColumn<int>("typed"); // 0: the dialog is cancelled
+    QTest::addColumn<int>("shown");
+    QTest::newRow("cancelled") << 0 << 0;
+    QTest::newRow("a number") << 50 << 50;
+    QTest::newRow("a number in a gap") << 20 << 0;
+}
+
+// The command as the user runs it, through its modal number dialog.
+void TestRecord::numberDialog()
+{
+    QFETCH(int, typed);
+    QFETCH(int, shown);
+    fill({3, 4, 10, 50});
+    startAt(4);
+    Fixture::ready(*db);
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+
+    QString range;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        range = QStringLiteral("%1 %2..%3").arg(dialog->intValue()).arg(dialog->intMinimum())
+                    .arg(dialog->intMaximum());
+        if (typed == 0 || clock.elapsed() > 5000) {
+            dialog->reject();
+        } else {
+            dialog->setIntValue(typed);
+            dialog->accept();
+        }
+    });
+    timer.start(10);
+    w.recordNumber();
+    timer.stop();
+
+    // Offered: the poem on show, within the bounds of the collection.
+    QCOMPARE(range, "4 3..50");
+    if (shown == 0)
+        QCOMPARE(log.entries, QStringList());
+    else
+        QCOMPARE(log.last("poemIndex"), QString::number(shown));
 }
 
 // The ids shown after each of a number of draws, 0 for a draw that missed.
