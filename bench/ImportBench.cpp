@@ -1,7 +1,7 @@
 // The whole import of the chinese-poetry package, timed, next to the server's own bulk
 // load (LOAD DATA) of the same rows into copies of the tables, in the same run.
 //
-//   ImportBench PACKAGE_FOLDER     (database from the usual settings; its reading
+//   lumo-import-bench PACKAGE_FOLDER    (database from the usual settings; its reading
 //                                   tables are replaced by the import)
 
 #include "DbSettings.h"
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (app.arguments().size() != 2) {
-        std::fprintf(stderr, "usage: ImportBench PACKAGE_FOLDER\n");
+        std::fprintf(stderr, "usage: lumo-import-bench PACKAGE_FOLDER\n");
         return 2;
     }
 

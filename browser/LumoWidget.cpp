@@ -49,7 +49,7 @@ void fillList(QComboBox *box, QMap<int, QString> &codes, const Catalogue::Entrie
     int n = 0;
     for (const Catalogue::Entry &entry : entries) {
         names << LumoWidget::decodeUtf8(entry.name.constData());
-        codes.insert(n++, entry.code);
+        codes.insert(codes.cend(), n++, entry.code);
     }
     // One step, into a plain string model: the Song dynasty lists about 9,800 poets and
     // 陸游 about 9,400 poems. The first entry becomes current, as after clear() and addItems().
@@ -133,6 +133,10 @@ LumoWidget::LumoWidget(QWidget *parent, const char *name) : QWidget(parent), ran
     poetEdit = new QTextEdit(vSplitter);
     poetEdit->setObjectName(QStringLiteral("Poet"));
     gridLayout->addWidget(hSplitter, 1, 0, 1, 10);
+    // A scroll bar that comes and goes with the text's length would make every long
+    // biography or poem be laid out twice, once at each width.
+    for (QTextEdit *pane : {poemEdit, memoEdit, poetEdit})
+        pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     changeFont(enlarged);
 

@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include "CatalogueSummary.h"
 #include "QueryMode.h"
 #include "Sql.h"
 
@@ -35,6 +36,27 @@ std::optional<Catalogue::Target> target(QSqlQuery q)
 QVariantList keyValues(const PoemKey &key)
 {
     return {key.dynastyNo, key.poetNo, key.poemNo};
+}
+
+// A list packed into one row by the import: the codes in column 0 and the names in
+// column 1, each joined with the summary's separator. nullopt when the statement failed
+// or the two do not match, so that the caller reads the catalogue itself.
+std::optional<Catalogue::Entries> packed(QSqlQuery q)
+{
+    if (!q.isActive())
+        return std::nullopt;
+    if (!q.next())
+        return Catalogue::Entries();
+    const char sep = char(CatalogueSummary::separator().unicode());
+    const QList<QByteArray> codes = q.value(0).toByteArray().split(sep);
+    const QList<QByteArray> names = q.value(1).toByteArray().split(sep);
+    if (codes.size() != names.size())
+        return std::nullopt;
+    Catalogue::Entries result;
+    result.reserve(codes.size());
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        result.append({QString::fromUtf8(codes[i]), names[i]});
+    return result;
 }
 
 QString memoKey(const QStringList &codes)
@@ -96,8 +118,12 @@ Catalogue::Entries Catalogue::dynasties() const
 
 Catalogue::Entries Catalogue::poets(const QString &dynastyNo) const
 {
-    // The distinct poets of a dynasty would be a scan of all its poems (200,000 for 宋).
+    // The distinct poets of a dynasty would be a scan of all its poems (275,000 for 宋);
+    // the import keeps each dynasty's list in one row.
     if (!stamp.isEmpty()) {
+        if (auto list = packed(Sql::run(QStringLiteral(
+                "SELECT poetnos, poets FROM catalogue_poet_list WHERE dynastyno = ?"), {dynastyNo})))
+            return *list;
         return entries(Sql::run(QStringLiteral(
             "SELECT poetno, poet FROM catalogue_poet WHERE dynastyno = ? ORDER BY poetno"),
             {dynastyNo}));
@@ -109,9 +135,14 @@ Catalogue::Entries Catalogue::poets(const QString &dynastyNo) const
 
 Catalogue::Entries Catalogue::poems(const QString &dynastyNo, const QString &poetNo) const
 {
-    // The import's catalogue is keyed by the three codes, so its rows of one poet are
-    // distinct already, and leaving out DISTINCT saves a temporary table and a sort.
     if (!stamp.isEmpty()) {
+        // One row holds the whole list; 陸游 has about 9,400 poems.
+        if (auto list = packed(Sql::run(QStringLiteral(
+                "SELECT poemnos, captions FROM catalogue_poem_list WHERE dynastyno = ? AND poetno = ?"),
+                {dynastyNo, poetNo})))
+            return *list;
+        // The import's catalogue is keyed by the three codes, so its rows of one poet are
+        // distinct already, and leaving out DISTINCT saves a temporary table and a sort.
         return entries(Sql::run(QStringLiteral(
             "SELECT poemno, caption FROM tsc WHERE dynastyno = ? AND poetno = ? ORDER BY poemno"),
             {dynastyNo, poetNo}));

@@ -21,6 +21,24 @@ CREATE TABLE IF NOT EXISTS catalogue_poet (
     PRIMARY KEY (dynastyno, poetno, poet)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
+-- Each dynasty's poet list in one row: the poet codes in list order and the names in
+-- the same order, each joined with U+001F. One row is far cheaper to read than 9,800.
+CREATE TABLE IF NOT EXISTS catalogue_poet_list (
+    dynastyno VARCHAR(16) NOT NULL,
+    poetnos   MEDIUMTEXT  NOT NULL,
+    poets     MEDIUMTEXT  NOT NULL,
+    PRIMARY KEY (dynastyno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- Each poet's poem list in one row, likewise: the poem codes and the captions.
+CREATE TABLE IF NOT EXISTS catalogue_poem_list (
+    dynastyno VARCHAR(16) NOT NULL,
+    poetno    VARCHAR(16) NOT NULL,
+    poemnos   MEDIUMTEXT  NOT NULL,
+    captions  MEDIUMTEXT  NOT NULL,
+    PRIMARY KEY (dynastyno, poetno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
 -- One row: a stamp new with every import, and count(*), min(id), max(id) of poem.
 CREATE TABLE IF NOT EXISTS catalogue_info (
     version VARCHAR(64) NOT NULL,

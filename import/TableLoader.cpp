@@ -1,12 +1,12 @@
 #include "TableLoader.h"
 
+#include "CatalogueSummary.h"
+
 #include "DbSettings.h"
 #include "Schema.h"
 #include "Sql.h"
 
-#include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,32 +53,7 @@ QStringList TableLoader::readingTables()
 
 QStringList TableLoader::extraTables()
 {
-    return {QStringLiteral("catalogue_dynasty"), QStringLiteral("catalogue_poet"),
-            QStringLiteral("catalogue_info")};
-}
-
-QStringList TableLoader::extraStatements(const QString &suffix)
-{
-    QFile file(QStringLiteral(":/lumo/db/extras.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression create(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
-    QStringList result;
-    QString current;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        if (line.trimmed().startsWith(QLatin1String("--")))
-            continue;
-        current += line + QLatin1Char('\n');
-        if (line.trimmed().endsWith(QLatin1Char(';'))) {
-            QString statement = current.trimmed().chopped(1);
-            if (!suffix.isEmpty())
-                statement.replace(create, QStringLiteral("CREATE TABLE \\1") + suffix);
-            result << statement;
-            current.clear();
-        }
-    }
-    return result;
+    return CatalogueSummary::tables();
 }
 
 bool TableLoader::open(const DbSettings &settings)
@@ -116,7 +91,7 @@ bool TableLoader::prepare()
     for (const QString &t : readingTables())
         if (!run(QStringLiteral("CREATE TABLE %1_new LIKE %1").arg(t)))
             return false;
-    const QStringList extras = extraStatements(QStringLiteral("_new"));
+    const QStringList extras = CatalogueSummary::createStatements(QStringLiteral("_new"));
     if (extras.size() != extraTables().size()) {
         message = tr("the extras table definitions are missing from the program");
         return false;
@@ -275,16 +250,13 @@ bool TableLoader::load(const ImportData &data)
             return false;
         }
     }
-    return run(QStringLiteral("INSERT INTO catalogue_dynasty_new (dynastyno, dynasty) "
-                              "SELECT DISTINCT dynastyno, dynasty FROM tsc_new"))
-           && run(QStringLiteral(
-               "INSERT INTO catalogue_poet_new (dynastyno, poetno, poet, poems) "
-               "SELECT t.dynastyno, t.poetno, t.poet, "
-               "(SELECT COUNT(*) FROM poem_new p WHERE p.dynastyno = t.dynastyno AND p.poetno = t.poetno) "
-               "FROM (SELECT DISTINCT dynastyno, poetno, poet FROM tsc_new) t"))
-           && run(QStringLiteral("INSERT INTO catalogue_info_new (version, poems, min_id, max_id) "
-                                 "SELECT ?, COUNT(*), COALESCE(MIN(id), 0), COALESCE(MAX(id), 0) FROM poem_new"),
-                  {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    QString error;
+    if (!CatalogueSummary::fill(connection, QStringLiteral("_new"),
+                                QUuid::createUuid().toString(QUuid::WithoutBraces), &error)) {
+        message = tr("database statement failed: %1").arg(error);
+        return false;
+    }
+    return true;
 }
 
 bool TableLoader::swap()

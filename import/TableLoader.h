@@ -40,8 +40,6 @@ public:
     // The reading tables and the extras, in the order they are swapped.
     static QStringList readingTables();
     static QStringList extraTables();
-    // db/extras.sql's statements, for tables named with `suffix`.
-    static QStringList extraStatements(const QString &suffix = QString());
 
 private:
     bool run(const QString &statement, const QVariantList &values = {});

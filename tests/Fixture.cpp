@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "CatalogueSummary.h"
 #include "LumoWidget.h"
 #include "TestDb.h"
 
@@ -8,42 +9,25 @@
 #include <QTextEdit>
 #include <QUuid>
 
-namespace {
-
-const char *const summaryTables[] = {"catalogue_dynasty", "catalogue_poet", "catalogue_info"};
-
-} // namespace
-
 void Fixture::reset(TestDb &db)
 {
     db.clear();
-    for (const char *table : summaryTables)
-        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+    for (const QString &table : CatalogueSummary::tables())
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
 }
 
 void Fixture::ready(TestDb &db)
 {
     if (!qEnvironmentVariableIsSet("LUMO_TEST_SUMMARIES"))
         return;
-    QFile file(QStringLiteral(":/lumo/db/extras.sql"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("no summary table definitions");
-        return;
-    }
-    db.script(QString::fromUtf8(file.readAll()));
-    for (const char *table : summaryTables)
-        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     // What lumo-import writes beside the tables it loads.
-    db.exec(QStringLiteral("INSERT INTO catalogue_dynasty (dynastyno, dynasty) "
-                           "SELECT DISTINCT dynastyno, dynasty FROM tsc"));
-    db.exec(QStringLiteral(
-        "INSERT INTO catalogue_poet (dynastyno, poetno, poet, poems) "
-        "SELECT t.dynastyno, t.poetno, t.poet, "
-        "(SELECT COUNT(*) FROM poem p WHERE p.dynastyno = t.dynastyno AND p.poetno = t.poetno) "
-        "FROM (SELECT DISTINCT dynastyno, poetno, poet FROM tsc) t"));
-    db.exec(QStringLiteral("INSERT INTO catalogue_info (version, poems, min_id, max_id) "
-                           "SELECT ?, COUNT(*), COALESCE(MIN(id), 0), COALESCE(MAX(id), 0) FROM poem"),
-            {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    for (const QString &statement : CatalogueSummary::createStatements())
+        db.exec(statement);
+    for (const QString &table : CatalogueSummary::tables())
+        db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    QString error;
+    if (!CatalogueSummary::fill(db.connection(), QString(), QUuid::createUuid().toString(), &error))
+        qWarning("summaries failed: %s", qPrintable(error));
 }
 
 void Fixture::poem(TestDb &db, int id, const QString &dynastyNo, const QString &dynasty,

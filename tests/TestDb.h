@@ -5,7 +5,7 @@
 #include <QVariantList>
 
 // A scratch database of its own for one test program, on the private test server named
-// by the settings (scripts/test.sh writes them). It holds the five empty tables, and
+// by the settings (scripts/test writes them). It holds the five empty tables, and
 // LUMO_DB_NAME points at it, so a LumoWidget built afterwards connects to it.
 // Dropped again on destruction.
 class TestDb

@@ -1,0 +1,76 @@
+#include "CatalogueSummary.h"
+
+#include "Sql.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+
+QStringList CatalogueSummary::tables()
+{
+    return {QStringLiteral("catalogue_dynasty"), QStringLiteral("catalogue_poet"),
+            QStringLiteral("catalogue_poet_list"), QStringLiteral("catalogue_poem_list"),
+            QStringLiteral("catalogue_info")};
+}
+
+QStringList CatalogueSummary::createStatements(const QString &suffix)
+{
+    QFile file(QStringLiteral(":/lumo/db/extras.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression create(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
+    QStringList result;
+    QString current;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        current += line + QLatin1Char('\n');
+        if (line.trimmed().endsWith(QLatin1Char(';'))) {
+            QString statement = current.trimmed().chopped(1);
+            if (!suffix.isEmpty())
+                statement.replace(create, QStringLiteral("CREATE TABLE \\1") + suffix);
+            result << statement;
+            current.clear();
+        }
+    }
+    return result;
+}
+
+bool CatalogueSummary::fill(const QString &connection, const QString &suffix,
+                            const QString &version, QString *error)
+{
+    const QString sep = QString(separator());
+    const QStringList statements{
+        // 陸游's list is about 250 kB, 宋's poets about 100 kB.
+        QStringLiteral("SET SESSION group_concat_max_len = 67108864"),
+        QStringLiteral("INSERT INTO catalogue_dynasty%1 (dynastyno, dynasty) "
+                       "SELECT DISTINCT dynastyno, dynasty FROM tsc%1").arg(suffix),
+        QStringLiteral("INSERT INTO catalogue_poet%1 (dynastyno, poetno, poet, poems) "
+                       "SELECT t.dynastyno, t.poetno, t.poet, "
+                       "(SELECT COUNT(*) FROM poem%1 p WHERE p.dynastyno = t.dynastyno AND p.poetno = t.poetno) "
+                       "FROM (SELECT DISTINCT dynastyno, poetno, poet FROM tsc%1) t").arg(suffix),
+        QStringLiteral("INSERT INTO catalogue_poet_list%1 (dynastyno, poetnos, poets) "
+                       "SELECT dynastyno, "
+                       "GROUP_CONCAT(poetno ORDER BY poetno SEPARATOR '%2'), "
+                       "GROUP_CONCAT(poet ORDER BY poetno SEPARATOR '%2') "
+                       "FROM catalogue_poet%1 GROUP BY dynastyno").arg(suffix, sep),
+        QStringLiteral("INSERT INTO catalogue_poem_list%1 (dynastyno, poetno, poemnos, captions) "
+                       "SELECT dynastyno, poetno, "
+                       "GROUP_CONCAT(poemno ORDER BY poemno SEPARATOR '%2'), "
+                       "GROUP_CONCAT(caption ORDER BY poemno SEPARATOR '%2') "
+                       "FROM tsc%1 GROUP BY dynastyno, poetno").arg(suffix, sep),
+        QStringLiteral("INSERT INTO catalogue_info%1 (version, poems, min_id, max_id) "
+                       "SELECT ?, COUNT(*), COALESCE(MIN(id), 0), COALESCE(MAX(id), 0) FROM poem%1")
+            .arg(suffix)};
+    for (const QString &statement : statements) {
+        const bool last = &statement == &statements.last();
+        QSqlQuery q = Sql::run(statement, last ? QVariantList{version} : QVariantList{}, connection);
+        if (q.lastError().isValid()) {
+            if (error)
+                *error = q.lastError().text() + QLatin1String("\n  ") + statement.simplified();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The summaries that an import writes beside the reading tables (db/extras.sql): the
+// dynasties, the poets of each dynasty with their poem counts, each dynasty's poet list
+// and each poet's poem list in one row, and the totals with a version stamp. Created and filled in one place for
+// the importer and the tests alike.
+class CatalogueSummary
+{
+public:
+    static QStringList tables();
+    // CREATE TABLE statements; with a suffix the tables are named e.g. catalogue_poet_new.
+    static QStringList createStatements(const QString &suffix = QString());
+    // Fills the (empty) summary tables from the reading tables of the same suffix.
+    static bool fill(const QString &connection, const QString &suffix, const QString &version,
+                     QString *error = nullptr);
+    // Separates the codes and the names in the packed lists.
+    static QChar separator() { return QChar(0x1f); }
+};
