@@ -547,34 +547,31 @@ void LumoWidget::history()
     emit historyNextEnabled(historyId < maxHistoryId);
 }
 
+void LumoWidget::takeHistoryEntry(int id, const PoemKey &key, const QDateTime &time)
+{
+    historyId = id;
+    dynastyNo = key.dynastyNo;
+    poetNo = key.poetNo;
+    poemNo = key.poemNo;
+    historyTime = time;
+    showPoem();
+    history();
+}
+
 void LumoWidget::historyPrev()
 {
     if (!connected || historyId == -1 || minHistoryId == -1 || historyId <= minHistoryId)
         return;
-    if (const auto entry = HistoryStore::before(historyId)) {
-        historyId = entry->id;
-        dynastyNo = entry->key.dynastyNo;
-        poetNo = entry->key.poetNo;
-        poemNo = entry->key.poemNo;
-        historyTime = entry->time;
-        showPoem();
-        history();
-    }
+    if (const auto entry = HistoryStore::before(historyId))
+        takeHistoryEntry(entry->id, entry->key, entry->time);
 }
 
 void LumoWidget::historyNext()
 {
     if (!connected || historyId == -1 || maxHistoryId == -1 || historyId >= maxHistoryId)
         return;
-    if (const auto entry = HistoryStore::after(historyId)) {
-        historyId = entry->id;
-        dynastyNo = entry->key.dynastyNo;
-        poetNo = entry->key.poetNo;
-        poemNo = entry->key.poemNo;
-        historyTime = entry->time;
-        showPoem();
-        history();
-    }
+    if (const auto entry = HistoryStore::after(historyId))
+        takeHistoryEntry(entry->id, entry->key, entry->time);
 }
 
 void LumoWidget::clearHistory()

@@ -92,6 +92,7 @@ private:
     void countPoetPoems();
     void queryPoemId();
     void takeTarget(int id, const PoemKey &key);
+    void takeHistoryEntry(int id, const PoemKey &key, const QDateTime &time);
     void setHistoryNone();
 
     QGridLayout *gridLayout = nullptr;

@@ -1,8 +1,8 @@
 #include "CatalogueSummary.h"
 
+#include "Schema.h"
 #include "Sql.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -15,24 +15,11 @@ QStringList CatalogueSummary::tables()
 
 QStringList CatalogueSummary::createStatements(const QString &suffix)
 {
-    QFile file(QStringLiteral(":/lumo/db/extras.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression create(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
-    QStringList result;
-    QString current;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        if (line.trimmed().startsWith(QLatin1String("--")))
-            continue;
-        current += line + QLatin1Char('\n');
-        if (line.trimmed().endsWith(QLatin1Char(';'))) {
-            QString statement = current.trimmed().chopped(1);
-            if (!suffix.isEmpty())
-                statement.replace(create, QStringLiteral("CREATE TABLE \\1") + suffix);
-            result << statement;
-            current.clear();
-        }
+    QStringList result = Schema::statements(QStringLiteral(":/lumo/db/extras.sql"));
+    if (!suffix.isEmpty()) {
+        static const QRegularExpression create(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
+        for (QString &statement : result)
+            statement.replace(create, QStringLiteral("CREATE TABLE \\1") + suffix);
     }
     return result;
 }

@@ -3,12 +3,11 @@
 #include "Sql.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlError>
 
-QStringList Schema::statements()
+QStringList Schema::statements(const QString &resource)
 {
-    QFile file(QStringLiteral(":/lumo/db/schema.sql"));
+    QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList result;

@@ -7,7 +7,9 @@
 class Schema
 {
 public:
-    static QStringList statements();
+    // The statements of an SQL file among the library's resources, each ending with a
+    // semicolon at the end of a line; comment lines left out.
+    static QStringList statements(const QString &resource = QStringLiteral(":/lumo/db/schema.sql"));
     // Creates whatever of the five tables is missing on the named connection.
     static bool create(const QString &connection, QString *error = nullptr);
 };
