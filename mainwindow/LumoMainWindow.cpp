@@ -27,119 +27,16 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name)
 
     browser = new LumoWidget(this, "Lumo Widget");
 
-    auto *toolBar = new QToolBar(tr("工具条"), this);
-    toolBar->setObjectName(QStringLiteral("Tool Bar"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    addToolBar(toolBar);
-
-    // System
-    QMenu *systemMenu = menuBar()->addMenu(tr("系统(&S)"));
-    educeAction = newAction(tr("导出到文件"), tr("导出(&E)"));
-    connect(educeAction, &QAction::triggered, browser, &LumoWidget::educe);
-    systemMenu->addAction(educeAction);
-    systemMenu->addSeparator();
-    QAction *quit = systemMenu->addAction(tr("退出(&Q)"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
-
-    // Record
-    QMenu *recordMenu = menuBar()->addMenu(tr("记录(&R)"));
-    recordFirstAction = newAction(tr("第一首记录"), tr("第一首(&F)"));
-    connect(recordFirstAction, &QAction::triggered, browser, &LumoWidget::recordFirst);
-    connect(browser, &LumoWidget::recordFirstEnabled, recordFirstAction, &QAction::setEnabled);
-    recordFirstAction->setIcon(QIcon(QPixmap(iconPath(QStringLiteral("first")))));
-    recordMenu->addAction(recordFirstAction);
-    toolBar->addAction(recordFirstAction);
-
-    recordPrevAction = newAction(tr("上一首记录"), tr("上一首(&P)"));
-    connect(recordPrevAction, &QAction::triggered, browser, &LumoWidget::recordPrev);
-    connect(browser, &LumoWidget::recordPrevEnabled, recordPrevAction, &QAction::setEnabled);
-    recordPrevAction->setIcon(QIcon(QPixmap(iconPath(QStringLiteral("prev")))));
-    recordMenu->addAction(recordPrevAction);
-    toolBar->addAction(recordPrevAction);
-
-    recordNextAction = newAction(tr("下一首记录"), tr("下一首(&N)"));
-    connect(recordNextAction, &QAction::triggered, browser, &LumoWidget::recordNext);
-    connect(browser, &LumoWidget::recordNextEnabled, recordNextAction, &QAction::setEnabled);
-    recordNextAction->setIcon(QIcon(QPixmap(iconPath(QStringLiteral("next")))));
-    recordMenu->addAction(recordNextAction);
-    toolBar->addAction(recordNextAction);
-
-    recordLastAction = newAction(tr("最后一首记录"), tr("最后一首条(&L)"));
-    connect(recordLastAction, &QAction::triggered, browser, &LumoWidget::recordLast);
-    connect(browser, &LumoWidget::recordLastEnabled, recordLastAction, &QAction::setEnabled);
-    recordLastAction->setIcon(QIcon(QPixmap(iconPath(QStringLiteral("last")))));
-    recordMenu->addAction(recordLastAction);
-    toolBar->addAction(recordLastAction);
-
-    recordMenu->addSeparator();
-    toolBar->addSeparator();
-
-    recordRandomAction = newAction(tr("乱翻书"), tr("乱翻书"));
-    connect(recordRandomAction, &QAction::triggered, browser, &LumoWidget::recordRandom);
-    recordMenu->addAction(recordRandomAction);
-
-    recordNumberAction = newAction(tr("第...首"), tr("第...首"));
-    connect(recordNumberAction, &QAction::triggered, browser, &LumoWidget::recordNumber);
-    recordMenu->addAction(recordNumberAction);
-
-    // History
-    QMenu *historyMenu = menuBar()->addMenu(tr("历史(&I)"));
-    historyPrevAction = newAction(tr("上一首历史记录"), tr("上一首(&P)"));
-    connect(historyPrevAction, &QAction::triggered, browser, &LumoWidget::historyPrev);
-    connect(browser, &LumoWidget::historyPrevEnabled, historyPrevAction, &QAction::setEnabled);
-    historyPrevAction->setIcon(QIcon(QPixmap(iconPath(QStringLiteral("hprev")))));
-    historyMenu->addAction(historyPrevAction);
-    toolBar->addAction(historyPrevAction);
-
-    historyNextAction = newAction(tr("下一首历史记录"), tr("下一首(&N)"));
-    connect(historyNextAction, &QAction::triggered, browser, &LumoWidget::historyNext);
-    connect(browser, &LumoWidget::historyNextEnabled, historyNextAction, &QAction::setEnabled);
-    historyNextAction->setIcon(QIcon(QPixmap(iconPath(QStringLiteral("hnext")))));
-    historyMenu->addAction(historyNextAction);
-    toolBar->addAction(historyNextAction);
-
-    historyMenu->addSeparator();
-    clearHistoryAction = newAction(tr("清空历史记录"), tr("清空历史记录(&C)"));
-    connect(clearHistoryAction, &QAction::triggered, browser, &LumoWidget::clearHistory);
-    historyMenu->addAction(clearHistoryAction);
-
-    // Bookmark
-    bookmarkMenu = menuBar()->addMenu(tr("书签(&B)"));
-    addBookmarkAction = newAction(tr("添加书签"), tr("添加书签(&A)"));
-    connect(addBookmarkAction, &QAction::triggered, browser, &LumoWidget::addBookmark);
-    bookmarkMenu->addAction(addBookmarkAction);
-    modifyBookmarkAction = newAction(tr("修改书签"), tr("修改书签(&M)"));
-    connect(modifyBookmarkAction, &QAction::triggered, browser, &LumoWidget::modifyBookmark);
-    bookmarkMenu->addAction(modifyBookmarkAction);
-    clearBookmarkAction = newAction(tr("清空书签"), tr("清空书签(&C)"));
-    connect(clearBookmarkAction, &QAction::triggered, browser, &LumoWidget::clearBookmark);
-    bookmarkMenu->addAction(clearBookmarkAction);
-    bookmarkMenu->addSeparator();
-    // The entries themselves reach bookmark(int) one by one (see bookmarkChanged), so the
-    // three commands above never do.
-    connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
-
-    // Help
-    QMenu *helpMenu = menuBar()->addMenu(tr("帮助(&H)"));
-    QAction *aboutItem = helpMenu->addAction(tr("关于(&A)"));
-    aboutItem->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(aboutItem, &QAction::triggered, this, &LumoMainWindow::about);
-    QAction *aboutQtItem = helpMenu->addAction(tr("关于Qt(&Q)"));
-    connect(aboutQtItem, &QAction::triggered, this, &LumoMainWindow::aboutQt);
-
-    // Status bar, left to right: total, running number, poet's count.
-    poemCountLabel = new QLabel(this);
-    statusBar()->addPermanentWidget(poemCountLabel, 0);
-    poemIndexLabel = new QLabel(this);
-    statusBar()->addPermanentWidget(poemIndexLabel, 0);
-    poetCountLabel = new QLabel(this);
-    statusBar()->addPermanentWidget(poetCountLabel, 0);
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
 
     connect(browser, &LumoWidget::poemCount, this, &LumoMainWindow::poemCount);
     connect(browser, &LumoWidget::poetCount, this, &LumoMainWindow::poetCount);
     connect(browser, &LumoWidget::poemIndex, this, &LumoMainWindow::poemIndex);
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
+    connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
 
     // Everything initialize() reports must find its receiver already connected.
     browser->initialize();
@@ -147,6 +44,87 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name)
     setFocusProxy(browser);
     setCentralWidget(browser);
     showMaximized();
+}
+
+void LumoMainWindow::createActions()
+{
+    educeAction = newAction(tr("导出到文件"), tr("导出(&E)"), &LumoWidget::educe);
+
+    recordFirstAction = newAction(tr("第一首记录"), tr("第一首(&F)"), &LumoWidget::recordFirst,
+                                  &LumoWidget::recordFirstEnabled, QStringLiteral("first"));
+    recordPrevAction = newAction(tr("上一首记录"), tr("上一首(&P)"), &LumoWidget::recordPrev,
+                                 &LumoWidget::recordPrevEnabled, QStringLiteral("prev"));
+    recordNextAction = newAction(tr("下一首记录"), tr("下一首(&N)"), &LumoWidget::recordNext,
+                                 &LumoWidget::recordNextEnabled, QStringLiteral("next"));
+    recordLastAction = newAction(tr("最后一首记录"), tr("最后一首条(&L)"), &LumoWidget::recordLast,
+                                 &LumoWidget::recordLastEnabled, QStringLiteral("last"));
+    recordRandomAction = newAction(tr("乱翻书"), tr("乱翻书"), &LumoWidget::recordRandom);
+    recordNumberAction = newAction(tr("第...首"), tr("第...首"), &LumoWidget::recordNumber);
+
+    historyPrevAction = newAction(tr("上一首历史记录"), tr("上一首(&P)"), &LumoWidget::historyPrev,
+                                  &LumoWidget::historyPrevEnabled, QStringLiteral("hprev"));
+    historyNextAction = newAction(tr("下一首历史记录"), tr("下一首(&N)"), &LumoWidget::historyNext,
+                                  &LumoWidget::historyNextEnabled, QStringLiteral("hnext"));
+    clearHistoryAction = newAction(tr("清空历史记录"), tr("清空历史记录(&C)"), &LumoWidget::clearHistory);
+
+    addBookmarkAction = newAction(tr("添加书签"), tr("添加书签(&A)"), &LumoWidget::addBookmark);
+    modifyBookmarkAction = newAction(tr("修改书签"), tr("修改书签(&M)"), &LumoWidget::modifyBookmark);
+    clearBookmarkAction = newAction(tr("清空书签"), tr("清空书签(&C)"), &LumoWidget::clearBookmark);
+}
+
+void LumoMainWindow::createMenus()
+{
+    QMenu *systemMenu = menuBar()->addMenu(tr("系统(&S)"));
+    systemMenu->addAction(educeAction);
+    systemMenu->addSeparator();
+    QAction *quit = systemMenu->addAction(tr("退出(&Q)"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+
+    QMenu *recordMenu = menuBar()->addMenu(tr("记录(&R)"));
+    recordMenu->addActions({recordFirstAction, recordPrevAction, recordNextAction, recordLastAction});
+    recordMenu->addSeparator();
+    recordMenu->addActions({recordRandomAction, recordNumberAction});
+
+    QMenu *historyMenu = menuBar()->addMenu(tr("历史(&I)"));
+    historyMenu->addActions({historyPrevAction, historyNextAction});
+    historyMenu->addSeparator();
+    historyMenu->addAction(clearHistoryAction);
+
+    // The bookmark entries follow the separator (bookmarkChanged); each reaches
+    // bookmark(int) on its own, so the three commands never do.
+    bookmarkMenu = menuBar()->addMenu(tr("书签(&B)"));
+    bookmarkMenu->addActions({addBookmarkAction, modifyBookmarkAction, clearBookmarkAction});
+    bookmarkMenu->addSeparator();
+
+    QMenu *helpMenu = menuBar()->addMenu(tr("帮助(&H)"));
+    QAction *aboutItem = helpMenu->addAction(tr("关于(&A)"));
+    aboutItem->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(aboutItem, &QAction::triggered, this, &LumoMainWindow::about);
+    QAction *aboutQtItem = helpMenu->addAction(tr("关于Qt(&Q)"));
+    connect(aboutQtItem, &QAction::triggered, this, &LumoMainWindow::aboutQt);
+}
+
+void LumoMainWindow::createToolBar()
+{
+    auto *toolBar = new QToolBar(tr("工具条"), this);
+    toolBar->setObjectName(QStringLiteral("Tool Bar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolBar(toolBar);
+    toolBar->addActions({recordFirstAction, recordPrevAction, recordNextAction, recordLastAction});
+    toolBar->addSeparator();
+    toolBar->addActions({historyPrevAction, historyNextAction});
+}
+
+void LumoMainWindow::createStatusBar()
+{
+    // Left to right: total, running number, poet's count.
+    poemCountLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(poemCountLabel, 0);
+    poemIndexLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(poemIndexLabel, 0);
+    poetCountLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(poetCountLabel, 0);
 }
 
 QString LumoMainWindow::iconPath(const QString &name)
@@ -157,11 +135,19 @@ QString LumoMainWindow::iconPath(const QString &name)
     return QStringLiteral(":/lumo/img/") + name + QStringLiteral(".xpm");
 }
 
-QAction *LumoMainWindow::newAction(const QString &description, const QString &menuText)
+QAction *LumoMainWindow::newAction(const QString &description, const QString &menuText,
+                                   void (LumoWidget::*command)(),
+                                   void (LumoWidget::*enabled)(bool), const QString &icon)
 {
     auto *action = new QAction(menuText, this);
+    // The descriptive text: the tool button's tip and the status bar's while highlighted.
     action->setToolTip(description);
     action->setStatusTip(description);
+    connect(action, &QAction::triggered, browser, command);
+    if (enabled)
+        connect(browser, enabled, action, &QAction::setEnabled);
+    if (!icon.isEmpty())
+        action->setIcon(QIcon(QPixmap(iconPath(icon))));
     return action;
 }
 

@@ -37,7 +37,16 @@ signals:
     void selectBookmark(Bookmark bm);
 
 private:
-    QAction *newAction(const QString &description, const QString &menuText);
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    // An action that runs a browser command; the navigation commands also follow the
+    // browser's enabled state and carry an icon.
+    QAction *newAction(const QString &description, const QString &menuText,
+                       void (LumoWidget::*command)(),
+                       void (LumoWidget::*enabled)(bool) = nullptr,
+                       const QString &icon = QString());
 
     LumoWidget *browser = nullptr;
     QAction *educeAction = nullptr;
