@@ -19,11 +19,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <sys/resource.h>
 
@@ -251,6 +253,10 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LUMO_RANDOM_SEED", "2026");
     QApplication app(argc, argv);
+    // As in the program: every name read from the database passes Qt's translation look-up.
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qt_zh_CN.qm"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
 
     QString package = QDir::homePath() + QStringLiteral("/.cache/lumo/poetry/node_modules/chinese-poetry");
     if (qEnvironmentVariableIsSet("LUMO_POETRY_PACKAGE"))
