@@ -215,6 +215,7 @@ bool TableLoader::load(const ImportData &data)
          {QStringLiteral("poet_new"), {QStringLiteral("dynastyno"), QStringLiteral("poetno"), QStringLiteral("content")},
           0, data.poets.size(), poetRow, poetSize}},
     };
+    const int catalogueLane = 2;
     QStringList errors(lanes.size());
     const auto runLane = [&](int lane, const QString &on) {
         for (const Job &job : lanes.at(lane)) {
@@ -223,6 +224,9 @@ bool TableLoader::load(const ImportData &data)
             if (!insert(on, job.table, job.columns, job.end - job.begin, values, size, errors[lane]))
                 return;
         }
+        // The catalogue's own summaries while poem is still going in.
+        if (lane == catalogueLane)
+            CatalogueSummary::fillLists(on, QStringLiteral("_new"), &errors[lane]);
     };
     std::vector<std::thread> threads;
     for (int lane = 1; lane < lanes.size(); ++lane) {
@@ -251,8 +255,8 @@ bool TableLoader::load(const ImportData &data)
         }
     }
     QString error;
-    if (!CatalogueSummary::fill(connection, QStringLiteral("_new"),
-                                QUuid::createUuid().toString(QUuid::WithoutBraces), &error)) {
+    if (!CatalogueSummary::fillCounts(connection, QStringLiteral("_new"),
+                                      QUuid::createUuid().toString(QUuid::WithoutBraces), &error)) {
         message = tr("database statement failed: %1").arg(error);
         return false;
     }
