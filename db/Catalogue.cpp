@@ -48,14 +48,27 @@ std::optional<Catalogue::Entries> packed(QSqlQuery q)
     if (!q.next())
         return Catalogue::Entries();
     const char sep = char(CatalogueSummary::separator().unicode());
-    const QList<QByteArray> codes = q.value(0).toByteArray().split(sep);
-    const QList<QByteArray> names = q.value(1).toByteArray().split(sep);
-    if (codes.size() != names.size())
+    const QByteArray codes = q.value(0).toByteArray();
+    const QByteArray names = q.value(1).toByteArray();
+    const qsizetype count = codes.count(sep) + 1;
+    if (names.count(sep) + 1 != count)
         return std::nullopt;
+    // One pass over both, without a list of pieces in between: 陸游's list is 9,416 long.
     Catalogue::Entries result;
-    result.reserve(codes.size());
-    for (qsizetype i = 0; i < codes.size(); ++i)
-        result.append({QString::fromUtf8(codes[i]), names[i]});
+    result.reserve(count);
+    qsizetype c = 0;
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        qsizetype cEnd = codes.indexOf(sep, c);
+        qsizetype nEnd = names.indexOf(sep, n);
+        if (cEnd < 0)
+            cEnd = codes.size();
+        if (nEnd < 0)
+            nEnd = names.size();
+        result.append({QString::fromUtf8(codes.constData() + c, cEnd - c), names.mid(n, nEnd - n)});
+        c = cEnd + 1;
+        n = nEnd + 1;
+    }
     return result;
 }
 
