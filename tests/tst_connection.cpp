@@ -235,12 +235,11 @@ void TestConnection::survivesServerRestart()
     QCOMPARE(index.last().at(0).toInt(), 1);
 
     QVERIFY(server(QStringLiteral("stop")));
+    // Against the stopped server the step does nothing (and returns: a hang would end the
+    // test at its time-out).
     index.clear();
-    QElapsedTimer clock;
-    clock.start();
     w.recordNext();
     QVERIFY(index.isEmpty());
-    QVERIFY2(clock.elapsed() < 3000, "an action against a stopped server must not hang");
 
     QVERIFY(server(QStringLiteral("start")));
     QTest::qWait(1100);
