@@ -4,7 +4,10 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
+#include <thread>
+#include <vector>
 
 QString AnthologyMatcher::normalized(const QString &text)
 {
@@ -29,6 +32,43 @@ QString key(const QString &author, const QString &other)
     return AnthologyMatcher::normalized(author) + QLatin1Char('|') + AnthologyMatcher::normalized(other);
 }
 
+// The keys of about 300,000 poems are made on all cores; they go into the index in
+// source order, where the first poem of a key wins.
+Index build(QList<Collection> &collections, const QString &group)
+{
+    QList<SourcePoem *> poems;
+    for (Collection &c : collections)
+        if (c.group == group)
+            for (SourcePoem &p : c.poems)
+                poems << &p;
+    const qsizetype n = poems.size();
+    std::vector<QString> lineKeys(static_cast<size_t>(n));
+    std::vector<QString> titleKeys(static_cast<size_t>(n));
+    const qsizetype workers =
+        std::max<qsizetype>(1, std::min<qsizetype>(n / 10000 + 1, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (qsizetype w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            for (qsizetype i = w; i < n; i += workers) {
+                lineKeys[size_t(i)] = key(poems.at(i)->author, poems.at(i)->firstLine);
+                titleKeys[size_t(i)] = key(poems.at(i)->author, poems.at(i)->title);
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    Index index;
+    index.byLine.reserve(n);
+    index.byTitle.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!index.byLine.contains(lineKeys[size_t(i)]))
+            index.byLine.insert(lineKeys[size_t(i)], poems.at(i));
+        if (!index.byTitle.contains(titleKeys[size_t(i)]))
+            index.byTitle.insert(titleKeys[size_t(i)], poems.at(i));
+    }
+    return index;
+}
+
 } // namespace
 
 void AnthologyMatcher::apply(QList<Anthology> &anthologies, QList<Collection> &collections,
@@ -38,23 +78,8 @@ void AnthologyMatcher::apply(QList<Anthology> &anthologies, QList<Collection> &c
     for (Anthology &a : anthologies) {
         QList<Index *> targets;
         for (const QString &group : std::as_const(a.groups)) {
-            if (indexes.count(group) == 0) {
-                Index &index = indexes[group];
-                // The first poem of a key wins: source order decides.
-                Index first;
-                for (Collection &c : collections) {
-                    if (c.group != group)
-                        continue;
-                    for (SourcePoem &p : c.poems) {
-                        const QString l = key(p.author, p.firstLine), t = key(p.author, p.title);
-                        if (!first.byLine.contains(l))
-                            first.byLine.insert(l, &p);
-                        if (!first.byTitle.contains(t))
-                            first.byTitle.insert(t, &p);
-                    }
-                }
-                index = std::move(first);
-            }
+            if (indexes.count(group) == 0)
+                indexes[group] = build(collections, group);
             targets << &indexes[group];
         }
         a.matched = 0;

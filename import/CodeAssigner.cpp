@@ -5,6 +5,10 @@
 
 #include <QMap>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace {
 
 constexpr int maxCode = 9999;
@@ -122,6 +126,7 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
     }
 
     data = ImportData();
+    QList<const SourcePoem *> sources;
     int id = 0;
     for (const DynastyEntry &d : std::as_const(dynasties)) {
         for (const PoetEntry &poet : d.poets) {
@@ -140,14 +145,31 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                 row.poemno = fourDigits(i);
                 row.caption = p.title;
                 row.content = p.content;
-                row.memo = MemoBuilder::build(p, p.sourceId.isEmpty() ? QString() : strains.value(p.sourceId),
-                                              anthologyNames);
-                if (!row.memo.isEmpty())
-                    ++data.memoCount;
+                sources << &p;
                 data.poems.append(std::move(row));
             }
         }
     }
+    // Each memo depends on its poem alone: built on all cores, each into its own row.
+    const qsizetype rows = data.poems.size();
+    const qsizetype workers = std::max<qsizetype>(1, std::min<qsizetype>(rows / 10000 + 1,
+                                                                      std::thread::hardware_concurrency()));
+    ImportData::Poem *out = data.poems.data();
+    std::vector<std::thread> builders;
+    for (qsizetype w = 0; w < workers; ++w) {
+        builders.emplace_back([&, w] {
+            for (qsizetype i = w; i < rows; i += workers) {
+                const SourcePoem &p = *sources.at(i);
+                out[i].memo = MemoBuilder::build(
+                    p, p.sourceId.isEmpty() ? QString() : strains.value(p.sourceId), anthologyNames);
+            }
+        });
+    }
+    for (std::thread &t : builders)
+        t.join();
+    for (const ImportData::Poem &row : std::as_const(data.poems))
+        if (!row.memo.isEmpty())
+            ++data.memoCount;
     for (const auto &j : std::as_const(joins))
         data.mergedSongPoets += int(j.size());
     // Sorts after every real dynasty code ("O" > "G"), as the catalogue's key order wants.
