@@ -21,4 +21,4 @@ INSERT INTO poem (id, dynastyno, poetno, poemno, content, memo) VALUES
 
 INSERT INTO poet (dynastyno, poetno, content) VALUES
  ('C', '0001', '李白，字太白，号青莲居士，唐代浪漫主义诗人，被后人誉为“诗仙”。'),
- ('O', '0023', '暂无生平资料。关于诗人某某的事迹，有待补充。');
+ ('O', '0023', '本集尚未收录诗人小传：某某的生平事迹，有待后人考订补录。');
