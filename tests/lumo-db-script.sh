@@ -5,7 +5,10 @@
 set -u
 script=$1
 dir=$(mktemp -d /tmp/lumo-db-test.XXXXXX)
-trap '"$script" stop --dir "$dir/db" >/dev/null 2>&1; rm -rf "$dir"' EXIT
+# What another server's temporary table looks like in the shared /tmp.
+other=/tmp/#sql-lumo-db-test-$$.MAD
+: >"$other"
+trap '"$script" stop --dir "$dir/db" >/dev/null 2>&1; rm -rf "$dir" "$other"' EXIT
 conf=$dir/config/lumo.conf
 failed=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failed=1; fi; }
@@ -19,6 +22,8 @@ check "settings file is mode 0600" '[ "$(stat -c %a "$conf")" = 600 ]'
 password=$(sed -n 's/^password=//p' "$conf")
 check "a password was generated" '[ ${#password} -ge 16 ]'
 check "the password is never printed" '[[ "$out1$out2" != *"$password"* ]]'
+check "temporary tables in its own folder" \
+    '[ "$("$script" query "SELECT @@tmpdir" --dir "$dir/db" 2>/dev/null)" = "$dir/db/tmp" ] && [ -e "$other" ]'
 check "no TCP port" '! grep -q "port: [1-9]" "$dir/db/mysqld.log"'
 check "the user lumo logs in with it" \
     'mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -e "SELECT 1" lumo 2>/dev/null | grep -q 1'
