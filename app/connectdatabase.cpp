@@ -1,6 +1,6 @@
-#include "connectdatabase.h"
+#include "app/connectdatabase.h"
 
-#include "DbSettings.h"
+#include "db/DbSettings.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

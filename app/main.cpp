@@ -1,4 +1,4 @@
-#include "startlumo.h"
+#include "app/startlumo.h"
 
 #include <QApplication>
 #include <QTranslator>

@@ -1,6 +1,6 @@
-#include "startlumo.h"
+#include "app/startlumo.h"
 
-#include "LumoMainWindow.h"
+#include "mainwindow/LumoMainWindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

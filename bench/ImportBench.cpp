@@ -4,12 +4,11 @@
 //   lumo-import-bench PACKAGE_FOLDER    (database from the usual settings; its reading
 //                                   tables are replaced by the import)
 
-#include "DbSettings.h"
-#include "Importer.h"
-#include "Sql.h"
+#include "db/DbSettings.h"
+#include "db/Sql.h"
+#include "import/Importer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>

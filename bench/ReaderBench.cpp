@@ -1,5 +1,5 @@
 // Times every reader action on the whole collection, ours against the baseline (the
-// original statements, no summary tables, no indexes beyond the keys), in one run.
+// statements of BaselineQueries, no summary tables, no indexes beyond the keys), in one run.
 //
 //   lumo-reader-bench [--package DIR] [--runs N] [--reuse] [--no-baseline]
 //
@@ -9,11 +9,11 @@
 // bookmarks to both, then drives LumoWidget offscreen through its slots and the lists'
 // activated signals.
 
-#include "BookmarkList.h"
-#include "DbSettings.h"
-#include "LumoWidget.h"
-#include "QueryMode.h"
-#include "Sql.h"
+#include "browser/BookmarkList.h"
+#include "browser/LumoWidget.h"
+#include "db/DbSettings.h"
+#include "db/QueryMode.h"
+#include "db/Sql.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "Bookmark.h"
+#include "browser/Bookmark.h"
 
 Bookmark::Bookmark(const QString &dynastyNo, const QString &poetNo, const QString &poemNo,
                    const QString &text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bookmark.h"
+#include "browser/Bookmark.h"
 
 #include <QList>
 #include <QMetaType>

@@ -1,12 +1,14 @@
-#include "LumoWidget.h"
+#include "browser/LumoWidget.h"
 
-#include "BMDialog.h"
-#include "BookmarkStore.h"
-#include "Catalogue.h"
-#include "HistoryStore.h"
-#include "connectdatabase.h"
+#include "app/connectdatabase.h"
+#include "browser/CatalogueList.h"
+#include "browser/PoemExport.h"
+#include "db/BookmarkStore.h"
+#include "db/CollectionFacts.h"
+#include "db/HistoryStore.h"
+#include "dialogs/BMDialog.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -15,10 +17,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
-#include <QStringEncoder>
-#include <QStringListModel>
 #include <QTextEdit>
 
 namespace {
@@ -28,45 +27,6 @@ quint32 randomSeed()
     if (qEnvironmentVariableIsSet("LUMO_RANDOM_SEED"))
         return quint32(qEnvironmentVariableIntValue("LUMO_RANDOM_SEED"));
     return QRandomGenerator::system()->generate();
-}
-
-// The position of the last entry holding the wanted code, or 0 when none does.
-int findPos(const QMap<int, QString> &codes, const QString &wanted)
-{
-    int found = 0;
-    for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
-        if (it.value() == wanted)
-            found = it.key();
-    }
-    return found;
-}
-
-void fillList(QComboBox *box, QMap<int, QString> &codes, const Catalogue::Entries &entries)
-{
-    QStringList names;
-    names.reserve(entries.size());
-    codes.clear();
-    int n = 0;
-    for (const Catalogue::Entry &entry : entries) {
-        names << LumoWidget::decodeUtf8(entry.name.constData());
-        codes.insert(codes.cend(), n++, entry.code);
-    }
-    // One step, into a plain string model: the Song dynasty lists about 9,800 poets and
-    // 陸游 about 9,400 poems. The first entry becomes current, as after clear() and addItems().
-    static_cast<QStringListModel *>(box->model())->setStringList(names);
-}
-
-// Leaves a list as a refill with the same rows would: the first entry current, and the
-// code map holding only the list's positions.
-void keepList(QComboBox *box, QMap<int, QString> &codes)
-{
-    for (auto it = codes.begin(); it != codes.end();) {
-        if (it.key() < 0 || it.key() >= box->count())
-            it = codes.erase(it);
-        else
-            ++it;
-    }
-    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
 }
 
 // Replaces a pane's text as a whole. One showPoem passes each level several times with
@@ -82,13 +42,6 @@ void setPane(QTextEdit *pane, const QString &text)
     pane->setText(text);
     pane->document()->setModified(false);
     pane->setProperty(given, text);
-}
-
-// Makes an entry current from the program; Qt does not emit activated() for it.
-void makeCurrent(QComboBox *box, int index)
-{
-    if (index >= 0 && index < box->count())
-        box->setCurrentIndex(index);
 }
 
 } // namespace
@@ -117,8 +70,9 @@ LumoWidget::LumoWidget(QWidget *parent, const char *name) : QWidget(parent), ran
     poetBox->setObjectName(QStringLiteral("poet"));
     poemBox = new QComboBox(this);
     poemBox->setObjectName(QStringLiteral("caption"));
-    for (QComboBox *box : {dynastyBox, poetBox, poemBox})
-        box->setModel(new QStringListModel(box));
+    dynastyList = new CatalogueList(dynastyBox);
+    poetList = new CatalogueList(poetBox);
+    poemList = new CatalogueList(poemBox);
     gridLayout->addWidget(dynastyBox, 0, 0, 1, 2);
     gridLayout->addWidget(poetBox, 0, 2, 1, 2);
     gridLayout->addWidget(poemBox, 0, 4, 1, 3);
@@ -184,22 +138,34 @@ void LumoWidget::initialize()
 void LumoWidget::showPoem()
 {
     catalogue.refresh();
-    const int p = findDynastyPos();
+    const int p = dynastyList->find(dynastyNo);
     if (p >= 0) {
-        makeCurrent(dynastyBox, p);
+        dynastyList->makeCurrent(p);
         selectDynasty(p);
     }
-    const int q = findPoetPos();
+    const int q = poetList->find(poetNo);
     if (q >= 0) {
-        makeCurrent(poetBox, q);
+        poetList->makeCurrent(q);
         selectPoet(q);
     }
-    const int r = findPoemPos();
+    const int r = poemList->find(poemNo);
     if (r >= 0) {
-        makeCurrent(poemBox, r);
+        poemList->makeCurrent(r);
         selectPoem(r);
     }
     countPoems();
+}
+
+PoemKey LumoWidget::selectedKey()
+{
+    return {dynastyList->code(dynastyPos), poetList->code(poetPos), poemList->code(poemPos)};
+}
+
+void LumoWidget::setWanted(const PoemKey &key)
+{
+    dynastyNo = key.dynastyNo;
+    poetNo = key.poetNo;
+    poemNo = key.poemNo;
 }
 
 void LumoWidget::dynastyActivated(int index)
@@ -228,15 +194,15 @@ void LumoWidget::selectDynasty(int index)
     poemPos = -1;
     dynastyPos = index;
     loadPoets();
-    dynastyNo = dynastyCodes[index];
+    dynastyNo = dynastyList->code(index);
     int p;
     if (fromUser) {
         fromUser = false;
-        p = poetBox->currentIndex();
+        p = poetList->currentPosition();
     } else {
-        p = findPoetPos();
+        p = poetList->find(poetNo);
     }
-    makeCurrent(poetBox, p);
+    poetList->makeCurrent(p);
     selectPoet(p);
 }
 
@@ -246,15 +212,15 @@ void LumoWidget::selectPoet(int index)
     poetPos = index;
     loadPoems();
     loadPoetText();
-    poetNo = poetCodes[index];
+    poetNo = poetList->code(index);
     int q;
     if (fromUser) {
         fromUser = false;
-        q = poemBox->currentIndex();
+        q = poemList->currentPosition();
     } else {
-        q = findPoemPos();
+        q = poemList->find(poemNo);
     }
-    makeCurrent(poemBox, q);
+    poemList->makeCurrent(q);
     selectPoem(q);
     countPoetPoems();
 }
@@ -263,7 +229,7 @@ void LumoWidget::selectPoem(int index)
 {
     poemPos = index;
     loadPoemText();
-    poemNo = poemCodes[index];
+    poemNo = poemList->code(index);
     if (fromUser) {
         fromUser = false;
         addHistory();
@@ -271,74 +237,43 @@ void LumoWidget::selectPoem(int index)
     queryPoemId();
 }
 
-int LumoWidget::findDynastyPos()
-{
-    return findPos(dynastyCodes, dynastyNo);
-}
-
-int LumoWidget::findPoetPos()
-{
-    return findPos(poetCodes, poetNo);
-}
-
-int LumoWidget::findPoemPos()
-{
-    return findPos(poemCodes, poemNo);
-}
-
 void LumoWidget::loadDynasties()
 {
     if (!connected)
         return;
-    fillList(dynastyBox, dynastyCodes, catalogue.dynasties());
+    dynastyList->fill(catalogue.dynasties());
 }
 
 void LumoWidget::loadPoets()
 {
     if (!connected)
         return;
-    const QString dynasty = dynastyCodes[dynastyPos];
-    const QString version = catalogue.version();
-    if (!version.isEmpty() && version == poetsVersion && dynasty == poetsDynasty) {
-        keepList(poetBox, poetCodes);
-        return;
-    }
-    fillList(poetBox, poetCodes, catalogue.poets(dynasty));
-    poetsVersion = version;
-    poetsDynasty = dynasty;
+    const QString dynasty = dynastyList->code(dynastyPos);
+    poetList->refill(catalogue.version(), {dynasty}, [&] { return catalogue.poets(dynasty); });
 }
 
 void LumoWidget::loadPoems()
 {
     if (!connected)
         return;
-    const QString dynasty = dynastyCodes[dynastyPos];
-    const QString poet = poetCodes[poetPos];
-    const QString version = catalogue.version();
-    if (!version.isEmpty() && version == poemsVersion && dynasty == poemsDynasty
-        && poet == poemsPoet) {
-        keepList(poemBox, poemCodes);
-        return;
-    }
-    fillList(poemBox, poemCodes, catalogue.poems(dynasty, poet));
-    poemsVersion = version;
-    poemsDynasty = dynasty;
-    poemsPoet = poet;
+    const QString dynasty = dynastyList->code(dynastyPos);
+    const QString poet = poetList->code(poetPos);
+    poemList->refill(catalogue.version(), {dynasty, poet},
+                     [&] { return catalogue.poems(dynasty, poet); });
 }
 
 void LumoWidget::loadPoetText()
 {
     if (!connected)
         return;
-    const QString dynasty = dynastyCodes[dynastyPos];
-    const std::optional<QByteArray> content = catalogue.biography(dynasty, poetCodes[poetPos]);
+    const QString dynasty = dynastyList->code(dynastyPos);
+    const std::optional<QByteArray> content = catalogue.biography(dynasty, poetList->code(poetPos));
     QString text;
     if (content) {
         text = decodeUtf8(content->constData());
     } else if (const std::optional<QByteArray> blank = catalogue.biographyTemplate()) {
-        // Characters 11 and 12 of the template are where the poet's name goes.
-        text = decodeUtf8(blank->constData());
-        text.replace(11, 2, poetBox->currentText());
+        text = CollectionFacts::biographyFrom(decodeUtf8(blank->constData()),
+                                              poetList->currentText());
     }
     setPane(poetEdit, text);
 }
@@ -347,10 +282,7 @@ void LumoWidget::loadPoemText()
 {
     if (!connected)
         return;
-    const QString dynasty = dynastyCodes[dynastyPos];
-    const QString poet = poetCodes[poetPos];
-    const std::optional<Catalogue::Text> text =
-        catalogue.poemText({dynasty, poet, poemCodes[poemPos]});
+    const std::optional<Catalogue::Text> text = catalogue.poemText(selectedKey());
     setPane(poemEdit, text ? decodeUtf8(text->content.constData()) : QString());
     setPane(memoEdit, text ? decodeUtf8(text->memo.constData()) : QString());
 }
@@ -372,30 +304,33 @@ void LumoWidget::countPoetPoems()
 {
     if (!connected)
         return;
-    const QString dynasty = dynastyCodes[dynastyPos];
-    poetPoemTotal = catalogue.poetPoemCount(dynasty, poetCodes[poetPos]).value_or(0);
-    emit poetCount(poetBox->currentText(), poetPoemTotal);
+    const QString dynasty = dynastyList->code(dynastyPos);
+    poetPoemTotal = catalogue.poetPoemCount(dynasty, poetList->code(poetPos)).value_or(0);
+    emit poetCount(poetList->currentText(), poetPoemTotal);
 }
 
 void LumoWidget::queryPoemId()
 {
     if (!connected)
         return;
-    const QString dynasty = dynastyCodes[dynastyPos];
-    const QString poet = poetCodes[poetPos];
-    poemId = catalogue.poemId({dynasty, poet, poemCodes[poemPos]}).value_or(0);
+    poemId = catalogue.poemId(selectedKey()).value_or(0);
     emit poemIndex(poemId);
 }
 
 // ---- Record navigation -----------------------------------------------------------------
 
+// The one path of record navigation, the history and the bookmarks to a poem: it becomes
+// the wanted one, and the lists select it through the same chain as the user's choices.
+void LumoWidget::showKey(const PoemKey &key)
+{
+    setWanted(key);
+    showPoem();
+}
+
 void LumoWidget::takeTarget(int id, const PoemKey &key)
 {
     poemId = id;
-    dynastyNo = key.dynastyNo;
-    poetNo = key.poetNo;
-    poemNo = key.poemNo;
-    showPoem();
+    showKey(key);
     record();
 }
 
@@ -488,16 +423,11 @@ void LumoWidget::loadHistory()
     if (!connected)
         return;
     if (const auto newest = HistoryStore::newest()) {
-        dynastyNo = newest->key.dynastyNo;
-        poetNo = newest->key.poetNo;
-        poemNo = newest->key.poemNo;
+        setWanted(newest->key);
         historyTime = newest->time;
         historyId = newest->id;
     } else {
-        // The first poem of the tradition.
-        dynastyNo = QStringLiteral("A");
-        poetNo = QStringLiteral("0001");
-        poemNo = QStringLiteral("0000");
+        setWanted(CollectionFacts::firstPoem());
         historyTime = QDateTime();
         historyId = -1;
     }
@@ -508,16 +438,14 @@ void LumoWidget::addHistory()
 {
     if (!connected)
         return;
-    const PoemKey selected{dynastyCodes[dynastyPos], poetCodes[poetPos], poemCodes[poemPos]};
+    const PoemKey selected = selectedKey();
     if (const auto newest = HistoryStore::newest()) {
         if (newest->key == selected) {
             history();
             return;
         }
     }
-    dynastyNo = selected.dynastyNo;
-    poetNo = selected.poetNo;
-    poemNo = selected.poemNo;
+    setWanted(selected);
     // Stored to the second.
     const QDateTime now = QDateTime::currentDateTime();
     historyTime = now.addMSecs(-now.time().msec());
@@ -550,11 +478,8 @@ void LumoWidget::history()
 void LumoWidget::takeHistoryEntry(int id, const PoemKey &key, const QDateTime &time)
 {
     historyId = id;
-    dynastyNo = key.dynastyNo;
-    poetNo = key.poetNo;
-    poemNo = key.poemNo;
     historyTime = time;
-    showPoem();
+    showKey(key);
     history();
 }
 
@@ -606,7 +531,7 @@ void LumoWidget::addBookmark()
     if (!connected)
         return;
     // The poem selected in the lists, not the wanted Poem key.
-    const PoemKey selected{dynastyCodes[dynastyPos], poetCodes[poetPos], poemCodes[poemPos]};
+    const PoemKey selected = selectedKey();
     if (BookmarkStore::contains(selected))
         return;
     BookmarkStore::add(selected);
@@ -643,10 +568,7 @@ void LumoWidget::selectBookmark(Bookmark bm)
 {
     for (const Bookmark &b : std::as_const(bookmarks)) {
         if (b == bm) {
-            dynastyNo = b.dynastyNo;
-            poetNo = b.poetNo;
-            poemNo = b.poemNo;
-            showPoem();
+            showKey({b.dynastyNo, b.poetNo, b.poemNo});
             record();
             return;
         }
@@ -659,32 +581,13 @@ QString LumoWidget::exportText()
 {
     if (!poemEdit)
         return QString();
-    QString text = poemEdit->toPlainText() + QLatin1Char('\n') + memoEdit->toPlainText()
-                   + QLatin1Char('\n') + poetEdit->toPlainText();
-    // A forced line break inside a paragraph is a line separator in the plain text.
-    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-    return text;
+    return PoemExport::compose(poemEdit->toPlainText(), memoEdit->toPlainText(),
+                               poetEdit->toPlainText());
 }
 
 QString LumoWidget::writeExport(const QString &fileName, const QString &text)
 {
-    QStringEncoder encoder("GB18030");
-    if (!encoder.isValid())
-        return tr("没有 GB18030 编码器");
-    const QByteArray bytes = encoder.encode(text);
-    // Written beside the old file and renamed over it: an existing file is replaced
-    // whole or left as it was.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    return PoemExport::write(fileName, text);
 }
 
 void LumoWidget::educe()

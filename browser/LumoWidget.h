@@ -1,16 +1,16 @@
 #pragma once
 
-#include "BookmarkList.h"
-#include "Catalogue.h"
-#include "PoemKey.h"
+#include "browser/BookmarkList.h"
+#include "db/Catalogue.h"
+#include "db/PoemKey.h"
 
 #include <QDateTime>
 #include <QFont>
-#include <QMap>
 #include <QRandomGenerator>
 #include <QString>
 #include <QWidget>
 
+class CatalogueList;
 class QComboBox;
 class QGridLayout;
 class QSplitter;
@@ -80,9 +80,10 @@ private:
     void selectDynasty(int index);
     void selectPoet(int index);
     void selectPoem(int index);
-    int findDynastyPos();
-    int findPoetPos();
-    int findPoemPos();
+    // The Poem key of the entries selected in the three lists.
+    PoemKey selectedKey();
+    void setWanted(const PoemKey &key);
+    void showKey(const PoemKey &key);
     void loadDynasties();
     void loadPoets();
     void loadPoems();
@@ -108,9 +109,9 @@ private:
     QString poetNo;
     QString poemNo;
     bool connected = false;
-    QMap<int, QString> dynastyCodes;
-    QMap<int, QString> poetCodes;
-    QMap<int, QString> poemCodes;
+    CatalogueList *dynastyList = nullptr;
+    CatalogueList *poetList = nullptr;
+    CatalogueList *poemList = nullptr;
     int dynastyPos = -1;
     int poetPos = -1;
     int poemPos = -1;
@@ -129,13 +130,7 @@ private:
     // Seeded per run; LUMO_RANDOM_SEED makes the sequence reproducible.
     QRandomGenerator random;
 
-    // The reading tables change only by an import, which leaves a new version stamp:
-    // a list is refilled only when its parent code or the stamp changed since it was
-    // last filled. Without a stamp every load reads the tables.
+    // The reading tables change only by an import, which leaves a new version stamp: the
+    // lists are refilled only when it or their parent codes changed.
     Catalogue catalogue;
-    QString poetsVersion;
-    QString poetsDynasty;
-    QString poemsVersion;
-    QString poemsDynasty;
-    QString poemsPoet;
 };

@@ -1,8 +1,11 @@
-#include "Catalogue.h"
+#include "db/Catalogue.h"
 
-#include "CatalogueSummary.h"
-#include "QueryMode.h"
-#include "Sql.h"
+#include "db/BaselineQueries.h"
+#include "db/CatalogueSummary.h"
+#include "db/CollectionFacts.h"
+#include "db/QueryMode.h"
+#include "db/Sql.h"
+
 
 #include <QVariant>
 
@@ -29,13 +32,7 @@ std::optional<Catalogue::Target> target(QSqlQuery q)
 {
     if (!q.next())
         return std::nullopt;
-    return Catalogue::Target{q.value(0).toInt(),
-                             {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}};
-}
-
-QVariantList keyValues(const PoemKey &key)
-{
-    return {key.dynastyNo, key.poetNo, key.poemNo};
+    return Catalogue::Target{q.value(0).toInt(), PoemKey::fromRow(q, 1)};
 }
 
 // A list packed into one row by the import: the codes in column 0 and the names in
@@ -175,11 +172,10 @@ std::optional<QByteArray> Catalogue::biography(const QString &dynastyNo, const Q
 
 std::optional<QByteArray> Catalogue::biographyTemplate() const
 {
-    // The row for dynasty "O", poet "0023" is the biography of every poet who has none.
     return remembered<QByteArray>(templateMemo, stamp, QString(), [] {
         return Sql::run(QStringLiteral(
             "SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"),
-            {QStringLiteral("O"), QStringLiteral("0023")});
+            {CollectionFacts::templateDynastyNo(), CollectionFacts::templatePoetNo()});
     }, bytes0);
 }
 
@@ -188,7 +184,7 @@ std::optional<Catalogue::Text> Catalogue::poemText(const PoemKey &key) const
     return remembered<Text>(textMemo, stamp, memoKey({key.dynastyNo, key.poetNo, key.poemNo}), [&] {
         return Sql::run(QStringLiteral(
             "SELECT content, memo FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-            keyValues(key));
+            key.values());
     }, [](const QSqlQuery &q) { return Text{q.value(0).toByteArray(), q.value(1).toByteArray()}; });
 }
 
@@ -222,7 +218,7 @@ std::optional<int> Catalogue::poemId(const PoemKey &key) const
     return remembered<int>(idMemo, stamp, memoKey({key.dynastyNo, key.poetNo, key.poemNo}), [&] {
         return Sql::run(QStringLiteral(
             "SELECT id FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-            keyValues(key));
+            key.values());
     }, int0);
 }
 
@@ -232,29 +228,12 @@ std::optional<Catalogue::Target> Catalogue::at(int id)
         "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id = ?"), {id}));
 }
 
-namespace {
-
-// The original form: the distance to the nearest id as an aggregate over "id - X", then
-// the row at that distance. No index serves either.
-std::optional<Catalogue::Target> literalStep(int id, bool down)
-{
-    QSqlQuery a = Sql::run(down ? QStringLiteral("SELECT MAX(id - ?) FROM tsc WHERE id - ? < 0")
-                                : QStringLiteral("SELECT MIN(id - ?) FROM tsc WHERE id - ? > 0"),
-                           {id, id});
-    if (!a.next())
-        return std::nullopt;
-    return target(Sql::run(QStringLiteral(
-        "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id - ? = ?"), {id, a.value(0).toInt()}));
-}
-
-} // namespace
-
 // The nearest ids as range scans of the id index, instead of an aggregate over the
 // difference "id - X", which no index can serve.
 std::optional<Catalogue::Target> Catalogue::before(int id)
 {
     if (QueryMode::literal())
-        return literalStep(id, true);
+        return BaselineQueries::before(id);
     return target(Sql::run(QStringLiteral(
         "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id < ? ORDER BY id DESC LIMIT 1"),
         {id}));
@@ -263,7 +242,7 @@ std::optional<Catalogue::Target> Catalogue::before(int id)
 std::optional<Catalogue::Target> Catalogue::after(int id)
 {
     if (QueryMode::literal())
-        return literalStep(id, false);
+        return BaselineQueries::after(id);
     return target(Sql::run(QStringLiteral(
         "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id > ? ORDER BY id LIMIT 1"),
         {id}));

@@ -1,7 +1,7 @@
-#include "CatalogueSummary.h"
+#include "db/CatalogueSummary.h"
 
-#include "Schema.h"
-#include "Sql.h"
+#include "db/Sql.h"
+#include "db/SqlFile.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -15,7 +15,7 @@ QStringList CatalogueSummary::tables()
 
 QStringList CatalogueSummary::createStatements(const QString &suffix)
 {
-    QStringList result = Schema::statements(QStringLiteral(":/lumo/db/extras.sql"));
+    QStringList result = SqlFile::statements(QStringLiteral(":/lumo/db/extras.sql"));
     if (!suffix.isEmpty()) {
         static const QRegularExpression create(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
         for (QString &statement : result)

@@ -1,4 +1,4 @@
-#include "DbSettings.h"
+#include "db/DbSettings.h"
 
 #include <QSettings>
 #include <QSqlDatabase>

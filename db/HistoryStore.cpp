@@ -1,7 +1,8 @@
-#include "HistoryStore.h"
+#include "db/HistoryStore.h"
 
-#include "QueryMode.h"
-#include "Sql.h"
+#include "db/BaselineQueries.h"
+#include "db/QueryMode.h"
+#include "db/Sql.h"
 
 #include <QVariant>
 
@@ -11,20 +12,15 @@ std::optional<HistoryStore::Entry> entry(QSqlQuery q)
 {
     if (!q.next())
         return std::nullopt;
-    return HistoryStore::Entry{
-        q.value(0).toInt(),
-        {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()},
-        q.value(4).toDateTime()};
+    return HistoryStore::Entry{q.value(0).toInt(), PoemKey::fromRow(q, 1), q.value(4).toDateTime()};
 }
 
 } // namespace
 
 std::optional<HistoryStore::Entry> HistoryStore::newest()
 {
-    if (QueryMode::literal()) {
-        return entry(Sql::run(QStringLiteral(
-            "SELECT id, dynastyno, poetno, poemno, history FROM history ORDER BY history DESC")));
-    }
+    if (QueryMode::literal())
+        return BaselineQueries::newestHistory();
     // Picks within one second share a time stamp; the later insert is the newer one.
     return entry(Sql::run(QStringLiteral(
         "SELECT id, dynastyno, poetno, poemno, history FROM history "
@@ -35,7 +31,7 @@ int HistoryStore::add(const PoemKey &key, const QDateTime &time)
 {
     QSqlQuery q = Sql::run(QStringLiteral(
         "INSERT INTO history (dynastyno, poetno, poemno, history) VALUES (?, ?, ?, ?)"),
-        {key.dynastyNo, key.poetNo, key.poemNo, time});
+        key.values() << time);
     if (!q.isActive())
         return -1;
     const QVariant id = q.lastInsertId();
@@ -52,10 +48,9 @@ std::optional<HistoryStore::Bounds> HistoryStore::bounds()
 
 bool HistoryStore::contains(int id, const QDateTime &time)
 {
-    QSqlQuery q = QueryMode::literal()
-        ? Sql::run(QStringLiteral("SELECT id FROM history WHERE history = ?"), {time})
-        : Sql::run(QStringLiteral("SELECT id FROM history WHERE id = ?"), {id});
-    return q.next();
+    if (QueryMode::literal())
+        return BaselineQueries::historyContains(time);
+    return Sql::run(QStringLiteral("SELECT id FROM history WHERE id = ?"), {id}).next();
 }
 
 std::optional<HistoryStore::Entry> HistoryStore::before(int id)

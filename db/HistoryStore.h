@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PoemKey.h"
+#include "db/PoemKey.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "QueryMode.h"
+#include "db/QueryMode.h"
 
 namespace {
 bool literalMode = false;

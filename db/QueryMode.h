@@ -1,8 +1,8 @@
 #pragma once
 
-// The benchmark's baseline: when literal, the stores send the statements of the original
-// design (aggregates over "id - X", a catalogue look-up per bookmark, full counts) and
-// use no summary tables, so that one program can time both.
+// The benchmark's baseline: when literal, the stores send the statements of
+// BaselineQueries (aggregates over "id - X", a catalogue look-up per bookmark, full
+// counts) and use no summary tables, so that one program can time both.
 class QueryMode
 {
 public:

@@ -1,28 +1,13 @@
-#include "Schema.h"
+#include "db/Schema.h"
 
-#include "Sql.h"
+#include "db/Sql.h"
+#include "db/SqlFile.h"
 
-#include <QFile>
 #include <QSqlError>
 
-QStringList Schema::statements(const QString &resource)
+QStringList Schema::statements()
 {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList result;
-    QString current;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        if (line.trimmed().startsWith(QLatin1String("--")))
-            continue;
-        current += line + QLatin1Char('\n');
-        if (line.trimmed().endsWith(QLatin1Char(';'))) {
-            result << current.trimmed().chopped(1);
-            current.clear();
-        }
-    }
-    return result;
+    return SqlFile::statements(QStringLiteral(":/lumo/db/schema.sql"));
 }
 
 bool Schema::create(const QString &connection, QString *error)

@@ -1,4 +1,4 @@
-#include "Sql.h"
+#include "db/Sql.h"
 
 #include <QElapsedTimer>
 #include <QHash>

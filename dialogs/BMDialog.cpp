@@ -1,4 +1,4 @@
-#include "BMDialog.h"
+#include "dialogs/BMDialog.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "AnthologyMatcher.h"
+#include "import/AnthologyMatcher.h"
 
-#include "ChineseConverter.h"
+#include "text/ChineseConverter.h"
 
 #include <QHash>
 
@@ -84,9 +84,9 @@ void AnthologyMatcher::apply(QList<Anthology> &anthologies, QList<Collection> &c
         }
         a.matched = 0;
         for (const Anthology::Entry &e : std::as_const(a.entries)) {
-            const QString authors[] = {e.author, converter.toTraditional(e.author)};
-            const QString lines[] = {e.firstLine, converter.toTraditional(e.firstLine)};
-            const QString titles[] = {e.title, converter.toTraditional(e.title)};
+            const QString authors[] = {e.author, converter.convert(e.author)};
+            const QString lines[] = {e.firstLine, converter.convert(e.firstLine)};
+            const QString titles[] = {e.title, converter.convert(e.title)};
             SourcePoem *found = nullptr;
             for (int v = 0; v < 2 && !found; ++v)
                 for (Index *index : targets)

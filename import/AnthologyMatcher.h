@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Anthology.h"
-#include "Collection.h"
+#include "import/Anthology.h"
+#include "import/Collection.h"
 
 class ChineseConverter;
 

@@ -1,9 +1,9 @@
-#include "CodeAssigner.h"
+#include "import/CodeAssigner.h"
 
-#include "ChineseConverter.h"
-#include "MemoBuilder.h"
+#include "db/CollectionFacts.h"
+#include "import/MemoBuilder.h"
+#include "text/ChineseConverter.h"
 
-#include <QMap>
 
 #include <algorithm>
 #include <thread>
@@ -36,11 +36,6 @@ QString fourDigits(int n)
 
 } // namespace
 
-QString CodeAssigner::templateText()
-{
-    return QStringLiteral("本集尚未收录诗人小传：某某的生平事迹，有待后人考订补录。");
-}
-
 QString CodeAssigner::mergeTarget(const QString &group)
 {
     return group == QStringLiteral("E词") ? QStringLiteral("E诗") : QString();
@@ -65,7 +60,7 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
         const QSet<QString> &targetNames = names.value(target);
         QHash<QString, QStringList> byTraditional;
         for (const QString &n : it.value()) {
-            const QString t = converter.toTraditional(n);
+            const QString t = converter.convert(n);
             if (targetNames.contains(t))
                 byTraditional[t] << n;
         }
@@ -172,7 +167,7 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
             ++data.memoCount;
     for (const auto &j : std::as_const(joins))
         data.mergedSongPoets += int(j.size());
-    // Sorts after every real dynasty code ("O" > "G"), as the catalogue's key order wants.
-    data.poets.append({QStringLiteral("O"), QStringLiteral("0023"), templateText()});
+    data.poets.append({CollectionFacts::templateDynastyNo(), CollectionFacts::templatePoetNo(),
+                       CollectionFacts::templateText()});
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Collection.h"
-#include "ImportData.h"
+#include "import/Collection.h"
+#include "import/ImportData.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -19,11 +19,6 @@ class CodeAssigner
     Q_DECLARE_TR_FUNCTIONS(CodeAssigner)
 
 public:
-    // Shown for every poet without a biography; the reader puts the name over
-    // characters 11 and 12.
-    static QString templateText();
-    static constexpr int nameSlot = 11;
-
     // The group whose names the 词 authors are matched against, by group.
     static QString mergeTarget(const QString &group);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SourcePoem.h"
+#include "import/SourcePoem.h"
 
 #include <QHash>
 #include <QList>

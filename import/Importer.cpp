@@ -1,13 +1,13 @@
-#include "Importer.h"
+#include "import/Importer.h"
 
-#include "AnthologyMatcher.h"
-#include "ChineseConverter.h"
-#include "CodeAssigner.h"
-#include "DbSettings.h"
-#include "ImportData.h"
-#include "PackageReader.h"
-#include "Progress.h"
-#include "TableLoader.h"
+#include "db/DbSettings.h"
+#include "import/AnthologyMatcher.h"
+#include "import/CodeAssigner.h"
+#include "import/ImportData.h"
+#include "import/PackageReader.h"
+#include "import/Progress.h"
+#include "import/TableLoader.h"
+#include "text/ChineseConverter.h"
 
 #include <QElapsedTimer>
 

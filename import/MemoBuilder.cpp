@@ -1,4 +1,4 @@
-#include "MemoBuilder.h"
+#include "import/MemoBuilder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "PackageReader.h"
+#include "import/PackageReader.h"
 
-#include "TextCleaner.h"
+#include "import/TextCleaner.h"
 
 #include <QDir>
 #include <QFile>

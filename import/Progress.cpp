@@ -1,4 +1,4 @@
-#include "Progress.h"
+#include "import/Progress.h"
 
 #include <unistd.h>
 

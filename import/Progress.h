@@ -18,8 +18,6 @@ public:
     void update(qint64 done, qint64 total, const QString &extra = QString());
     void finish();
 
-    bool isTerminal() const { return terminal; }
-
 private:
     FILE *out;
     bool terminal;

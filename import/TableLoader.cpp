@@ -1,10 +1,9 @@
-#include "TableLoader.h"
+#include "import/TableLoader.h"
 
-#include "CatalogueSummary.h"
-
-#include "DbSettings.h"
-#include "Schema.h"
-#include "Sql.h"
+#include "db/CatalogueSummary.h"
+#include "db/DbSettings.h"
+#include "db/Schema.h"
+#include "db/Sql.h"
 
 #include <QHash>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImportData.h"
+#include "import/ImportData.h"
 
 #include <QCoreApplication>
 #include <QString>

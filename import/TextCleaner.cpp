@@ -1,4 +1,4 @@
-#include "TextCleaner.h"
+#include "import/TextCleaner.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

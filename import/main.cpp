@@ -1,5 +1,5 @@
-#include "Importer.h"
-#include "Progress.h"
+#include "import/Importer.h"
+#include "import/Progress.h"
 
 #include <QCoreApplication>
 #include <QStringList>

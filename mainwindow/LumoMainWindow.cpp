@@ -1,6 +1,6 @@
-#include "LumoMainWindow.h"
+#include "mainwindow/LumoMainWindow.h"
 
-#include "LumoWidget.h"
+#include "browser/LumoWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,8 +91,8 @@ void LumoMainWindow::createMenus()
     historyMenu->addSeparator();
     historyMenu->addAction(clearHistoryAction);
 
-    // The bookmark entries follow the separator (bookmarkChanged); each reaches
-    // bookmark(int) on its own, so the three commands never do.
+    // The bookmark entries follow the separator (bookmarkChanged); each carries its
+    // bookmark, so the three commands never select one.
     bookmarkMenu = menuBar()->addMenu(tr("书签(&B)"));
     bookmarkMenu->addActions({addBookmarkAction, modifyBookmarkAction, clearBookmarkAction});
     bookmarkMenu->addSeparator();
@@ -169,7 +169,6 @@ void LumoMainWindow::bookmarkChanged(BookmarkList bml)
     bookmarkMenu->addAction(clearBookmarkAction);
     bookmarkMenu->addSeparator();
 
-    int index = 0;
     for (const Bookmark &bm : bml) {
         // The text is only shown; the entry's identity is its data, so "&" is doubled
         // to appear as itself instead of as a mnemonic mark.
@@ -177,25 +176,7 @@ void LumoMainWindow::bookmarkChanged(BookmarkList bml)
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *entry = bookmarkMenu->addAction(text);
         entry->setData(QVariant::fromValue(bm));
-        connect(entry, &QAction::triggered, this, [this, index] { bookmark(index); });
-        ++index;
-    }
-}
-
-void LumoMainWindow::bookmark(int index)
-{
-    if (!bookmarkMenu || index < 0)
-        return;
-    int position = 0;
-    const QList<QAction *> actions = bookmarkMenu->actions();
-    for (QAction *action : actions) {
-        if (action->data().metaType() != QMetaType::fromType<Bookmark>())
-            continue;
-        if (position == index) {
-            emit selectBookmark(action->data().value<Bookmark>());
-            return;
-        }
-        ++position;
+        connect(entry, &QAction::triggered, this, [this, bm] { emit selectBookmark(bm); });
     }
 }
 
@@ -222,7 +203,7 @@ void LumoMainWindow::about()
 {
     const QStringList lines{
         tr("Lumo Qt版"),
-        tr("0.0.1版"),
+        tr("%1版").arg(QStringLiteral(LUMO_VERSION)),
         QString(),
         tr("诗词数据取自 chinese-poetry 中华古典诗词数据库"),
         tr("数据主页：https://github.com/chinese-poetry/chinese-poetry"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BookmarkList.h"
+#include "browser/BookmarkList.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -26,7 +26,6 @@ public slots:
     void bookmarkChanged(BookmarkList bml);
 
 private slots:
-    void bookmark(int index);
     void poemCount(int count);
     void poetCount(QString poet, int);
     void poemIndex(int index);

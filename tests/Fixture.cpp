@@ -1,11 +1,10 @@
-#include "Fixture.h"
+#include "tests/Fixture.h"
 
-#include "CatalogueSummary.h"
-#include "LumoWidget.h"
-#include "TestDb.h"
+#include "browser/LumoWidget.h"
+#include "db/CatalogueSummary.h"
+#include "tests/TestDb.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QTextEdit>
 #include <QUuid>
 

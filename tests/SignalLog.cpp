@@ -1,6 +1,6 @@
-#include "SignalLog.h"
+#include "tests/SignalLog.h"
 
-#include "LumoWidget.h"
+#include "browser/LumoWidget.h"
 
 SignalLog::SignalLog(LumoWidget *w) : QObject(w)
 {

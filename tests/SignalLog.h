@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BookmarkList.h"
+#include "browser/BookmarkList.h"
 
 #include <QList>
 #include <QObject>

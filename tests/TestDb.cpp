@@ -1,8 +1,8 @@
-#include "TestDb.h"
+#include "tests/TestDb.h"
 
-#include "DbSettings.h"
-#include "Schema.h"
-#include "Sql.h"
+#include "db/DbSettings.h"
+#include "db/Schema.h"
+#include "db/Sql.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -73,18 +73,6 @@ QSqlQuery TestDb::exec(const QString &statement, const QVariantList &values)
         qWarning("fixture statement failed: %s: %s", qPrintable(statement),
                  qPrintable(q.lastError().text()));
     return q;
-}
-
-bool TestDb::script(const QString &statements)
-{
-    const QStringList parts = statements.split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        if (part.trimmed().isEmpty())
-            continue;
-        if (exec(part).lastError().isValid())
-            return false;
-    }
-    return true;
 }
 
 int TestDb::count(const QString &table)

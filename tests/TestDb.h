@@ -20,8 +20,6 @@ public:
 
     // Runs a statement on the scratch database (not on the reader's connection).
     QSqlQuery exec(const QString &statement, const QVariantList &values = {});
-    // Runs every statement of a text separated by ";\n".
-    bool script(const QString &statements);
     int count(const QString &table);
     // Empties the five tables.
     void clear();

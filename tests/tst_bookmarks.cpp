@@ -1,12 +1,12 @@
 // Bookmarks in the browser: the announced list, adding, choosing, deleting.
-#include "Fixture.h"
-#include "LumoWidget.h"
-#include "SignalLog.h"
-#include "TestDb.h"
+#include "browser/LumoWidget.h"
+#include "tests/Fixture.h"
+#include "tests/ModalAnswer.h"
+#include "tests/SignalLog.h"
+#include "tests/TestDb.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -272,13 +272,14 @@ void TestBookmarks::cancelledDialogChangesNothing()
     w.initialize();
     SignalLog log(&w);
     bool seen = false;
-    QTimer::singleShot(0, &w, [&] {
-        if (auto *dialog = w.findChild<QDialog *>("bmdialog")) {
-            seen = dialog->isModal() && dialog->isVisible();
+    {
+        ModalAnswer answer([&](QDialog *dialog, bool) {
+            if (dialog == w.findChild<QDialog *>("bmdialog"))
+                seen = dialog->isModal() && dialog->isVisible();
             dialog->reject();
-        }
-    });
-    w.modifyBookmark();
+        });
+        w.modifyBookmark();
+    }
     QVERIFY(seen);
     QCOMPARE(log.entries, QStringList());
     QCOMPARE(db->count("bookmark"), 2);

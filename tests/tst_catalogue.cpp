@@ -1,8 +1,8 @@
 // The browser's shell, the catalogue cascade and the counts it reports.
-#include "Fixture.h"
-#include "LumoWidget.h"
-#include "SignalLog.h"
-#include "TestDb.h"
+#include "browser/LumoWidget.h"
+#include "tests/Fixture.h"
+#include "tests/SignalLog.h"
+#include "tests/TestDb.h"
 
 #include <QComboBox>
 #include <QRegularExpression>

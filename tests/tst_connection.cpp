@@ -1,16 +1,15 @@
 // Where the settings come from, what a failed connection says (and never says), and a
 // reader whose connection the server dropped.
 
-#include "DbSettings.h"
-#include "Fixture.h"
-#include "LumoWidget.h"
-#include "Schema.h"
-#include "Sql.h"
-#include "TestDb.h"
-#include "connectdatabase.h"
+#include "app/connectdatabase.h"
+#include "browser/LumoWidget.h"
+#include "db/DbSettings.h"
+#include "db/Schema.h"
+#include "db/Sql.h"
+#include "tests/Fixture.h"
+#include "tests/TestDb.h"
 
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>

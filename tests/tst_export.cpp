@@ -1,18 +1,16 @@
 // Export of the three panes to a GB18030 text file.
-#include "Fixture.h"
-#include "LumoWidget.h"
-#include "SignalLog.h"
-#include "TestDb.h"
+#include "browser/LumoWidget.h"
+#include "tests/Fixture.h"
+#include "tests/ModalAnswer.h"
+#include "tests/SignalLog.h"
+#include "tests/TestDb.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -213,43 +211,30 @@ void TestExport::educe()
     w.findChild<QTextEdit *>("Poem")->setText("静");
 
     QStringList asked;
-    QTimer timer;
-    QElapsedTimer clock;
-    clock.start();
-    // Answers whatever modal dialog is up, again at every tick until it closes: the
-    // file dialog may still be reading its directory when first asked.
-    connect(&timer, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        auto *files = qobject_cast<QFileDialog *>(modal);
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!modal->property("seen").toBool()) {
-            modal->setProperty("seen", true);
-            asked << (files ? QStringLiteral("file") : box ? box->text() : QStringLiteral("?"));
-        }
-        if (clock.elapsed() > 5000) {
-            // Whatever went wrong, do not hang the suite.
-            asked << "timed out";
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-        } else if (files) {
-            // Typed, as the user does: selecting a file that the dialog's model has
-            // not read yet leaves the directory selected.
-            files->setDirectory(QFileInfo(path).absolutePath());
-            if (auto *edit = files->findChild<QLineEdit *>("fileNameEdit"))
-                edit->setText(QFileInfo(path).fileName());
-            QMetaObject::invokeMethod(files, "accept");
-        } else if (box) {
-            for (QAbstractButton *b : box->buttons()) {
-                if (b->text() == answer)
-                    b->click();
+    {
+        ModalAnswer dialogs([&](QDialog *modal, bool first) {
+            auto *files = qobject_cast<QFileDialog *>(modal);
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (first)
+                asked << (files ? QStringLiteral("file") : box ? box->text() : QStringLiteral("?"));
+            if (files) {
+                // Typed, as the user does: selecting a file that the dialog's model has
+                // not read yet leaves the directory selected.
+                files->setDirectory(QFileInfo(path).absolutePath());
+                if (auto *edit = files->findChild<QLineEdit *>("fileNameEdit"))
+                    edit->setText(QFileInfo(path).fileName());
+                QMetaObject::invokeMethod(files, "accept");
+            } else if (box) {
+                for (QAbstractButton *b : box->buttons()) {
+                    if (b->text() == answer)
+                        b->click();
+                }
             }
-        }
-    });
-    timer.start(10);
-    w.educe();
-    timer.stop();
+        });
+        w.educe();
+        if (dialogs.timedOut())
+            asked << "timed out";
+    }
 
     QStringList wanted{"file"};
     if (exists)

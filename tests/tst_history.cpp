@@ -1,8 +1,8 @@
 // The reading history: what is recorded, where the reader reopens, walking it.
-#include "Fixture.h"
-#include "LumoWidget.h"
-#include "SignalLog.h"
-#include "TestDb.h"
+#include "browser/LumoWidget.h"
+#include "tests/Fixture.h"
+#include "tests/SignalLog.h"
+#include "tests/TestDb.h"
 
 #include <QComboBox>
 #include <QtTest>

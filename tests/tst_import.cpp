@@ -1,13 +1,13 @@
-#include "AnthologyMatcher.h"
-#include "ChineseConverter.h"
-#include "CodeAssigner.h"
-#include "Importer.h"
-#include "TestDb.h"
+#include "db/CollectionFacts.h"
+#include "import/AnthologyMatcher.h"
+#include "import/CodeAssigner.h"
+#include "import/Importer.h"
+#include "tests/TestDb.h"
+#include "text/ChineseConverter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -180,7 +180,7 @@ void TestImport::templateSlot()
     QVERIFY(q.next());
     QString text = q.value(0).toString();
     QVERIFY(text.size() >= 13);
-    QCOMPARE(text.mid(CodeAssigner::nameSlot, 2), QStringLiteral("某某"));
+    QCOMPARE(text.mid(CollectionFacts::namePosition, CollectionFacts::nameLength), QStringLiteral("某某"));
     // What the reader makes of it for a poet without a biography.
     text.replace(11, 2, QStringLiteral("王維"));
     QCOMPARE(text, QStringLiteral("本集尚未收录诗人小传：王維的生平事迹，有待后人考订补录。"));

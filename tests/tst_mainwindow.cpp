@@ -1,6 +1,7 @@
-#include "LumoMainWindow.h"
-#include "LumoWidget.h"
-#include "TestDb.h"
+#include "browser/LumoWidget.h"
+#include "mainwindow/LumoMainWindow.h"
+#include "tests/ModalAnswer.h"
+#include "tests/TestDb.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,9 +15,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -66,15 +65,27 @@ private:
 
 namespace {
 
-// Answers the next modal dialog: notes what it was, types a number into a number dialog
-// and accepts it, cancels anything else.
-class DialogAnswer : public QObject
+// Answers the modal dialogs: notes what the first one was, types a number into a number
+// dialog and accepts it, cancels anything else.
+class DialogAnswer
 {
 public:
-    explicit DialogAnswer(int number = 0) : number(number)
+    explicit DialogAnswer(int number = 0)
+        : answer([this, number](QDialog *dialog, bool first) {
+              if (first && className.isEmpty()) {
+                  className = QString::fromLatin1(dialog->metaObject()->className());
+                  title = dialog->windowTitle();
+                  if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                      text = box->text();
+              }
+              if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
+                  input->setIntValue(number);
+                  input->accept();
+              } else {
+                  dialog->reject();
+              }
+          })
     {
-        connect(&timer, &QTimer::timeout, this, &DialogAnswer::poll);
-        timer.start(10);
     }
 
     QString className;
@@ -82,26 +93,7 @@ public:
     QString text;
 
 private:
-    void poll()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer.stop();
-        className = QString::fromLatin1(dialog->metaObject()->className());
-        title = dialog->windowTitle();
-        if (auto *box = qobject_cast<QMessageBox *>(dialog))
-            text = box->text();
-        if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
-            input->setIntValue(number);
-            input->accept();
-        } else {
-            dialog->reject();
-        }
-    }
-
-    int number;
-    QTimer timer;
+    ModalAnswer answer;
 };
 
 // Picks an entry the way a user does: open the menu, click the entry.
@@ -579,7 +571,7 @@ void TestMainWindow::bookmarkCommandsSelectNothing()
 {
     QSignalSpy select(window.get(), &LumoMainWindow::selectBookmark);
     QMenu *bookmarks = menu(QStringLiteral("书签(&B)"));
-    for (const QString &tip : {"添加书签", "修改书签", "清空书签"}) {
+    for (const char *tip : {"添加书签", "修改书签", "清空书签"}) {
         DialogAnswer answer;
         choose(bookmarks, action(tip));
     }

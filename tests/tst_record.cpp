@@ -1,14 +1,12 @@
 // Record navigation: stepping through the collection by running number.
-#include "Fixture.h"
-#include "LumoWidget.h"
-#include "SignalLog.h"
-#include "TestDb.h"
+#include "browser/LumoWidget.h"
+#include "tests/Fixture.h"
+#include "tests/ModalAnswer.h"
+#include "tests/SignalLog.h"
+#include "tests/TestDb.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QInputDialog>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -249,25 +247,22 @@ void TestRecord::numberDialog()
     SignalLog log(&w);
 
     QString range;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        range = QStringLiteral("%1 %2..%3").arg(dialog->intValue()).arg(dialog->intMinimum())
-                    .arg(dialog->intMaximum());
-        if (typed == 0 || clock.elapsed() > 5000) {
-            dialog->reject();
-        } else {
-            dialog->setIntValue(typed);
-            dialog->accept();
-        }
-    });
-    timer.start(10);
-    w.recordNumber();
-    timer.stop();
+    {
+        ModalAnswer answer([&](QDialog *d, bool) {
+            auto *dialog = qobject_cast<QInputDialog *>(d);
+            if (!dialog)
+                return;
+            range = QStringLiteral("%1 %2..%3").arg(dialog->intValue()).arg(dialog->intMinimum())
+                        .arg(dialog->intMaximum());
+            if (typed == 0) {
+                dialog->reject();
+            } else {
+                dialog->setIntValue(typed);
+                dialog->accept();
+            }
+        });
+        w.recordNumber();
+    }
 
     // Offered: the poem on show, within the bounds of the collection.
     QCOMPARE(range, "4 3..50");

@@ -1,12 +1,10 @@
-#include "LumoMainWindow.h"
-#include "LumoWidget.h"
-#include "startlumo.h"
+#include "app/startlumo.h"
+#include "browser/LumoWidget.h"
+#include "mainwindow/LumoMainWindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // the summaries while the version stamp stays, and everything read anew once an import
 // has swapped in a new catalogue under a running reader.
 
-#include "CatalogueSummary.h"
-#include "Fixture.h"
-#include "LumoWidget.h"
-#include "TestDb.h"
+#include "browser/LumoWidget.h"
+#include "db/CatalogueSummary.h"
+#include "tests/Fixture.h"
+#include "tests/TestDb.h"
 
 #include <QComboBox>
 #include <QSignalSpy>

@@ -1,12 +1,12 @@
-#include "ChineseConverter.h"
+#include "text/ChineseConverter.h"
 
 #include <opencc.h>
 
 #include <QByteArray>
 
-ChineseConverter::ChineseConverter()
+ChineseConverter::ChineseConverter(Direction direction) : way(direction)
 {
-    opencc_t h = opencc_open("s2t.json");
+    opencc_t h = opencc_open(direction == ToTraditional ? "s2t.json" : "t2s.json");
     if (h == reinterpret_cast<opencc_t>(-1)) {
         message = QString::fromUtf8(opencc_error());
         return;
@@ -25,7 +25,7 @@ bool ChineseConverter::isValid() const
     return handle != nullptr;
 }
 
-QString ChineseConverter::toTraditional(const QString &text) const
+QString ChineseConverter::convert(const QString &text) const
 {
     if (!handle || text.isEmpty())
         return text;

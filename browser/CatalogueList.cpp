@@ -1,0 +1,85 @@
+#include "browser/CatalogueList.h"
+
+#include "browser/LumoWidget.h"
+
+#include <QComboBox>
+#include <QStringListModel>
+
+CatalogueList::CatalogueList(QComboBox *box) : QObject(box), combo(box)
+{
+    // A plain string model filled in one step: the Song dynasty lists about 9,800 poets and
+    // 陸游 about 9,400 poems.
+    combo->setModel(new QStringListModel(combo));
+}
+
+QString CatalogueList::code(int position)
+{
+    return codes[position];
+}
+
+int CatalogueList::find(const QString &code) const
+{
+    int found = 0;
+    for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+        if (it.value() == code)
+            found = it.key();
+    }
+    return found;
+}
+
+void CatalogueList::fill(const Catalogue::Entries &entries)
+{
+    QStringList names;
+    names.reserve(entries.size());
+    codes.clear();
+    int n = 0;
+    for (const Catalogue::Entry &entry : entries) {
+        names << LumoWidget::decodeUtf8(entry.name.constData());
+        codes.insert(codes.cend(), n++, entry.code);
+    }
+    // The first entry becomes current, as after clear() and addItems().
+    static_cast<QStringListModel *>(combo->model())->setStringList(names);
+    filledStamp.clear();
+    filledParents.clear();
+}
+
+void CatalogueList::refill(const QString &stamp, const QStringList &parents,
+                           const std::function<Catalogue::Entries()> &entries)
+{
+    if (!stamp.isEmpty() && stamp == filledStamp && parents == filledParents) {
+        keep();
+        return;
+    }
+    fill(entries());
+    filledStamp = stamp;
+    filledParents = parents;
+}
+
+// As a refill with the same rows would leave it: the first entry current, and the code map
+// holding only the list's positions.
+void CatalogueList::keep()
+{
+    for (auto it = codes.begin(); it != codes.end();) {
+        if (it.key() < 0 || it.key() >= combo->count())
+            it = codes.erase(it);
+        else
+            ++it;
+    }
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+void CatalogueList::makeCurrent(int position)
+{
+    if (position >= 0 && position < combo->count())
+        combo->setCurrentIndex(position);
+}
+
+int CatalogueList::currentPosition() const
+{
+    return combo->currentIndex();
+}
+
+QString CatalogueList::currentText() const
+{
+    return combo->currentText();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "db/Catalogue.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+
+// One of the browser's three catalogue lists: its combo box, the code shown at each
+// position, and what the list was last filled for, so that a list whose parent codes and
+// catalogue stamp have not changed is kept instead of being filled again.
+class CatalogueList : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CatalogueList(QComboBox *box);
+
+    QComboBox *box() const { return combo; }
+
+    // The code at a position. A position with no code reads as an empty code and is kept
+    // so, as the selection chain expects of an absent position.
+    QString code(int position);
+    // The position of the last entry holding the code, or 0 when none does.
+    int find(const QString &code) const;
+
+    // Fills the list anew; the first entry becomes current.
+    void fill(const Catalogue::Entries &entries);
+    // Fills the list unless it was last filled for the same stamp and parent codes (never
+    // kept without a stamp); a kept list is left as a refill with the same rows would be.
+    void refill(const QString &stamp, const QStringList &parents,
+                const std::function<Catalogue::Entries()> &entries);
+
+    // Makes an entry current from the program; Qt does not emit activated() for it.
+    void makeCurrent(int position);
+    int currentPosition() const;
+    QString currentText() const;
+
+private:
+    void keep();
+
+    QComboBox *combo;
+    QMap<int, QString> codes;
+    QString filledStamp;
+    QStringList filledParents;
+};

@@ -1,0 +1,10 @@
+#include "db/PoemKey.h"
+
+#include <QVariant>
+#include <QSqlQuery>
+
+PoemKey PoemKey::fromRow(const QSqlQuery &row, int first)
+{
+    return {row.value(first).toString(), row.value(first + 1).toString(),
+            row.value(first + 2).toString()};
+}

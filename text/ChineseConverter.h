@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Converts between simplified and traditional script through OpenCC (its s2t.json and
+// t2s.json configurations). The importer matches names across corpora with it, search
+// folds both scripts into one, and the reader shows the collection in the script chosen.
+// A conversion never changes what is stored.
+class ChineseConverter
+{
+public:
+    enum Direction { ToTraditional, ToSimplified };
+
+    explicit ChineseConverter(Direction direction = ToTraditional);
+    ~ChineseConverter();
+    ChineseConverter(const ChineseConverter &) = delete;
+    ChineseConverter &operator=(const ChineseConverter &) = delete;
+
+    // False when OpenCC or its data files cannot be loaded; error() says why.
+    bool isValid() const;
+    QString error() const { return message; }
+    Direction direction() const { return way; }
+
+    // Returns the text unchanged when OpenCC is not available.
+    QString convert(const QString &text) const;
+
+private:
+    Direction way;
+    void *handle = nullptr;
+    QString message;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The one normalization that search compares with, the same for the stored texts, the
+// query and the plain scan: OpenCC's traditional-to-simplified conversion, then Unicode
+// NFKC (which folds full-width forms), so that 春風 finds 春风 and ＡＢ finds AB.
+class SearchText
+{
+public:
+    static QString normalize(const QString &text);
+
+    // The query's words, normalized: every character of Unicode general category Z
+    // (separators) or P (punctuation) separates words; every other character is part of
+    // a word and stands for itself.
+    static QStringList words(const QString &query);
+
+    // False when OpenCC's t2s data cannot be loaded; normalize() then applies NFKC alone.
+    static bool isAvailable();
+};
