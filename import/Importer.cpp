@@ -25,6 +25,13 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         return 1;
     }
 
+    // The import lock first: a second import stops here, before it reads anything.
+    TableLoader loader;
+    if (!loader.open(DbSettings::load())) {
+        message = loader.error() + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
+
     ImportData data;
     {
         PackageReader reader;
@@ -61,11 +68,6 @@ int Importer::run(const QString &packageFolder, Progress *progress)
     result.memos = data.memoCount;
     result.mergedSongPoets = data.mergedSongPoets;
 
-    TableLoader loader;
-    if (!loader.open(DbSettings::load())) {
-        message = loader.error() + QLatin1Char('\n') + unchanged;
-        return 1;
-    }
     if (progress) {
         progress->start(tr("Writing"), tr("rows"));
         loader.progress = [progress](qint64 done, qint64 total) { progress->update(done, total); };
@@ -79,7 +81,10 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         return 1;
     }
     if (!loader.swap()) {
+        // RENAME TABLE swaps all or nothing; only the clean-up after it can fail late.
         message = loader.error();
+        if (!loader.swapped())
+            message += QLatin1Char('\n') + unchanged;
         loader.discard();
         return 1;
     }

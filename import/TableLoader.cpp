@@ -6,6 +6,7 @@
 #include "db/Sql.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,6 +56,11 @@ QStringList TableLoader::extraTables()
     return CatalogueSummary::tables();
 }
 
+QString TableLoader::lockName(const QString &database)
+{
+    return QStringLiteral("lumo-import:") + database;
+}
+
 bool TableLoader::open(const DbSettings &settings)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection);
@@ -63,7 +69,28 @@ bool TableLoader::open(const DbSettings &settings)
         message = tr("cannot open the database %1: %2").arg(settings.name, db.lastError().text());
         return false;
     }
-    return run(QStringLiteral("SET NAMES utf8mb4"));
+    return run(QStringLiteral("SET NAMES utf8mb4")) && lock(settings.name);
+}
+
+bool TableLoader::lock(const QString &database)
+{
+    // Two imports at once would drop each other's *_new tables (prepare) or swap in
+    // half-filled ones. The server keeps the lock for this connection and frees it when
+    // the connection ends, however the import ends.
+    const QString key = lockName(database);
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT GET_LOCK(?, 0), IS_USED_LOCK(?)"), {key, key}, connection);
+    if (q.lastError().isValid() || !q.next() || q.value(0).isNull()) {
+        message = tr("cannot take the import lock of the database %1: %2").arg(database, q.lastError().text());
+        return false;
+    }
+    if (q.value(0).toInt() != 1) {
+        message = tr("another import into the database %1 is running (server connection %2); "
+                     "try again when it has finished")
+                      .arg(database, q.value(1).toString());
+        return false;
+    }
+    lockKey = key;
+    return true;
 }
 
 bool TableLoader::run(const QString &statement, const QVariantList &values)
@@ -259,11 +286,70 @@ bool TableLoader::load(const ImportData &data)
         message = tr("database statement failed: %1").arg(error);
         return false;
     }
+
+    // What each new table must hold when it is swapped in.
+    QSet<QString> dynasties, dynastyNames, poets, poetNames;
+    for (const ImportData::Poem &p : poems) {
+        const QChar sep = CatalogueSummary::separator();
+        dynasties.insert(p.dynastyno);
+        dynastyNames.insert(p.dynastyno + sep + p.dynasty);
+        poets.insert(p.dynastyno + sep + p.poetno);
+        poetNames.insert(p.dynastyno + sep + p.poetno + sep + p.poet);
+    }
+    const QHash<QString, qint64> rows{
+        {QStringLiteral("tsc"), poems.size()},
+        {QStringLiteral("poet"), data.poets.size()},
+        {QStringLiteral("poem"), poems.size()},
+        {QStringLiteral("catalogue_dynasty"), dynastyNames.size()},
+        {QStringLiteral("catalogue_poet"), poetNames.size()},
+        {QStringLiteral("catalogue_poet_list"), dynasties.size()},
+        {QStringLiteral("catalogue_poem_list"), poets.size()},
+        {QStringLiteral("catalogue_info"), 1},
+    };
+    expected.clear();
+    for (const QString &t : readingTables() + extraTables()) {
+        if (!rows.contains(t)) {
+            message = tr("the program does not know how many rows %1 should hold").arg(t);
+            return false;
+        }
+        expected.append({t + QStringLiteral("_new"), rows.value(t)});
+    }
+    return true;
+}
+
+bool TableLoader::check()
+{
+    // Still this import's tables: the lock is still held on this connection (a
+    // reconnection would have lost it) and every new table holds what was written.
+    QString statement = QStringLiteral("SELECT IS_USED_LOCK(?) = CONNECTION_ID()");
+    for (const auto &table : std::as_const(expected))
+        statement += QStringLiteral(", (SELECT COUNT(*) FROM %1)").arg(table.first);
+    QSqlQuery q = Sql::run(statement, {lockKey}, connection);
+    if (q.lastError().isValid() || !q.next()) {
+        message = tr("the new tables were changed during the import: %1").arg(q.lastError().text());
+        return false;
+    }
+    if (expected.isEmpty() || q.value(0).toInt() != 1) {
+        message = tr("the import lock was lost during the import");
+        return false;
+    }
+    for (int i = 0; i < expected.size(); ++i) {
+        const qint64 rows = q.value(i + 1).toLongLong();
+        if (rows != expected.at(i).second) {
+            message = tr("the new table %1 holds %2 rows instead of %3: it was changed during the import")
+                          .arg(expected.at(i).first)
+                          .arg(rows)
+                          .arg(expected.at(i).second);
+            return false;
+        }
+    }
     return true;
 }
 
 bool TableLoader::swap()
 {
+    if (!check())
+        return false;
     QSqlQuery q = Sql::run(QStringLiteral("SELECT table_name FROM information_schema.tables "
                                           "WHERE table_schema = DATABASE()"),
                            {}, connection);
@@ -280,6 +366,7 @@ bool TableLoader::swap()
     }
     if (!run(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", "))))
         return false;
+    renamed = true;
     for (const QString &t : all)
         if (!run(QStringLiteral("DROP TABLE IF EXISTS %1_old").arg(t)))
             return false;

@@ -3,6 +3,8 @@
 #include "import/ImportData.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,8 @@ class DbSettings;
 
 // Writes the rows into new tables beside the reading ones and swaps them in with one
 // RENAME TABLE, so a reader sees the old collection or the new one, never half of one.
-// history and bookmark are never touched. Runs on a connection of its own.
+// history and bookmark are never touched. Runs on a connection of its own, which holds the
+// database's import lock from open() until the loader goes: one import at a time.
 class TableLoader
 {
     Q_DECLARE_TR_FUNCTIONS(TableLoader)
@@ -25,11 +28,15 @@ public:
     explicit TableLoader(const QString &connection = connectionName);
     ~TableLoader();
 
+    // Fails when another import into the same database holds the lock.
     bool open(const DbSettings &settings);
     // The five tables when missing, then empty *_new tables (leftovers of a broken run dropped).
     bool prepare();
     bool load(const ImportData &data);
+    // Checks that the new tables still hold what load() wrote, then swaps them in.
     bool swap();
+    // Whether the new tables are in (swap() can still fail after, in its clean-up).
+    bool swapped() const { return renamed; }
     // Drops the *_new tables after a failure: the reading tables stay as they were.
     void discard();
 
@@ -40,6 +47,8 @@ public:
     // The reading tables and the extras, in the order they are swapped.
     static QStringList readingTables();
     static QStringList extraTables();
+    // The server lock (GET_LOCK) that an import into this database holds.
+    static QString lockName(const QString &database);
 
 private:
     bool run(const QString &statement, const QVariantList &values = {});
@@ -47,8 +56,15 @@ private:
                 const std::function<void(qint64 row, QVariantList &out)> &values,
                 const std::function<qint64(qint64 row)> &size, QString &error);
 
+    bool lock(const QString &database);
+    bool check();
+
     QString connection;
     QString message;
+    QString lockKey;
+    bool renamed = false;
+    // Rows that each new table holds after load(), in swap order.
+    QList<QPair<QString, qint64>> expected;
     void advance(qint64 rows);
 
     std::atomic<qint64> written{0};

@@ -1,7 +1,9 @@
 #include "db/CollectionFacts.h"
+#include "db/DbSettings.h"
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
 #include "import/Importer.h"
+#include "import/TableLoader.h"
 #include "tests/TestDb.h"
 #include "text/ChineseConverter.h"
 
@@ -43,10 +45,15 @@ private slots:
     void badPackage_data();
     void badPackage();
     void codeOverflow();
+    void oneImportAtATime();
+    void changedBeforeSwap_data();
+    void changedBeforeSwap();
     void realPackage();
 
 private:
     QString dump(const QString &table);
+    QString readingTables();
+    static ImportData smallData();
     QString fixture() const { return QStringLiteral(LUMO_FIXTURES "/poetry"); }
     int runBinary(const QString &folder, QString *output = nullptr);
 
@@ -66,6 +73,42 @@ QString TestImport::dump(const QString &table)
     }
     rows.sort();
     return rows.join(QLatin1Char('\n'));
+}
+
+// Everything an import writes, for "the database is unchanged".
+QString TestImport::readingTables()
+{
+    QString all;
+    for (const QString &t : TableLoader::readingTables() + TableLoader::extraTables())
+        all += t + QLatin1Char('\n') + dump(t) + QLatin1Char('\n');
+    return all;
+}
+
+// Three poems by two poets and the template, as CodeAssigner hands them to the loader.
+ImportData TestImport::smallData()
+{
+    ImportData data;
+    const auto poem = [&](const char *dynastyno, const char *dynasty, const char *poetno, const char *poet,
+                          const char *poemno, const char *caption) {
+        ImportData::Poem p;
+        p.id = int(data.poems.size()) + 1;
+        p.dynastyno = QString::fromUtf8(dynastyno);
+        p.dynasty = QString::fromUtf8(dynasty);
+        p.poetno = QString::fromUtf8(poetno);
+        p.poet = QString::fromUtf8(poet);
+        p.poemno = QString::fromUtf8(poemno);
+        p.caption = QString::fromUtf8(caption);
+        p.content = p.caption + QStringLiteral("，其文。");
+        data.poems << p;
+    };
+    poem("A", "先秦", "0001", "诗经", "0000", "关雎");
+    poem("C", "唐", "0001", "李白", "0000", "静夜思");
+    poem("C", "唐", "0001", "李白", "0001", "早发白帝城");
+    data.poets << ImportData::Poet{QStringLiteral("C"), QStringLiteral("0001"), QStringLiteral("李白，字太白。")}
+               << ImportData::Poet{CollectionFacts::templateDynastyNo(), CollectionFacts::templatePoetNo(),
+                                   CollectionFacts::templateText()};
+    data.poetCount = 2;
+    return data;
 }
 
 int TestImport::runBinary(const QString &folder, QString *output)
@@ -391,6 +434,75 @@ void TestImport::codeOverflow()
     c.poems.removeLast();
     QVERIFY(assigner.assign({c}, converter, {}, {}, data));
     QCOMPARE(data.poems.last().poetno, QStringLiteral("9999"));
+}
+
+void TestImport::oneImportAtATime()
+{
+    // One import has loaded its new tables and not yet swapped them in ...
+    const ImportData data = smallData();
+    {
+        TableLoader first(QStringLiteral("first_import"));
+        QVERIFY2(first.open(DbSettings::load()), qPrintable(first.error()));
+        QVERIFY2(first.prepare() && first.load(data), qPrintable(first.error()));
+        const QString before = readingTables();
+        // ... when a second one starts: it stops at once and touches nothing.
+        QString output;
+        QCOMPARE(runBinary(fixture(), &output), 1);
+        QVERIFY2(output.contains(QStringLiteral("another import into the database %1 is running").arg(db.name())),
+                 qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("The database is unchanged.")), qPrintable(output));
+        QCOMPARE(readingTables(), before);
+        TableLoader second(QStringLiteral("second_import"));
+        QVERIFY(!second.open(DbSettings::load()));
+        QVERIFY2(second.error().contains(QStringLiteral("another import")), qPrintable(second.error()));
+        // The first one swaps in what it loaded.
+        QVERIFY2(first.swap(), qPrintable(first.error()));
+    }
+    QCOMPARE(db.count(QStringLiteral("tsc")), 3);
+    QCOMPARE(db.count(QStringLiteral("poem")), 3);
+    QCOMPARE(db.count(QStringLiteral("poet")), 2);
+    QCOMPARE(db.count(QStringLiteral("catalogue_poem_list")), 2);
+
+    // The lock is the server's and goes with the connection that holds it, here the
+    // test's own: while it is held no import runs.
+    const QString lock = TableLoader::lockName(db.name());
+    QSqlQuery held = db.exec(QStringLiteral("SELECT GET_LOCK(?, 0)"), {lock});
+    QVERIFY(held.next() && held.value(0).toInt() == 1);
+    const QString before = readingTables();
+    QString output;
+    QCOMPARE(runBinary(fixture(), &output), 1);
+    QVERIFY2(output.contains(QStringLiteral("another import")), qPrintable(output));
+    QCOMPARE(readingTables(), before);
+    db.exec(QStringLiteral("SELECT RELEASE_LOCK(?)"), {lock});
+    QCOMPARE(runBinary(fixture(), &output), 0);
+    QCOMPARE(db.count(QStringLiteral("tsc")), 19);
+}
+
+void TestImport::changedBeforeSwap_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("tsc_new emptied") << "DELETE FROM tsc_new" << "tsc_new holds 0 rows instead of 3";
+    QTest::newRow("poet_new emptied") << "DELETE FROM poet_new" << "poet_new holds 0 rows instead of 2";
+    QTest::newRow("stamp emptied") << "DELETE FROM catalogue_info_new" << "catalogue_info_new holds 0 rows instead of 1";
+    QTest::newRow("poem_new dropped") << "DROP TABLE poem_new" << "poem_new' doesn't exist";
+}
+
+void TestImport::changedBeforeSwap()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    const QString before = readingTables();
+    TableLoader loader(QStringLiteral("changed_import"));
+    QVERIFY2(loader.open(DbSettings::load()), qPrintable(loader.error()));
+    QVERIFY2(loader.prepare() && loader.load(smallData()), qPrintable(loader.error()));
+    // Someone else's hand on the new tables between load and swap.
+    db.exec(change);
+    QVERIFY(!loader.swap());
+    QVERIFY2(loader.error().contains(message), qPrintable(loader.error()));
+    QVERIFY(!loader.swapped());
+    loader.discard();
+    QCOMPARE(readingTables(), before);
 }
 
 void TestImport::realPackage()
