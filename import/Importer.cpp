@@ -72,7 +72,8 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         progress->start(tr("Writing"), tr("rows"));
         loader.progress = [progress](qint64 done, qint64 total) { progress->update(done, total); };
     }
-    const bool loaded = loader.prepare() && loader.load(data);
+    const bool loaded = loader.prepare() && loader.fit(data) && loader.load(data);
+    result.cut = loader.cut();
     if (progress)
         progress->finish();
     if (!loaded) {
@@ -115,6 +116,11 @@ QString Importer::summaryText() const
     }
     s += skipped == 0 ? tr("No records skipped.\n")
                       : tr("Skipped %1 records: %2.\n").arg(skipped).arg(why.join(QStringLiteral(", ")));
+    QStringList columns;
+    for (auto it = result.cut.cbegin(); it != result.cut.cend(); ++it)
+        columns << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+    if (!columns.isEmpty())
+        s += tr("Texts cut to fit their columns: %1.\n").arg(columns.join(QStringLiteral(", ")));
     s += tr("Read in %1 s, written in %2 s.\n").arg(result.readMs / 1000.0, 0, 'f', 1).arg(result.loadMs / 1000.0, 0, 'f', 1);
     return s;
 }

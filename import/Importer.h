@@ -21,6 +21,7 @@ public:
         int memos = 0;
         int mergedSongPoets = 0;
         QMap<QString, int> skipped;
+        QMap<QString, int> cut; // table.column -> texts cut to fit
         QMap<QString, QString> anthologies; // tag -> "matched/entries"
         qint64 readMs = 0;
         qint64 loadMs = 0;

@@ -128,6 +128,75 @@ bool TableLoader::prepare()
     return true;
 }
 
+QString TableLoader::fitted(const QString &text, qint64 characters, qint64 bytes)
+{
+    // A UTF-16 unit is at most one character and three bytes.
+    if (text.size() <= characters && 3 * qint64(text.size()) <= bytes)
+        return text;
+    qsizetype end = 0;
+    qint64 count = 0, size = 0;
+    while (end < text.size()) {
+        const char16_t u = text.at(end).unicode();
+        const bool pair = QChar::isHighSurrogate(u) && end + 1 < text.size()
+                          && text.at(end + 1).isLowSurrogate();
+        const int width = pair ? 4 : u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+        if (count + 1 > characters || size + width > bytes)
+            break;
+        end += pair ? 2 : 1;
+        ++count;
+        size += width;
+    }
+    return text.left(end);
+}
+
+bool TableLoader::fit(ImportData &data)
+{
+    cutFields.clear();
+    // VARCHAR(n) holds n characters (n * 4 bytes); a TEXT column holds its octet length.
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT table_name, column_name, character_maximum_length, "
+                                          "character_octet_length FROM information_schema.columns "
+                                          "WHERE table_schema = DATABASE() AND table_name IN (?, ?, ?) "
+                                          "AND character_maximum_length IS NOT NULL"),
+                           {QStringLiteral("tsc_new"), QStringLiteral("poem_new"), QStringLiteral("poet_new")},
+                           connection);
+    if (q.lastError().isValid()) {
+        message = tr("cannot read the column lengths: %1").arg(q.lastError().text());
+        return false;
+    }
+    QHash<QString, QPair<qint64, qint64>> limits;
+    while (q.next())
+        limits.insert(q.value(0).toString().chopped(4) + QLatin1Char('.') + q.value(1).toString(),
+                      {q.value(2).toLongLong(), q.value(3).toLongLong()});
+    // The codes are the importer's own and short; the texts come from the package.
+    const QStringList columns{QStringLiteral("tsc.dynasty"), QStringLiteral("tsc.poet"),
+                              QStringLiteral("tsc.caption"), QStringLiteral("poem.content"),
+                              QStringLiteral("poem.memo"), QStringLiteral("poet.content")};
+    for (const QString &c : columns) {
+        if (!limits.contains(c)) {
+            message = tr("the new tables have no column %1").arg(c);
+            return false;
+        }
+    }
+    const auto fitTo = [&](QString &text, const QString &column) {
+        const QPair<qint64, qint64> limit = limits.value(column);
+        const QString cut = fitted(text, limit.first, limit.second);
+        if (cut.size() != text.size()) {
+            text = cut;
+            ++cutFields[column];
+        }
+    };
+    for (ImportData::Poem &p : data.poems) {
+        fitTo(p.dynasty, QStringLiteral("tsc.dynasty"));
+        fitTo(p.poet, QStringLiteral("tsc.poet"));
+        fitTo(p.caption, QStringLiteral("tsc.caption"));
+        fitTo(p.content, QStringLiteral("poem.content"));
+        fitTo(p.memo, QStringLiteral("poem.memo"));
+    }
+    for (ImportData::Poet &p : data.poets)
+        fitTo(p.content, QStringLiteral("poet.content"));
+    return true;
+}
+
 void TableLoader::advance(qint64 rows)
 {
     std::lock_guard<std::mutex> lock(reporting);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,16 @@ public:
     bool open(const DbSettings &settings);
     // The five tables when missing, then empty *_new tables (leftovers of a broken run dropped).
     bool prepare();
+    // Cuts each text longer than its column to fit, so that one over-long record neither
+    // stops the import nor goes missing (which would shift every later code). The lengths
+    // are those of the new tables: call after prepare().
+    bool fit(ImportData &data);
+    // Texts cut by fit(), by table.column.
+    const QMap<QString, int> &cut() const { return cutFields; }
+    // The longest start of `text` of at most `characters` characters and `bytes` bytes in
+    // UTF-8, as the server counts them: a surrogate pair is one character, never split.
+    static QString fitted(const QString &text, qint64 characters, qint64 bytes);
+
     bool load(const ImportData &data);
     // Checks that the new tables still hold what load() wrote, then swaps them in.
     bool swap();
@@ -63,6 +74,7 @@ private:
     QString message;
     QString lockKey;
     bool renamed = false;
+    QMap<QString, int> cutFields;
     // Rows that each new table holds after load(), in swap order.
     QList<QPair<QString, qint64>> expected;
     void advance(qint64 rows);

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -45,6 +48,9 @@ private slots:
     void badPackage_data();
     void badPackage();
     void codeOverflow();
+    void fitted_data();
+    void fitted();
+    void longTitle();
     void oneImportAtATime();
     void changedBeforeSwap_data();
     void changedBeforeSwap();
@@ -56,6 +62,7 @@ private:
     static ImportData smallData();
     QString fixture() const { return QStringLiteral(LUMO_FIXTURES "/poetry"); }
     int runBinary(const QString &folder, QString *output = nullptr);
+    bool copyFixture(const QString &to);
 
     TestDb db;
     Importer::Summary first;
@@ -109,6 +116,13 @@ ImportData TestImport::smallData()
                                    CollectionFacts::templateText()};
     data.poetCount = 2;
     return data;
+}
+
+bool TestImport::copyFixture(const QString &to)
+{
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), fixture(), to});
+    return cp.waitForFinished() && cp.exitStatus() == QProcess::NormalExit && cp.exitCode() == 0;
 }
 
 int TestImport::runBinary(const QString &folder, QString *output)
@@ -434,6 +448,67 @@ void TestImport::codeOverflow()
     c.poems.removeLast();
     QVERIFY(assigner.assign({c}, converter, {}, {}, data));
     QCOMPARE(data.poems.last().poetno, QStringLiteral("9999"));
+}
+
+void TestImport::fitted_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QString>("fitted");
+    QTest::newRow("fits") << "静夜思" << 3 << 9 << "静夜思";
+    QTest::newRow("characters") << "静夜思" << 2 << 100 << "静夜";
+    // 𠀀 is one character of two UTF-16 units and four bytes.
+    QTest::newRow("pair is one character") << "a𠀀b" << 2 << 100 << "a𠀀";
+    QTest::newRow("pair never split") << "a𠀀b" << 100 << 4 << "a";
+    QTest::newRow("bytes") << "静夜思" << 100 << 8 << "静夜";
+    QTest::newRow("ascii bytes") << "abcdef" << 100 << 4 << "abcd";
+}
+
+void TestImport::fitted()
+{
+    QFETCH(QString, text);
+    QFETCH(int, characters);
+    QFETCH(int, bytes);
+    QFETCH(QString, fitted);
+    QCOMPARE(TableLoader::fitted(text, characters, bytes), fitted);
+}
+
+void TestImport::longTitle()
+{
+    const QString keys = dump(QStringLiteral("(SELECT id, dynastyno, poetno, poemno FROM tsc) k"));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("package"));
+    QVERIFY(copyFixture(folder));
+    // 相思 gets a title of 1 MB, far over the caption's 1,000 characters; the cut falls
+    // where a character of two UTF-16 units would be split by a count of units.
+    QString title = QStringLiteral("相");
+    for (int i = 0; i < 262143; ++i)
+        title += QStringLiteral("𠀀");
+    QFile file(folder + QStringLiteral("/dist/quantangshi/poet.tang.200.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonArray poems = QJsonDocument::fromJson(file.readAll()).array();
+    file.close();
+    QJsonObject poem = poems.at(0).toObject();
+    poem.insert(QStringLiteral("title"), title);
+    poems.replace(0, poem);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(poems).toJson());
+    file.close();
+    QVERIFY(file.size() > 1000000);
+
+    QString output;
+    QCOMPARE(runBinary(folder, &output), 0);
+    QVERIFY2(output.contains(QStringLiteral("Texts cut to fit their columns: 1 tsc.caption.")),
+             qPrintable(output));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT caption, CHAR_LENGTH(caption) FROM tsc "
+                                         "WHERE dynastyno = 'C' AND poetno = '0002' AND poemno = '0000'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(1).toInt(), 1000);
+    QCOMPARE(q.value(0).toString(), title.left(1 + 999 * 2));
+    // The record stayed: every key and id is as before.
+    QCOMPARE(dump(QStringLiteral("(SELECT id, dynastyno, poetno, poemno FROM tsc) k")), keys);
+    QCOMPARE(runBinary(fixture()), 0);
 }
 
 void TestImport::oneImportAtATime()
