@@ -532,9 +532,9 @@ void LumoWidget::addBookmark()
         return;
     // The poem selected in the lists, not the wanted Poem key.
     const PoemKey selected = selectedKey();
-    if (BookmarkStore::contains(selected))
+    // An add of a poem bookmarked already adds and announces nothing.
+    if (!BookmarkStore::add(selected))
         return;
-    BookmarkStore::add(selected);
     bookmark();
 }
 

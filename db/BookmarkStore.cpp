@@ -36,10 +36,12 @@ bool BookmarkStore::contains(const PoemKey &key)
     return q.next();
 }
 
-void BookmarkStore::add(const PoemKey &key)
+bool BookmarkStore::add(const PoemKey &key)
 {
-    Sql::run(QStringLiteral(
-        "INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES (?, ?, ?)"), key.values());
+    // The unique key on the three codes turns a second bookmark of the poem into no row.
+    const QSqlQuery q = Sql::run(QStringLiteral(
+        "INSERT IGNORE INTO bookmark (dynastyno, poetno, poemno) VALUES (?, ?, ?)"), key.values());
+    return q.numRowsAffected() > 0;
 }
 
 void BookmarkStore::remove(const PoemKey &key)

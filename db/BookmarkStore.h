@@ -21,7 +21,9 @@ public:
     // left the catalogue is not returned (its row stays).
     static QList<Row> list();
     static bool contains(const PoemKey &key);
-    static void add(const PoemKey &key);
+    // Adds the poem unless it has a bookmark already, in one statement, so two readers
+    // adding it at once make one row. True when a row was added.
+    static bool add(const PoemKey &key);
     static void remove(const PoemKey &key);
     static void clear();
 };

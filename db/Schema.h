@@ -7,8 +7,10 @@
 class Schema
 {
 public:
-    // The CREATE TABLE statements of db/schema.sql.
+    // The statements of db/schema.sql.
     static QStringList statements();
-    // Creates whatever of the five tables is missing on the named connection.
+    // Creates whatever of the five tables is missing on the named connection, and gives
+    // an older bookmark table its unique key (duplicates merged into the oldest first).
+    // The set-up's work (the importer, the tests); the reader never runs it.
     static bool create(const QString &connection, QString *error = nullptr);
 };

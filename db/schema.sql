@@ -54,12 +54,20 @@ CREATE TABLE IF NOT EXISTS history (
     KEY history_time (history)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
--- Bookmarks, listed in id order.
+-- Bookmarks, listed in id order; one per poem, however many readers add it at once.
 CREATE TABLE IF NOT EXISTS bookmark (
     id        INT         NOT NULL AUTO_INCREMENT,
     dynastyno VARCHAR(16) NOT NULL,
     poetno    VARCHAR(16) NOT NULL,
     poemno    VARCHAR(16) NOT NULL,
     PRIMARY KEY (id),
-    KEY bookmark_key (dynastyno, poetno, poemno)
+    UNIQUE KEY bookmark_poem (dynastyno, poetno, poemno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- A bookmark table made before the key was unique can hold one poem more than once:
+-- each poem keeps its oldest bookmark (the lowest id), then the key becomes unique.
+-- Both do nothing on a table that has the unique key already.
+DELETE b FROM bookmark b JOIN bookmark k
+    ON k.dynastyno = b.dynastyno AND k.poetno = b.poetno AND k.poemno = b.poemno AND k.id < b.id;
+ALTER TABLE bookmark ADD UNIQUE KEY IF NOT EXISTS bookmark_poem (dynastyno, poetno, poemno),
+    DROP KEY IF EXISTS bookmark_key;

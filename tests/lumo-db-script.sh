@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The private-database script: a first start creates and starts an instance, a second
-# start does nothing, the settings file is private and the password is never printed,
-# stop stops it.
+# The private-database script: a first start creates and starts an instance and its
+# tables, a second start does nothing but bring the tables up to date, the settings file
+# is private and the password is never printed, stop stops it.
 set -u
 script=$1
 dir=$(mktemp -d /tmp/lumo-db-test.XXXXXX)
@@ -18,6 +18,20 @@ check "first start starts" '[ $? = 0 ] && "$script" status --dir "$dir/db" >/dev
 pid=$(cat "$dir/db/mysqld.pid")
 out2=$("$script" start --dir "$dir/db" --config "$conf" 2>&1)
 check "second start is a no-op" '[ "$(cat "$dir/db/mysqld.pid")" = "$pid" ] && [[ "$out2" == *running* ]]'
+check "the first start creates the five tables" \
+    '[ "$("$script" query "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = \"lumo\"" --dir "$dir/db")" = 5 ]'
+# A bookmark table from before its key was unique, a poem bookmarked twice: a start
+# keeps the oldest bookmark of each poem and makes the key unique.
+"$script" query "USE lumo; DROP TABLE bookmark; CREATE TABLE bookmark (id INT NOT NULL AUTO_INCREMENT,
+    dynastyno VARCHAR(16) NOT NULL, poetno VARCHAR(16) NOT NULL, poemno VARCHAR(16) NOT NULL, PRIMARY KEY (id),
+    KEY bookmark_key (dynastyno, poetno, poemno)) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+    INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES ('C','0001','0000'), ('A','0001','0000'),
+    ('C','0001','0000'), ('A','0001','0000');" --dir "$dir/db"
+"$script" start --dir "$dir/db" --config "$conf" >/dev/null 2>&1
+check "a start merges duplicate bookmarks into the oldest and makes their key unique" \
+    '[ "$("$script" query "SELECT GROUP_CONCAT(id ORDER BY id) FROM lumo.bookmark" --dir "$dir/db")" = 1,2 ] &&
+     [ "$("$script" query "SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = \"lumo\"
+        AND table_name = \"bookmark\" AND index_name = \"bookmark_poem\" AND non_unique = 0" --dir "$dir/db")" = 3 ]'
 check "settings file is mode 0600" '[ "$(stat -c %a "$conf")" = 600 ]'
 password=$(sed -n 's/^password=//p' "$conf")
 check "a password was generated" '[ ${#password} -ge 16 ]'

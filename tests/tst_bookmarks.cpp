@@ -1,5 +1,7 @@
 // Bookmarks in the browser: the announced list, adding, choosing, deleting.
 #include "browser/LumoWidget.h"
+#include "db/BookmarkStore.h"
+#include "db/Schema.h"
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
 #include "tests/SignalLog.h"
@@ -32,10 +34,13 @@ private slots:
     void deleteChecked();
     void clearRemovesEveryRow();
     void cancelledDialogChangesNothing();
+    void addedAtOnce();
+    void oldTableGetsUniqueKey();
 
 private:
     void startAt(int id);
     void addRows(const Ids &ids);
+    void oldTable();
 
     std::unique_ptr<TestDb> db;
 };
@@ -81,6 +86,9 @@ void TestBookmarks::initTestCase()
 void TestBookmarks::init()
 {
     Fixture::reset(*db);
+    // The bookmark table as the set-up makes it, whatever the test before did to it.
+    db->exec("DROP TABLE bookmark");
+    QVERIFY(Schema::create(db->connection()));
     for (int id = 1; id <= listedPoems; ++id) {
         const auto &p = poems[id - 1];
         Fixture::poem(*db, id, p.dynastyNo, p.dynasty, p.poetNo, p.poet, p.poemNo, p.caption);
@@ -100,6 +108,17 @@ void TestBookmarks::addRows(const Ids &ids)
         const auto &p = poems[id - 1];
         Fixture::bookmarkRow(*db, p.dynastyNo, p.poetNo, p.poemNo);
     }
+}
+
+// The bookmark table as it was made before its key was unique: a reader may still meet
+// it, with a poem bookmarked twice, until the set-up runs.
+void TestBookmarks::oldTable()
+{
+    db->exec("DROP TABLE bookmark");
+    db->exec("CREATE TABLE bookmark (id INT NOT NULL AUTO_INCREMENT, dynastyno VARCHAR(16) NOT NULL, "
+             "poetno VARCHAR(16) NOT NULL, poemno VARCHAR(16) NOT NULL, PRIMARY KEY (id), "
+             "KEY bookmark_key (dynastyno, poetno, poemno)) "
+             "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin");
 }
 
 void TestBookmarks::listedInIdOrder()
@@ -223,7 +242,8 @@ void TestBookmarks::deleteChecked_data()
     QTest::addColumn<BookmarkList>("left");
     QTest::addColumn<int>("count");
 
-    // The rows: poem 1, poem 4, poem 1 once more, and the poem that left the catalogue.
+    // The rows: poem 1, poem 4, poem 1 once more (in a table of the old form), and the
+    // poem that left the catalogue.
     QTest::newRow("none ticked") << Ids() << bookmarksOf({1, 4, 1}) << 4;
     QTest::newRow("a poem bookmarked twice") << Ids{2} << bookmarksOf({4}) << 2;
     QTest::newRow("all") << Ids{0, 1, 2} << BookmarkList() << 1;
@@ -235,6 +255,7 @@ void TestBookmarks::deleteChecked()
     QFETCH(BookmarkList, left);
     QFETCH(int, count);
 
+    oldTable();
     addRows({1, 4, 1, 6});
     LumoWidget w;
     SignalLog log(&w);
@@ -285,6 +306,50 @@ void TestBookmarks::cancelledDialogChangesNothing()
     QCOMPARE(db->count("bookmark"), 2);
     // The dialog lives only while it is asked.
     QVERIFY(!w.findChild<QDialog *>("bmdialog"));
+}
+
+void TestBookmarks::addedAtOnce()
+{
+    LumoWidget w; // opens the connection that the stores use
+    const PoemKey key{QStringLiteral("A"), QStringLiteral("0001"), QStringLiteral("0000")};
+    // Two readers add the same poem at once: each finds it not bookmarked yet, then
+    // each inserts it. One row comes of it, and only the first insert says it added.
+    QVERIFY(!BookmarkStore::contains(key));
+    QVERIFY(!BookmarkStore::contains(key));
+    QVERIFY(BookmarkStore::add(key));
+    QVERIFY(!BookmarkStore::add(key));
+    QCOMPARE(db->count("bookmark"), 1);
+    // Codes compare exactly: a trailing blank is another poem.
+    QVERIFY(BookmarkStore::add({key.dynastyNo, key.poetNo, key.poemNo + QLatin1Char(' ')}));
+    QCOMPARE(db->count("bookmark"), 2);
+}
+
+void TestBookmarks::oldTableGetsUniqueKey()
+{
+    oldTable();
+    addRows({4, 1, 4, 2, 1, 4});
+    QCOMPARE(db->count("bookmark"), 6);
+    // The set-up that the importer and the private-database script run.
+    QVERIFY(Schema::create(db->connection()));
+    QSqlQuery rows = db->exec("SELECT id, poetno, poemno FROM bookmark ORDER BY id");
+    QStringList kept;
+    while (rows.next())
+        kept << rows.value(0).toString() + ":" + rows.value(1).toString() + "/" + rows.value(2).toString();
+    QCOMPARE(kept, QStringList({"1:0002/0000", "2:0001/0000", "4:0001/0001"}));
+    QSqlQuery key = db->exec("SELECT GROUP_CONCAT(column_name ORDER BY seq_in_index) FROM information_schema.statistics "
+                             "WHERE table_schema = DATABASE() AND table_name = 'bookmark' AND non_unique = 0 "
+                             "AND index_name <> 'PRIMARY'");
+    QVERIFY(key.next());
+    QCOMPARE(key.value(0).toString(), QStringLiteral("dynastyno,poetno,poemno"));
+    // A second run changes nothing.
+    QVERIFY(Schema::create(db->connection()));
+    QCOMPARE(db->count("bookmark"), 3);
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    w.addBookmark();
+    QCOMPARE(db->count("bookmark"), 3);
+    QCOMPARE(log.entries, QStringList());
 }
 
 QTEST_MAIN(TestBookmarks)
