@@ -4,6 +4,10 @@
 DELETE FROM tsc;
 DELETE FROM poem;
 DELETE FROM poet;
+-- An import's stamp and summaries describe the collection it loaded, not these poems:
+-- without them the reader reads the five tables alone.
+DROP TABLE IF EXISTS catalogue_dynasty, catalogue_poet, catalogue_poet_list, catalogue_poem_list,
+    catalogue_info;
 
 INSERT INTO tsc (id, dynastyno, dynasty, poetno, poet, poemno, caption) VALUES
  (1, 'A', '先秦', '0001', '诗经', '0000', '关雎'),

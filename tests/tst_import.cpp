@@ -1,5 +1,6 @@
 #include "db/CollectionFacts.h"
 #include "db/DbSettings.h"
+#include "db/SqlFile.h"
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
 #include "import/Importer.h"
@@ -52,6 +53,7 @@ private slots:
     void fitted();
     void longTitle();
     void oneImportAtATime();
+    void sampleOverImport();
     void changedBeforeSwap_data();
     void changedBeforeSwap();
     void realPackage();
@@ -551,6 +553,27 @@ void TestImport::oneImportAtATime()
     db.exec(QStringLiteral("SELECT RELEASE_LOCK(?)"), {lock});
     QCOMPARE(runBinary(fixture(), &output), 0);
     QCOMPARE(db.count(QStringLiteral("tsc")), 19);
+}
+
+void TestImport::sampleOverImport()
+{
+    QVERIFY(db.count(QStringLiteral("catalogue_info")) == 1);
+    const QStringList sample = SqlFile::statements(QStringLiteral(LUMO_SAMPLE_SQL));
+    QVERIFY(!sample.isEmpty());
+    for (const QString &statement : sample)
+        QVERIFY2(!db.exec(statement).lastError().isValid(), qPrintable(statement));
+    // Only the five tables are left, so the reader lists the sample, not the import's
+    // summaries of a collection that is gone.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT GROUP_CONCAT(table_name ORDER BY table_name) "
+                                         "FROM information_schema.tables WHERE table_schema = DATABASE()"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("bookmark,history,poem,poet,tsc"));
+    QCOMPARE(db.count(QStringLiteral("tsc")), 5);
+    QCOMPARE(db.count(QStringLiteral("poem")), 5);
+    // An import afterwards brings the whole collection and its summaries back.
+    QCOMPARE(runBinary(fixture()), 0);
+    QCOMPARE(db.count(QStringLiteral("tsc")), 19);
+    QCOMPARE(db.count(QStringLiteral("catalogue_info")), 1);
 }
 
 void TestImport::changedBeforeSwap_data()
