@@ -3,6 +3,7 @@
 #include "app/connectdatabase.h"
 #include "browser/CatalogueList.h"
 #include "browser/PoemExport.h"
+#include "browser/TextPane.h"
 #include "db/BookmarkStore.h"
 #include "db/CollectionFacts.h"
 #include "db/HistoryStore.h"
@@ -78,19 +79,15 @@ LumoWidget::LumoWidget(QWidget *parent, const char *name) : QWidget(parent), ran
     gridLayout->addWidget(poemBox, 0, 4, 1, 3);
 
     hSplitter = new QSplitter(this);
-    poemEdit = new QTextEdit(hSplitter);
+    poemEdit = new TextPane(hSplitter);
     poemEdit->setObjectName(QStringLiteral("Poem"));
     vSplitter = new QSplitter(hSplitter);
     vSplitter->setOrientation(Qt::Vertical);
-    memoEdit = new QTextEdit(vSplitter);
+    memoEdit = new TextPane(vSplitter);
     memoEdit->setObjectName(QStringLiteral("Memo"));
-    poetEdit = new QTextEdit(vSplitter);
+    poetEdit = new TextPane(vSplitter);
     poetEdit->setObjectName(QStringLiteral("Poet"));
     gridLayout->addWidget(hSplitter, 1, 0, 1, 10);
-    // A scroll bar that comes and goes with the text's length would make every long
-    // biography or poem be laid out twice, once at each width.
-    for (QTextEdit *pane : {poemEdit, memoEdit, poetEdit})
-        pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     changeFont(enlarged);
 

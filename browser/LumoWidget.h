@@ -14,7 +14,7 @@ class CatalogueList;
 class QComboBox;
 class QGridLayout;
 class QSplitter;
-class QTextEdit;
+class TextPane;
 
 // The browser: three lists (dynasty, poet, poem) over three panes (poem, notes,
 // biography). Every reading operation is a slot; everything it finds out is a signal.
@@ -102,9 +102,9 @@ private:
     QComboBox *dynastyBox = nullptr;
     QComboBox *poetBox = nullptr;
     QComboBox *poemBox = nullptr;
-    QTextEdit *poemEdit = nullptr;
-    QTextEdit *memoEdit = nullptr;
-    QTextEdit *poetEdit = nullptr;
+    TextPane *poemEdit = nullptr;
+    TextPane *memoEdit = nullptr;
+    TextPane *poetEdit = nullptr;
     QString dynastyNo;
     QString poetNo;
     QString poemNo;

@@ -5,7 +5,9 @@
 #include "tests/TestDb.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -29,6 +31,8 @@ private slots:
     void choice_data();
     void choice();
     void emptyCatalogue();
+    void panesLoadNothing_data();
+    void panesLoadNothing();
 
 private:
     void fill();
@@ -341,6 +345,81 @@ void TestCatalogue::emptyCatalogue()
     QCOMPARE(Fixture::pane(w, "Memo"), QString());
     // No poet on show: the name's place is simply cut out.
     QCOMPARE(Fixture::pane(w, "Poet"), Fixture::templateFor(QString()));
+}
+
+namespace {
+
+// Pixels of the pure red that the files below are made of.
+int redPixels(QWidget *pane)
+{
+    const QImage shot = pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            red += shot.pixel(x, y) == qRgb(255, 0, 0);
+    }
+    return red;
+}
+
+} // namespace
+
+void TestCatalogue::panesLoadNothing_data()
+{
+    // What follows a poem's <h1> title. {image}: a red image file, {sheet}: a style sheet
+    // that paints paragraphs red.
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("image, file URL") << "<img src=\"file://{image}\" width=200 height=100>";
+    QTest::newRow("image, path") << "<img src=\"{image}\" width=200 height=100>";
+    QTest::newRow("image, relative path") << "<img src=\"{relative}\" width=200 height=100>";
+    QTest::newRow("table background") << "<table background=\"{image}\" width=200 height=100>"
+                                         "<tr><td>x</td></tr></table>";
+    QTest::newRow("background in a style")
+        << "<p style=\"background-image: url({image})\">x<br>x<br>x<br>x</p>";
+    QTest::newRow("style sheet import") << "<p>x<br>x<br>x<br>x</p>";
+}
+
+// A text from the data is shown as rich text, but nothing that it names is loaded.
+void TestCatalogue::panesLoadNothing()
+{
+    QFETCH(QString, markup);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString image = dir.filePath("red.png");
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QVERIFY(red.save(image));
+    const QString sheet = dir.filePath("red.css");
+    QFile css(sheet);
+    QVERIFY(css.open(QIODevice::WriteOnly));
+    css.write("p { background-color: #ff0000; }");
+    css.close();
+    QString text = QStringLiteral("<h1>静夜思</h1>") + markup;
+    if (QByteArray(QTest::currentDataTag()) == "style sheet import")
+        text = QStringLiteral("<html><head><style>@import url({sheet});</style></head><body>")
+               + text + QStringLiteral("</body></html>");
+    text.replace("{image}", image)
+        .replace("{relative}", QDir::current().relativeFilePath(image))
+        .replace("{sheet}", sheet);
+
+    // The same text in a plain text edit does show the file.
+    QTextEdit plain;
+    plain.resize(600, 400);
+    plain.setText(text);
+    QVERIFY(redPixels(plain.viewport()) > 0);
+
+    Fixture::poem(*db, 1, "A", "唐", "0001", "李白", "0000", "静夜思", text, text);
+    Fixture::biography(*db, "A", "0001", text);
+    Fixture::ready(*db);
+    LumoWidget w;
+    w.initialize();
+    for (const char *name : {"Poem", "Memo", "Poet"}) {
+        auto *pane = w.findChild<QTextEdit *>(QLatin1String(name));
+        QVERIFY(pane);
+        pane->resize(600, 400);
+        QVERIFY2(Fixture::pane(w, name).startsWith("静夜思"), name); // taken as rich text
+        QCOMPARE(redPixels(pane->viewport()), 0);
+    }
 }
 
 QTEST_MAIN(TestCatalogue)
