@@ -128,7 +128,6 @@ void LumoWidget::initialize()
     loadPoetText();
     loadPoemText();
     showPoem();
-    record();
     bookmark();
 }
 
@@ -151,6 +150,7 @@ void LumoWidget::showPoem()
         selectPoem(r);
     }
     countPoems();
+    record();
 }
 
 PoemKey LumoWidget::selectedKey()
@@ -165,11 +165,14 @@ void LumoWidget::setWanted(const PoemKey &key)
     poemNo = key.poemNo;
 }
 
+// Whatever brings a poem on show, the record commands follow it: a choice in a list
+// here, every other path through showPoem.
 void LumoWidget::dynastyActivated(int index)
 {
     catalogue.refresh();
     fromUser = true;
     selectDynasty(index);
+    record();
 }
 
 void LumoWidget::poetActivated(int index)
@@ -177,12 +180,14 @@ void LumoWidget::poetActivated(int index)
     catalogue.refresh();
     fromUser = true;
     selectPoet(index);
+    record();
 }
 
 void LumoWidget::poemActivated(int index)
 {
     fromUser = true;
     selectPoem(index);
+    record();
 }
 
 void LumoWidget::selectDynasty(int index)
@@ -328,7 +333,6 @@ void LumoWidget::takeTarget(int id, const PoemKey &key)
 {
     poemId = id;
     showKey(key);
-    record();
 }
 
 void LumoWidget::record()
@@ -566,7 +570,6 @@ void LumoWidget::selectBookmark(Bookmark bm)
     for (const Bookmark &b : std::as_const(bookmarks)) {
         if (b == bm) {
             showKey({b.dynastyNo, b.poetNo, b.poemNo});
-            record();
             return;
         }
     }

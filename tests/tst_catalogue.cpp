@@ -274,22 +274,29 @@ void TestCatalogue::choice_data()
     QTest::addColumn<QStringList>("reports");
     QTest::addColumn<int>("historyAdded");
 
+    // Each choice ends with the record commands' states for the poem now on show; the
+    // running numbers go from 1 to 13.
+    const QStringList middle{"recordFirstEnabled(1)", "recordPrevEnabled(1)",
+                             "recordLastEnabled(1)", "recordNextEnabled(1)"};
+    const QStringList first{"recordFirstEnabled(0)", "recordPrevEnabled(0)",
+                            "recordLastEnabled(1)", "recordNextEnabled(1)"};
     QTest::newRow("dynasty keeps the poem code")
         << QStringList{"A", "0002", "0002"} << "dynasty" << 1 << "苏轼" << "念奴娇"
-        << QStringList{"poemIndex(8)", "poetCount(苏轼,2)"} << 0;
+        << QStringList{"poemIndex(8)", "poetCount(苏轼,2)"} + middle << 0;
     QTest::newRow("dynasty without that poem code")
         << QStringList{"A", "0001", "0000"} << "dynasty" << 1 << "苏轼" << "水调歌头"
-        << QStringList{"poemIndex(7)", "poetCount(苏轼,2)"} << 0;
+        << QStringList{"poemIndex(7)", "poetCount(苏轼,2)"} + middle << 0;
     // 李白 has a poem 0002 too, but a poet choice starts at the first poem.
     QTest::newRow("poet takes the first poem")
         << QStringList{"A", "0002", "0002"} << "poet" << 0 << "李白" << "静夜思"
-        << QStringList{"poemIndex(1)", "poetCount(李白,3)"} << 0;
+        << QStringList{"poemIndex(1)", "poetCount(李白,3)"} + first << 0;
     QTest::newRow("poem is read")
         << QStringList() << "caption" << 2 << "李白" << "望庐山瀑布"
-        << QStringList{"historyPrevEnabled(0)", "historyNextEnabled(0)", "poemIndex(3)"} << 1;
+        << QStringList{"historyPrevEnabled(0)", "historyNextEnabled(0)", "poemIndex(3)"} + middle
+        << 1;
     QTest::newRow("poet with a quoted code")
         << QStringList{"D", "' OR ''='", "0000"} << "poet" << 1 << "唐寅" << "It's"
-        << QStringList{"poemIndex(12)", "poetCount(唐寅,1)"} << 0;
+        << QStringList{"poemIndex(12)", "poetCount(唐寅,1)"} + middle << 0;
 }
 
 void TestCatalogue::choice()

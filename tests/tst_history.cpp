@@ -174,9 +174,11 @@ void TestHistory::walk()
             continue;
         }
         QCOMPARE(states(log), wanted[i]);
-        // Walking shows the poem; it neither records it nor touches the record commands.
+        // Walking shows the poem without recording it; the record commands follow the poem
+        // on show (ids 2, 4 and 5 of 1 to 6: every step possible).
         QCOMPARE(log.of("poemCount").size(), 1);
-        QCOMPARE(log.of("recordFirstEnabled"), QStringList());
+        QCOMPARE(log.of("recordFirstEnabled"), QStringList{"recordFirstEnabled(1)"});
+        QCOMPARE(log.of("recordNextEnabled"), QStringList{"recordNextEnabled(1)"});
     }
     QCOMPARE(db->count("history"), 3);
 }
@@ -214,7 +216,9 @@ void TestHistory::pickingTheNewestAddsNothing()
     SignalLog log(&w);
     Fixture::choose(w, "caption", 2);
     QCOMPARE(log.entries,
-             (QStringList{"historyPrevEnabled(1)", "historyNextEnabled(0)", "poemIndex(3)"}));
+             (QStringList{"historyPrevEnabled(1)", "historyNextEnabled(0)", "poemIndex(3)",
+                          "recordFirstEnabled(1)", "recordPrevEnabled(1)", "recordLastEnabled(1)",
+                          "recordNextEnabled(1)"}));
     QCOMPARE(keys(), (QStringList{keyOf(1), keyOf(3)}));
 }
 

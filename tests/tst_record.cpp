@@ -28,6 +28,8 @@ private slots:
     void command();
     void numberDialog_data();
     void numberDialog();
+    void statesFollowEveryPoem_data();
+    void statesFollowEveryPoem();
     void randomReproducible();
     void randomSeededPerRun();
     void randomOnEmptyPoemTable();
@@ -270,6 +272,62 @@ void TestRecord::numberDialog()
         QCOMPARE(log.entries, QStringList());
     else
         QCOMPARE(log.last("poemIndex"), QString::number(shown));
+}
+
+void TestRecord::statesFollowEveryPoem_data()
+{
+    QTest::addColumn<Ids>("read");    // the history, oldest first; the reader opens at the last
+    QTest::addColumn<QString>("step"); // "LIST POSITION", or a history step
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QStringList>("states"); // first, prev, last, next
+
+    // 李白 has 1 to 3, 杜甫 20 and 21.
+    QTest::newRow("poem list, away from the first") << Ids{1} << "caption 2" << 3
+                                                    << QStringList{"1", "1", "1", "1"};
+    QTest::newRow("poem list, to the last") << Ids{20} << "caption 1" << 21
+                                            << QStringList{"1", "1", "0", "0"};
+    QTest::newRow("poet list, to the first") << Ids{21} << "poet 0" << 1
+                                             << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("dynasty list") << Ids{21} << "dynasty 0" << 1
+                                  << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("history back, to the first") << Ids{1, 21} << "historyPrev" << 1
+                                                << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("history forward, to the last") << Ids{1, 21} << "historyPrev historyNext" << 21
+                                                  << QStringList{"1", "1", "0", "0"};
+}
+
+// Every way of bringing a poem on show leaves the record commands as they are for it.
+void TestRecord::statesFollowEveryPoem()
+{
+    QFETCH(Ids, read);
+    QFETCH(QString, step);
+    QFETCH(int, shown);
+    QFETCH(QStringList, states);
+
+    fill({1, 2, 3, 20, 21});
+    for (int i = 0; i < read.size(); ++i) {
+        Fixture::historyEntry(*db, "A", poetOf(read[i]), code(read[i]),
+                              QDateTime::currentDateTime().addSecs(i - read.size()));
+    }
+    Fixture::ready(*db);
+    LumoWidget w;
+    w.initialize();
+    SignalLog log(&w);
+    const QStringList words = step.split(' ');
+    if (words.size() == 2 && !words[0].startsWith("history")) {
+        Fixture::choose(w, words[0].toLatin1().constData(), words[1].toInt());
+    } else {
+        for (const QString &command : words) {
+            log.clear();
+            QVERIFY(QMetaObject::invokeMethod(&w, command.toLatin1().constData()));
+        }
+    }
+
+    QCOMPARE(Fixture::pane(w, "Poem"), QStringLiteral("poem %1").arg(shown));
+    const QStringList got{log.last("recordFirstEnabled"), log.last("recordPrevEnabled"),
+                          log.last("recordLastEnabled"), log.last("recordNextEnabled")};
+    QCOMPARE(got, states);
+    QCOMPARE(log.of("recordFirstEnabled").size(), 1);
 }
 
 // The ids shown after each of a number of draws, 0 for a draw that missed.
