@@ -41,6 +41,11 @@ check "temporary tables in its own folder" \
 check "no TCP port" '! grep -q "port: [1-9]" "$dir/db/mysqld.log"'
 check "the user lumo logs in with it" \
     'mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -e "SELECT 1" lumo 2>/dev/null | grep -q 1'
+rm "$conf"
+"$script" start --dir "$dir/db" --config "$conf" >/dev/null 2>&1
+password=$(sed -n 's/^password=//p' "$conf" 2>/dev/null)
+check "a start of the running instance writes a lost settings file again" \
+    '[ "$(cat "$dir/db/mysqld.pid")" = "$pid" ] && mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -e "SELECT 1" lumo 2>/dev/null | grep -q 1'
 "$script" stop --dir "$dir/db" >/dev/null
 check "stop stops it" '! "$script" status --dir "$dir/db" >/dev/null 2>&1 && ! kill -0 "$pid" 2>/dev/null'
 [ $failed = 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
