@@ -22,9 +22,17 @@ Progress::Progress(FILE *out, bool terminal)
 {
 }
 
+Progress Progress::forProgram(FILE *out)
+{
+    Progress p(out, false);
+    p.program = true;
+    return p;
+}
+
 void Progress::start(const QString &name, const QString &unitName)
 {
     finish();
+    ++stageNumber;
     stage = name;
     unit = unitName;
     clock.start();
@@ -35,6 +43,15 @@ void Progress::start(const QString &name, const QString &unitName)
 void Progress::update(qint64 done, qint64 total, const QString &extra)
 {
     const qint64 now = clock.elapsed();
+    if (program) {
+        if (lastDraw >= 0 && now - lastDraw < 100 && done < total)
+            return;
+        lastDraw = now;
+        std::fprintf(out, "progress %d %lld %lld %s\n", stageNumber, static_cast<long long>(done),
+                     static_cast<long long>(total), qPrintable(stage));
+        std::fflush(out);
+        return;
+    }
     const double seconds = now / 1000.0;
     const double rate = seconds > 0 ? done / seconds : 0;
     const QString left = rate > 0 && total > done ? clockText((total - done) / rate) : QStringLiteral("0:00");

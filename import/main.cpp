@@ -9,17 +9,23 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2 || args.at(1).startsWith(QLatin1Char('-'))) {
+    QStringList args = app.arguments().mid(1);
+    // For the reader's import dialog: progress in lines that a program reads.
+    const bool forProgram = !args.isEmpty() && args.first() == QLatin1String("--progress-lines");
+    if (forProgram)
+        args.removeFirst();
+    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
         std::fprintf(stderr, "%s\n",
                      qPrintable(QCoreApplication::translate(
-                         "main", "usage: lumo-import PACKAGE_FOLDER\n"
-                                 "  PACKAGE_FOLDER: the chinese-poetry package, the folder that holds dist/")));
-        return args.size() == 2 && (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h")) ? 0 : 1;
+                         "main", "usage: lumo-import [--progress-lines] PACKAGE_FOLDER\n"
+                                 "  PACKAGE_FOLDER: the chinese-poetry package, the folder that holds dist/\n"
+                                 "  --progress-lines: progress as \"progress STAGE DONE TOTAL NAME\" lines")));
+        const bool help = args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"));
+        return help ? 0 : 1;
     }
-    Progress progress(stdout);
+    Progress progress = forProgram ? Progress::forProgram(stdout) : Progress(stdout);
     Importer importer;
-    const int status = importer.run(args.at(1), &progress);
+    const int status = importer.run(args.first(), &progress);
     if (status != 0) {
         std::fprintf(stderr, "lumo-import: %s\n", qPrintable(importer.error()));
         return status;
