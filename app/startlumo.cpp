@@ -1,5 +1,6 @@
 #include "app/startlumo.h"
 
+#include "app/InstanceStart.h"
 #include "mainwindow/LumoMainWindow.h"
 
 #include <QApplication>
@@ -16,6 +17,11 @@ LumoMainWindow *startLumo(QApplication &app, QTranslator &translator)
                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // Installed even when empty: an untranslated dialog is no reason to stop.
     app.installTranslator(&translator);
+
+    // The desktop entry's name: the desktop shows the window with that entry's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMO_APP_ID));
+    // Lumo's own database first, so that the window connects to it as from a terminal.
+    InstanceStart::run();
 
     auto *window = new LumoMainWindow(nullptr, "Lumo Main Window");
     window->setWindowTitle(QStringLiteral("Lumo"));

@@ -27,6 +27,8 @@ public:
     ~LumoWidget() override;
 
     void initialize();
+    // Whether the database opened when the widget was made.
+    bool isConnected() const { return connected; }
 
     // What the slots that ask the user do once they have the answer, so that they can
     // also be driven without a modal dialog.

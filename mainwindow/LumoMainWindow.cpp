@@ -1,6 +1,8 @@
 #include "mainwindow/LumoMainWindow.h"
 
 #include "browser/LumoWidget.h"
+#include "dialogs/PoetryImport.h"
+#include "mainwindow/EmptyNotice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,7 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name)
     createMenus();
     createToolBar();
     createStatusBar();
+    notice = new EmptyNotice(this, importAction);
 
     connect(browser, &LumoWidget::poemCount, this, &LumoMainWindow::poemCount);
     connect(browser, &LumoWidget::poetCount, this, &LumoMainWindow::poetCount);
@@ -43,11 +46,19 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name)
 
     setFocusProxy(browser);
     setCentralWidget(browser);
+    notice->cover(browser);
+    if (!browser->isConnected())
+        notice->showUnconnected();
     showMaximized();
 }
 
 void LumoMainWindow::createActions()
 {
+    importAction = new QAction(tr("导入诗库…"), this);
+    importAction->setToolTip(tr("导入 chinese-poetry 诗库"));
+    importAction->setStatusTip(importAction->toolTip());
+    connect(importAction, &QAction::triggered, this, &LumoMainWindow::importPoetry);
+
     educeAction = newAction(tr("导出到文件"), tr("导出(&E)"), &LumoWidget::educe);
 
     recordFirstAction = newAction(tr("第一首记录"), tr("第一首(&F)"), &LumoWidget::recordFirst,
@@ -75,6 +86,8 @@ void LumoMainWindow::createActions()
 void LumoMainWindow::createMenus()
 {
     QMenu *systemMenu = menuBar()->addMenu(tr("系统(&S)"));
+    systemMenu->addAction(importAction);
+    systemMenu->addSeparator();
     systemMenu->addAction(educeAction);
     systemMenu->addSeparator();
     QAction *quit = systemMenu->addAction(tr("退出(&Q)"));
@@ -182,6 +195,11 @@ void LumoMainWindow::bookmarkChanged(BookmarkList bml)
 
 void LumoMainWindow::poemCount(int count)
 {
+    // Nothing to read yet: say so, and offer the import.
+    if (count == 0)
+        notice->showEmpty();
+    else
+        notice->hide();
     if (poemCountLabel)
         poemCountLabel->setText(tr("共%1首作品").arg(count));
 }
@@ -215,6 +233,20 @@ void LumoMainWindow::about()
         tr("发布日期：2026年12月22日"),
     };
     QMessageBox::about(this, tr("Lumo Qt版"), lines.join(QLatin1Char('\n')));
+}
+
+void LumoMainWindow::importPoetry()
+{
+    if (!browser->isConnected()) {
+        QMessageBox::warning(this, tr("导入诗库"),
+                             tr("没有连接到 Lumo 的数据库，无法导入。请检查数据库设置后重新启动 Lumo。"));
+        return;
+    }
+    if (!PoetryImport::run(this))
+        return;
+    // The new collection in the lists and panes at once, with no restart.
+    browser->initialize();
+    statusBar()->showMessage(tr("诗库已导入。"), 10000);
 }
 
 void LumoMainWindow::aboutQt()

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QString>
 
+class EmptyNotice;
 class LumoWidget;
 class QAction;
 class QLabel;
@@ -31,6 +32,7 @@ private slots:
     void poemIndex(int index);
     void about();
     void aboutQt();
+    void importPoetry();
 
 signals:
     void selectBookmark(Bookmark bm);
@@ -48,6 +50,8 @@ private:
                        const QString &icon = QString());
 
     LumoWidget *browser = nullptr;
+    EmptyNotice *notice = nullptr;
+    QAction *importAction = nullptr;
     QAction *educeAction = nullptr;
     QAction *historyPrevAction = nullptr;
     QAction *historyNextAction = nullptr;

@@ -1,4 +1,5 @@
 #include "browser/LumoWidget.h"
+#include "mainwindow/EmptyNotice.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "tests/ModalAnswer.h"
 #include "tests/TestDb.h"
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -51,6 +54,9 @@ private slots:
     void bookmarkMenu();
     void bookmarkIdentity();
     void bookmarkCommandsSelectNothing();
+    void emptyNotice_data();
+    void emptyNotice();
+    void importThroughDialog();
 
 private:
     void build();
@@ -144,7 +150,12 @@ void TestMainWindow::init()
     db->exec(QStringLiteral("INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES (?, ?, ?)"),
              {"T", "0001", "0003"});
 
-    if (QByteArray(QTest::currentTestFunction()) != "fonts")
+    // Nothing to read yet: the window offers the import.
+    const QByteArray test(QTest::currentTestFunction());
+    if ((test == "emptyNotice" && QByteArray(QTest::currentDataTag()) == "empty")
+        || test == "importThroughDialog")
+        db->clear();
+    if (test != "fonts")
         build();
 }
 
@@ -228,8 +239,9 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("tips");
 
-    QTest::newRow("system") << 0 << "系统(&S)" << QStringList{"导出(&E)", "-", "退出(&Q)"}
-                            << QStringList{"导出到文件", "", ""};
+    QTest::newRow("system") << 0 << "系统(&S)"
+                            << QStringList{"导入诗库…", "-", "导出(&E)", "-", "退出(&Q)"}
+                            << QStringList{"导入 chinese-poetry 诗库", "", "导出到文件", "", ""};
     QTest::newRow("record")
         << 1 << "记录(&R)"
         << QStringList{"第一首(&F)", "上一首(&P)", "下一首(&N)", "最后一首条(&L)", "-", "乱翻书", "第...首"}
@@ -579,6 +591,71 @@ void TestMainWindow::bookmarkCommandsSelectNothing()
     // They ran all the same: added poem 2, then cleared.
     QCOMPARE(db->count(QStringLiteral("bookmark")), 0);
     QVERIFY(bookmarkEntries().isEmpty());
+}
+
+void TestMainWindow::emptyNotice_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("empty") << true;
+    QTest::newRow("collection") << false;
+}
+
+void TestMainWindow::emptyNotice()
+{
+    QFETCH(bool, shown);
+    auto *notice = window->findChild<EmptyNotice *>();
+    QVERIFY(notice);
+    QCOMPARE(notice->isVisibleTo(window.get()), shown);
+    if (!shown)
+        return;
+    QVERIFY2(notice->text().startsWith(QStringLiteral("诗库是空的")), qPrintable(notice->text()));
+    QCOMPARE(notice->button()->text(), QStringLiteral("导入诗库…"));
+
+    // Its button is the menu's entry: the import asks where the package is.
+    DialogAnswer answer;
+    notice->button()->click();
+    QCOMPARE(answer.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(answer.title, QStringLiteral("导入诗库"));
+    QCOMPARE(db->count(QStringLiteral("tsc")), 0);
+    QVERIFY(notice->isVisibleTo(window.get()));
+}
+
+void TestMainWindow::importThroughDialog()
+{
+    const QByteArray package = qgetenv("LUMO_POETRY_PACKAGE");
+    qputenv("LUMO_POETRY_PACKAGE", LUMO_FIXTURES "/poetry");
+    QStringList seen;
+    ModalAnswer answer([&seen](QDialog *dialog, bool first) {
+        if (first)
+            seen << QString::fromLatin1(dialog->metaObject()->className());
+        // The progress stays up by itself until the import has ended.
+        if (qobject_cast<QProgressDialog *>(dialog))
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text() == QStringLiteral("导入")) {
+                    b->click();
+                    return;
+                }
+            }
+            seen << box->text();
+        }
+        dialog->reject();
+    });
+    QSignalSpy index(browser, &LumoWidget::poemIndex);
+    QAction *entry = menu(QStringLiteral("系统(&S)"))->actions().first();
+    entry->trigger();
+    qputenv("LUMO_POETRY_PACKAGE", package);
+
+    QVERIFY(!answer.timedOut());
+    QCOMPARE(seen, (QStringList{"QMessageBox", "RunDialog"}));
+    QVERIFY(db->count(QStringLiteral("tsc")) > 0);
+    // The first poem of all, at once and without a restart.
+    QVERIFY(!window->findChild<EmptyNotice *>()->isVisibleTo(window.get()));
+    QCOMPARE(browser->findChild<QComboBox *>(QStringLiteral("dynasty"))->currentText(), QStringLiteral("先秦"));
+    QCOMPARE(browser->findChild<QComboBox *>(QStringLiteral("caption"))->currentText(), QStringLiteral("关雎"));
+    QVERIFY(index.count() > 0);
+    QCOMPARE(index.last().at(0).toInt(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,5 +1,6 @@
 #include "app/startlumo.h"
 #include "browser/LumoWidget.h"
+#include "mainwindow/EmptyNotice.h"
 #include "mainwindow/LumoMainWindow.h"
 
 #include <QAction>
@@ -116,9 +117,14 @@ void TestStartup::emptyBrowser()
             ++actions;
         }
     }
-    QCOMPARE(actions, 3 + 7 + 4 + 4 + 2);
+    QCOMPARE(actions, 5 + 7 + 4 + 4 + 2);
     // Nothing below the bookmark commands and their separator.
     QCOMPARE(lumo->menuBar()->actions().at(3)->menu()->actions().size(), 4);
+
+    // The window says why it is empty.
+    auto *notice = lumo->findChild<EmptyNotice *>();
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY2(notice->text().startsWith(QStringLiteral("没有连接到 Lumo 的数据库")), qPrintable(notice->text()));
 
     const QFont before = browser->font();
     browser->changeFont(QFont(QStringLiteral("Sans"), 30));

@@ -1,0 +1,109 @@
+#include "dialogs/PoetryImport.h"
+
+#include "dialogs/RunDialog.h"
+#include "setup/ImportRun.h"
+#include "setup/Installation.h"
+#include "setup/PoetryPackage.h"
+#include "setup/ToolProcess.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+bool PoetryImport::run(QWidget *parent)
+{
+    const QString known = PoetryPackage::known();
+    QMessageBox ask(QMessageBox::Question, tr("导入诗库"),
+                    tr("Lumo 从 chinese-poetry 诗库包（%1）导入诗词，约需一分钟。"
+                       "阅读历史和书签不受影响。").arg(PoetryPackage::name()),
+                    QMessageBox::NoButton, parent);
+    QPushButton *useKnown = nullptr;
+    if (!known.isEmpty()) {
+        ask.setInformativeText(tr("已有诗库包：%1").arg(QDir::toNativeSeparators(known)));
+        useKnown = ask.addButton(tr("导入"), QMessageBox::AcceptRole);
+    } else {
+        ask.setInformativeText(tr("可以选择已下载并解开的诗库包文件夹（其中有 dist 文件夹），"
+                                  "或者用 npm 下载（解开后约 350 MB）。"));
+    }
+    QPushButton *choose = ask.addButton(tr("选择文件夹…"), QMessageBox::ActionRole);
+    QPushButton *download = ask.addButton(tr("用 npm 下载"), QMessageBox::ActionRole);
+    ask.addButton(QMessageBox::Cancel);
+    ask.setDefaultButton(useKnown ? useKnown : choose);
+    ask.exec();
+
+    QString folder;
+    QString failure;
+    if (ask.clickedButton() == useKnown && useKnown) {
+        folder = known;
+    } else if (ask.clickedButton() == choose) {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            parent, tr("选择 chinese-poetry 诗库包文件夹"), QDir::homePath());
+        if (chosen.isEmpty())
+            return false;
+        folder = PoetryPackage::resolve(chosen);
+        if (folder.isEmpty())
+            failure = tr("%1 不是 chinese-poetry 诗库包：其中没有 dist 文件夹。")
+                          .arg(QDir::toNativeSeparators(chosen));
+    } else if (ask.clickedButton() == download) {
+        failure = fetch(parent, &folder);
+    } else {
+        return false;
+    }
+    if (failure.isEmpty())
+        failure = import(parent, folder);
+    if (failure.isEmpty())
+        return true;
+    QMessageBox::warning(parent, tr("导入诗库"), failure);
+    return false;
+}
+
+QString PoetryImport::fetch(QWidget *parent, QString *folder)
+{
+    const QString npm = PoetryPackage::npm();
+    if (npm.isEmpty())
+        return tr("没有找到 npm，无法下载诗库包。请安装 npm（sudo apt install npm），"
+                  "或者选择已下载并解开的诗库包文件夹。");
+    const QString cache = PoetryPackage::cacheFolder();
+    if (!QDir().mkpath(cache))
+        return tr("无法创建文件夹 %1。").arg(QDir::toNativeSeparators(cache));
+
+    ToolProcess tool;
+    tool.setErrorsAsLines(true);
+    tool.start(npm, PoetryPackage::npmArguments());
+    RunDialog dialog(parent, tr("正在用 npm 下载 %1……").arg(PoetryPackage::name()));
+    if (!dialog.run(tool))
+        return tool.wasCancelled() ? tr("下载已取消。")
+                                   : tr("npm 没有下载成功：\n\n%1").arg(tool.failure());
+    *folder = PoetryPackage::resolve(PoetryPackage::fetchedFolder());
+    if (folder->isEmpty())
+        return tr("npm 结束了，但 %1 里没有诗库包。")
+            .arg(QDir::toNativeSeparators(PoetryPackage::fetchedFolder()));
+    return QString();
+}
+
+QString PoetryImport::import(QWidget *parent, const QString &folder)
+{
+    const QString importer = Installation::here().importer();
+    if (importer.isEmpty())
+        return tr("找不到导入程序 lumo-import，安装不完整。");
+    ImportRun run;
+    RunDialog dialog(parent, tr("正在导入诗库……"));
+    QObject::connect(&run, &ImportRun::progress, &dialog, [&dialog](const ImportRun::Step &step) {
+        dialog.setStep(stageLabel(step.stage, step.name), step.done, step.total);
+    });
+    run.start(importer, folder);
+    if (dialog.run(run.process()))
+        return QString();
+    return run.wasCancelled() ? tr("导入已取消，诗库没有改变。")
+                              : tr("导入没有完成，诗库没有改变。\n\n%1").arg(run.failure());
+}
+
+QString PoetryImport::stageLabel(int stage, const QString &name)
+{
+    if (name == QLatin1String("Reading"))
+        return tr("正在读取诗库包……");
+    if (name == QLatin1String("Writing"))
+        return tr("正在写入数据库……");
+    return tr("第 %1 步：%2").arg(stage).arg(name);
+}
