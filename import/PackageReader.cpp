@@ -1,8 +1,10 @@
 #include "import/PackageReader.h"
 
+#include "import/PackageManifest.h"
 #include "import/TextCleaner.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -10,6 +12,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -56,12 +59,34 @@ const QList<CorpusSpec> &corpora()
 
 enum class Kind { Poems, Biographies, Strains, FlatAnthology, NestedAnthology };
 
+// The anthologies only add tags to the corpus poems that they hold.
+struct AnthologySpec
+{
+    const char *tag;
+    QStringList groups;
+    QList<QPair<const char *, Kind>> files;
+};
+
+const QList<AnthologySpec> &anthologySpecs()
+{
+    static const QList<AnthologySpec> list{
+        {"唐诗三百首", {QStringLiteral("C")},
+         {{"quantangshi/唐诗三百首.json", Kind::FlatAnthology},
+          {"mengxue/tangshisanbaishou.json", Kind::NestedAnthology}}},
+        {"宋词三百首", {QStringLiteral("E词")}, {{"songci/宋词三百首.json", Kind::FlatAnthology}}},
+        {"水墨唐诗", {QStringLiteral("C")}, {{"shuimotangshi/shuimotangshi.json", Kind::FlatAnthology}}},
+        {"千家诗", {QStringLiteral("C"), QStringLiteral("E诗")},
+         {{"mengxue/qianjiashi.json", Kind::NestedAnthology}}},
+    };
+    return list;
+}
+
 struct Job
 {
-    QString path;
-    QString shown; // path within the package, for messages
+    QString shown; // path under dist/, for messages
     Kind kind;
     int target; // collection or anthology index
+    QString path;
 };
 
 struct JobResult
@@ -190,29 +215,60 @@ JobResult runJob(const Job &job)
                       .arg(parse.errorString());
         return r;
     }
+    // A file of the wrong shape, or one that holds nothing, would drop a corpus or its
+    // biographies without a word, and shift the codes after it.
+    const auto fail = [&](const QString &what) { r.error = job.shown + QStringLiteral(": ") + what; };
     switch (job.kind) {
     case Kind::Poems:
-        if (!doc.isArray())
-            r.error = PackageReader::tr("%1: not a list of poems").arg(job.shown);
-        else
-            readPoems(doc.array(), corpora().at(job.target), r);
+        if (!doc.isArray()) {
+            fail(PackageReader::tr("not a list of poems"));
+            break;
+        }
+        readPoems(doc.array(), corpora().at(job.target), r);
+        if (r.poems.isEmpty())
+            fail(PackageReader::tr("holds no poems"));
         break;
     case Kind::Biographies: {
+        if (!doc.isArray()) {
+            fail(PackageReader::tr("not a list of biographies"));
+            break;
+        }
         const QJsonArray a = doc.array();
         // The Song 词 authors file says "description", the others "desc".
         readPairs(a, "name", "desc", r);
         readPairs(a, "name", "description", r);
+        if (r.pairs.isEmpty())
+            fail(PackageReader::tr("holds no biographies"));
         break;
     }
     case Kind::Strains:
+        if (!doc.isArray()) {
+            fail(PackageReader::tr("not a list of tonal patterns"));
+            break;
+        }
         readPairs(doc.array(), "id", "strains", r);
+        if (r.pairs.isEmpty())
+            fail(PackageReader::tr("holds no tonal patterns"));
         break;
     case Kind::FlatAnthology:
+        if (!doc.isArray()) {
+            fail(PackageReader::tr("not a list of poems"));
+            break;
+        }
         for (const QJsonValue &v : doc.array())
-            r.entries << entryOf(v.toObject(), "title");
+            if (v.isObject())
+                r.entries << entryOf(v.toObject(), "title");
+        if (r.entries.isEmpty())
+            fail(PackageReader::tr("holds no poems"));
         break;
     case Kind::NestedAnthology:
+        if (!doc.isObject() || !doc.object().value(QLatin1String("content")).isArray()) {
+            fail(PackageReader::tr("not an anthology (an object with a content list)"));
+            break;
+        }
         readNested(doc.object().value(QLatin1String("content")), r);
+        if (r.entries.isEmpty())
+            fail(PackageReader::tr("holds no poems"));
         break;
     }
     return r;
@@ -225,13 +281,10 @@ int numberIn(const QString &name)
     return m.hasMatch() ? m.captured().toInt() : -1;
 }
 
-} // namespace
-
-QStringList PackageReader::numberedFiles(const QString &folder, const QString &pattern)
+// By the number in the name (poet.tang.0, poet.tang.1000, ... poet.tang.57000); names
+// without a number after the numbered ones.
+QStringList byNumber(QStringList names)
 {
-    QStringList names = QDir(folder).entryList({pattern}, QDir::Files);
-    // By the number in the name (poet.tang.0, poet.tang.1000, ... poet.tang.57000);
-    // names without a number after the numbered ones.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int na = numberIn(a), nb = numberIn(b);
         if ((na < 0) != (nb < 0))
@@ -243,72 +296,133 @@ QStringList PackageReader::numberedFiles(const QString &folder, const QString &p
     return names;
 }
 
-bool PackageReader::read(const QString &folder)
+// The files among `files` (paths under dist/) that the import reads, in reading order:
+// each corpus's numbered files, then its biographies; the anthologies; the tonal patterns.
+QList<Job> jobsFor(const QStringList &files)
 {
-    const QDir dist(QDir(folder).filePath(QStringLiteral("dist")));
-    if (!QFileInfo(folder).isDir()) {
-        message = tr("%1: no such folder").arg(folder);
-        return false;
+    QHash<QString, QStringList> byFolder;
+    for (const QString &f : files) {
+        const qsizetype slash = f.lastIndexOf(QLatin1Char('/'));
+        byFolder[slash < 0 ? QString() : f.left(slash)] << f.mid(slash + 1);
     }
-    if (!dist.exists() || !QFileInfo::exists(dist.filePath(QStringLiteral("shijing/shijing.json")))) {
-        message = tr("%1 is not the chinese-poetry package (no dist/shijing/shijing.json)").arg(folder);
-        return false;
-    }
-
+    const auto matching = [&](const QString &folder, const QString &pattern) {
+        const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern),
+                                          QRegularExpression::CaseInsensitiveOption);
+        QStringList names;
+        for (const QString &n : byFolder.value(folder))
+            if (wildcard.match(n).hasMatch())
+                names << folder + QLatin1Char('/') + n;
+        return byNumber(names);
+    };
     QList<Job> jobs;
     const QList<CorpusSpec> &specs = corpora();
     for (int i = 0; i < specs.size(); ++i) {
         const CorpusSpec &s = specs.at(i);
+        for (const QString &f : matching(QString::fromUtf8(s.folder), QString::fromUtf8(s.pattern)))
+            jobs << Job{f, Kind::Poems, i, {}};
+        for (const char *b : s.biographyFiles)
+            if (files.contains(QString::fromUtf8(b)))
+                jobs << Job{QString::fromUtf8(b), Kind::Biographies, i, {}};
+    }
+    for (int i = 0; i < anthologySpecs().size(); ++i)
+        for (const auto &f : anthologySpecs().at(i).files)
+            if (files.contains(QString::fromUtf8(f.first)))
+                jobs << Job{QString::fromUtf8(f.first), f.second, i, {}};
+    for (const QString &f : matching(QStringLiteral("strains/json"), QStringLiteral("*.json")))
+        jobs << Job{f, Kind::Strains, 0, {}};
+    return jobs;
+}
+
+// Each corpus has files: without them the list is not one of this package.
+QString corpusWithoutFiles(const QList<Job> &jobs)
+{
+    QSet<int> found;
+    for (const Job &j : jobs)
+        if (j.kind == Kind::Poems)
+            found.insert(j.target);
+    for (int i = 0; i < corpora().size(); ++i)
+        if (!found.contains(i))
+            return QString::fromUtf8(corpora().at(i).folder) + QLatin1Char('/') + QString::fromUtf8(corpora().at(i).pattern);
+    return QString();
+}
+
+} // namespace
+
+std::optional<PackageManifest> PackageReader::manifestOf(const QString &folder, QString *error)
+{
+    std::optional<PackageManifest> m = PackageManifest::described(folder, error);
+    if (!m)
+        return std::nullopt;
+    const QDir dist(QDir(QFileInfo(folder).absoluteFilePath()).filePath(QStringLiteral("dist")));
+    QStringList all;
+    QDirIterator it(dist.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all << dist.relativeFilePath(it.next());
+    const QList<Job> jobs = jobsFor(all);
+    const QString missing = corpusWithoutFiles(jobs);
+    if (!missing.isEmpty()) {
+        *error = tr("%1 is not the chinese-poetry package (no %2)").arg(folder, missing);
+        return std::nullopt;
+    }
+    for (const Job &j : jobs)
+        m->files << j.shown;
+    return m;
+}
+
+bool PackageReader::read(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir()) {
+        message = tr("%1: no such folder").arg(folder);
+        return false;
+    }
+    const std::optional<PackageManifest> manifest = PackageManifest::forPackage(folder, &message);
+    if (!manifest)
+        return false;
+
+    for (const CorpusSpec &s : corpora()) {
         Collection c;
         c.name = QString::fromUtf8(s.name);
         c.dynastyno = QLatin1String(s.dynastyno);
         c.dynasty = QString::fromUtf8(s.dynasty);
         c.group = QString::fromUtf8(s.group);
         collections << c;
-        const QString sub = QString::fromUtf8(s.folder);
-        const QStringList names = numberedFiles(dist.filePath(sub), QString::fromUtf8(s.pattern));
-        if (names.isEmpty()) {
-            message = tr("%1 is not the chinese-poetry package (no %2/%3)")
-                          .arg(folder, sub, QString::fromUtf8(s.pattern));
-            return false;
-        }
-        for (const QString &n : names)
-            jobs << Job{dist.filePath(sub + QLatin1Char('/') + n), sub + QLatin1Char('/') + n, Kind::Poems, i};
-        for (const char *b : s.biographyFiles)
-            jobs << Job{dist.filePath(QString::fromUtf8(b)), QString::fromUtf8(b), Kind::Biographies, i};
+    }
+    for (const AnthologySpec &s : anthologySpecs()) {
+        Anthology a;
+        a.tag = QString::fromUtf8(s.tag);
+        a.groups = s.groups;
+        anthologies << a;
     }
 
-    struct AnthologySpec
-    {
-        const char *tag;
-        QStringList groups;
-        QList<QPair<const char *, Kind>> files;
-    };
-    const QList<AnthologySpec> anthologySpecs{
-        {"唐诗三百首", {QStringLiteral("C")},
-         {{"quantangshi/唐诗三百首.json", Kind::FlatAnthology},
-          {"mengxue/tangshisanbaishou.json", Kind::NestedAnthology}}},
-        {"宋词三百首", {QStringLiteral("E词")}, {{"songci/宋词三百首.json", Kind::FlatAnthology}}},
-        {"水墨唐诗", {QStringLiteral("C")}, {{"shuimotangshi/shuimotangshi.json", Kind::FlatAnthology}}},
-        {"千家诗", {QStringLiteral("C"), QStringLiteral("E诗")},
-         {{"mengxue/qianjiashi.json", Kind::NestedAnthology}}},
-    };
-    for (int i = 0; i < anthologySpecs.size(); ++i) {
-        Anthology a;
-        a.tag = QString::fromUtf8(anthologySpecs.at(i).tag);
-        a.groups = anthologySpecs.at(i).groups;
-        anthologies << a;
-        for (const auto &f : anthologySpecs.at(i).files) {
-            const QString shown = QString::fromUtf8(f.first);
-            // Anthologies only add tags: a package without one still loads.
-            if (QFileInfo::exists(dist.filePath(shown)))
-                jobs << Job{dist.filePath(shown), shown, f.second, i};
-        }
+    // Exactly the files of the list, each of them there.
+    QList<Job> jobs = jobsFor(manifest->files);
+    const QString without = corpusWithoutFiles(jobs);
+    if (!without.isEmpty()) {
+        message = tr("the list of files of %1 %2 names no %3").arg(manifest->name, manifest->version, without);
+        return false;
     }
-    for (const QString &n : numberedFiles(dist.filePath(QStringLiteral("strains/json")),
-                                          QStringLiteral("*.json")))
-        jobs << Job{dist.filePath(QStringLiteral("strains/json/") + n),
-                    QStringLiteral("strains/json/") + n, Kind::Strains, 0};
+    QSet<QString> listed(manifest->files.cbegin(), manifest->files.cend());
+    for (const Job &j : std::as_const(jobs))
+        listed.remove(j.shown);
+    if (!listed.isEmpty()) {
+        message = tr("the list of files of %1 %2 names %3, which the import does not read")
+                      .arg(manifest->name, manifest->version, *listed.cbegin());
+        return false;
+    }
+    const QDir dist(QDir(folder).filePath(QStringLiteral("dist")));
+    QStringList missing;
+    for (Job &j : jobs) {
+        j.path = dist.filePath(j.shown);
+        if (!QFileInfo(j.path).isFile())
+            missing << j.shown;
+    }
+    if (!missing.isEmpty()) {
+        message = tr("%1: missing from the package; %2 %3 has it (%4 of its %5 files missing)")
+                      .arg(missing.first(), manifest->name, manifest->version)
+                      .arg(missing.size())
+                      .arg(jobs.size());
+        return false;
+    }
 
     fileCount = jobs.size();
     QList<JobResult> results(jobs.size());

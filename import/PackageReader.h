@@ -2,6 +2,7 @@
 
 #include "import/Anthology.h"
 #include "import/Collection.h"
+#include "import/PackageManifest.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -10,9 +11,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Reads the chinese-poetry package (the folder that holds dist/) into memory, all of it,
-// before the database is touched: a malformed file must leave the database as it was.
+// before the database is touched: a missing, empty or malformed file must leave the
+// database as it was. It reads exactly the files of the package's list (PackageManifest).
 // Files are parsed on several threads; the result is in a fixed order all the same.
 class PackageReader
 {
@@ -34,8 +37,9 @@ public:
     // Called on the reading thread after each parsed file: files done, files in all, poems so far.
     std::function<void(int, int, qint64)> progress;
 
-    // Files of a folder whose names match a pattern, ordered by the number in the name.
-    static QStringList numberedFiles(const QString &folder, const QString &pattern);
+    // The files that the import would read in the package in `folder`, found on disk:
+    // how the list of a version is made (lumo-import --manifest).
+    static std::optional<PackageManifest> manifestOf(const QString &folder, QString *error);
 
 private:
     QString message;

@@ -1,4 +1,5 @@
 #include "import/Importer.h"
+#include "import/PackageReader.h"
 #include "import/Progress.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,19 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    // The list of the files that the import reads, as a package's lumo-manifest.json
+    // holds it: made once from the package that npm delivers.
+    if (args.size() == 2 && args.first() == QLatin1String("--manifest")) {
+        QString error;
+        const std::optional<PackageManifest> manifest = PackageReader::manifestOf(args.at(1), &error);
+        if (!manifest) {
+            std::fprintf(stderr, "lumo-import: %s\n", qPrintable(error));
+            return 1;
+        }
+        const QByteArray json = manifest->toJson();
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        return 0;
+    }
     // For the reader's import dialog: progress in lines that a program reads.
     const bool forProgram = !args.isEmpty() && args.first() == QLatin1String("--progress-lines");
     if (forProgram)
@@ -18,8 +32,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n",
                      qPrintable(QCoreApplication::translate(
                          "main", "usage: lumo-import [--progress-lines] PACKAGE_FOLDER\n"
+                                 "       lumo-import --manifest PACKAGE_FOLDER\n"
                                  "  PACKAGE_FOLDER: the chinese-poetry package, the folder that holds dist/\n"
-                                 "  --progress-lines: progress as \"progress STAGE DONE TOTAL NAME\" lines")));
+                                 "  --progress-lines: progress as \"progress STAGE DONE TOTAL NAME\" lines\n"
+                                 "  --manifest: write the list of the package's files that the import reads")));
         const bool help = args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"));
         return help ? 0 : 1;
     }

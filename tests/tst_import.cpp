@@ -56,6 +56,9 @@ private slots:
     void sampleOverImport();
     void changedBeforeSwap_data();
     void changedBeforeSwap();
+    void unlistedFileNotRead();
+    void realPackageDamaged_data();
+    void realPackageDamaged();
     void realPackage();
 
 private:
@@ -393,39 +396,120 @@ void TestImport::swapWhileReading()
 
 void TestImport::badPackage_data()
 {
+    // A file of the package given new content; a null content removes it.
     QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing folder") << "missing" << "no such folder";
-    QTest::newRow("not the package") << "empty" << "is not the chinese-poetry package";
-    QTest::newRow("malformed json") << "malformed"
+    QTest::newRow("missing folder") << "missing" << QString() << QString() << "no such folder";
+    QTest::newRow("not the package") << "empty" << QString() << QString() << "is not the chinese-poetry package";
+    QTest::newRow("malformed json") << "file" << "dist/quantangshi/poet.song.0.json"
+                                    << "[\n {\"author\": \"x\", \"title\": \"y\" \"paragraphs\": []}\n]\n"
                                     << "quantangshi/poet.song.0.json: malformed JSON at byte 33";
+    // Each of these would shift every later code, or drop texts, without a word.
+    QTest::newRow("file missing") << "file" << "dist/quantangshi/poet.tang.200.json" << QString()
+                                  << "quantangshi/poet.tang.200.json: missing from the package";
+    QTest::newRow("empty list") << "file" << "dist/caocaoshiji/caocao.json" << "[]"
+                                << "caocaoshiji/caocao.json: holds no poems";
+    QTest::newRow("records of another shape") << "file" << "dist/chuci/chuci.json" << "[{\"name\": \"x\"}]"
+                                              << "chuci/chuci.json: holds no poems";
+    QTest::newRow("poems not a list") << "file" << "dist/shijing/shijing.json" << "{\"title\": \"关雎\"}"
+                                      << "shijing/shijing.json: not a list of poems";
+    QTest::newRow("biographies an empty object") << "file" << "dist/quantangshi/authors.song.json" << "{}"
+                                                 << "quantangshi/authors.song.json: not a list of biographies";
+    QTest::newRow("biographies empty") << "file" << "dist/songci/author.song.json" << "[]"
+                                       << "songci/author.song.json: holds no biographies";
+    QTest::newRow("tonal patterns empty") << "file" << "dist/strains/json/poet.tang.0.json" << "[]"
+                                          << "strains/json/poet.tang.0.json: holds no tonal patterns";
+    QTest::newRow("anthology empty") << "file" << "dist/quantangshi/唐诗三百首.json" << "[]"
+                                     << "quantangshi/唐诗三百首.json: holds no poems";
+    QTest::newRow("another version") << "file" << "package.json" << "{\"name\": \"chinese-poetry\", \"version\": \"2.1.0\"}"
+                                     << "holds chinese-poetry 2.1.0; this importer reads chinese-poetry 2.0.1";
 }
 
 void TestImport::badPackage()
 {
     QFETCH(QString, damage);
+    QFETCH(QString, file);
+    QFETCH(QString, content);
     QFETCH(QString, message);
     QTemporaryDir dir;
     QString folder = dir.filePath(QStringLiteral("package"));
     if (damage == QLatin1String("empty")) {
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/dist")));
-    } else if (damage == QLatin1String("malformed")) {
-        QProcess cp;
-        cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), fixture(), folder});
-        QVERIFY(cp.waitForFinished() && cp.exitCode() == 0);
-        QFile f(folder + QStringLiteral("/dist/quantangshi/poet.song.0.json"));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[\n {\"author\": \"x\", \"title\": \"y\" \"paragraphs\": []}\n]\n");
+    } else if (damage == QLatin1String("file")) {
+        QVERIFY(copyFixture(folder));
+        QFile f(folder + QLatin1Char('/') + file);
+        QVERIFY(f.exists());
+        if (content.isNull()) {
+            QVERIFY(f.remove());
+        } else {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content.toUtf8());
+        }
     }
-    const QString before = dump(QStringLiteral("tsc")) + dump(QStringLiteral("poem")) + dump(QStringLiteral("poet"))
-                           + dump(QStringLiteral("catalogue_info"));
+    const QString before = readingTables();
     QString output;
     QCOMPARE(runBinary(folder, &output), 1);
     QVERIFY2(output.contains(message), qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("The database is unchanged.")), qPrintable(output));
-    QCOMPARE(dump(QStringLiteral("tsc")) + dump(QStringLiteral("poem")) + dump(QStringLiteral("poet"))
-                 + dump(QStringLiteral("catalogue_info")),
-             before);
+    QCOMPARE(readingTables(), before);
+}
+
+void TestImport::unlistedFileNotRead()
+{
+    // A file that the package's version does not have is not read: the codes stay.
+    const QString keys = dump(QStringLiteral("(SELECT id, dynastyno, poetno, poemno, poet, caption FROM tsc) k"));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("package"));
+    QVERIFY(copyFixture(folder));
+    QFile f(folder + QStringLiteral("/dist/quantangshi/poet.tang.100.json"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[{\"author\": \"无名氏\", \"title\": \"多出的一首\", \"paragraphs\": [\"一句。\"]}]");
+    f.close();
+    QCOMPARE(runBinary(folder), 0);
+    QCOMPARE(dump(QStringLiteral("(SELECT id, dynastyno, poetno, poemno, poet, caption FROM tsc) k")), keys);
+}
+
+void TestImport::realPackageDamaged_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a 全唐诗 file missing") << "quantangshi/poet.tang.1000.json" << QString()
+                                        << "quantangshi/poet.tang.1000.json: missing from the package";
+    QTest::newRow("曹操 empty") << "caocaoshiji/caocao.json" << "[]" << "caocaoshiji/caocao.json: holds no poems";
+    QTest::newRow("Song biographies an empty object") << "quantangshi/authors.song.json" << "{}"
+                                                      << "quantangshi/authors.song.json: not a list of biographies";
+}
+
+void TestImport::realPackageDamaged()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, content);
+    QFETCH(QString, message);
+    const QString real = qEnvironmentVariable("LUMO_POETRY_PACKAGE");
+    if (real.isEmpty() || !QFileInfo(real).isDir())
+        QSKIP("LUMO_POETRY_PACKAGE does not name the chinese-poetry package");
+    // The real package as links to its files, one of them replaced.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("package"));
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-rs"), QFileInfo(real).absoluteFilePath(), folder});
+    QVERIFY(cp.waitForFinished() && cp.exitCode() == 0);
+    QFile f(folder + QStringLiteral("/dist/") + file);
+    QVERIFY(f.remove());
+    if (!content.isNull()) {
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content.toUtf8());
+        f.close();
+    }
+    const QString before = readingTables();
+    QString output;
+    QCOMPARE(runBinary(folder, &output), 1);
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("The database is unchanged.")), qPrintable(output));
+    QCOMPARE(readingTables(), before);
 }
 
 void TestImport::codeOverflow()
@@ -611,6 +695,10 @@ void TestImport::realPackage()
     Importer importer;
     QCOMPARE(importer.run(folder), 0);
     QVERIFY(importer.summary().poems > 300000);
+    // chinese-poetry 2.0.1 as its list of files has it, read as ever.
+    QCOMPARE(importer.summary().poems, 344992);
+    QCOMPARE(importer.summary().poets, 13783);
+    QCOMPARE(importer.summary().biographies, 12369);
     const auto single = [this](const QString &sql) {
         QSqlQuery q = db.exec(sql);
         return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
