@@ -597,6 +597,10 @@ void LumoWidget::educe()
     const QString text = exportText();
 
     QFileDialog dialog(this, tr("Lumo Qt版"));
+    // A save dialog takes a new name in every file chooser; the overwrite question below
+    // is the only one asked.
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(tr("所有文件 (*.*)"));
     dialog.setViewMode(QFileDialog::Detail);

@@ -17,10 +17,16 @@ QString PoemExport::write(const QString &fileName, const QString &text)
     if (!encoder.isValid())
         return tr("没有 GB18030 编码器");
     const QByteArray bytes = encoder.encode(text);
-    // Written beside the old file and renamed over it: an existing file is replaced
-    // whole or left as it was.
+    // Written beside the old file and renamed over it: an existing file is replaced whole
+    // or left as it was. Unbuffered, because Qt 6.4's commit() overlooks a write that
+    // failed in the flush of its buffer (a full disk) and renames the short file over the
+    // old one; unbuffered, every failed write is the file's own error, which it heeds.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // A folder that takes no new file may still hold a file that may be written: that one
+    // is overwritten in place, the one case where a failure can leave it cut short (still
+    // reported).
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();

@@ -11,6 +11,8 @@ class PoemExport
 
 public:
     static QString compose(const QString &poem, const QString &memo, const QString &biography);
-    // Writes the file; an empty string on success, else the reason.
+    // Writes the whole text, or leaves an existing file as it was and gives the reason; an
+    // empty string on success. In a folder that takes no new file, a writable file is
+    // overwritten in place: a failure there can leave it cut short, and is still reported.
     static QString write(const QString &fileName, const QString &text);
 };

@@ -1,9 +1,11 @@
 // Export of the three panes to a GB18030 text file.
 #include "browser/LumoWidget.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
 #include "tests/SignalLog.h"
 #include "tests/TestDb.h"
+#include "tests/Unprivileged.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <sys/mount.h>
 
 #include <memory>
 
@@ -31,11 +35,18 @@ private slots:
     void existingFileReplacedWhole();
     void unwritablePath_data();
     void unwritablePath();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
+    void failedWrite_data();
+    void failedWrite();
+    void fullDisk_data();
+    void fullDisk();
     void educe_data();
     void educe();
 
 private:
     static QByteArray read(const QString &path);
+    static QStringList entries(const QString &folder);
     static void write(const QString &path, const QByteArray &bytes);
 
     std::unique_ptr<TestDb> db;
@@ -59,6 +70,11 @@ QByteArray TestExport::read(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList TestExport::entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 void TestExport::write(const QString &path, const QByteArray &bytes)
@@ -149,8 +165,8 @@ void TestExport::unwritablePath_data()
 
     QTest::newRow("parent is a regular file") << "plain.txt/out.txt" << "plain.txt";
     QTest::newRow("missing directory") << "missing/out.txt" << "";
-    QTest::newRow("existing file in a read-only directory") << "locked/out.txt"
-                                                           << "locked/out.txt";
+    QTest::newRow("read-only file in a read-only directory") << "locked/out.txt"
+                                                            << "locked/out.txt";
 }
 
 void TestExport::unwritablePath()
@@ -164,43 +180,164 @@ void TestExport::unwritablePath()
     QDir(here.path()).mkpath("locked");
     write(here.filePath("plain.txt"), old);
     write(here.filePath("locked/out.txt"), old);
+    QFile::setPermissions(here.filePath("locked/out.txt"), QFile::ReadOwner);
     QFile::setPermissions(here.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
     auto restore = qScopeGuard([&] {
         QFile::setPermissions(here.filePath("locked"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
-    if (path.startsWith("locked") && QFileInfo(here.filePath("locked")).isWritable())
-        QSKIP("permissions do not stop this user (root)");
 
-    const QString error = LumoWidget::writeExport(here.filePath(path), "静夜思");
+    QString error;
+    {
+        Unprivileged permissionsBind;
+        QVERIFY(permissionsBind.active());
+        error = LumoWidget::writeExport(here.filePath(path), "静夜思");
+    }
     QVERIFY(!error.isEmpty());
     if (!existing.isEmpty())
         QCOMPARE(read(here.filePath(existing)), old);
     else
         QVERIFY(!QFileInfo::exists(here.filePath(path)));
     // Nothing half-written is left anywhere.
-    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             (QStringList{"locked", "plain.txt"}));
-    QCOMPARE(QDir(here.filePath("locked")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{"out.txt"});
+    QCOMPARE(entries(here.path()), (QStringList{"locked", "plain.txt"}));
+    QCOMPARE(entries(here.filePath("locked")), QStringList{"out.txt"});
+}
+
+void TestExport::readOnlyFolder_data()
+{
+    QTest::addColumn<bool>("fails"); // the write fails after 100 bytes
+    QTest::newRow("written whole") << false;
+    QTest::newRow("write fails, reported") << true;
+}
+
+// A folder that takes no new file: a file in it that may be written is overwritten in
+// place, and a failure there, which can leave it cut short, is still reported.
+void TestExport::readOnlyFolder()
+{
+    QFETCH(bool, fails);
+
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    QDir(here.path()).mkpath("locked");
+    const QString path = here.filePath("locked/out.txt");
+    write(path, QByteArray(100000, 'x'));
+    QFile::setPermissions(here.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    auto restore = qScopeGuard([&] {
+        QFile::setPermissions(here.filePath("locked"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    const QString text(510, QChar(0x9759)); // 静, two bytes each
+
+    QString error;
+    {
+        Unprivileged permissionsBind;
+        QVERIFY(permissionsBind.active());
+        QFile probe(here.filePath("locked/probe"));
+        QVERIFY(!probe.open(QIODevice::WriteOnly)); // the folder takes no new file
+        FileSizeLimit limit(fails ? 100 : RLIM_INFINITY);
+        QVERIFY(limit.active());
+        error = LumoWidget::writeExport(path, text);
+    }
+    QCOMPARE(error.isEmpty(), !fails);
+    if (!fails)
+        QCOMPARE(read(path), QByteArray("\xbe\xb2").repeated(510));
+    QCOMPARE(entries(here.filePath("locked")), QStringList{"out.txt"});
+}
+
+void TestExport::failedWrite_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("over an existing file") << true;
+    QTest::newRow("new file") << false;
+}
+
+// A write that fails part of the way, as on a full disk: reported, and an existing file
+// is left exactly as it was. The export is smaller than Qt's write buffer.
+void TestExport::failedWrite()
+{
+    QFETCH(bool, exists);
+
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString path = here.filePath("old.txt");
+    const QByteArray old(1020, 'o');
+    if (exists)
+        write(path, old);
+    QString error;
+    {
+        FileSizeLimit limit(100);
+        QVERIFY(limit.active());
+        error = LumoWidget::writeExport(path, QString(510, QChar(0x9759)));
+    }
+    QVERIFY(!error.isEmpty());
+    if (exists)
+        QCOMPARE(read(path), old);
+    QCOMPARE(entries(here.path()), exists ? QStringList{"old.txt"} : QStringList());
+}
+
+void TestExport::fullDisk_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("over an existing file") << true;
+    QTest::newRow("new file") << false;
+}
+
+// The same on a real full file system: a 64 KB tmpfs, where the machine lets us mount one.
+void TestExport::fullDisk()
+{
+    QFETCH(bool, exists);
+
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString small = here.filePath("small");
+    QVERIFY(QDir(here.path()).mkpath("small"));
+    if (mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+              "size=64k")
+        != 0) {
+        QSKIP("no file system can be mounted here (this needs root)");
+    }
+    auto unmount = qScopeGuard([&] { umount2(QFile::encodeName(small).constData(), MNT_DETACH); });
+
+    const QByteArray old(1020, 'o');
+    const QString path = small + QStringLiteral("/old.txt");
+    if (exists)
+        write(path, old);
+    {
+        QFile filler(small + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+    QVERIFY(!LumoWidget::writeExport(path, QString(510, QChar(0x9759))).isEmpty());
+    if (exists)
+        QCOMPARE(read(path), old);
+    QCOMPARE(entries(small),
+             exists ? (QStringList{"filler", "old.txt"}) : QStringList{"filler"});
 }
 
 void TestExport::educe_data()
 {
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("answer"); // to the overwrite question
+    QTest::addColumn<bool>("fails");     // the write fails after 2 bytes
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("new file, no question") << false << "" << QByteArray("\xbe\xb2\n\n");
-    QTest::newRow("existing file replaced") << true << "确定" << QByteArray("\xbe\xb2\n\n");
-    QTest::newRow("existing file kept") << true << "取消" << QByteArray("old");
+    QTest::newRow("new file, no question") << false << "" << false << QByteArray("\xbe\xb2\n\n");
+    QTest::newRow("existing file replaced") << true << "确定" << false
+                                            << QByteArray("\xbe\xb2\n\n");
+    QTest::newRow("existing file kept") << true << "取消" << false << QByteArray("old");
+    QTest::newRow("write fails, reason shown") << true << "确定" << true << QByteArray("old");
 }
 
-// The command as the user runs it: the file dialog, then the overwrite question.
+// The command as the user runs it: the save dialog, then the overwrite question, then
+// the reason if the file could not be written.
 void TestExport::educe()
 {
     QFETCH(bool, exists);
     QFETCH(QString, answer);
+    QFETCH(bool, fails);
     QFETCH(QByteArray, bytes);
 
     Fixture::ready(*db);
@@ -212,33 +349,58 @@ void TestExport::educe()
 
     QStringList asked;
     {
+        int fileDialogs = 0;
         ModalAnswer dialogs([&](QDialog *modal, bool first) {
             auto *files = qobject_cast<QFileDialog *>(modal);
             auto *box = qobject_cast<QMessageBox *>(modal);
-            if (first)
-                asked << (files ? QStringLiteral("file") : box ? box->text() : QStringLiteral("?"));
+            if (first) {
+                if (files) {
+                    asked << (files->acceptMode() == QFileDialog::AcceptSave ? "save dialog"
+                                                                            : "open dialog");
+                } else {
+                    asked << (box ? box->text() : QStringLiteral("?"));
+                }
+            }
             if (files) {
+                if (++fileDialogs > 1) {
+                    // Back after a question of the dialog's own: give up.
+                    files->reject();
+                    return;
+                }
                 // Typed, as the user does: selecting a file that the dialog's model has
                 // not read yet leaves the directory selected.
                 files->setDirectory(QFileInfo(path).absolutePath());
                 if (auto *edit = files->findChild<QLineEdit *>("fileNameEdit"))
                     edit->setText(QFileInfo(path).fileName());
-                QMetaObject::invokeMethod(files, "accept");
-            } else if (box) {
+                // Queued: a question that accept() itself asks is then answered by a later tick.
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            } else if (box && box->text() == QStringLiteral("这个文件已经存在，覆盖它？")) {
                 for (QAbstractButton *b : box->buttons()) {
                     if (b->text() == answer)
                         b->click();
                 }
+            } else {
+                modal->reject();
             }
         });
+        FileSizeLimit limit(fails ? 2 : RLIM_INFINITY);
+        QVERIFY(limit.active());
         w.educe();
         if (dialogs.timedOut())
             asked << "timed out";
     }
 
-    QStringList wanted{"file"};
+    QStringList wanted{"save dialog"};
     if (exists)
         wanted << "这个文件已经存在，覆盖它？";
+    if (fails) {
+        QCOMPARE(asked.size(), 3);
+        QVERIFY2(asked.last().startsWith(
+                     QStringLiteral("无法写入文件 %1：\n").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(asked.last()));
+        QVERIFY(asked.last().size() > path.size() + 10); // and why
+        asked.removeLast();
+    }
     QCOMPARE(asked, wanted);
     QCOMPARE(read(path), bytes);
 }
