@@ -223,14 +223,12 @@ void LumoMainWindow::about()
         tr("Lumo Qt版"),
         tr("%1版").arg(QStringLiteral(LUMO_VERSION)),
         QString(),
-        tr("诗词数据取自 chinese-poetry 中华古典诗词数据库"),
-        tr("数据主页：https://github.com/chinese-poetry/chinese-poetry"),
-        tr("联系邮箱：lumo@example.org"),
+        tr("版权所有 (c) 2026 Lumo 开发者"),
+        tr("许可证：MIT"),
         QString(),
-        tr("作者：Lumo 开发组"),
-        tr("主页：https://lumo.example.org"),
-        tr("邮箱：lumo-team@example.org"),
-        tr("发布日期：2026年12月22日"),
+        tr("诗词数据取自 chinese-poetry 中华古典诗词数据库"),
+        QStringLiteral("https://github.com/chinese-poetry/chinese-poetry"),
+        tr("数据许可证：MIT"),
     };
     QMessageBox::about(this, tr("Lumo Qt版"), lines.join(QLatin1Char('\n')));
 }

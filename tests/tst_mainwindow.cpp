@@ -513,16 +513,14 @@ void TestMainWindow::aboutBoxes()
     item->trigger();
     QCOMPARE(answer.className, QStringLiteral("QMessageBox"));
     QCOMPARE(answer.title, title);
-    if (entry != QLatin1String("关于(&A)"))
+    if (entry != QStringLiteral("关于(&A)"))
         return;
-    const QStringList lines = answer.text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 11);
-    QCOMPARE(lines.at(0), QStringLiteral("Lumo Qt版"));
-    QCOMPARE(lines.at(1), QStringLiteral("0.0.1版"));
-    QVERIFY(lines.at(2).isEmpty());
-    QVERIFY(lines.at(3).contains(QLatin1String("chinese-poetry")));
-    QVERIFY(lines.at(6).isEmpty());
-    QVERIFY(!lines.at(10).isEmpty());
+    // Only what is true: name, version, licence, and the data's source and licence.
+    QCOMPARE(answer.text.split(QLatin1Char('\n')),
+             (QStringList{"Lumo Qt版", QStringLiteral(LUMO_VERSION) + "版", "",
+                          "版权所有 (c) 2026 Lumo 开发者", "许可证：MIT", "",
+                          "诗词数据取自 chinese-poetry 中华古典诗词数据库",
+                          "https://github.com/chinese-poetry/chinese-poetry", "数据许可证：MIT"}));
 }
 
 void TestMainWindow::bookmarkMenu()
