@@ -7,6 +7,7 @@
 #include "setup/ServerPrograms.h"
 #include "setup/ToolProcess.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 
@@ -18,7 +19,8 @@ bool InstanceStart::run(QWidget *parent)
     if (failure.isEmpty())
         return true;
     QMessageBox::warning(parent, tr("Lumo Qt版"),
-                         tr("Lumo 的数据库没有启动，所以读不到诗词。\n\n%1").arg(failure));
+                         tr("Lumo 的数据库没有启动，所以读不到诗词。\n数据库文件夹：%1\n\n%2")
+                             .arg(QDir::toNativeSeparators(PrivateInstance().folder()), failure));
     return false;
 }
 

@@ -37,7 +37,7 @@ void EmptyNotice::cover(QWidget *widget)
 void EmptyNotice::showEmpty()
 {
     label->setText(tr("诗库是空的：还没有导入任何诗词。\n"
-                      "导入 chinese-poetry 诗库后就可以阅读了，约需一分钟。"));
+                      "导入 chinese-poetry 诗库后就可以阅读了，通常不到一分钟。"));
     importButton->show();
     show();
     raise();
@@ -68,11 +68,19 @@ bool EmptyNotice::eventFilter(QObject *watched, QEvent *event)
 
 void EmptyNotice::place()
 {
-    if (!covered || !isVisible())
+    if (!covered || isHidden())
         return;
+    // Where no window manager maximizes the window, an unconnected browser is tiny: the
+    // window grows until the notice can be read.
+    const QSize hint = sizeHint().expandedTo(QSize(480, 0));
+    const QSize lacking = (hint + QSize(40, 40) - covered->size()).expandedTo(QSize(0, 0));
+    if (lacking.width() > 0 || lacking.height() > 0) {
+        // The same target however often a resize still on its way brings us here.
+        window()->resize(window()->size().expandedTo(window()->size() + lacking));
+    }
     const QRect area = covered->geometry();
-    const QSize size = sizeHint().expandedTo(QSize(qMin(area.width() - 40, 520), 0))
-                           .boundedTo(area.size());
-    resize(size.width(), heightForWidth(size.width()) > 0 ? heightForWidth(size.width()) : size.height());
+    const int width = qBound(hint.width(), area.width() - 40, 560);
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : hint.height();
+    resize(width, height);
     move(area.center() - rect().center());
 }
