@@ -2,14 +2,16 @@
 
 #include "browser/LumoWidget.h"
 
-#include <QComboBox>
-#include <QStringListModel>
+#include "text/ScriptListModel.h"
 
-CatalogueList::CatalogueList(QComboBox *box) : QObject(box), combo(box)
+#include <QComboBox>
+
+CatalogueList::CatalogueList(QComboBox *box, const DisplayScript *script)
+    : QObject(box), combo(box), names(new ScriptListModel(script, box))
 {
-    // A plain string model filled in one step: the Song dynasty lists about 9,800 poets and
+    // A string model filled in one step: the Song dynasty lists about 9,800 poets and
     // 陸游 about 9,400 poems.
-    combo->setModel(new QStringListModel(combo));
+    combo->setModel(names);
 }
 
 QString CatalogueList::code(int position)
@@ -29,16 +31,16 @@ int CatalogueList::find(const QString &code) const
 
 void CatalogueList::fill(const Catalogue::Entries &entries)
 {
-    QStringList names;
-    names.reserve(entries.size());
+    QStringList stored;
+    stored.reserve(entries.size());
     codes.clear();
     int n = 0;
     for (const Catalogue::Entry &entry : entries) {
-        names << LumoWidget::decodeUtf8(entry.name.constData());
+        stored << LumoWidget::decodeUtf8(entry.name.constData());
         codes.insert(codes.cend(), n++, entry.code);
     }
     // The first entry becomes current, as after clear() and addItems().
-    static_cast<QStringListModel *>(combo->model())->setStringList(names);
+    names->setTexts(stored);
     filledStamp.clear();
     filledParents.clear();
 }
@@ -81,5 +83,5 @@ int CatalogueList::currentPosition() const
 
 QString CatalogueList::currentText() const
 {
-    return combo->currentText();
+    return names->text(combo->currentIndex());
 }

@@ -9,17 +9,20 @@
 
 #include <functional>
 
+class DisplayScript;
 class QComboBox;
+class ScriptListModel;
 
 // One of the browser's three catalogue lists: its combo box, the code shown at each
 // position, and what the list was last filled for, so that a list whose parent codes and
-// catalogue stamp have not changed is kept instead of being filled again.
+// catalogue stamp have not changed is kept instead of being filled again. The names are
+// kept as stored and shown in the display script; positions are the same in every script.
 class CatalogueList : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CatalogueList(QComboBox *box);
+    CatalogueList(QComboBox *box, const DisplayScript *script);
 
     QComboBox *box() const { return combo; }
 
@@ -39,12 +42,14 @@ public:
     // Makes an entry current from the program; Qt does not emit activated() for it.
     void makeCurrent(int position);
     int currentPosition() const;
+    // The current entry's name as stored, whatever the script shows.
     QString currentText() const;
 
 private:
     void keep();
 
     QComboBox *combo;
+    ScriptListModel *names;
     QMap<int, QString> codes;
     QString filledStamp;
     QStringList filledParents;

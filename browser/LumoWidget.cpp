@@ -2,12 +2,14 @@
 
 #include "app/connectdatabase.h"
 #include "browser/CatalogueList.h"
+#include "browser/PaneZoom.h"
 #include "browser/PoemExport.h"
 #include "browser/TextPane.h"
 #include "db/BookmarkStore.h"
 #include "db/CollectionFacts.h"
 #include "db/HistoryStore.h"
 #include "dialogs/BMDialog.h"
+#include "text/DisplayScript.h"
 
 #include <QCoreApplication>
 #include <QComboBox>
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,7 +51,8 @@ void setPane(QTextEdit *pane, const QString &text)
 
 } // namespace
 
-LumoWidget::LumoWidget(QWidget *parent, const char *name) : QWidget(parent), random(randomSeed())
+LumoWidget::LumoWidget(QWidget *parent, const char *name)
+    : QWidget(parent), display(std::make_unique<DisplayScript>()), random(randomSeed())
 {
     setObjectName(QLatin1String(name));
     connected = connectDatabase();
@@ -71,9 +76,9 @@ LumoWidget::LumoWidget(QWidget *parent, const char *name) : QWidget(parent), ran
     poetBox->setObjectName(QStringLiteral("poet"));
     poemBox = new QComboBox(this);
     poemBox->setObjectName(QStringLiteral("caption"));
-    dynastyList = new CatalogueList(dynastyBox);
-    poetList = new CatalogueList(poetBox);
-    poemList = new CatalogueList(poemBox);
+    dynastyList = new CatalogueList(dynastyBox, display.get());
+    poetList = new CatalogueList(poetBox, display.get());
+    poemList = new CatalogueList(poemBox, display.get());
     gridLayout->addWidget(dynastyBox, 0, 0, 1, 2);
     gridLayout->addWidget(poetBox, 0, 2, 1, 2);
     gridLayout->addWidget(poemBox, 0, 4, 1, 3);
@@ -94,6 +99,12 @@ LumoWidget::LumoWidget(QWidget *parent, const char *name) : QWidget(parent), ran
     connect(dynastyBox, &QComboBox::activated, this, &LumoWidget::dynastyActivated);
     connect(poetBox, &QComboBox::activated, this, &LumoWidget::poetActivated);
     connect(poemBox, &QComboBox::activated, this, &LumoWidget::poemActivated);
+    for (TextPane *pane : {poemEdit, memoEdit, poetEdit}) {
+        connect(pane, &TextPane::zoomRequested, this,
+                [this](int steps) { setZoomStep(zoom + steps); });
+    }
+    // The lists follow the script by themselves; the panes are given their texts again.
+    connect(display.get(), &DisplayScript::changed, this, &LumoWidget::showScript);
 }
 
 LumoWidget::~LumoWidget() = default;
@@ -112,6 +123,85 @@ void LumoWidget::changeFont(QFont font)
         if (w)
             w->setFont(font);
     }
+    // The panes' zoom is reckoned from this size.
+    paneFont = font;
+    if (zoom != 0)
+        applyZoom();
+}
+
+// ---- Display script and text size ------------------------------------------------------
+
+void LumoWidget::showText(TextPane *pane, QString &stored, const QString &text)
+{
+    stored = text;
+    setPane(pane, display->show(text));
+}
+
+void LumoWidget::showScript()
+{
+    // As showing another poem does: a text the reader has edited is replaced too.
+    if (!poemEdit)
+        return;
+    setPane(poemEdit, display->show(poemStored));
+    setPane(memoEdit, display->show(memoStored));
+    setPane(poetEdit, display->show(poetStored));
+}
+
+void LumoWidget::zoomIn()
+{
+    setZoomStep(zoom + 1);
+}
+
+void LumoWidget::zoomOut()
+{
+    setZoomStep(zoom - 1);
+}
+
+void LumoWidget::zoomReset()
+{
+    setZoomStep(0);
+}
+
+void LumoWidget::setZoomStep(int step)
+{
+    step = PaneZoom::clamp(step);
+    if (step == zoom)
+        return;
+    zoom = step;
+    applyZoom();
+    emit zoomChanged(zoom);
+}
+
+void LumoWidget::applyZoom()
+{
+    for (TextPane *pane : {poemEdit, memoEdit, poetEdit}) {
+        if (!pane)
+            continue;
+        QFont f = paneFont;
+        if (paneFont.pointSizeF() > 0)
+            f.setPointSizeF(PaneZoom::pointSize(paneFont.pointSizeF(), zoom));
+        else
+            f.setPixelSize(std::max(1, int(PaneZoom::pointSize(paneFont.pixelSize(), zoom))));
+        pane->setFont(f);
+    }
+}
+
+QList<int> LumoWidget::poemSplit() const
+{
+    return hSplitter ? hSplitter->sizes() : QList<int>();
+}
+
+QList<int> LumoWidget::notesSplit() const
+{
+    return vSplitter ? vSplitter->sizes() : QList<int>();
+}
+
+void LumoWidget::setSplits(const QList<int> &poem, const QList<int> &notes)
+{
+    if (hSplitter && poem.size() == hSplitter->count())
+        hSplitter->setSizes(poem);
+    if (vSplitter && notes.size() == vSplitter->count())
+        vSplitter->setSizes(notes);
 }
 
 // ---- Catalogue and display -------------------------------------------------------------
@@ -274,10 +364,11 @@ void LumoWidget::loadPoetText()
     if (content) {
         text = decodeUtf8(content->constData());
     } else if (const std::optional<QByteArray> blank = catalogue.biographyTemplate()) {
+        // The name as stored; the whole text is converted for display.
         text = CollectionFacts::biographyFrom(decodeUtf8(blank->constData()),
                                               poetList->currentText());
     }
-    setPane(poetEdit, text);
+    showText(poetEdit, poetStored, text);
 }
 
 void LumoWidget::loadPoemText()
@@ -285,8 +376,8 @@ void LumoWidget::loadPoemText()
     if (!connected)
         return;
     const std::optional<Catalogue::Text> text = catalogue.poemText(selectedKey());
-    setPane(poemEdit, text ? decodeUtf8(text->content.constData()) : QString());
-    setPane(memoEdit, text ? decodeUtf8(text->memo.constData()) : QString());
+    showText(poemEdit, poemStored, text ? decodeUtf8(text->content.constData()) : QString());
+    showText(memoEdit, memoStored, text ? decodeUtf8(text->memo.constData()) : QString());
 }
 
 // ---- Counts and position ---------------------------------------------------------------
@@ -542,6 +633,7 @@ void LumoWidget::addBookmark()
 void LumoWidget::modifyBookmark()
 {
     auto *dialog = new BMDialog(this, "bmdialog");
+    dialog->setDisplayScript(display.get());
     dialog->setBookmarks(bookmarks);
     if (dialog->exec() == QDialog::Accepted)
         deleteBookmarks(dialog->checkedBookmarks());

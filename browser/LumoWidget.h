@@ -6,11 +6,15 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QList>
 #include <QRandomGenerator>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class CatalogueList;
+class DisplayScript;
 class QComboBox;
 class QGridLayout;
 class QSplitter;
@@ -40,6 +44,19 @@ public:
 
     static QString decodeUtf8(const char *bytes);
 
+    // The script the lists and panes show the collection in. Setting it shows them again
+    // in the new script; what the signals carry stays as stored.
+    DisplayScript *displayScript() const { return display.get(); }
+
+    // The panes' text size, in steps of PaneZoom around the start size.
+    int zoomStep() const { return zoom; }
+
+    // The share of space between the panes, for the window to keep: the poem against
+    // notes and biography, and the notes against the biography. Empty while not connected.
+    QList<int> poemSplit() const;
+    QList<int> notesSplit() const;
+    void setSplits(const QList<int> &poem, const QList<int> &notes);
+
 public slots:
     void dynastyActivated(int index);
     void poetActivated(int index);
@@ -64,6 +81,11 @@ public slots:
     void modifyBookmark();
     void clearBookmark();
     void selectBookmark(Bookmark bm);
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    // Clamped to the range of PaneZoom.
+    void setZoomStep(int step);
 
 signals:
     void poemCount(int count);
@@ -76,6 +98,7 @@ signals:
     void recordNextEnabled(bool enable);
     void recordLastEnabled(bool enable);
     void bookmarkChanged(BookmarkList bml);
+    void zoomChanged(int step);
 
 private:
     void showPoem();
@@ -97,6 +120,11 @@ private:
     void takeTarget(int id, const PoemKey &key);
     void takeHistoryEntry(int id, const PoemKey &key, const QDateTime &time);
     void setHistoryNone();
+    // Gives a pane a text as stored, shown in the display script; kept in `stored` to be
+    // shown again in another script.
+    void showText(TextPane *pane, QString &stored, const QString &text);
+    void showScript();
+    void applyZoom();
 
     QGridLayout *gridLayout = nullptr;
     QSplitter *hSplitter = nullptr;
@@ -107,6 +135,13 @@ private:
     TextPane *poemEdit = nullptr;
     TextPane *memoEdit = nullptr;
     TextPane *poetEdit = nullptr;
+    // Not a child object: a widget without a database has no children at all.
+    std::unique_ptr<DisplayScript> display;
+    QString poemStored;
+    QString memoStored;
+    QString poetStored;
+    QFont paneFont;
+    int zoom = 0;
     QString dynastyNo;
     QString poetNo;
     QString poemNo;

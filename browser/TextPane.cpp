@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 TextPane::TextPane(QWidget *parent) : QTextEdit(parent)
 {
@@ -25,4 +26,20 @@ QVariant TextPane::loadResource(int type, const QUrl &)
     default:
         return QByteArray("");
     }
+}
+
+void TextPane::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QTextEdit::wheelEvent(event);
+        return;
+    }
+    // One notch of a wheel is 120 eighths of a degree. The pane's own zoom (which a
+    // read-only QTextEdit does) is not used: the browser sizes the three panes together.
+    wheelPending += event->angleDelta().y();
+    const int steps = wheelPending / 120;
+    wheelPending -= steps * 120;
+    event->accept();
+    if (steps != 0)
+        emit zoomRequested(steps);
 }

@@ -4,7 +4,8 @@
 
 // One of the browser's three text panes. It takes rich text, but a text comes from the
 // data and must not reach outside it: no image, style sheet or other resource that a text
-// names is ever loaded, from a local file or anywhere else.
+// names is ever loaded, from a local file or anywhere else. Ctrl + mouse wheel asks for
+// another text size instead of scrolling.
 class TextPane : public QTextEdit
 {
     Q_OBJECT
@@ -12,6 +13,15 @@ class TextPane : public QTextEdit
 public:
     explicit TextPane(QWidget *parent = nullptr);
 
+signals:
+    // Steps of text size: positive larger, negative smaller; one per notch of the wheel
+    // (a wheel that reports finer movements adds them up).
+    void zoomRequested(int steps);
+
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    int wheelPending = 0;
 };

@@ -1,9 +1,12 @@
 #include "dialogs/BMDialog.h"
 
+#include "text/DisplayScript.h"
+
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
@@ -43,17 +46,28 @@ BMDialog::BMDialog(QWidget *parent, const char *name) : QDialog(parent)
 
 BMDialog::~BMDialog() = default;
 
+void BMDialog::setDisplayScript(const DisplayScript *script)
+{
+    display = script;
+}
+
 void BMDialog::setBookmarks(BookmarkList list)
 {
     bookmarks.clear();
     checkItems.clear();
     bookmarkTable->setRowCount(0);
 
+    QStringList texts;
+    for (const Bookmark &bm : list)
+        texts << bm.text;
+    if (display)
+        texts = display->show(texts);
+
     int row = 0;
     for (const Bookmark &bm : list) {
         bookmarks.append(bm);
         bookmarkTable->insertRow(row);
-        auto *item = new QTableWidgetItem(bm.text);
+        auto *item = new QTableWidgetItem(texts.at(row));
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(Qt::Unchecked);
         checkItems.append(item);

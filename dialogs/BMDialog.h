@@ -5,11 +5,13 @@
 #include <QDialog>
 #include <QList>
 
+class DisplayScript;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 
-// Modal list of the bookmarks with a check box each; reports the ticked ones.
+// Modal list of the bookmarks with a check box each; reports the ticked ones. The texts are
+// shown in the display script, when one is given; the bookmarks reported are as given.
 class BMDialog : public QDialog
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ public:
     explicit BMDialog(QWidget *parent = nullptr, const char *name = nullptr);
     ~BMDialog() override;
 
+    // Before setBookmarks.
+    void setDisplayScript(const DisplayScript *script);
     void setBookmarks(BookmarkList list);
     BookmarkList checkedBookmarks() const;
 
@@ -28,6 +32,7 @@ private:
     QTableWidget *bookmarkTable = nullptr;
     QPushButton *deleteButton = nullptr;
     QPushButton *cancelButton = nullptr;
+    const DisplayScript *display = nullptr;
     BookmarkList bookmarks;
     BookmarkList checkedList;
     QList<QTableWidgetItem *> checkItems;

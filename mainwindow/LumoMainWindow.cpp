@@ -3,9 +3,13 @@
 #include "browser/LumoWidget.h"
 #include "dialogs/PoetryImport.h"
 #include "mainwindow/EmptyNotice.h"
+#include "browser/PaneZoom.h"
+#include "mainwindow/WindowSettings.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
 #include <QKeySequence>
@@ -14,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
 #include <QToolBar>
@@ -40,6 +45,15 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name)
     connect(browser, &LumoWidget::poemIndex, this, &LumoMainWindow::poemIndex);
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
     connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
+    connect(browser->displayScript(), &DisplayScript::changed, this, &LumoMainWindow::showScript);
+    connect(browser, &LumoWidget::zoomChanged, this, &LumoMainWindow::zoomChanged);
+
+    // The script and the text size as the window was left, before anything is shown.
+    const WindowSettings kept = WindowSettings::load();
+    browser->displayScript()->setScript(kept.script);
+    browser->setZoomStep(kept.zoomStep);
+    zoomChanged(browser->zoomStep());
+    browser->setSplits(kept.poemSplit, kept.notesSplit);
 
     // Everything initialize() reports must find its receiver already connected.
     browser->initialize();
@@ -49,7 +63,53 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name)
     notice->cover(browser);
     if (!browser->isConnected())
         notice->showUnconnected();
+    restoreWindow(kept);
+}
+
+void LumoMainWindow::restoreWindow(const WindowSettings &kept)
+{
+    restoreState(kept.state);
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    // restoreGeometry() moves a window from a larger screen onto this one; a window still
+    // out of reach, or none kept, opens maximized, as it always did before it had a file.
+    if (!kept.geometry.isEmpty() && restoreGeometry(kept.geometry)
+        && WindowSettings::isReachable(normalGeometry().isValid() ? normalGeometry() : geometry(),
+                                       screens)) {
+        show();
+        return;
+    }
+    setWindowState(Qt::WindowNoState);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        // Where it goes when the reader leaves maximized.
+        const QRect area = screen->availableGeometry();
+        setGeometry(area.adjusted(area.width() / 8, area.height() / 8, -area.width() / 8,
+                                  -area.height() / 8));
+    }
     showMaximized();
+}
+
+void LumoMainWindow::saveWindow()
+{
+    // Starting from what the file holds keeps the splits of a window whose browser has no
+    // panes (no database).
+    WindowSettings s = WindowSettings::load();
+    s.geometry = saveGeometry();
+    s.state = saveState();
+    if (!browser->poemSplit().isEmpty())
+        s.poemSplit = browser->poemSplit();
+    if (!browser->notesSplit().isEmpty())
+        s.notesSplit = browser->notesSplit();
+    s.script = browser->displayScript()->script();
+    s.zoomStep = browser->zoomStep();
+    s.save();
+}
+
+void LumoMainWindow::closeEvent(QCloseEvent *event)
+{
+    saveWindow();
+    QMainWindow::closeEvent(event);
 }
 
 void LumoMainWindow::createActions()
@@ -81,6 +141,22 @@ void LumoMainWindow::createActions()
     addBookmarkAction = newAction(tr("添加书签"), tr("添加书签(&A)"), &LumoWidget::addBookmark);
     modifyBookmarkAction = newAction(tr("修改书签"), tr("修改书签(&M)"), &LumoWidget::modifyBookmark);
     clearBookmarkAction = newAction(tr("清空书签"), tr("清空书签(&C)"), &LumoWidget::clearBookmark);
+
+    scriptGroup = new QActionGroup(this);
+    scriptGroup->setExclusive(true);
+    storedScriptAction = newScriptAction(tr("原文"), tr("按诗库原文显示"), DisplayScript::Stored);
+    simplifiedScriptAction =
+        newScriptAction(tr("简体"), tr("以简体字显示"), DisplayScript::Simplified);
+    traditionalScriptAction =
+        newScriptAction(tr("繁體"), tr("以繁體字顯示"), DisplayScript::Traditional);
+    showScript(browser->displayScript()->script());
+
+    zoomInAction = newAction(tr("放大三栏文字"), tr("放大"), &LumoWidget::zoomIn);
+    zoomInAction->setShortcuts(QKeySequence::ZoomIn);
+    zoomOutAction = newAction(tr("缩小三栏文字"), tr("缩小"), &LumoWidget::zoomOut);
+    zoomOutAction->setShortcuts(QKeySequence::ZoomOut);
+    zoomResetAction = newAction(tr("三栏文字恢复原始大小"), tr("原始大小"), &LumoWidget::zoomReset);
+    zoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 }
 
 void LumoMainWindow::createMenus()
@@ -109,6 +185,14 @@ void LumoMainWindow::createMenus()
     bookmarkMenu = menuBar()->addMenu(tr("书签(&B)"));
     bookmarkMenu->addActions({addBookmarkAction, modifyBookmarkAction, clearBookmarkAction});
     bookmarkMenu->addSeparator();
+
+    viewMenu = menuBar()->addMenu(tr("查看(&V)"));
+    viewMenu->addActions(scriptGroup->actions());
+    viewMenu->addSeparator();
+    viewMenu->addActions({zoomInAction, zoomOutAction, zoomResetAction});
+    // A script that cannot be chosen says why in its tip, which a menu hides by default.
+    viewMenu->setToolTipsVisible(true);
+    connect(viewMenu, &QMenu::aboutToShow, this, &LumoMainWindow::checkScripts);
 
     QMenu *helpMenu = menuBar()->addMenu(tr("帮助(&H)"));
     QAction *aboutItem = helpMenu->addAction(tr("关于(&A)"));
@@ -164,7 +248,61 @@ QAction *LumoMainWindow::newAction(const QString &description, const QString &me
     return action;
 }
 
+QAction *LumoMainWindow::newScriptAction(const QString &text, const QString &description,
+                                         DisplayScript::Script script)
+{
+    auto *action = new QAction(text, scriptGroup);
+    action->setCheckable(true);
+    action->setStatusTip(description);
+    connect(action, &QAction::triggered, this, [this, script] {
+        DisplayScript *display = browser->displayScript();
+        // Refused when its conversion cannot be loaded: the mark goes back.
+        if (!display->setScript(script))
+            showScript(display->script());
+    });
+    return action;
+}
+
+void LumoMainWindow::checkScripts()
+{
+    const DisplayScript *display = browser->displayScript();
+    for (QAction *action : {simplifiedScriptAction, traditionalScriptAction}) {
+        const auto script = action == simplifiedScriptAction ? DisplayScript::Simplified
+                                                             : DisplayScript::Traditional;
+        const bool available = display->isAvailable(script);
+        action->setEnabled(available);
+        action->setToolTip(available ? QString()
+                                     : tr("OpenCC 的转换数据无法载入：%1")
+                                           .arg(display->unavailableReason(script)));
+    }
+}
+
+void LumoMainWindow::showScript(DisplayScript::Script script)
+{
+    QAction *chosen = script == DisplayScript::Simplified    ? simplifiedScriptAction
+                      : script == DisplayScript::Traditional ? traditionalScriptAction
+                                                             : storedScriptAction;
+    if (chosen)
+        chosen->setChecked(true);
+    showBookmarks();
+    showPoetCount();
+}
+
+void LumoMainWindow::zoomChanged(int step)
+{
+    if (zoomInAction)
+        zoomInAction->setEnabled(step < PaneZoom::maxStep);
+    if (zoomOutAction)
+        zoomOutAction->setEnabled(step > PaneZoom::minStep);
+}
+
 void LumoMainWindow::bookmarkChanged(BookmarkList bml)
+{
+    bookmarks = bml;
+    showBookmarks();
+}
+
+void LumoMainWindow::showBookmarks()
 {
     if (!bookmarkMenu)
         return;
@@ -182,10 +320,15 @@ void LumoMainWindow::bookmarkChanged(BookmarkList bml)
     bookmarkMenu->addAction(clearBookmarkAction);
     bookmarkMenu->addSeparator();
 
-    for (const Bookmark &bm : bml) {
-        // The text is only shown; the entry's identity is its data, so "&" is doubled
-        // to appear as itself instead of as a mnemonic mark.
-        QString text = bm.text;
+    QStringList texts;
+    for (const Bookmark &bm : std::as_const(bookmarks))
+        texts << bm.text;
+    texts = browser->displayScript()->show(texts);
+    for (qsizetype i = 0; i < bookmarks.size(); ++i) {
+        const Bookmark bm = bookmarks.at(i);
+        // The text is only shown; the entry's identity is its data (the bookmark as
+        // stored), so "&" is doubled to appear as itself instead of as a mnemonic mark.
+        QString text = texts.at(i);
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *entry = bookmarkMenu->addAction(text);
         entry->setData(QVariant::fromValue(bm));
@@ -206,9 +349,19 @@ void LumoMainWindow::poemCount(int count)
 
 void LumoMainWindow::poetCount(QString poet, int count)
 {
+    poetName = poet;
+    poetTotal = count;
+    poetReported = true;
+    showPoetCount();
+}
+
+void LumoMainWindow::showPoetCount()
+{
     // One pass, so a "%2" inside the name stays as it is.
-    if (poetCountLabel)
-        poetCountLabel->setText(tr("%1的作品共%2首").arg(poet, QString::number(count)));
+    if (poetCountLabel && poetReported)
+        poetCountLabel->setText(tr("%1的作品共%2首")
+                                    .arg(browser->displayScript()->show(poetName),
+                                         QString::number(poetTotal)));
 }
 
 void LumoMainWindow::poemIndex(int index)

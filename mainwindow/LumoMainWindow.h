@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/BookmarkList.h"
+#include "text/DisplayScript.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -8,11 +9,15 @@
 class EmptyNotice;
 class LumoWidget;
 class QAction;
+class QActionGroup;
+class QCloseEvent;
 class QLabel;
 class QMenu;
+class WindowSettings;
 
 // The one top-level window: menus, tool bar and status labels around the browser.
 // Every command goes to a browser slot; every report of the browser arrives here.
+// It opens as it was left (WindowSettings) and keeps its settings when it is closed.
 class LumoMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -37,6 +42,9 @@ private slots:
 signals:
     void selectBookmark(Bookmark bm);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void createActions();
     void createMenus();
@@ -48,6 +56,17 @@ private:
                        void (LumoWidget::*command)(),
                        void (LumoWidget::*enabled)(bool) = nullptr,
                        const QString &icon = QString());
+    QAction *newScriptAction(const QString &text, const QString &description,
+                             DisplayScript::Script script);
+    // The bookmark entries and the poet's status text in the display script.
+    void showBookmarks();
+    void showPoetCount();
+    void showScript(DisplayScript::Script script);
+    // Disables a script whose conversion cannot be loaded, with the reason as its tip.
+    void checkScripts();
+    void zoomChanged(int step);
+    void restoreWindow(const WindowSettings &kept);
+    void saveWindow();
 
     LumoWidget *browser = nullptr;
     EmptyNotice *notice = nullptr;
@@ -65,8 +84,21 @@ private:
     QAction *addBookmarkAction = nullptr;
     QAction *modifyBookmarkAction = nullptr;
     QAction *clearBookmarkAction = nullptr;
+    QAction *storedScriptAction = nullptr;
+    QAction *simplifiedScriptAction = nullptr;
+    QAction *traditionalScriptAction = nullptr;
+    QActionGroup *scriptGroup = nullptr;
+    QAction *zoomInAction = nullptr;
+    QAction *zoomOutAction = nullptr;
+    QAction *zoomResetAction = nullptr;
     QMenu *bookmarkMenu = nullptr;
+    QMenu *viewMenu = nullptr;
     QLabel *poemCountLabel = nullptr;
     QLabel *poetCountLabel = nullptr;
     QLabel *poemIndexLabel = nullptr;
+    // What the browser last reported, as stored, to be shown again in another script.
+    BookmarkList bookmarks;
+    QString poetName;
+    int poetTotal = 0;
+    bool poetReported = false;
 };

@@ -1,6 +1,7 @@
 #include "browser/LumoWidget.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "tests/ConfigHome.h"
 #include "tests/ModalAnswer.h"
 #include "tests/TestDb.h"
 
@@ -64,6 +65,8 @@ private:
     QAction *action(const QString &statusTip) const;
     QList<QAction *> bookmarkEntries() const;
 
+    // Quitting saves the window's settings: into a folder of this program's own.
+    ConfigHome config;
     std::unique_ptr<TestDb> db;
     std::unique_ptr<LumoMainWindow> window;
     LumoWidget *browser = nullptr;
@@ -121,6 +124,7 @@ QString entryText(const QAction *a)
 void TestMainWindow::initTestCase()
 {
     qputenv("LUMO_RANDOM_SEED", "7");
+    QVERIFY(config.isValid());
     db = std::make_unique<TestDb>();
     QVERIFY(db->isOpen());
 }
@@ -254,7 +258,12 @@ void TestMainWindow::menus_data()
         << 3 << "书签(&B)"
         << QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-", "唐-李白-月下独酌"}
         << QStringList{"添加书签", "修改书签", "清空书签", "", ""};
-    QTest::newRow("help") << 4 << "帮助(&H)" << QStringList{"关于(&A)", "关于Qt(&Q)"}
+    QTest::newRow("view")
+        << 4 << "查看(&V)"
+        << QStringList{"原文", "简体", "繁體", "-", "放大", "缩小", "原始大小"}
+        << QStringList{"按诗库原文显示", "以简体字显示", "以繁體字顯示", "", "放大三栏文字",
+                       "缩小三栏文字", "三栏文字恢复原始大小"};
+    QTest::newRow("help") << 5 << "帮助(&H)" << QStringList{"关于(&A)", "关于Qt(&Q)"}
                           << QStringList{"", ""};
 }
 
@@ -266,14 +275,15 @@ void TestMainWindow::menus()
     QFETCH(QStringList, tips);
 
     const QList<QAction *> bar = window->menuBar()->actions();
-    QCOMPARE(bar.size(), 5);
+    QCOMPARE(bar.size(), 6);
     QCOMPARE(bar.at(position)->text(), title);
     QStringList gotEntries, gotTips;
     for (QAction *a : bar.at(position)->menu()->actions()) {
         gotEntries << entryText(a);
         gotTips << a->statusTip();
-        // The tool tip of a button is the same descriptive text.
-        if (!a->statusTip().isEmpty())
+        // The tool tip of a button is the same descriptive text; the script choices have
+        // none unless they cannot be chosen.
+        if (!a->statusTip().isEmpty() && !a->isCheckable())
             QCOMPARE(a->toolTip(), a->statusTip());
     }
     QCOMPARE(gotEntries, entries);
@@ -293,7 +303,7 @@ void TestMainWindow::accelerators()
     QFETCH(QKeySequence, key);
     QFETCH(QString, dialog);
 
-    // These two and nothing else carry a key.
+    // These and nothing else carry a key.
     QStringList keyed;
     for (QAction *m : window->menuBar()->actions()) {
         for (QAction *a : m->menu()->actions()) {
@@ -301,7 +311,9 @@ void TestMainWindow::accelerators()
                 keyed << a->text() + QLatin1Char('=') + a->shortcut().toString();
         }
     }
-    QCOMPARE(keyed, (QStringList{"退出(&Q)=Ctrl+Q", "关于(&A)=F1"}));
+    QCOMPARE(keyed, (QStringList{"退出(&Q)=Ctrl+Q", "放大=" + QKeySequence(QKeySequence::ZoomIn).toString(),
+                                 "缩小=" + QKeySequence(QKeySequence::ZoomOut).toString(),
+                                 "原始大小=Ctrl+0", "关于(&A)=F1"}));
 
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));

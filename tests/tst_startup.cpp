@@ -2,6 +2,7 @@
 #include "browser/LumoWidget.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "tests/ConfigHome.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,6 +27,8 @@ private slots:
     void emptyBrowser();
 
 private:
+    // No window settings kept: the window opens maximized.
+    ConfigHome config;
     QTemporaryDir elsewhere;
     QString home;
     QTranslator translator;
@@ -117,7 +120,7 @@ void TestStartup::emptyBrowser()
             ++actions;
         }
     }
-    QCOMPARE(actions, 5 + 7 + 4 + 4 + 2);
+    QCOMPARE(actions, 5 + 7 + 4 + 4 + 7 + 2);
     // Nothing below the bookmark commands and their separator.
     QCOMPARE(lumo->menuBar()->actions().at(3)->menu()->actions().size(), 4);
 

@@ -4,9 +4,15 @@
 
 #include <QByteArray>
 
-ChineseConverter::ChineseConverter(Direction direction) : way(direction)
+ChineseConverter::ChineseConverter(Direction direction, const QString &dataFolder)
+    : way(direction)
 {
-    opencc_t h = opencc_open(direction == ToTraditional ? "s2t.json" : "t2s.json");
+    QString config = direction == ToTraditional ? QStringLiteral("s2t.json")
+                                                : QStringLiteral("t2s.json");
+    // A configuration given by its path finds its dictionaries beside it.
+    if (!dataFolder.isEmpty())
+        config = dataFolder + QLatin1Char('/') + config;
+    opencc_t h = opencc_open(config.toUtf8().constData());
     if (h == reinterpret_cast<opencc_t>(-1)) {
         message = QString::fromUtf8(opencc_error());
         return;
@@ -18,6 +24,11 @@ ChineseConverter::~ChineseConverter()
 {
     if (handle)
         opencc_close(static_cast<opencc_t>(handle));
+}
+
+QString ChineseConverter::defaultDataFolder()
+{
+    return qEnvironmentVariable("LUMO_OPENCC_DATA");
 }
 
 bool ChineseConverter::isValid() const

@@ -11,10 +11,15 @@ class ChineseConverter
 public:
     enum Direction { ToTraditional, ToSimplified };
 
-    explicit ChineseConverter(Direction direction = ToTraditional);
+    // dataFolder holds OpenCC's configurations and dictionaries; empty for OpenCC's own.
+    explicit ChineseConverter(Direction direction = ToTraditional,
+                              const QString &dataFolder = defaultDataFolder());
     ~ChineseConverter();
     ChineseConverter(const ChineseConverter &) = delete;
     ChineseConverter &operator=(const ChineseConverter &) = delete;
+
+    // LUMO_OPENCC_DATA when set, else empty (OpenCC's own data).
+    static QString defaultDataFolder();
 
     // False when OpenCC or its data files cannot be loaded; error() says why.
     bool isValid() const;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "text/DisplayScript.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+// What the window keeps across restarts: its geometry and state (tool bar, docks), the
+// share of space between the panes, the display script and the text size. Kept in a file
+// of its own, ~/.config/lumo/window.conf ($XDG_CONFIG_HOME/lumo/window.conf), beside the
+// database settings, which hold the password and are never written here. A file edited by
+// hand or damaged gives what can be used of it: values out of range are clamped, and what
+// cannot be read is left at its default.
+class WindowSettings
+{
+public:
+    // QMainWindow::saveGeometry and saveState; empty: none kept (the window opens
+    // maximized).
+    QByteArray geometry;
+    QByteArray state;
+    // Two sizes each, in pixels; empty: none kept.
+    QList<int> poemSplit;
+    QList<int> notesSplit;
+    DisplayScript::Script script = DisplayScript::Stored;
+    int zoomStep = 0;
+
+    static QString path();
+    static WindowSettings load();
+    // False when the file could not be written.
+    bool save() const;
+
+    // Whether a window placed at `frame` can be reached on one of the screens (their
+    // available geometries): enough of it on one screen to be seen and taken hold of,
+    // and its top edge, where the title bar is, on that screen.
+    static bool isReachable(const QRect &frame, const QList<QRect> &screens);
+
+    // A split as the file held it: two sizes of 0 to maxPaneSize, not both 0; else empty.
+    static QList<int> validSplit(const QStringList &sizes);
+    static constexpr int maxPaneSize = 100000;
+};

@@ -1,0 +1,391 @@
+// The window across restarts and the panes' text size: the settings file on its own,
+// and the window that opens as it was left.
+#include "browser/LumoWidget.h"
+#include "browser/PaneZoom.h"
+#include "mainwindow/LumoMainWindow.h"
+#include "mainwindow/WindowSettings.h"
+#include "tests/ConfigHome.h"
+#include "tests/Fixture.h"
+#include "tests/TestDb.h"
+#include "text/DisplayScript.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <memory>
+
+using Sizes = QList<int>;
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void zoom_data();
+    void zoom();
+    void settingsFile_data();
+    void settingsFile();
+    void reachable_data();
+    void reachable();
+    void openedAsLeft();
+    void maximizedAsLeft();
+    void damagedFile_data();
+    void damagedFile();
+
+private:
+    void build();
+    QAction *action(const QString &text) const;
+    void writeSettings(const QByteArray &text);
+    QList<QRect> screens() const;
+
+    ConfigHome config;
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<LumoMainWindow> window;
+    LumoWidget *browser = nullptr;
+};
+
+namespace {
+
+QList<QTextEdit *> panes(LumoWidget *browser)
+{
+    return {browser->findChild<QTextEdit *>(QStringLiteral("Poem")),
+            browser->findChild<QTextEdit *>(QStringLiteral("Memo")),
+            browser->findChild<QTextEdit *>(QStringLiteral("Poet"))};
+}
+
+void wheel(QWidget *target, int delta, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+void TestWindow::initTestCase()
+{
+    QVERIFY(config.isValid());
+    db = std::make_unique<TestDb>();
+    QVERIFY(db->isOpen());
+}
+
+void TestWindow::init()
+{
+    Fixture::reset(*db);
+    QString longText;
+    for (int i = 0; i < 200; ++i)
+        longText += QStringLiteral("明月几时有，把酒问青天。\n");
+    Fixture::poem(*db, 1, "E", "宋", "0001", "苏轼", "0000", "水调歌头", longText);
+    Fixture::biography(*db, "E", "0001", QStringLiteral("苏轼，字子瞻。"));
+    Fixture::ready(*db);
+    QFile::remove(WindowSettings::path());
+}
+
+void TestWindow::cleanup()
+{
+    window.reset();
+    browser = nullptr;
+}
+
+void TestWindow::build()
+{
+    window = std::make_unique<LumoMainWindow>(nullptr, "Lumo Main Window");
+    browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
+    QVERIFY(browser);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+QAction *TestWindow::action(const QString &text) const
+{
+    for (QAction *m : window->menuBar()->actions()) {
+        for (QAction *a : m->menu()->actions()) {
+            if (a->text() == text)
+                return a;
+        }
+    }
+    return nullptr;
+}
+
+void TestWindow::writeSettings(const QByteArray &text)
+{
+    QFile file(WindowSettings::path());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+QList<QRect> TestWindow::screens() const
+{
+    QList<QRect> list;
+    for (const QScreen *screen : QGuiApplication::screens())
+        list << screen->availableGeometry();
+    return list;
+}
+
+// ---- Text size ---------------------------------------------------------------------------
+
+void TestWindow::zoom_data()
+{
+    // "+", "-", "0": the keys of 放大, 缩小 and 原始大小; "wN": Ctrl + wheel by N eighths of
+    // a degree over a pane (120 is one notch), "sN": the wheel without Ctrl.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("percent");
+
+    QTest::newRow("larger") << QStringList{"+"} << 1 << 110;
+    QTest::newRow("smaller") << QStringList{"-"} << -1 << 90;
+    QTest::newRow("up to 400 %") << QStringList(20, "+") << PaneZoom::maxStep << 400;
+    QTest::newRow("down to 50 %") << QStringList(20, "-") << PaneZoom::minStep << 50;
+    QTest::newRow("back to the start") << QStringList{"+", "+", "+", "0"} << 0 << 100;
+    QTest::newRow("wheel notch") << QStringList{"w120"} << 1 << 110;
+    QTest::newRow("two half notches") << QStringList{"w60", "w60"} << 1 << 110;
+    QTest::newRow("wheel back") << QStringList{"w-240"} << -2 << 80;
+    QTest::newRow("wheel without Ctrl scrolls") << QStringList{"s-240"} << 0 << 100;
+}
+
+void TestWindow::zoom()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, step);
+    QFETCH(int, percent);
+
+    build();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const QList<QTextEdit *> all = panes(browser);
+    const double start = all.at(0)->font().pointSizeF();
+    QCOMPARE(start, double(browser->font().pointSize()));
+    const int listSize = Fixture::box(*browser, "poet")->font().pointSize();
+    const int scrolled = all.at(0)->verticalScrollBar()->value();
+
+    for (const QString &s : steps) {
+        if (s == QLatin1String("+"))
+            QTest::keySequence(window.get(), QKeySequence::ZoomIn);
+        else if (s == QLatin1String("-"))
+            QTest::keySequence(window.get(), QKeySequence::ZoomOut);
+        else if (s == QLatin1String("0"))
+            QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_0));
+        else
+            wheel(all.at(0)->viewport(), s.mid(1).toInt(),
+                  s.startsWith(QLatin1Char('w')) ? Qt::ControlModifier : Qt::NoModifier);
+    }
+
+    QCOMPARE(browser->zoomStep(), step);
+    QCOMPARE(PaneZoom::percent(step), percent);
+    for (QTextEdit *pane : all)
+        QCOMPARE(pane->font().pointSizeF(), start * percent / 100);
+    // The lists keep their size.
+    QCOMPARE(Fixture::box(*browser, "poet")->font().pointSize(), listSize);
+    QCOMPARE(action(QStringLiteral("放大"))->isEnabled(), step < PaneZoom::maxStep);
+    QCOMPARE(action(QStringLiteral("缩小"))->isEnabled(), step > PaneZoom::minStep);
+    if (steps.first().startsWith(QLatin1Char('s')))
+        QVERIFY(all.at(0)->verticalScrollBar()->value() != scrolled);
+}
+
+// ---- The settings file ---------------------------------------------------------------------
+
+void TestWindow::settingsFile_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Sizes>("poemSplit");
+    QTest::addColumn<int>("script");
+    QTest::addColumn<int>("zoomStep");
+
+    const QByteArray head = "[window]\n";
+    QTest::newRow("no file") << QByteArray() << Sizes() << 0 << 0;
+    QTest::newRow("as saved") << head + "poemSplit=300, 500\nscript=traditional\nzoomStep=3\n"
+                              << Sizes{300, 500} << int(DisplayScript::Traditional) << 3;
+    QTest::newRow("zoom of 1000") << head + "zoomStep=1000\n" << Sizes() << 0 << PaneZoom::maxStep;
+    QTest::newRow("zoom far below") << head + "zoomStep=-99999999999\n" << Sizes() << 0
+                                    << PaneZoom::minStep;
+    QTest::newRow("zoom not a number") << head + "zoomStep=big\n" << Sizes() << 0 << 0;
+    QTest::newRow("unknown script") << head + "script=klingon\n" << Sizes() << 0 << 0;
+    QTest::newRow("sizes out of range") << head + "poemSplit=-5, 99999999999\n"
+                                        << Sizes{0, WindowSettings::maxPaneSize} << 0 << 0;
+    QTest::newRow("sizes not numbers") << head + "poemSplit=wide, narrow\n" << Sizes() << 0 << 0;
+    QTest::newRow("three sizes") << head + "poemSplit=1, 2, 3\n" << Sizes() << 0 << 0;
+    QTest::newRow("no sizes at all") << head + "poemSplit=0, 0\n" << Sizes() << 0 << 0;
+    QTest::newRow("garbage") << QByteArray("\x00\xff[[[=\x01geometry\n=zoomStep", 24) << Sizes()
+                             << 0 << 0;
+}
+
+void TestWindow::settingsFile()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(Sizes, poemSplit);
+    QFETCH(int, script);
+    QFETCH(int, zoomStep);
+
+    if (!text.isNull())
+        writeSettings(text);
+    const WindowSettings loaded = WindowSettings::load();
+    QCOMPARE(loaded.poemSplit, poemSplit);
+    QCOMPARE(int(loaded.script), script);
+    QCOMPARE(loaded.zoomStep, zoomStep);
+
+    // What is saved is what loads, and the database settings stay as they were.
+    const QString dbConf = config.file(QStringLiteral("lumo.conf"));
+    QFile conf(dbConf);
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    const QByteArray before = conf.readAll();
+    conf.close();
+    const QFile::Permissions mode = QFile::permissions(dbConf);
+    QCOMPARE(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    WindowSettings s = loaded;
+    s.geometry = QByteArray("\x01\xd9\xd0\xcb", 4);
+    s.notesSplit = {10, 20};
+    QVERIFY(s.save());
+    const WindowSettings again = WindowSettings::load();
+    QCOMPARE(again.geometry, s.geometry);
+    QCOMPARE(again.poemSplit, s.poemSplit);
+    QCOMPARE(again.notesSplit, s.notesSplit);
+    QCOMPARE(again.script, s.script);
+    QCOMPARE(again.zoomStep, s.zoomStep);
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    QCOMPARE(conf.readAll(), before);
+    QCOMPARE(QFile::permissions(dbConf), mode);
+    QCOMPARE(QFileInfo(WindowSettings::path()).dir().path(), QFileInfo(dbConf).dir().path());
+}
+
+void TestWindow::reachable_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<bool>("reachable");
+    // Two screens side by side: 0..799 and 800..1999.
+    QTest::newRow("on the first") << QRect(100, 100, 400, 300) << true;
+    QTest::newRow("across both") << QRect(700, 100, 400, 300) << true;
+    QTest::newRow("larger than both, from the corner") << QRect(0, 0, 5000, 4000) << true;
+    QTest::newRow("right of both") << QRect(2100, 100, 400, 300) << false;
+    QTest::newRow("a sliver on the edge") << QRect(1990, 100, 400, 300) << false;
+    QTest::newRow("title bar above the top") << QRect(100, -200, 400, 300) << false;
+    QTest::newRow("below the bottom") << QRect(100, 590, 400, 300) << false;
+    QTest::newRow("empty") << QRect() << false;
+}
+
+void TestWindow::reachable()
+{
+    QFETCH(QRect, frame);
+    QFETCH(bool, reachable);
+    const QList<QRect> screens{QRect(0, 0, 800, 600), QRect(800, 0, 1200, 600)};
+    QCOMPARE(WindowSettings::isReachable(frame, screens), reachable);
+}
+
+// ---- The window across restarts ---------------------------------------------------------
+
+void TestWindow::openedAsLeft()
+{
+    build();
+    // No file yet: maximized, as every start was before the window kept its settings.
+    QVERIFY(window->isMaximized());
+    window->showNormal();
+    window->setGeometry(QRect(60, 50, 620, 430));
+    QTRY_COMPARE(window->geometry(), QRect(60, 50, 620, 430));
+    // Shares that no layout gives by itself.
+    browser->setSplits({150, 350}, {50, 250});
+    QCoreApplication::processEvents();
+    const Sizes poem = browser->poemSplit();
+    const Sizes notes = browser->notesSplit();
+    QVERIFY2(poem.at(0) * 2 < poem.at(1) && notes.at(0) * 3 < notes.at(1),
+             qPrintable(QStringLiteral("%1 %2").arg(poem.at(0)).arg(notes.at(0))));
+    action(QStringLiteral("繁體"))->trigger();
+    browser->zoomIn();
+    browser->zoomIn();
+    QVERIFY(window->close());
+
+    build();
+    QVERIFY(!window->isMaximized());
+    QCOMPARE(window->geometry(), QRect(60, 50, 620, 430));
+    QCOMPARE(browser->poemSplit(), poem);
+    QCOMPARE(browser->notesSplit(), notes);
+    QCOMPARE(browser->displayScript()->script(), DisplayScript::Traditional);
+    QVERIFY(action(QStringLiteral("繁體"))->isChecked());
+    QCOMPARE(Fixture::box(*browser, "poet")->currentText(), QStringLiteral("蘇軾"));
+    QCOMPARE(browser->zoomStep(), 2);
+    QCOMPARE(panes(browser).at(1)->font().pointSizeF(), browser->font().pointSize() * 1.25);
+}
+
+void TestWindow::maximizedAsLeft()
+{
+    build();
+    window->showNormal();
+    window->setGeometry(QRect(60, 50, 620, 430));
+    QTRY_VERIFY(!window->isMaximized());
+    window->showMaximized();
+    QTRY_VERIFY(window->isMaximized());
+    QVERIFY(window->close());
+
+    build();
+    QVERIFY(window->isMaximized());
+    // Leaving maximized goes back to where the reader had put it.
+    window->showNormal();
+    QTRY_COMPARE(window->geometry(), QRect(60, 50, 620, 430));
+}
+
+void TestWindow::damagedFile_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<int>("zoomStep");
+
+    const QByteArray head = "[window]\n";
+    QTest::newRow("geometry garbage") << head + "geometry=@ByteArray(\\x1\\xd9\\xd0\\xcbnonsense)\n"
+                                      << true << 0;
+    QTest::newRow("geometry as text") << head + "geometry=800x600+0+0\nstate=docked\n" << true << 0;
+    QTest::newRow("from a larger screen") << QByteArray("larger") << false << 0;
+    QTest::newRow("zoom of 1000, splits of nothing")
+        << head + "zoomStep=1000\npoemSplit=a, b\nnotesSplit=-1\nscript=\\0\n" << true
+        << PaneZoom::maxStep;
+}
+
+void TestWindow::damagedFile()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, maximized);
+    QFETCH(int, zoomStep);
+
+    if (text == "larger") {
+        // Left far out on a screen this machine does not have.
+        build();
+        window->showNormal();
+        window->setGeometry(QRect(5000, 4000, 3000, 2000));
+        QTRY_COMPARE(window->geometry().topLeft(), QPoint(5000, 4000));
+        QVERIFY(window->close());
+        window.reset();
+    } else {
+        writeSettings(text);
+    }
+
+    build();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->isMaximized(), maximized);
+    QVERIFY2(WindowSettings::isReachable(window->geometry(), screens()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(window->geometry().x())
+                            .arg(window->geometry().y())
+                            .arg(window->geometry().width())
+                            .arg(window->geometry().height())));
+    QCOMPARE(browser->zoomStep(), zoomStep);
+    QCOMPARE(browser->displayScript()->script(), DisplayScript::Stored);
+    for (int size : browser->poemSplit())
+        QVERIFY(size > 0);
+    // Closed again, the file is whole once more.
+    QVERIFY(window->close());
+    QCOMPARE(WindowSettings::load().zoomStep, zoomStep);
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

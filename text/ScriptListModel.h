@@ -1,0 +1,50 @@
+#pragma once
+
+#include "text/DisplayScript.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+
+// A list of stored texts, shown in the display script: the entries of a combo box.
+// Positions are those of the stored list in every script, and StoredTextRole gives the
+// stored text. A row is converted when it is first shown in a script, together with the
+// rows after it in one call of OpenCC, and kept until the texts are replaced: the Song
+// dynasty lists 9,816 poets and 陸游 9,416 titles, and converting a whole list costs more
+// than filling it, while a closed combo box shows one entry.
+class ScriptListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { StoredTextRole = Qt::UserRole + 1 };
+
+    explicit ScriptListModel(const DisplayScript *script, QObject *parent = nullptr);
+
+    // Replaces the texts (a model reset: a view's current entry becomes its first).
+    void setTexts(const QStringList &stored);
+    QStringList texts() const { return stored; }
+    // The stored text at a row; empty outside the list.
+    QString text(int row) const { return stored.value(row); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // Rows converted together when one of them is first shown.
+    static constexpr int block = 256;
+
+private:
+    QString shown(int row) const;
+    void scriptChanged();
+
+    // A view may outlive the script by a moment as a window is taken down: then the
+    // stored texts are shown.
+    QPointer<const DisplayScript> script;
+    QStringList stored;
+    // Per script, the converted texts and which rows hold one; Stored needs none.
+    mutable std::array<QStringList, 3> converted;
+    mutable std::array<QList<bool>, 3> done;
+};
