@@ -254,13 +254,14 @@ void TestSetup::startInstance()
 
 void TestSetup::startFailsWithReason()
 {
-    // A data folder that cannot be made (even by root): the script's own words come back.
+    // A data folder that cannot be made (even by root): the script's own words come back,
+    // naming it.
     const QString root = tmp.filePath(QStringLiteral("blocked"));
     isolate(root);
     QVERIFY(QDir().mkpath(root));
     makeProgram(root + QStringLiteral("/data"));
     const QString failure = InstanceStart::start(nullptr);
-    QVERIFY2(failure.contains(QLatin1String("Not a directory")), qPrintable(failure));
+    QVERIFY2(failure.contains(root + QStringLiteral("/data")), qPrintable(failure));
 }
 
 QString TestSetup::stamp()
