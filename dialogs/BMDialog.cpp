@@ -16,6 +16,7 @@ BMDialog::BMDialog(QWidget *parent, const char *name) : QDialog(parent)
     setObjectName(QLatin1String(name));
     setModal(true);
     setWindowTitle(tr("Lumo Qt版"));
+    setSizeGripEnabled(true);
 
     auto *vLayout = new QVBoxLayout(this);
     vLayout->setContentsMargins(10, 10, 10, 10);
@@ -25,6 +26,10 @@ BMDialog::BMDialog(QWidget *parent, const char *name) : QDialog(parent)
     bookmarkTable->verticalHeader()->hide();
     bookmarkTable->horizontalHeader()->hide();
     bookmarkTable->setColumnWidth(0, 300);
+    // The dialog opens wide enough for the whole column (and as tall as its rows, up to
+    // two thirds of the screen); the column then follows the dialog's width.
+    bookmarkTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    bookmarkTable->horizontalHeader()->setStretchLastSection(true);
     vLayout->addWidget(bookmarkTable, 0);
 
     auto *hLayout = new QHBoxLayout();

@@ -183,6 +183,10 @@ void LumoMainWindow::createMenus()
     // The bookmark entries follow the separator (bookmarkChanged); each carries its
     // bookmark, so the three commands never select one.
     bookmarkMenu = menuBar()->addMenu(tr("书签(&B)"));
+    // However many bookmarks there are, one column that scrolls (by mouse wheel, the
+    // arrows at its ends and the keys), not columns across the whole screen.
+    bookmarkMenu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
+    bookmarkMenu->setToolTipsVisible(true);
     bookmarkMenu->addActions({addBookmarkAction, modifyBookmarkAction, clearBookmarkAction});
     bookmarkMenu->addSeparator();
 
@@ -324,13 +328,20 @@ void LumoMainWindow::showBookmarks()
     for (const Bookmark &bm : std::as_const(bookmarks))
         texts << bm.text;
     texts = browser->displayScript()->show(texts);
+    // A title can run to 250 characters: an entry shows at most about forty, and the
+    // whole text as its tool tip, so that the column stays narrow.
+    const QFontMetrics metrics(bookmarkMenu->font());
+    const int widest = metrics.horizontalAdvance(QChar(0x5B57)) * 40;
     for (qsizetype i = 0; i < bookmarks.size(); ++i) {
         const Bookmark bm = bookmarks.at(i);
         // The text is only shown; the entry's identity is its data (the bookmark as
         // stored), so "&" is doubled to appear as itself instead of as a mnemonic mark.
-        QString text = texts.at(i);
+        QString text = metrics.elidedText(texts.at(i), Qt::ElideRight, widest);
+        const bool cut = text != texts.at(i);
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *entry = bookmarkMenu->addAction(text);
+        if (cut)
+            entry->setToolTip(texts.at(i));
         entry->setData(QVariant::fromValue(bm));
         connect(entry, &QAction::triggered, this, [this, bm] { emit selectBookmark(bm); });
     }

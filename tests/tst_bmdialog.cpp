@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
@@ -14,6 +16,8 @@ class TestBMDialog : public QObject
 
 private slots:
     void layout();
+    void fitsItsColumn_data();
+    void fitsItsColumn();
     void choice_data();
     void choice();
 };
@@ -70,6 +74,40 @@ void TestBMDialog::layout()
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 0)->text(), duzhuoB.text);
     QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+}
+
+void TestBMDialog::fitsItsColumn_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("three") << 3;
+    QTest::newRow("2,000") << 2000;
+}
+
+// The dialog opens wide enough for its column, and the user may make it larger.
+void TestBMDialog::fitsItsColumn()
+{
+    QFETCH(int, rows);
+    BookmarkList list;
+    for (int i = 0; i < rows; ++i)
+        list.append(Bookmark("T", "0001", QString::number(i), QStringLiteral("唐-李白-诗%1").arg(i)));
+    BMDialog dialog(nullptr, "bmdialog");
+    dialog.setBookmarks(list);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    auto *table = dialog.findChild<QTableWidget *>();
+    QVERIFY(table);
+    QCOMPARE(table->verticalScrollBar()->isVisible(), rows > 3);
+    QVERIFY2(table->viewport()->width() >= 300, qPrintable(QString::number(table->viewport()->width())));
+    QVERIFY(table->columnWidth(0) >= 300);
+    QVERIFY(table->columnWidth(0) <= table->viewport()->width());
+    QVERIFY(dialog.frameGeometry().height() <= dialog.screen()->availableGeometry().height());
+
+    QVERIFY(dialog.isSizeGripEnabled());
+    QVERIFY(dialog.maximumWidth() > dialog.width() && dialog.maximumHeight() > dialog.height());
+    dialog.resize(dialog.width() + 200, dialog.height() + 100);
+    QTRY_COMPARE(table->columnWidth(0), table->viewport()->width());
+    QVERIFY(table->columnWidth(0) >= 500);
 }
 
 void TestBMDialog::choice_data()

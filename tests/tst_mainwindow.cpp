@@ -19,7 +19,9 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QScreen>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <algorithm>
@@ -53,6 +55,7 @@ private slots:
     void aboutBoxes_data();
     void aboutBoxes();
     void bookmarkMenu();
+    void manyBookmarks();
     void bookmarkIdentity();
     void bookmarkCommandsSelectNothing();
     void emptyNotice_data();
@@ -561,6 +564,58 @@ void TestMainWindow::bookmarkMenu()
     QCOMPARE(texts, (QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-"}));
     // The commands are the window's own actions, kept through every rebuild.
     QCOMPARE(menu(QStringLiteral("书签(&B)"))->actions().at(0), action(QStringLiteral("添加书签")));
+}
+
+// 2,000 bookmarks: one column that fits on the screen and scrolls, every entry reachable
+// with the keys and with the mouse.
+void TestMainWindow::manyBookmarks()
+{
+    BookmarkList list;
+    for (int i = 0; i < 2000; ++i)
+        list.append(Bookmark("T", "0001", QString::number(i), QStringLiteral("唐-李白-诗%1").arg(i)));
+    // Some titles of 元曲 run to 250 characters.
+    const QString title = QStringLiteral("元-关汉卿-") + QString(250, QChar(0x66F2));
+    list[7].text = title;
+    window->bookmarkChanged(list);
+    QMenu *bookmarks = menu(QStringLiteral("书签(&B)"));
+    const QList<QAction *> entries = bookmarkEntries();
+    QCOMPARE(entries.size(), 2000);
+    bookmarks->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(bookmarks));
+    const auto shown = [&](QAction *a) { return bookmarks->rect().contains(bookmarks->actionGeometry(a)); };
+
+    QVERIFY(bookmarks->frameGeometry().height() <= bookmarks->screen()->geometry().height());
+    // The long title is cut, whole in its tool tip; the column stays narrow.
+    QVERIFY(entries.at(7)->text().startsWith(QStringLiteral("元-关汉卿-曲")));
+    QVERIFY(entries.at(7)->text().size() < 60);
+    QCOMPARE(entries.at(7)->toolTip(), title);
+    QCOMPARE(entries.at(6)->toolTip(), list[6].text);
+    QVERIFY(bookmarks->width() < QFontMetrics(bookmarks->font()).horizontalAdvance(title) / 4);
+    for (QAction *a : bookmarks->actions())
+        QCOMPARE(bookmarks->actionGeometry(a).x(), bookmarks->actionGeometry(entries.first()).x());
+    QVERIFY(!shown(entries.last()));
+
+    // The keys: to the last entry and back to the first.
+    QTest::keyClick(bookmarks, Qt::Key_End);
+    QCOMPARE(bookmarks->activeAction(), entries.last());
+    QVERIFY(shown(entries.last()));
+    QTest::keyClick(bookmarks, Qt::Key_Home);
+    QVERIFY(shown(bookmarks->actions().first()));
+    QVERIFY(!shown(entries.last()));
+
+    // The mouse: the wheel down to the last entry, and a click on it.
+    for (int i = 0; i < entries.size() && !shown(entries.last()); ++i) {
+        const QPoint at = bookmarks->rect().center();
+        QWheelEvent wheel(at, bookmarks->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bookmarks, &wheel);
+    }
+    QVERIFY(shown(entries.last()));
+    QSignalSpy select(window.get(), &LumoMainWindow::selectBookmark);
+    QTest::mouseClick(bookmarks, Qt::LeftButton, {}, bookmarks->actionGeometry(entries.last()).center());
+    QTRY_VERIFY(!bookmarks->isVisible());
+    QCOMPARE(select.count(), 1);
+    QCOMPARE(select.at(0).at(0).value<Bookmark>(), list.last());
 }
 
 void TestMainWindow::bookmarkIdentity()
