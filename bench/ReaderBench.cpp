@@ -239,6 +239,17 @@ void fillMemory(const QString &database)
                        "ORDER BY id LIMIT 500").arg(database, benchDb));
 }
 
+QtMessageHandler passOn = nullptr;
+
+// The offscreen platform has no window manager to hand a window's size hints to, and says
+// so each time a window is shown; the figures are easier to read without it.
+void withoutSizeHintNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    passOn(type, context, message);
+}
+
 long peakMegabytes()
 {
     rusage usage{};
@@ -252,6 +263,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LUMO_RANDOM_SEED", "2026");
+    passOn = qInstallMessageHandler(withoutSizeHintNotes);
     QApplication app(argc, argv);
     // As in the program: every name read from the database passes Qt's translation look-up.
     QTranslator translator;
