@@ -7,7 +7,7 @@
 // the package into the scratch database "lumo_bench" (kept with --reuse), copies it into
 // "lumo_bench_base" without secondary indexes, adds 10,000 history rows and 500
 // bookmarks to both, then drives LumoWidget offscreen through its slots and the lists'
-// activated signals.
+// activated signals, and types into the lists as an input method does.
 
 #include "browser/BookmarkList.h"
 #include "browser/LumoWidget.h"
@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -107,6 +109,30 @@ void activate(QComboBox *box, int index)
     emit box->activated(index);
 }
 
+// Where the application delivers typing: to an open popup, else to the list.
+QWidget *receiver(QComboBox *box)
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return box;
+}
+
+// A character picked in an input method, which is how Chinese arrives.
+void commit(QComboBox *box, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(receiver(box), &event);
+}
+
+void closePopup(QComboBox *box)
+{
+    if (!QApplication::activePopupWidget())
+        return;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver(box), &escape);
+}
+
 // The fixed points of the collection that the actions move between.
 struct Points
 {
@@ -178,6 +204,38 @@ Results runActions(const QString &database, int runs, const Points &p, const QSt
                                   [&](int i) { w->selectBookmark(bookmarks.value((i * 37) % bookmarks.size())); });
     r["educe"] = measure(runs, [](int) {},
                          [&](int) { LumoWidget::writeExport(exportFile, w->exportText()); });
+
+    // Typing into 宋's poets. A list's names are normalized when a text is first matched
+    // against them: the first key after 唐's poets were filtered pays for that.
+    const QStringList names{QStringLiteral("陸游"), QStringLiteral("蘇軾"), QStringLiteral("王安石"),
+                            QStringLiteral("楊萬里"), QStringLiteral("范成大")};
+    const auto name = [&](int i) { return names[i % names.size()]; };
+    r["filter 宋's poets, first key"] = measure(runs,
+                                                [&](int) {
+                                                    activate(dynasty, tang);
+                                                    commit(poet, QStringLiteral("李"));
+                                                    closePopup(poet);
+                                                    activate(dynasty, song);
+                                                },
+                                                [&](int i) { commit(poet, name(i).left(1)); });
+    r["filter 宋's poets, next key"] = measure(runs,
+                                               [&](int i) {
+                                                   closePopup(poet);
+                                                   commit(poet, name(i).left(1));
+                                               },
+                                               [&](int i) { commit(poet, name(i).mid(1, 1)); });
+    closePopup(poet);
+    const QStringList words{QStringLiteral("春"), QStringLiteral("夜"), QStringLiteral("山"),
+                            QStringLiteral("雨"), QStringLiteral("示")};
+    r["filter 陸游's poems, first key"] = measure(runs,
+                                                 [&](int) {
+                                                     activate(poet, 0);
+                                                     commit(poem, QStringLiteral("詩"));
+                                                     closePopup(poem);
+                                                     activate(poet, luYou);
+                                                 },
+                                                 [&](int i) { commit(poem, words[i % words.size()]); });
+    closePopup(poem);
     delete w;
     return r;
 }
@@ -323,7 +381,8 @@ int main(int argc, char *argv[])
         QStringLiteral("recordNext (next poet)"), QStringLiteral("recordLast"),
         QStringLiteral("recordRandom"), QStringLiteral("recordNumber"), QStringLiteral("historyPrev"),
         QStringLiteral("historyNext"), QStringLiteral("addBookmark"), QStringLiteral("selectBookmark"),
-        QStringLiteral("educe")};
+        QStringLiteral("educe"), QStringLiteral("filter 宋's poets, first key"),
+        QStringLiteral("filter 宋's poets, next key"), QStringLiteral("filter 陸游's poems, first key")};
 
     out << "\n" << runs << " runs each, milliseconds (median / slowest), SQL statements per action\n\n";
     out << "| action | ours median | ours slowest | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";

@@ -1,5 +1,7 @@
 #include "browser/CatalogueList.h"
 
+#include "browser/FilterPopup.h"
+#include "browser/ListFilter.h"
 #include "browser/LumoWidget.h"
 
 #include "text/ScriptListModel.h"
@@ -12,6 +14,16 @@ CatalogueList::CatalogueList(QComboBox *box, const DisplayScript *script)
     // A string model filled in one step: the Song dynasty lists about 9,800 poets and
     // 陸游 about 9,400 poems.
     combo->setModel(names);
+}
+
+void CatalogueList::filterAsTyped()
+{
+    if (popup)
+        return;
+    popup = new FilterPopup(combo);
+    // Matched on the names as stored, which normalize alike in every display script and
+    // are read without converting the whole list for display.
+    popup->filter()->setFilterRole(ScriptListModel::StoredTextRole);
 }
 
 QString CatalogueList::code(int position)

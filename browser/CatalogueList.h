@@ -10,6 +10,7 @@
 #include <functional>
 
 class DisplayScript;
+class FilterPopup;
 class QComboBox;
 class ScriptListModel;
 
@@ -25,6 +26,11 @@ public:
     CatalogueList(QComboBox *box, const DisplayScript *script);
 
     QComboBox *box() const { return combo; }
+
+    // Typed text narrows the list to the entries that hold it (FilterPopup) instead of
+    // jumping to one; a choice there is a choice of the same entry in the whole list.
+    void filterAsTyped();
+    FilterPopup *filterPopup() const { return popup; }
 
     // The code at a position. A position with no code reads as an empty code and is kept
     // so, as the selection chain expects of an absent position.
@@ -50,6 +56,7 @@ private:
 
     QComboBox *combo;
     ScriptListModel *names;
+    FilterPopup *popup = nullptr;
     QMap<int, QString> codes;
     QString filledStamp;
     QStringList filledParents;

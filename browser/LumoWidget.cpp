@@ -79,6 +79,9 @@ LumoWidget::LumoWidget(QWidget *parent, const char *name)
     dynastyList = new CatalogueList(dynastyBox, display.get());
     poetList = new CatalogueList(poetBox, display.get());
     poemList = new CatalogueList(poemBox, display.get());
+    // 宋 lists about 9,800 poets and 陸游 about 9,400 poems: typing narrows them.
+    poetList->filterAsTyped();
+    poemList->filterAsTyped();
     gridLayout->addWidget(dynastyBox, 0, 0, 1, 2);
     gridLayout->addWidget(poetBox, 0, 2, 1, 2);
     gridLayout->addWidget(poemBox, 0, 4, 1, 3);

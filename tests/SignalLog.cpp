@@ -2,6 +2,8 @@
 
 #include "browser/LumoWidget.h"
 
+#include <QComboBox>
+
 SignalLog::SignalLog(LumoWidget *w) : QObject(w)
 {
     auto put = [this](const char *name, const QString &args) {
@@ -32,6 +34,18 @@ SignalLog::SignalLog(LumoWidget *w) : QObject(w)
         bookmarkLists << list;
         put("bookmarkChanged", QString::number(list.size()));
     });
+}
+
+void SignalLog::addList(QComboBox *box)
+{
+    const QString name = box->objectName();
+    auto put = [this, name](const char *signal, const QString &args) {
+        entries << QStringLiteral("%1.%2(%3)").arg(name, QLatin1String(signal), args);
+    };
+    connect(box, &QComboBox::currentIndexChanged, this,
+            [=](int i) { put("currentIndexChanged", QString::number(i)); });
+    connect(box, &QComboBox::activated, this, [=](int i) { put("activated", QString::number(i)); });
+    connect(box, &QComboBox::textActivated, this, [=](const QString &t) { put("textActivated", t); });
 }
 
 void SignalLog::clear()

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class LumoWidget;
+class QComboBox;
 
 // Every signal of one browser in the order it came, as "name(arguments)", so that a test
 // can compare what one operation reported, and in which order, in a single line.
@@ -16,6 +17,9 @@ class SignalLog : public QObject
 
 public:
     explicit SignalLog(LumoWidget *widget);
+
+    // Logs a list's own signals too, as "poet.activated(2)", in the same order.
+    void addList(QComboBox *box);
 
     QStringList entries;
     // The lists that bookmarkChanged carried, in order.

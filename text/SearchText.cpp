@@ -2,6 +2,11 @@
 
 #include "text/ChineseConverter.h"
 
+#include <QThread>
+#include <QtConcurrent>
+
+#include <algorithm>
+
 namespace {
 
 // One converter per thread: the importer normalizes on all cores at once.
@@ -30,7 +35,44 @@ bool separates(char32_t c)
     }
 }
 
+// One piece of a list: its texts joined by line feeds and converted in one call. No
+// conversion reaches across a line feed; a piece whose texts hold one themselves comes
+// back with another count of lines and is converted text by text instead.
+QStringList normalizePiece(const QStringList &texts)
+{
+    const QChar separator = QLatin1Char('\n');
+    QStringList result = SearchText::normalize(texts.join(separator)).split(separator);
+    if (result.size() != texts.size()) {
+        result.clear();
+        for (const QString &text : texts)
+            result << SearchText::normalize(text);
+    }
+    return result;
+}
+
 } // namespace
+
+QStringList SearchText::normalizeAll(const QStringList &texts)
+{
+    // Pieces of about 2,000 characters, one for each core at most: smaller ones cost more
+    // in calls and threads than they save.
+    qsizetype characters = 0;
+    for (const QString &text : texts)
+        characters += text.size() + 1;
+    const qsizetype pieces = std::clamp<qsizetype>(characters / 2000, 1, QThread::idealThreadCount());
+    if (pieces == 1)
+        return normalizePiece(texts);
+    QList<QStringList> split;
+    const qsizetype step = (texts.size() + pieces - 1) / pieces;
+    for (qsizetype i = 0; i < texts.size(); i += step)
+        split << texts.mid(i, step);
+    const QList<QStringList> done = QtConcurrent::blockingMapped(split, normalizePiece);
+    QStringList result;
+    result.reserve(texts.size());
+    for (const QStringList &piece : done)
+        result << piece;
+    return result;
+}
 
 QString SearchText::normalize(const QString &text)
 {

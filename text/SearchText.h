@@ -10,6 +10,9 @@ class SearchText
 {
 public:
     static QString normalize(const QString &text);
+    // normalize() of each text, for a long list at once: the texts are converted in a few
+    // pieces on all cores, since OpenCC takes about a microsecond a character.
+    static QStringList normalizeAll(const QStringList &texts);
 
     // The query's words, normalized: every character of Unicode general category Z
     // (separators) or P (punctuation) separates words; every other character is part of
