@@ -261,7 +261,8 @@ bool importPackage(const QString &package, bool reuse)
     return import.exitStatus() == QProcess::NormalExit && import.exitCode() == 0;
 }
 
-// The baseline's database: the five tables with their keys only, no summary tables.
+// The baseline's database: the five tables with their keys only, no summary tables. The
+// bookmarks keep their unique key: it is what makes an added bookmark one per poem.
 bool copyBaseline()
 {
     run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(baseDb));
@@ -271,7 +272,7 @@ bool copyBaseline()
         {QStringLiteral("poet"), {}},
         {QStringLiteral("poem"), {QStringLiteral("poem_poet")}},
         {QStringLiteral("history"), {QStringLiteral("history_time")}},
-        {QStringLiteral("bookmark"), {QStringLiteral("bookmark_key")}}};
+        {QStringLiteral("bookmark"), {}}};
     for (const auto &[table, indexes] : secondary) {
         if (!run(QStringLiteral("CREATE TABLE `%1`.%2 LIKE `%3`.%2").arg(baseDb, table, benchDb)))
             return false;
