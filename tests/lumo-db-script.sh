@@ -38,6 +38,9 @@ check "a password was generated" '[ ${#password} -ge 16 ]'
 check "the password is never printed" '[[ "$out1$out2" != *"$password"* ]]'
 check "temporary tables in its own folder" \
     '[ "$("$script" query "SELECT @@tmpdir" --dir "$dir/db" 2>/dev/null)" = "$dir/db/tmp" ] && [ -e "$other" ]'
+check "the search engine is loaded, without its own record of operations" \
+    '[ "$("$script" query "SELECT CONCAT(COUNT(*), @@mroonga_enable_operations_recording, @@mroonga_lock_timeout)
+        FROM information_schema.engines WHERE engine = \"Mroonga\"" --dir "$dir/db")" = 1OFF5000 ]'
 check "no TCP port" '! grep -q "port: [1-9]" "$dir/db/mysqld.log"'
 check "the user lumo logs in with it" \
     'mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -e "SELECT 1" lumo 2>/dev/null | grep -q 1'
