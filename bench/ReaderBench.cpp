@@ -300,11 +300,15 @@ void fillMemory(const QString &database)
 
 QtMessageHandler passOn = nullptr;
 
-// The offscreen platform has no window manager to hand a window's size hints to, and says
-// so each time a window is shown; the figures are easier to read without it.
-void withoutSizeHintNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// The offscreen platform has no window manager to hand a window's size hints to, nor a
+// keyboard for a popup to grab, and says so each time a window or the lists' popup is
+// shown; the figures are easier to read without it.
+void withoutPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+    static const QStringList notes{QStringLiteral("This plugin does not support propagateSizeHints()"),
+                                   QStringLiteral("This plugin does not support raise()"),
+                                   QStringLiteral("This plugin does not support grabbing the keyboard")};
+    if (notes.contains(message))
         return;
     passOn(type, context, message);
 }
@@ -322,7 +326,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LUMO_RANDOM_SEED", "2026");
-    passOn = qInstallMessageHandler(withoutSizeHintNotes);
+    passOn = qInstallMessageHandler(withoutPlatformNotes);
     QApplication app(argc, argv);
     // As in the program: every name read from the database passes Qt's translation look-up.
     QTranslator translator;
