@@ -7,13 +7,17 @@
 // the package into the scratch database "lumo_bench" (kept with --reuse), copies it into
 // "lumo_bench_base" without secondary indexes, adds 10,000 history rows and 500
 // bookmarks to both, then drives LumoWidget offscreen through its slots and the lists'
-// activated signals, and types into the lists as an input method does.
+// activated signals, and types into the lists as an input method does: ours as stored
+// (原文) and in simplified script (简体), the baseline as stored; then the switches of
+// the display script with 宋's poets and 陸游's poems listed.
 
 #include "browser/BookmarkList.h"
 #include "browser/LumoWidget.h"
 #include "db/DbSettings.h"
 #include "db/QueryMode.h"
 #include "db/Sql.h"
+#include "text/DisplayScript.h"
+#include "text/ScriptListModel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -98,9 +102,10 @@ Timing measure(int runs, const std::function<void(int)> &prepare, const std::fun
     return t;
 }
 
+// The position of a stored name, whatever the script shows.
 int indexOf(QComboBox *box, const QString &text)
 {
-    return box->findText(text, Qt::MatchExactly);
+    return box->findData(text, ScriptListModel::StoredTextRole, Qt::MatchExactly);
 }
 
 void activate(QComboBox *box, int index)
@@ -143,7 +148,8 @@ struct Points
 
 using Results = std::map<QString, Timing>;
 
-Results runActions(const QString &database, int runs, const Points &p, const QString &exportFile)
+Results runActions(const QString &database, int runs, const Points &p, const QString &exportFile,
+                   DisplayScript::Script script, bool switches)
 {
     qputenv("LUMO_DB_NAME", database.toUtf8());
     Results r;
@@ -153,6 +159,8 @@ Results runActions(const QString &database, int runs, const Points &p, const QSt
                             [&](int) {
                                 w = new LumoWidget(nullptr, "Lumo Widget");
                                 w->resize(1200, 800);
+                                // As the window does, before the lists are first filled.
+                                w->displayScript()->setScript(script);
                                 w->initialize();
                                 w->show();
                             });
@@ -236,6 +244,29 @@ Results runActions(const QString &database, int runs, const Points &p, const QSt
                                                  },
                                                  [&](int i) { commit(poem, words[i % words.size()]); });
     closePopup(poem);
+
+    if (switches) {
+        // Each from freshly filled lists, so that nothing converted before is reused: the
+        // Song dynasty's 9,816 poets and 陸游's 9,416 titles, his poem and biography on show.
+        DisplayScript *display = w->displayScript();
+        // The 查看 menu has loaded both conversions by the time it shows its choices.
+        display->isAvailable(DisplayScript::Simplified);
+        display->isAvailable(DisplayScript::Traditional);
+        const auto fresh = [&](DisplayScript::Script from) {
+            display->setScript(from);
+            activate(dynasty, tang);
+            activate(dynasty, song);
+            activate(poet, luYou);
+        };
+        const struct { const char *name; DisplayScript::Script from, to; } steps[] = {
+            {"script 原文 → 简体", DisplayScript::Stored, DisplayScript::Simplified},
+            {"script 简体 → 繁體", DisplayScript::Simplified, DisplayScript::Traditional},
+            {"script 繁體 → 原文", DisplayScript::Traditional, DisplayScript::Stored}};
+        for (const auto &step : steps) {
+            r[QString::fromUtf8(step.name)] = measure(runs, [&](int) { fresh(step.from); },
+                                                      [&](int) { display->setScript(step.to); });
+        }
+    }
     delete w;
     return r;
 }
@@ -374,10 +405,16 @@ int main(int argc, char *argv[])
     QTemporaryDir tmp;
     const QString exportFile = tmp.filePath(QStringLiteral("poem.txt"));
     QueryMode::setLiteral(false);
-    const Results ours = runActions(benchDb, runs, points, exportFile);
+    const Results ours = runActions(benchDb, runs, points, exportFile, DisplayScript::Stored, true);
+    // From the same history and bookmarks as the first run.
+    fillMemory(benchDb);
+    const Results simplified =
+        runActions(benchDb, runs, points, exportFile, DisplayScript::Simplified, false);
     const long oursPeak = peakMegabytes();
     QueryMode::setLiteral(true);
-    const Results base = baseline ? runActions(baseDb, runs, points, exportFile) : Results();
+    const Results base = baseline ? runActions(baseDb, runs, points, exportFile,
+                                               DisplayScript::Stored, false)
+                                  : Results();
 
     const QStringList order{
         QStringLiteral("start-up"), QStringLiteral("choose 宋"), QStringLiteral("choose 陸游"),
@@ -389,19 +426,32 @@ int main(int argc, char *argv[])
         QStringLiteral("educe"), QStringLiteral("filter 宋's poets, first key"),
         QStringLiteral("filter 宋's poets, next key"), QStringLiteral("filter 陸游's poems, first key")};
 
-    out << "\n" << runs << " runs each, milliseconds (median / slowest), SQL statements per action\n\n";
-    out << "| action | ours median | ours slowest | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";
-    out << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    const auto ms = [](double v) { return QString::number(v, 'f', 2); };
+    out << "\n" << runs << " runs each, milliseconds (median / slowest), SQL statements per action;"
+        << " ours as stored (原文) and in simplified script (简体)\n\n";
+    out << "| action | 原文 median | 原文 slowest | 简体 median | 简体 slowest | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const QString &action : order) {
         const Timing &a = ours.at(action);
+        const Timing &s = simplified.at(action);
         const Timing b = base.count(action) ? base.at(action) : Timing();
-        out << "| " << action << " | " << QString::number(a.median(), 'f', 2) << " | "
-            << QString::number(a.slowest(), 'f', 2) << " | " << a.statements << " | "
-            << QString::number(b.median(), 'f', 2) << " | " << QString::number(b.slowest(), 'f', 2)
-            << " | " << b.statements << " | "
+        // The script never changes what is asked of the server.
+        const QString sql = a.statements == s.statements
+                                ? QString::number(a.statements)
+                                : QStringLiteral("%1 / %2").arg(a.statements).arg(s.statements);
+        out << "| " << action << " | " << ms(a.median()) << " | " << ms(a.slowest()) << " | "
+            << ms(s.median()) << " | " << ms(s.slowest()) << " | " << sql << " | "
+            << ms(b.median()) << " | " << ms(b.slowest()) << " | " << b.statements << " | "
             << QString::number(a.median() > 0 ? b.median() / a.median() : 0, 'f', 1) << "× |\n";
     }
-    out << "\npeak memory: " << oursPeak << " MB after our run, " << peakMegabytes()
+    out << "\n| switch of the display script (宋 and 陸游 listed) | median | slowest | SQL |\n";
+    out << "|---|---:|---:|---:|\n";
+    for (const char *name : {"script 原文 → 简体", "script 简体 → 繁體", "script 繁體 → 原文"}) {
+        const Timing &t = ours.at(QString::fromUtf8(name));
+        out << "| " << QString::fromUtf8(name).mid(7) << " | " << ms(t.median()) << " | "
+            << ms(t.slowest()) << " | " << t.statements << " |\n";
+    }
+    out << "\npeak memory: " << oursPeak << " MB after our two runs, " << peakMegabytes()
         << " MB after both (maximum resident set of this process)\n";
     return 0;
 }

@@ -14,6 +14,7 @@ void ScriptListModel::setTexts(const QStringList &texts)
         c.clear();
     for (QList<bool> &d : done)
         d.clear();
+    lastRow = -2;
     endResetModel();
 }
 
@@ -48,11 +49,14 @@ QString ScriptListModel::shown(int row) const
         texts = QStringList(stored.size(), QString());
         has = QList<bool>(stored.size(), false);
     }
+    const bool walking = row == lastRow + 1;
+    lastRow = row;
     if (!has.at(row)) {
-        // This row and the next ones not yet converted: a view asks row after row.
+        // This row and the next ones not yet converted: a walking view asks for them next.
+        const int wanted = walking ? block : smallBlock;
         QList<int> rows;
         QStringList pending;
-        for (int r = row; r < stored.size() && rows.size() < block; ++r) {
+        for (int r = row; r < stored.size() && rows.size() < wanted; ++r) {
             if (!has.at(r)) {
                 rows << r;
                 pending << stored.at(r);

@@ -11,8 +11,9 @@
 
 // A list of stored texts, shown in the display script: the entries of a combo box.
 // Positions are those of the stored list in every script, and StoredTextRole gives the
-// stored text. A row is converted when it is first shown in a script, together with the
-// rows after it in one call of OpenCC, and kept until the texts are replaced: the Song
+// stored text. A row is converted when it is first shown in a script, together with a few
+// rows after it in one call of OpenCC (many rows when a view walks through the list, as
+// an open list or a size hint does), and kept until the texts are replaced: the Song
 // dynasty lists 9,816 poets and 陸游 9,416 titles, and converting a whole list costs more
 // than filling it, while a closed combo box shows one entry.
 class ScriptListModel : public QAbstractListModel
@@ -33,7 +34,9 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    // Rows converted together when one of them is first shown.
+    // Rows converted together when one of them is first shown: after a row asked for
+    // alone, and while rows are asked for one after the other.
+    static constexpr int smallBlock = 16;
     static constexpr int block = 256;
 
 private:
@@ -47,4 +50,6 @@ private:
     // Per script, the converted texts and which rows hold one; Stored needs none.
     mutable std::array<QStringList, 3> converted;
     mutable std::array<QList<bool>, 3> done;
+    // The row asked for last; none yet after a fill (its first row is not a walk).
+    mutable int lastRow = -2;
 };
