@@ -5,9 +5,12 @@ DELETE FROM tsc;
 DELETE FROM poem;
 DELETE FROM poet;
 -- An import's stamp and summaries describe the collection it loaded, not these poems:
--- without them the reader reads the five tables alone.
+-- without them the reader reads the five tables alone. So does its search index, which
+-- `lumo-import --rebuild-search` then builds for these poems.
 DROP TABLE IF EXISTS catalogue_dynasty, catalogue_poet, catalogue_poet_list, catalogue_poem_list,
     catalogue_info;
+DROP TABLE IF EXISTS search_info, search_1, search_2, search_3, search_4, search_5, search_6,
+    search_7, search_8, search_9, search_10, search_11, search_12;
 
 INSERT INTO tsc (id, dynastyno, dynasty, poetno, poet, poemno, caption) VALUES
  (1, 'A', '先秦', '0001', '诗经', '0000', '关雎'),

@@ -1,19 +1,77 @@
 #include "import/Importer.h"
 
 #include "db/DbSettings.h"
+#include "db/Sql.h"
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
 #include "import/ImportData.h"
 #include "import/PackageReader.h"
 #include "import/Progress.h"
+#include "import/SearchIndexBuilder.h"
 #include "import/TableLoader.h"
 #include "text/ChineseConverter.h"
+#include "text/SearchText.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// One progress bar for writers on several threads: the sum of their steps.
+class ProgressSum
+{
+public:
+    explicit ProgressSum(Progress *progress) : progress(progress) {}
+
+    std::function<void(qint64, qint64)> part(int index)
+    {
+        return [this, index](qint64 done, qint64 total) {
+            std::lock_guard<std::mutex> lock(mutex);
+            parts[index] = {done, total};
+            qint64 allDone = 0, allTotal = 0;
+            for (const auto &p : parts) {
+                allDone += p.first;
+                allTotal += p.second;
+            }
+            if (progress)
+                progress->update(allDone, allTotal);
+        };
+    }
+
+private:
+    Progress *progress;
+    std::mutex mutex;
+    QPair<qint64, qint64> parts[2];
+};
+
+QList<SearchIndexBuilder::Poem> searchPoems(const ImportData &data)
+{
+    QList<SearchIndexBuilder::Poem> poems;
+    poems.reserve(data.poems.size());
+    for (const ImportData::Poem &p : data.poems)
+        poems.append({p.id, p.caption, p.poet, p.content});
+    return poems;
+}
+
+bool normalizationAvailable(QString *message)
+{
+    if (SearchText::isAvailable())
+        return true;
+    *message = QCoreApplication::translate("Importer", "OpenCC's t2s.json cannot be loaded; install opencc.");
+    return false;
+}
+
+} // namespace
 
 int Importer::run(const QString &packageFolder, Progress *progress)
 {
     result = Summary();
+    message.clear();
     const QString unchanged = tr("The database is unchanged.");
     QElapsedTimer clock;
     clock.start();
@@ -68,25 +126,112 @@ int Importer::run(const QString &packageFolder, Progress *progress)
     result.memos = data.memoCount;
     result.mergedSongPoets = data.mergedSongPoets;
 
+    // The search index is written beside the reading tables, on connections of its own,
+    // while they are: the import ends when both are in.
+    SearchIndexBuilder search(TableLoader::connectionName);
+    ProgressSum sum(progress);
     if (progress) {
         progress->start(tr("Writing"), tr("rows"));
-        loader.progress = [progress](qint64 done, qint64 total) { progress->update(done, total); };
+        loader.progress = sum.part(0);
+        search.progress = sum.part(1);
     }
-    const bool loaded = loader.prepare() && loader.fit(data) && loader.load(data);
+    bool loaded = normalizationAvailable(&message) && loader.prepare() && search.prepare()
+                  && loader.fit(data);
+    if (loaded) {
+        const QList<SearchIndexBuilder::Poem> poems = searchPoems(data);
+        bool indexed = false;
+        std::thread indexing([&] { indexed = search.load(poems, loader.version()); });
+        loaded = loader.load(data);
+        indexing.join();
+        if (loaded && !indexed) {
+            message = search.error();
+            loaded = false;
+        } else if (!loaded) {
+            message = loader.error();
+        }
+    } else if (message.isEmpty()) {
+        message = loader.error().isEmpty() ? search.error() : loader.error();
+    }
     result.cut = loader.cut();
     if (progress)
         progress->finish();
     if (!loaded) {
-        message = loader.error() + QLatin1Char('\n') + unchanged;
+        message += QLatin1Char('\n') + unchanged;
+        loader.discard();
+        search.discard();
+        return 1;
+    }
+    const bool swapped = search.check()
+                         && loader.swap([&](const QStringList &existing) { return search.renames(existing); });
+    if (!swapped) {
+        // RENAME TABLE swaps all or nothing; only the clean-up after it can fail late.
+        message = loader.error().isEmpty() ? search.error() : loader.error();
+        if (!loader.swapped()) {
+            message += QLatin1Char('\n') + unchanged;
+            search.discard();
+        }
         loader.discard();
         return 1;
     }
-    if (!loader.swap()) {
-        // RENAME TABLE swaps all or nothing; only the clean-up after it can fail late.
-        message = loader.error();
-        if (!loader.swapped())
-            message += QLatin1Char('\n') + unchanged;
-        loader.discard();
+    if (!search.dropOld()) {
+        message = search.error();
+        return 1;
+    }
+    result.loadMs = clock.elapsed();
+    return 0;
+}
+
+int Importer::rebuildSearch(Progress *progress)
+{
+    result = Summary();
+    message.clear();
+    const QString unchanged = tr("The search index is unchanged.");
+    QElapsedTimer clock;
+    clock.start();
+    if (!normalizationAvailable(&message))
+        return 1;
+    // The import lock: an import and a rebuild at once would drop each other's tables.
+    TableLoader loader;
+    if (!loader.open(DbSettings::load())) {
+        message = loader.error() + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
+    const QString on = TableLoader::connectionName;
+    // Every poem of the catalogue; one without a text row is found by its title and poet.
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT t.id, t.caption, t.poet, COALESCE(p.content, '') FROM tsc t "
+                                          "LEFT JOIN poem p ON p.dynastyno = t.dynastyno AND p.poetno = t.poetno "
+                                          "AND p.poemno = t.poemno ORDER BY t.id"),
+                           {}, on);
+    if (q.lastError().isValid()) {
+        message = tr("cannot read the reading tables: %1").arg(q.lastError().text()) + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
+    QList<SearchIndexBuilder::Poem> poems;
+    while (q.next())
+        poems.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    q = Sql::run(QStringLiteral("SELECT version FROM catalogue_info LIMIT 1"), {}, on);
+    // A catalogue without the import's stamp gets one of the index's own.
+    const QString version = !q.lastError().isValid() && q.next()
+                                ? q.value(0).toString()
+                                : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    result.readMs = clock.restart();
+    result.poems = poems.size();
+
+    SearchIndexBuilder search(on);
+    if (progress) {
+        progress->start(tr("Indexing"), tr("steps"));
+        search.progress = [progress](qint64 done, qint64 total) { progress->update(done, total); };
+    }
+    const bool built = search.prepare() && search.load(poems, version);
+    if (progress)
+        progress->finish();
+    if (!built) {
+        message = search.error() + QLatin1Char('\n') + unchanged;
+        search.discard();
+        return 1;
+    }
+    if (!search.swap()) {
+        message = search.error();
         return 1;
     }
     result.loadMs = clock.elapsed();

@@ -29,6 +29,9 @@ public:
 
     // `progress` may be null (no progress output).
     int run(const QString &packageFolder, Progress *progress = nullptr);
+    // Builds the search index anew from the reading tables as they are (lumo-import
+    // --rebuild-search): after a broken index, or for tables filled by other means.
+    int rebuildSearch(Progress *progress = nullptr);
     QString error() const { return message; }
     const Summary &summary() const { return result; }
     QString summaryText() const;

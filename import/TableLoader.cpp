@@ -125,6 +125,7 @@ bool TableLoader::prepare()
     for (const QString &s : extras)
         if (!run(s))
             return false;
+    stamp = QUuid::createUuid().toString(QUuid::WithoutBraces);
     return true;
 }
 
@@ -350,8 +351,7 @@ bool TableLoader::load(const ImportData &data)
         }
     }
     QString error;
-    if (!CatalogueSummary::fillCounts(connection, QStringLiteral("_new"),
-                                      QUuid::createUuid().toString(QUuid::WithoutBraces), &error)) {
+    if (!CatalogueSummary::fillCounts(connection, QStringLiteral("_new"), stamp, &error)) {
         message = tr("database statement failed: %1").arg(error);
         return false;
     }
@@ -415,7 +415,7 @@ bool TableLoader::check()
     return true;
 }
 
-bool TableLoader::swap()
+bool TableLoader::swap(const std::function<QStringList(const QStringList &)> &more)
 {
     if (!check())
         return false;
@@ -433,6 +433,8 @@ bool TableLoader::swap()
             renames << QStringLiteral("%1 TO %1_old").arg(t);
         renames << QStringLiteral("%1_new TO %1").arg(t);
     }
+    if (more)
+        renames << more(existing);
     if (!run(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", "))))
         return false;
     renamed = true;

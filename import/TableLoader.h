@@ -44,8 +44,12 @@ public:
     static QString fitted(const QString &text, qint64 characters, qint64 bytes);
 
     bool load(const ImportData &data);
-    // Checks that the new tables still hold what load() wrote, then swaps them in.
-    bool swap();
+    // The stamp of the new catalogue, made by prepare().
+    QString version() const { return stamp; }
+    // Checks that the new tables still hold what load() wrote, then swaps them in. `more`
+    // gives the clauses that swap other new tables in with them (the search index), from
+    // the tables there are now.
+    bool swap(const std::function<QStringList(const QStringList &existing)> &more = {});
     // Whether the new tables are in (swap() can still fail after, in its clean-up).
     bool swapped() const { return renamed; }
     // Drops the *_new tables after a failure: the reading tables stay as they were.
@@ -73,6 +77,7 @@ private:
     QString connection;
     QString message;
     QString lockKey;
+    QString stamp;
     bool renamed = false;
     QMap<QString, int> cutFields;
     // Rows that each new table holds after load(), in swap order.

@@ -1,12 +1,16 @@
 #include "db/CollectionFacts.h"
 #include "db/DbSettings.h"
+#include "db/PoemSearch.h"
+#include "db/SearchIndex.h"
 #include "db/SqlFile.h"
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
 #include "import/Importer.h"
+#include "import/SearchIndexBuilder.h"
 #include "import/TableLoader.h"
 #include "tests/TestDb.h"
 #include "text/ChineseConverter.h"
+#include "text/SearchText.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +48,7 @@ private slots:
     void text();
     void skippedCounted();
     void extras();
+    void searchIndex();
     void determinism();
     void swapWhileReading();
     void badPackage_data();
@@ -56,6 +61,8 @@ private slots:
     void sampleOverImport();
     void changedBeforeSwap_data();
     void changedBeforeSwap();
+    void searchChangedBeforeSwap();
+    void rebuildCommand();
     void unlistedFileNotRead();
     void realPackageDamaged_data();
     void realPackageDamaged();
@@ -87,11 +94,11 @@ QString TestImport::dump(const QString &table)
     return rows.join(QLatin1Char('\n'));
 }
 
-// Everything an import writes, for "the database is unchanged".
+// Everything an import writes, for "the database is unchanged": the search index too.
 QString TestImport::readingTables()
 {
     QString all;
-    for (const QString &t : TableLoader::readingTables() + TableLoader::extraTables())
+    for (const QString &t : TableLoader::readingTables() + TableLoader::extraTables() + SearchIndex::tables())
         all += t + QLatin1Char('\n') + dump(t) + QLatin1Char('\n');
     return all;
 }
@@ -324,6 +331,36 @@ void TestImport::extras()
     QCOMPARE(q.value(2).toInt(), 19);
     QVERIFY(!q.value(3).toString().isEmpty());
     QVERIFY(!q.next());
+}
+
+void TestImport::searchIndex()
+{
+    // Built for this very catalogue, of every poem, the texts normalized.
+    QCOMPARE(dump(QStringLiteral("(SELECT version, parts, poems FROM search_info) s")),
+             dump(QStringLiteral("(SELECT version, %1, poems FROM catalogue_info) c").arg(SearchIndex::partCount)));
+    QString parts;
+    for (int part = 1; part <= SearchIndex::partCount; ++part)
+        parts += (parts.isEmpty() ? QString() : QStringLiteral(" UNION ALL "))
+                 + QStringLiteral("SELECT id, title, poet, body FROM %1").arg(SearchIndex::partTable(part));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id, title, poet, body FROM (%1) s ORDER BY id").arg(parts));
+    QSqlQuery r = db.exec(QStringLiteral("SELECT t.id, t.caption, t.poet, p.content FROM tsc t JOIN poem p "
+                                         "USING (dynastyno, poetno, poemno) ORDER BY t.id"));
+    int rows = 0;
+    while (r.next()) {
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), r.value(0).toInt());
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(q.value(i).toString(), SearchText::normalize(r.value(i).toString()));
+        ++rows;
+    }
+    QVERIFY(!q.next());
+    QCOMPARE(rows, 19);
+    PoemSearch search(db.connection());
+    QVERIFY(search.start(PoemSearch::wordsOf(QStringLiteral("床前明月光"))));
+    const QList<PoemSearch::Hit> hits = search.next(10);
+    QCOMPARE(hits.size(), 1);
+    QCOMPARE(dump(QStringLiteral("(SELECT caption FROM tsc WHERE id = %1) t").arg(hits.first().id)),
+             QStringLiteral("靜夜思"));
 }
 
 void TestImport::determinism()
@@ -687,6 +724,50 @@ void TestImport::changedBeforeSwap()
     QCOMPARE(readingTables(), before);
 }
 
+void TestImport::searchChangedBeforeSwap()
+{
+    const QString before = readingTables();
+    TableLoader loader(QStringLiteral("changed_search"));
+    QVERIFY2(loader.open(DbSettings::load()), qPrintable(loader.error()));
+    const ImportData data = smallData();
+    QList<SearchIndexBuilder::Poem> poems;
+    for (const ImportData::Poem &p : data.poems)
+        poems.append({p.id, p.caption, p.poet, p.content});
+    SearchIndexBuilder search(QStringLiteral("changed_search"));
+    QVERIFY2(loader.prepare() && search.prepare() && loader.load(data), qPrintable(loader.error()));
+    QVERIFY2(search.load(poems, loader.version()), qPrintable(search.error()));
+    QVERIFY2(search.check(), qPrintable(search.error()));
+    // The part of the last poem, emptied: the import stops with the index and the
+    // collection as they were.
+    db.exec(QStringLiteral("DELETE FROM %1_new").arg(SearchIndex::partTable(SearchIndex::partCount)));
+    QVERIFY(!search.check());
+    QVERIFY2(search.error().contains(QStringLiteral("holds 0 rows instead of 1")), qPrintable(search.error()));
+    loader.discard();
+    search.discard();
+    QCOMPARE(readingTables(), before);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                         "DATABASE() AND table_name LIKE '%\\_new'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+}
+
+void TestImport::rebuildCommand()
+{
+    // Without the index (tables filled by other means), the command makes it.
+    const QString before = readingTables();
+    for (const QString &t : SearchIndex::tables())
+        db.exec(QStringLiteral("DROP TABLE %1").arg(t));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(LUMO_IMPORT_BINARY), {QStringLiteral("--rebuild-search")});
+    QVERIFY(p.waitForFinished(600000));
+    const QString output = QString::fromUtf8(p.readAll());
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(output.contains(QStringLiteral("Search index of 19 poems built")), qPrintable(output));
+    // The same index as the import's, for the same catalogue stamp.
+    QCOMPARE(readingTables(), before);
+}
+
 void TestImport::realPackage()
 {
     const QString folder = qEnvironmentVariable("LUMO_POETRY_PACKAGE");
@@ -728,6 +809,14 @@ void TestImport::realPackage()
     QCOMPARE(single(QStringLiteral("SELECT CONCAT(dynasty, poet, caption) FROM tsc "
                                    "WHERE dynastyno = 'A' AND poetno = '0001' AND poemno = '0000' AND id = 1")),
              QStringLiteral("先秦诗经关雎"));
+    // The search index of the whole collection.
+    QCOMPARE(single(QStringLiteral("SELECT poems FROM search_info")), QString::number(importer.summary().poems));
+    PoemSearch search(db.connection());
+    QVERIFY(search.start(PoemSearch::wordsOf(QStringLiteral("人生若只如初見"))));
+    const QList<PoemSearch::Hit> hits = search.next(10);
+    QVERIFY(!hits.isEmpty());
+    QCOMPARE(SearchText::normalize(single(QStringLiteral("SELECT poet FROM tsc WHERE id = %1").arg(hits.first().id))),
+             QStringLiteral("纳兰性德"));
 }
 
 QTEST_GUILESS_MAIN(TestImport)

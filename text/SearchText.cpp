@@ -18,6 +18,9 @@ const ChineseConverter &simplifier()
 
 bool separates(char32_t c)
 {
+    // The control characters of white space (tab, line feed and the like) too.
+    if (QChar::isSpace(c))
+        return true;
     switch (QChar::category(c)) {
     case QChar::Separator_Space:
     case QChar::Separator_Line:

@@ -14,9 +14,9 @@ public:
     // pieces on all cores, since OpenCC takes about a microsecond a character.
     static QStringList normalizeAll(const QStringList &texts);
 
-    // The query's words, normalized: every character of Unicode general category Z
-    // (separators) or P (punctuation) separates words; every other character is part of
-    // a word and stands for itself.
+    // The query's words, normalized: white space and every character of Unicode general
+    // category Z (separators) or P (punctuation) separates words; every other character
+    // is part of a word and stands for itself.
     static QStringList words(const QString &query);
 
     // False when OpenCC's t2s data cannot be loaded; normalize() then applies NFKC alone.

@@ -1,0 +1,201 @@
+#include "db/PoemSearch.h"
+
+#include "db/SearchIndex.h"
+#include "db/Sql.h"
+#include "text/SearchText.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+// A page in groups 2 and 3 skips the poems of the groups before; it asks for a few more
+// than it needs, so that one statement mostly fills it.
+constexpr int minFetch = 50;
+
+QString select(int group, int part)
+{
+    // MATCH on one index and a range of the primary key, ordered by it: Mroonga finds the
+    // first rows in id order without sorting all hits.
+    static const char *const shapes[] = {
+        "SELECT id FROM %1 WHERE MATCH(title) AGAINST(? IN BOOLEAN MODE) AND id > ? ORDER BY id LIMIT ?",
+        "SELECT id, title FROM %1 WHERE MATCH(poet) AGAINST(? IN BOOLEAN MODE) AND id > ? ORDER BY id LIMIT ?",
+        "SELECT id, title, poet FROM %1 WHERE MATCH(title, poet, body) AGAINST(? IN BOOLEAN MODE) "
+        "AND id > ? ORDER BY id LIMIT ?",
+    };
+    return QString::fromLatin1(shapes[group - 1]).arg(SearchIndex::partTable(part));
+}
+
+} // namespace
+
+QStringList PoemSearch::wordsOf(const QString &query)
+{
+    // Cut by characters, never inside a surrogate pair.
+    QString cut = query;
+    const QList<uint> points = query.toUcs4();
+    if (points.size() > maxQueryLength)
+        cut = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), maxQueryLength);
+    return SearchText::words(cut);
+}
+
+QString PoemSearch::engineQuery(const QStringList &words)
+{
+    QStringList phrases;
+    for (QString w : words) {
+        // Inside a phrase only the quote and the backslash mean anything; SearchText never
+        // leaves either in a word (both are punctuation), but a phrase must hold whatever
+        // it is given.
+        w.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        w.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        phrases << QStringLiteral("+\"%1\"").arg(w);
+    }
+    return phrases.join(QLatin1Char(' '));
+}
+
+bool PoemSearch::holdsAll(const QString &text, const QStringList &words)
+{
+    return std::all_of(words.cbegin(), words.cend(), [&](const QString &w) { return text.contains(w); });
+}
+
+PoemSearch::PoemSearch(const QString &connection) : connection(connection)
+{
+}
+
+bool PoemSearch::fail(const QSqlQuery &q)
+{
+    message = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+    parts = 0;
+    return false;
+}
+
+bool PoemSearch::start(const QStringList &words)
+{
+    searched = words;
+    phrase = engineQuery(words);
+    message.clear();
+    stamp.clear();
+    parts = 0;
+    group = InTitle;
+    part = 1;
+    lastId = 0;
+    countedParts = 0;
+    counted = 0;
+    if (words.isEmpty())
+        return false;
+    // The index may have been swapped since the last search: its parts are read anew.
+    QString why;
+    const std::optional<SearchIndex::Info> info = SearchIndex::info(connection, &why);
+    if (!info) {
+        message = why;
+        return false;
+    }
+    stamp = info->version;
+    parts = info->parts;
+    return true;
+}
+
+bool PoemSearch::atEnd() const
+{
+    return parts == 0 || group > Elsewhere;
+}
+
+QList<PoemSearch::Hit> PoemSearch::next(int count)
+{
+    QList<Hit> hits;
+    while (hits.size() < count && !atEnd()) {
+        const int need = int(count - hits.size());
+        const int limit = group == InTitle ? need : std::max(2 * need, minFetch);
+        QSqlQuery q = Sql::run(select(group, part), {phrase, lastId, limit}, connection);
+        if (q.lastError().isValid()) {
+            fail(q);
+            break;
+        }
+        int fetched = 0;
+        bool full = false;
+        while (q.next()) {
+            ++fetched;
+            const int id = q.value(0).toInt();
+            // The groups before have these already.
+            const bool earlier = (group >= InPoet && holdsAll(q.value(1).toString(), searched))
+                                 || (group == Elsewhere && holdsAll(q.value(2).toString(), searched));
+            if (!earlier)
+                hits.append({id, Group(group)});
+            lastId = id;
+            if (hits.size() == count) {
+                full = true;
+                break;
+            }
+        }
+        if (!full && fetched < limit) {
+            // This part has no more: on to the next, then to the next group.
+            lastId = 0;
+            if (++part > parts) {
+                part = 1;
+                ++group;
+            }
+        }
+    }
+    return hits;
+}
+
+bool PoemSearch::countStep()
+{
+    if (parts == 0)
+        return false;
+    if (countedParts >= parts)
+        return true;
+    const QString statement = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(title, poet, body) "
+                                             "AGAINST(? IN BOOLEAN MODE)")
+                                  .arg(SearchIndex::partTable(countedParts + 1));
+    QSqlQuery q = Sql::run(statement, {phrase}, connection);
+    if (q.lastError().isValid() || !q.next())
+        return fail(q);
+    counted += q.value(0).toInt();
+    ++countedParts;
+    return countedParts >= parts;
+}
+
+std::optional<int> PoemSearch::count() const
+{
+    if (parts == 0 || countedParts < parts)
+        return std::nullopt;
+    return counted;
+}
+
+QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids)
+{
+    QList<Row> result;
+    if (ids.isEmpty())
+        return result;
+    const QString marks = QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    QVariantList values;
+    for (int id : ids)
+        values << id;
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT t.id, t.caption, t.poet, t.dynasty, COALESCE(p.content, '') "
+                                          "FROM tsc t LEFT JOIN poem p ON p.dynastyno = t.dynastyno "
+                                          "AND p.poetno = t.poetno AND p.poemno = t.poemno "
+                                          "WHERE t.id IN (%1)")
+                               .arg(marks),
+                           values, connection);
+    if (q.lastError().isValid()) {
+        fail(q);
+        return result;
+    }
+    QHash<int, Row> byId;
+    while (q.next()) {
+        Row row;
+        row.id = q.value(0).toInt();
+        row.title = q.value(1).toString();
+        row.poet = q.value(2).toString();
+        row.dynasty = q.value(3).toString();
+        row.text = q.value(4).toString();
+        byId.insert(row.id, row);
+    }
+    for (int id : ids)
+        if (byId.contains(id))
+            result.append(byId.value(id));
+    return result;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One search over the index (db/SearchIndex): the poems whose normalized title, poet's
+// name or text hold every word (the words may fall in different fields), in three groups,
+// each in order of running number: first those whose title holds every word, then those
+// whose poet's name does, then the rest. Widget-free: the hits come a page at a time, and
+// the number of them a part at a time, so that the first page of a common word's 100,000
+// hits need not wait for the count.
+class PoemSearch
+{
+public:
+    enum Group { InTitle = 1, InPoet = 2, Elsewhere = 3 };
+
+    struct Hit
+    {
+        int id = 0;
+        Group group = Elsewhere;
+    };
+
+    // A poem as the results show it, as stored.
+    struct Row
+    {
+        int id = 0;
+        QString title;
+        QString poet;
+        QString dynasty;
+        QString text;
+    };
+
+    // The longest query taken, in characters: a longer paste is cut to it.
+    static constexpr int maxQueryLength = 100;
+
+    // The words of a query as the search takes them: cut to maxQueryLength, then split
+    // and normalized (text/SearchText). None for a query of separators alone.
+    static QStringList wordsOf(const QString &query);
+    // The engine's query for the words: each word one quoted phrase, all of them required,
+    // so that no character of a word is read as an operator.
+    static QString engineQuery(const QStringList &words);
+    // Whether every word occurs in the (normalized) text.
+    static bool holdsAll(const QString &text, const QStringList &words);
+
+    explicit PoemSearch(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+
+    // Starts a search; false when there are no words or no usable index (error() says why).
+    bool start(const QStringList &words);
+    QStringList words() const { return searched; }
+    // The stamp of the index searched (search_info.version).
+    QString version() const { return stamp; }
+
+    bool atEnd() const;
+    // The next hits in order, at most `count`; fewer only at the end.
+    QList<Hit> next(int count);
+
+    // Counts one more part; true once the number of hits is known (count()).
+    bool countStep();
+    std::optional<int> count() const;
+
+    // The poems to show for hits, in the order of the ids.
+    QList<Row> rows(const QList<int> &ids);
+
+    // Why the last start or statement failed; empty while all is well.
+    QString error() const { return message; }
+
+private:
+    bool fail(const QSqlQuery &q);
+
+    QString connection;
+    QStringList searched;
+    QString phrase;
+    QString stamp;
+    QString message;
+    int parts = 0;
+    // Where the next page starts: the group, the part, and the last id taken there.
+    int group = InTitle;
+    int part = 1;
+    int lastId = 0;
+    int countedParts = 0;
+    int counted = 0;
+};

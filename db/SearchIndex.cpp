@@ -1,0 +1,60 @@
+#include "db/SearchIndex.h"
+
+#include "db/Sql.h"
+#include "db/SqlFile.h"
+
+#include <QSqlError>
+
+QString SearchIndex::partTable(int part, const QString &suffix)
+{
+    return QStringLiteral("search_%1").arg(part) + suffix;
+}
+
+QString SearchIndex::infoTable(const QString &suffix)
+{
+    return QStringLiteral("search_info") + suffix;
+}
+
+QStringList SearchIndex::tables(int parts)
+{
+    QStringList result;
+    for (int part = 1; part <= parts; ++part)
+        result << partTable(part);
+    result << infoTable();
+    return result;
+}
+
+QStringList SearchIndex::createStatements(int parts, const QString &suffix)
+{
+    const QStringList file = SqlFile::statements(QStringLiteral(":/lumo/db/search.sql"));
+    const QString partHead = QStringLiteral("CREATE TABLE search_part ");
+    const QString infoHead = QStringLiteral("CREATE TABLE search_info ");
+    QStringList result;
+    for (const QString &statement : file) {
+        if (statement.startsWith(partHead)) {
+            for (int part = 1; part <= parts; ++part)
+                result << QStringLiteral("CREATE TABLE %1 ").arg(partTable(part, suffix))
+                              + statement.mid(partHead.size());
+        } else if (statement.startsWith(infoHead)) {
+            result << QStringLiteral("CREATE TABLE %1 ").arg(infoTable(suffix)) + statement.mid(infoHead.size());
+        }
+    }
+    return result;
+}
+
+std::optional<SearchIndex::Info> SearchIndex::info(const QString &connection, QString *why)
+{
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT version, parts, poems FROM search_info LIMIT 1"), {}, connection);
+    if (q.lastError().isValid() || !q.next()) {
+        if (why)
+            *why = q.lastError().isValid() ? q.lastError().databaseText() : QString();
+        return std::nullopt;
+    }
+    Info info;
+    info.version = q.value(0).toString();
+    info.parts = q.value(1).toInt();
+    info.poems = q.value(2).toInt();
+    if (info.parts <= 0)
+        return std::nullopt;
+    return info;
+}

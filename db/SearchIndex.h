@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The tables of the search index (db/search.sql): parts search_1 to search_N, each a
+// range of ids, and search_info. Their names and definitions in one place for the
+// importer, the reader and the tests.
+class SearchIndex
+{
+public:
+    // The parts an index is built in: enough that the server builds it on most of its
+    // cores at once, few enough that a search for a rare word stays a few dozen statements.
+    static constexpr int partCount = 12;
+
+    static QString partTable(int part, const QString &suffix = QString());
+    static QString infoTable(const QString &suffix = QString());
+    // The parts in id order, then search_info.
+    static QStringList tables(int parts = partCount);
+    // CREATE TABLE statements of the parts and search_info, each name with the suffix.
+    static QStringList createStatements(int parts, const QString &suffix);
+
+    struct Info
+    {
+        QString version;
+        int parts = 0;
+        int poems = 0;
+    };
+    // The index on the connection, or nullopt when there is none (why says so).
+    static std::optional<Info> info(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection),
+                                    QString *why = nullptr);
+};

@@ -1,0 +1,35 @@
+-- The search index, written by lumo-import beside the reading tables and swapped in with
+-- them, so that it always describes the collection beside it. It is derived data:
+-- lumo-import --rebuild-search makes it anew from the reading tables. The reader searches
+-- only while search_info exists.
+--
+-- Each statement ends with a semicolon at the end of a line.
+
+-- One part of the index: the poems of one range of ids, with the title, the poet's name
+-- and the text as text/SearchText normalizes them. The parts are built at the same time,
+-- one per connection, and a search reads them in id order and stops once it has a page.
+--
+-- Mroonga indexes every pair of neighbouring characters (TokenBigram) and folds nothing
+-- (normalizer "none", a binary collation), so that a phrase matches exactly where the
+-- stored text holds it: all folding is SearchText's, the same for the query. One index per
+-- field tells which field holds the words; the third covers the three fields at once, in
+-- which a phrase never runs from one field into the next.
+CREATE TABLE search_part (
+    id    INT        NOT NULL,
+    title MEDIUMTEXT NOT NULL,
+    poet  TEXT       NOT NULL,
+    body  MEDIUMTEXT NOT NULL,
+    PRIMARY KEY (id),
+    FULLTEXT KEY search_title (title) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
+    FULLTEXT KEY search_poet (poet) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
+    FULLTEXT KEY search_all (title, poet, body) COMMENT 'tokenizer "TokenBigram", normalizer "none"'
+) ENGINE=Mroonga DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- One row: the catalogue stamp that the index was built for (catalogue_info), the number
+-- of parts (search_1 to search_N) and of poems.
+CREATE TABLE search_info (
+    version VARCHAR(64) NOT NULL,
+    parts   INT         NOT NULL,
+    poems   INT         NOT NULL,
+    PRIMARY KEY (version)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;

@@ -1,0 +1,331 @@
+#include "import/SearchIndexBuilder.h"
+
+#include "db/SearchIndex.h"
+#include "db/Sql.h"
+#include "text/SearchText.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// As the loader's batches: bound parameters well under the protocol's 65535, bytes well
+// under a default max_allowed_packet.
+constexpr int rowsPerBatch = 2000;
+constexpr qint64 maxBatchBytes = 4 * 1024 * 1024;
+
+const QString newSuffix = QStringLiteral("_new");
+const QString oldSuffix = QStringLiteral("_old");
+
+QString failure(const QSqlQuery &q, const QString &statement)
+{
+    return SearchIndexBuilder::tr("database statement failed: %1\n  %2")
+        .arg(q.lastError().text(), statement.simplified());
+}
+
+} // namespace
+
+SearchIndexBuilder::SearchIndexBuilder(const QString &connection)
+    : connection(connection)
+{
+}
+
+bool SearchIndexBuilder::run(const QString &statement)
+{
+    QSqlQuery q = Sql::run(statement, {}, connection);
+    if (q.lastError().isValid()) {
+        message = failure(q, statement);
+        return false;
+    }
+    return true;
+}
+
+QStringList SearchIndexBuilder::existingTables(const QString &connection, QString *error)
+{
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                          "WHERE table_schema = DATABASE()"),
+                           {}, connection);
+    if (q.lastError().isValid() && error)
+        *error = q.lastError().text();
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool SearchIndexBuilder::parallel(int count, const std::function<QString(int, const QString &)> &job)
+{
+    QStringList errors(count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([&, i] {
+            const QString name = connection + QStringLiteral("_search_%1").arg(i);
+            {
+                QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
+                if (!db.open())
+                    errors[i] = tr("cannot open another connection: %1").arg(db.lastError().text());
+                else if (!QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4")))
+                    errors[i] = tr("cannot set the connection's character set");
+                else
+                    errors[i] = job(i, name);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    for (const QString &e : std::as_const(errors)) {
+        if (!e.isEmpty()) {
+            message = e;
+            return false;
+        }
+    }
+    return true;
+}
+
+QString SearchIndexBuilder::settle(const QString &table, const QString &connection, bool repair)
+{
+    if (repair) {
+        const QString statement = QStringLiteral("REPAIR TABLE %1").arg(table);
+        QSqlQuery q = Sql::run(statement, {}, connection);
+        if (q.lastError().isValid())
+            return failure(q, statement);
+        bool broken = false;
+        while (q.next())
+            broken = broken || q.value(2).toString().compare(QLatin1String("error"), Qt::CaseInsensitive) == 0;
+        if (broken) {
+            // Not safe to drop, and in the way of the next build: moved aside for good.
+            const QString aside = QStringLiteral("search_lost_%1").arg(QDateTime::currentMSecsSinceEpoch());
+            const QString rename = QStringLiteral("RENAME TABLE %1 TO %2_%1").arg(table, aside);
+            QSqlQuery r = Sql::run(rename, {}, connection);
+            return r.lastError().isValid() ? failure(r, rename) : QString();
+        }
+    }
+    const QString drop = QStringLiteral("DROP TABLE IF EXISTS %1").arg(table);
+    QSqlQuery q = Sql::run(drop, {}, connection);
+    return q.lastError().isValid() ? failure(q, drop) : QString();
+}
+
+bool SearchIndexBuilder::prepare()
+{
+    QString error;
+    const QStringList existing = existingTables(connection, &error);
+    if (!error.isEmpty()) {
+        message = tr("cannot list the tables: %1").arg(error);
+        return false;
+    }
+    // Whatever a broken run left may have been cut off in its index build.
+    QStringList leftovers;
+    for (const QString &t : existing) {
+        if (t.startsWith(QLatin1String("search_")) && !t.startsWith(QLatin1String("search_lost_"))
+            && (t.endsWith(newSuffix) || t.endsWith(oldSuffix)))
+            leftovers << t;
+    }
+    if (!leftovers.isEmpty()
+        && !parallel(int(leftovers.size()), [&](int i, const QString &on) {
+               return settle(leftovers.at(i), on, leftovers.at(i) != SearchIndex::infoTable(newSuffix)
+                                                      && leftovers.at(i) != SearchIndex::infoTable(oldSuffix));
+           }))
+        return false;
+    for (const QString &statement : SearchIndex::createStatements(SearchIndex::partCount, newSuffix))
+        if (!run(statement))
+            return false;
+    states.assign(SearchIndex::partCount, State::None);
+    return true;
+}
+
+void SearchIndexBuilder::advance(qint64 steps)
+{
+    std::lock_guard<std::mutex> lock(reporting);
+    done += steps;
+    if (progress)
+        progress(done, total);
+}
+
+QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizetype begin, qsizetype end,
+                                     const QString &on)
+{
+    const QString table = SearchIndex::partTable(part + 1, newSuffix);
+    const auto exec = [&](const QString &statement) {
+        QSqlQuery q = Sql::run(statement, {}, on);
+        return q.lastError().isValid() ? failure(q, statement) : QString();
+    };
+    // Rows go in without indexing; ENABLE KEYS then builds each index in one pass, which
+    // is several times faster than indexing row by row.
+    QString error = exec(QStringLiteral("ALTER TABLE %1 DISABLE KEYS").arg(table));
+    if (!error.isEmpty())
+        return error;
+    states[part] = State::Filling;
+
+    QSqlDatabase db = QSqlDatabase::database(on, false);
+    const QString head = QStringLiteral("INSERT INTO %1 (id, title, poet, body) VALUES ").arg(table);
+    std::unique_ptr<QSqlQuery> full;
+    qsizetype row = begin;
+    while (row < end) {
+        QVariantList values;
+        qint64 bytes = 0;
+        int count = 0;
+        while (row < end && count < rowsPerBatch && (count == 0 || bytes < maxBatchBytes)) {
+            const Poem &p = poems.at(row);
+            const QString title = SearchText::normalize(p.title);
+            const QString poet = SearchText::normalize(p.poet);
+            const QString text = SearchText::normalize(p.text);
+            // NOT NULL columns: an empty text is an empty string, never SQL NULL.
+            values << p.id << (title.isNull() ? QString(QLatin1String("")) : title)
+                   << (poet.isNull() ? QString(QLatin1String("")) : poet)
+                   << (text.isNull() ? QString(QLatin1String("")) : text);
+            bytes += 16 + 3 * (title.size() + poet.size() + text.size());
+            ++row;
+            ++count;
+        }
+        const QString tuples = QStringList(count, QStringLiteral("(?,?,?,?)")).join(QLatin1Char(','));
+        std::unique_ptr<QSqlQuery> once;
+        QSqlQuery *q = nullptr;
+        if (count == rowsPerBatch) {
+            if (!full) {
+                full = std::make_unique<QSqlQuery>(db);
+                if (!full->prepare(head + tuples))
+                    return tr("cannot prepare the insert into %1: %2").arg(table, full->lastError().text());
+            }
+            q = full.get();
+        } else {
+            once = std::make_unique<QSqlQuery>(db);
+            if (!once->prepare(head + tuples))
+                return tr("cannot prepare the insert into %1: %2").arg(table, once->lastError().text());
+            q = once.get();
+        }
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values.at(i));
+        if (!q->exec())
+            return tr("insert into %1 failed: %2").arg(table, q->lastError().text());
+        advance(count);
+    }
+    full.reset();
+
+    states[part] = State::Building;
+    error = exec(QStringLiteral("ALTER TABLE %1 ENABLE KEYS").arg(table));
+    if (!error.isEmpty()) {
+        states[part] = State::Unknown;
+        return error;
+    }
+    states[part] = State::Built;
+    advance(end - begin);
+    return QString();
+}
+
+bool SearchIndexBuilder::load(const QList<Poem> &poems, const QString &version)
+{
+    const int parts = SearchIndex::partCount;
+    done = 0;
+    total = 2 * poems.size();
+    expected.clear();
+    QList<qsizetype> bounds;
+    for (int part = 0; part <= parts; ++part)
+        bounds << poems.size() * part / parts;
+    for (int part = 0; part < parts; ++part)
+        expected << bounds.at(part + 1) - bounds.at(part);
+    return parallel(parts, [&](int part, const QString &on) {
+        QString error = fillPart(part, poems, bounds.at(part), bounds.at(part + 1), on);
+        if (!error.isEmpty() || part != 0)
+            return error;
+        const QString statement = QStringLiteral("INSERT INTO %1 (version, parts, poems) VALUES (?, ?, ?)")
+                                      .arg(SearchIndex::infoTable(newSuffix));
+        QSqlQuery q = Sql::run(statement, {version, parts, int(poems.size())}, on);
+        return q.lastError().isValid() ? failure(q, statement) : QString();
+    });
+}
+
+bool SearchIndexBuilder::check()
+{
+    QString statement = QStringLiteral("SELECT 0");
+    for (int part = 1; part <= expected.size(); ++part)
+        statement += QStringLiteral(", (SELECT COUNT(*) FROM %1)").arg(SearchIndex::partTable(part, newSuffix));
+    QSqlQuery q = Sql::run(statement, {}, connection);
+    if (q.lastError().isValid() || !q.next()) {
+        message = tr("the new search index cannot be read: %1").arg(q.lastError().text());
+        return false;
+    }
+    for (int part = 0; part < expected.size(); ++part) {
+        if (q.value(part + 1).toLongLong() != expected.at(part)) {
+            message = tr("the new table %1 holds %2 rows instead of %3: it was changed during the import")
+                          .arg(SearchIndex::partTable(part + 1, newSuffix))
+                          .arg(q.value(part + 1).toLongLong())
+                          .arg(expected.at(part));
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList SearchIndexBuilder::renames(const QStringList &existing)
+{
+    replacedWhole = existing.contains(SearchIndex::infoTable());
+    QStringList clauses;
+    for (const QString &t : SearchIndex::tables()) {
+        if (existing.contains(t))
+            clauses << QStringLiteral("%1 TO %1%2").arg(t, oldSuffix);
+        clauses << QStringLiteral("%1%2 TO %1").arg(t, newSuffix);
+    }
+    return clauses;
+}
+
+bool SearchIndexBuilder::swap()
+{
+    if (!check())
+        return false;
+    QString error;
+    const QStringList existing = existingTables(connection, &error);
+    if (!error.isEmpty()) {
+        message = tr("cannot list the tables: %1").arg(error);
+        return false;
+    }
+    if (!run(QStringLiteral("RENAME TABLE ") + renames(existing).join(QStringLiteral(", "))))
+        return false;
+    states.assign(SearchIndex::partCount, State::None);
+    // The index replaced may be the broken one that the rebuild is for.
+    return dropOld(true);
+}
+
+bool SearchIndexBuilder::dropOld(bool repair)
+{
+    QString error;
+    const QStringList existing = existingTables(connection, &error);
+    if (!error.isEmpty()) {
+        message = tr("cannot list the tables: %1").arg(error);
+        return false;
+    }
+    QStringList old;
+    for (const QString &t : SearchIndex::tables())
+        if (existing.contains(t + oldSuffix))
+            old << t;
+    return parallel(int(old.size()), [&](int i, const QString &on) {
+        return settle(old.at(i) + oldSuffix, on, (repair || !replacedWhole) && old.at(i) != SearchIndex::infoTable());
+    });
+}
+
+void SearchIndexBuilder::discard()
+{
+    if (!QSqlDatabase::database(connection, false).isOpen())
+        return;
+    const QString reason = message;
+    const QStringList existing = existingTables(connection, nullptr);
+    const QStringList all = SearchIndex::tables();
+    QList<int> present;
+    for (int i = 0; i < all.size(); ++i)
+        if (existing.contains(all.at(i) + newSuffix))
+            present << i;
+    parallel(int(present.size()), [&](int job, const QString &on) {
+        // A part whose index build failed half-way is repaired before it goes.
+        const size_t i = size_t(present.at(job));
+        const bool cut = i < states.size() && (states[i] == State::Building || states[i] == State::Unknown);
+        return settle(all.at(int(i)) + newSuffix, on, cut);
+    });
+    message = reason;
+}

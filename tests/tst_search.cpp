@@ -1,0 +1,316 @@
+// The search over the index: its hits are exactly those of a plain scan over the
+// normalized texts, in the three groups, page by page; the index follows the catalogue
+// through lumo-import --rebuild-search, also after it broke.
+
+#include "db/PoemSearch.h"
+#include "db/SearchIndex.h"
+#include "db/SqlFile.h"
+#include "import/Importer.h"
+#include "tests/Fixture.h"
+#include "tests/TestDb.h"
+#include "text/SearchText.h"
+
+#include <QSqlError>
+#include <QtTest>
+
+namespace {
+
+struct Poem
+{
+    int id;
+    QString poet;
+    QString title;
+    QString text;
+};
+
+// Each row tries one way in which an index can find more or less than the plain text
+// holds: both scripts, full-width forms, letter case, the engine's operators, quotes,
+// words in different fields, text that runs from one field into the next, characters
+// outside the BMP, a line break inside a phrase.
+const QList<Poem> &poems()
+{
+    static const QList<Poem> all{
+        {1, QStringLiteral("李白"), QStringLiteral("静夜思"), QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。")},
+        {2, QStringLiteral("李白"), QStringLiteral("春思"), QStringLiteral("燕草如碧丝，秦桑低绿枝。\n春风不相识，何事入罗帏。")},
+        {3, QStringLiteral("杜甫"), QStringLiteral("贈李白"), QStringLiteral("秋來相顧尚飄蓬，未就丹砂愧葛洪。")},
+        {4, QStringLiteral("王之渙"), QStringLiteral("登鸛雀樓"), QStringLiteral("白日依山盡，黃河入海流。")},
+        {5, QStringLiteral("蘇軾"), QStringLiteral("水調歌頭"), QStringLiteral("明月幾時有，把酒問青天。\n春風又綠江南岸。")},
+        {6, QStringLiteral("某甲"), QStringLiteral("ＡＢＣ之歌"), QStringLiteral("全角ＡＢＣ與半角abc，又有Abc。")},
+        {7, QStringLiteral("某乙"), QStringLiteral("算式"), QStringLiteral("x+y<z>~w 与 p=q|r^s$t 与 WORD OR NOT")},
+        {8, QStringLiteral("某丙"), QStringLiteral("引號"), QStringLiteral("他說\"明\"月，又說'春'風。")},
+        {9, QStringLiteral("某丁"), QStringLiteral("𠀀𠀁山"), QStringLiteral("𠀂𠀃水，山在𠀁旁。")},
+        {10, QStringLiteral("李白"), QStringLiteral("月下獨酌"), QStringLiteral("花間一壺酒，獨酌無相親。\n舉杯邀明月，對影成三人。")},
+        {11, QStringLiteral("月明"), QStringLiteral("無題"), QStringLiteral("明\n月不成詞。")},
+        {12, QStringLiteral("李白"), QStringLiteral("春夜宴桃李园序"), QString()},
+    };
+    return all;
+}
+
+// What the search must find: every word in the title, the poet's name or the text, each
+// as SearchText normalizes it; in groups, each by id.
+QList<int> scan(const QStringList &words)
+{
+    QList<QPair<int, int>> found;
+    for (const Poem &p : poems()) {
+        const QString title = SearchText::normalize(p.title);
+        const QString poet = SearchText::normalize(p.poet);
+        const QString text = SearchText::normalize(p.text);
+        const bool hit = !words.isEmpty() && std::all_of(words.cbegin(), words.cend(), [&](const QString &w) {
+            return title.contains(w) || poet.contains(w) || text.contains(w);
+        });
+        if (!hit)
+            continue;
+        const int group = PoemSearch::holdsAll(title, words) ? 1 : PoemSearch::holdsAll(poet, words) ? 2 : 3;
+        found.append({group, p.id});
+    }
+    std::sort(found.begin(), found.end());
+    QList<int> ids;
+    for (const auto &f : std::as_const(found))
+        ids << f.second;
+    return ids;
+}
+
+} // namespace
+
+class TestSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void hitsAreThoseOfAScan_data();
+    void hitsAreThoseOfAScan();
+    void pagesInAnySize();
+    void groupsInOrder();
+    void nothingToSearch_data();
+    void nothingToSearch();
+    void longPasteCut();
+    void noIndex();
+    void brokenPartFails();
+    void rebuildAfterBreakage_data();
+    void rebuildAfterBreakage();
+    void sampleGetsAnIndex();
+
+private:
+    QList<int> search(const QString &query, int page = 50, std::optional<int> *count = nullptr);
+    bool rebuild();
+
+    TestDb db;
+};
+
+bool TestSearch::rebuild()
+{
+    Importer importer;
+    const bool ok = importer.rebuildSearch() == 0;
+    if (!ok)
+        qWarning("rebuild failed: %s", qPrintable(importer.error()));
+    return ok;
+}
+
+void TestSearch::initTestCase()
+{
+    QVERIFY(db.isOpen());
+    for (const Poem &p : poems()) {
+        const QString no = QStringLiteral("%1").arg(p.id, 4, 10, QLatin1Char('0'));
+        Fixture::poem(db, p.id, QStringLiteral("C"), QStringLiteral("唐"), no, p.poet, QStringLiteral("0000"),
+                      p.title, p.text.isNull() ? QString(QLatin1String("")) : p.text);
+    }
+    QVERIFY(rebuild());
+    QCOMPARE(db.count(SearchIndex::infoTable()), 1);
+}
+
+QList<int> TestSearch::search(const QString &query, int page, std::optional<int> *count)
+{
+    PoemSearch s(db.connection());
+    QList<int> ids;
+    if (!s.start(PoemSearch::wordsOf(query)))
+        return ids;
+    while (!s.atEnd()) {
+        const QList<PoemSearch::Hit> hits = s.next(page);
+        for (const PoemSearch::Hit &h : hits)
+            ids << h.id;
+        if (!s.error().isEmpty()) {
+            qWarning("search failed: %s", qPrintable(s.error()));
+            break;
+        }
+    }
+    if (count) {
+        while (!s.countStep() && s.error().isEmpty()) {
+        }
+        *count = s.count();
+    }
+    return ids;
+}
+
+void TestSearch::hitsAreThoseOfAScan_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QList<int>>("ids");
+    // The expected ids are the scan's; a few rows also name them, to show what the scan does.
+    QTest::newRow("one character") << "月" << QList<int>{10, 11, 1, 5, 8};
+    QTest::newRow("simplified finds traditional") << "春风" << QList<int>{2, 5};
+    QTest::newRow("traditional finds simplified") << "春風" << QList<int>{2, 5};
+    QTest::newRow("a phrase") << "明月光" << QList<int>{1};
+    QTest::newRow("words in different fields") << "李白 明月" << QList<int>{1, 10};
+    QTest::newRow("title and text") << "水调歌头，青天" << QList<int>{5};
+    QTest::newRow("poet's name") << "李白" << QList<int>{3, 1, 2, 10, 12};
+    QTest::newRow("full-width folds") << "ＡＢＣ" << QList<int>{6};
+    QTest::newRow("letter case counts") << "abc" << QList<int>{6};
+    QTest::newRow("operators are text") << "+y<z>~w" << QList<int>{7};
+    QTest::newRow("more operators") << "p=q|r^s$t" << QList<int>{7};
+    QTest::newRow("a plus alone") << "+" << QList<int>{7};
+    QTest::newRow("OR is a word") << "OR" << QList<int>{7};
+    QTest::newRow("NOT is a word") << "NOT WORD" << QList<int>{7};
+    QTest::newRow("quotes separate") << "\"明\"月" << QList<int>{11, 1, 5, 8, 10};
+    QTest::newRow("quoted phrase") << "'春'風" << QList<int>{2, 5, 8};
+    QTest::newRow("outside the BMP") << "𠀁" << QList<int>{9};
+    QTest::newRow("outside the BMP, a phrase") << "𠀀𠀁山" << QList<int>{9};
+    QTest::newRow("not across title and poet") << "樓王" << QList<int>{};
+    QTest::newRow("not across poet and text") << "渙白" << QList<int>{};
+    QTest::newRow("not across a line break") << "明月不" << QList<int>{};
+    QTest::newRow("no hit") << "无此诗句" << QList<int>{};
+    QTest::newRow("SQL is text") << "'; DROP TABLE tsc; --" << QList<int>{};
+}
+
+void TestSearch::hitsAreThoseOfAScan()
+{
+    QFETCH(QString, query);
+    QFETCH(QList<int>, ids);
+    const QList<int> expected = scan(PoemSearch::wordsOf(query));
+    QCOMPARE(expected, ids);
+    std::optional<int> count;
+    QCOMPARE(search(query, 50, &count), expected);
+    QCOMPARE(count, std::optional<int>(int(expected.size())));
+    QCOMPARE(db.count(QStringLiteral("tsc")), int(poems().size()));
+}
+
+void TestSearch::pagesInAnySize()
+{
+    // The parts are read in turn; a page may end inside one, or take several.
+    const QList<int> all = search(QStringLiteral("月"));
+    for (int page : {1, 2, 3, 7})
+        QCOMPARE(search(QStringLiteral("月"), page), all);
+}
+
+void TestSearch::groupsInOrder()
+{
+    PoemSearch s(db.connection());
+    QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("李白"))));
+    QList<PoemSearch::Group> groups;
+    for (const PoemSearch::Hit &h : s.next(10))
+        groups << h.group;
+    QCOMPARE(groups, (QList<PoemSearch::Group>{PoemSearch::InTitle, PoemSearch::InPoet, PoemSearch::InPoet,
+                                               PoemSearch::InPoet, PoemSearch::InPoet}));
+    QVERIFY(s.atEnd());
+}
+
+void TestSearch::nothingToSearch_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "  \t ";
+    QTest::newRow("punctuation") << "，。、《》「」·—…\"'()*-@,.";
+}
+
+void TestSearch::nothingToSearch()
+{
+    QFETCH(QString, query);
+    QVERIFY(PoemSearch::wordsOf(query).isEmpty());
+    PoemSearch s(db.connection());
+    QVERIFY(!s.start(PoemSearch::wordsOf(query)));
+    QVERIFY(s.atEnd());
+    QVERIFY(s.next(10).isEmpty());
+}
+
+void TestSearch::longPasteCut()
+{
+    QString paste;
+    while (paste.size() < 10000)
+        paste += QStringLiteral("床前明月光𠀁，");
+    const QStringList words = PoemSearch::wordsOf(paste);
+    QCOMPARE(words.join(QString()).toUcs4().size() <= PoemSearch::maxQueryLength, true);
+    QVERIFY(!words.isEmpty());
+    for (const QString &w : words)
+        QVERIFY(!w.back().isHighSurrogate());
+    QCOMPARE(search(paste), scan(words));
+}
+
+void TestSearch::noIndex()
+{
+    db.exec(QStringLiteral("RENAME TABLE search_info TO search_info_away"));
+    PoemSearch s(db.connection());
+    QVERIFY(!s.start(PoemSearch::wordsOf(QStringLiteral("明月"))));
+    QVERIFY(!SearchIndex::info(db.connection()));
+    db.exec(QStringLiteral("RENAME TABLE search_info_away TO search_info"));
+    QVERIFY(SearchIndex::info(db.connection()));
+}
+
+void TestSearch::brokenPartFails()
+{
+    // A part that lost its index: the search says so instead of finding less.
+    db.exec(QStringLiteral("RENAME TABLE search_7 TO search_7_away"));
+    db.exec(QStringLiteral("CREATE TABLE search_7 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)"));
+    PoemSearch s(db.connection());
+    QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("月"))));
+    while (!s.atEnd() && s.error().isEmpty())
+        s.next(50);
+    QVERIFY(!s.error().isEmpty());
+    db.exec(QStringLiteral("DROP TABLE search_7"));
+    db.exec(QStringLiteral("RENAME TABLE search_7_away TO search_7"));
+}
+
+void TestSearch::rebuildAfterBreakage_data()
+{
+    QTest::addColumn<QStringList>("damage");
+    QTest::newRow("a part lost its index")
+        << QStringList{QStringLiteral("DROP TABLE search_4"),
+                       QStringLiteral("CREATE TABLE search_4 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)")};
+    QTest::newRow("a part missing") << QStringList{QStringLiteral("DROP TABLE search_9")};
+    QTest::newRow("no search_info") << QStringList{QStringLiteral("DROP TABLE search_info")};
+    // What a failed build leaves: new parts with their rows in and their indexes off.
+    QTest::newRow("leftovers of a failed build")
+        << QStringList{QStringLiteral("CREATE TABLE search_2_new LIKE search_2"),
+                       QStringLiteral("ALTER TABLE search_2_new DISABLE KEYS"),
+                       QStringLiteral("INSERT INTO search_2_new SELECT * FROM search_2"),
+                       QStringLiteral("CREATE TABLE search_3_old LIKE search_3"),
+                       QStringLiteral("INSERT INTO search_3_old SELECT * FROM search_3")};
+    QTest::newRow("the catalogue changed by other means")
+        << QStringList{QStringLiteral("UPDATE poem SET content = '无此诗句' WHERE id = 11")};
+}
+
+void TestSearch::rebuildAfterBreakage()
+{
+    QFETCH(QStringList, damage);
+    for (const QString &statement : damage)
+        QVERIFY2(!db.exec(statement).lastError().isValid(), qPrintable(statement));
+    QVERIFY(rebuild());
+    const QStringList words = PoemSearch::wordsOf(QStringLiteral("无此诗句"));
+    const bool changed = damage.join(QString()).contains(QStringLiteral("无此诗句"));
+    QCOMPARE(search(QStringLiteral("无此诗句")), changed ? QList<int>{11} : QList<int>{});
+    if (!changed)
+        QCOMPARE(search(QStringLiteral("月")), scan(PoemSearch::wordsOf(QStringLiteral("月"))));
+    // Nothing of a build is left beside the index.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                         "DATABASE() AND table_name LIKE 'search%'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), SearchIndex::partCount + 1);
+    if (changed) {
+        db.exec(QStringLiteral("UPDATE poem SET content = ? WHERE id = 11"), {poems().at(10).text});
+        QVERIFY(rebuild());
+    }
+}
+
+void TestSearch::sampleGetsAnIndex()
+{
+    // Tables filled by other means: the sample drops the index, a rebuild makes one.
+    for (const QString &statement : SqlFile::statements(QStringLiteral(LUMO_SAMPLE_SQL)))
+        QVERIFY2(!db.exec(statement).lastError().isValid(), qPrintable(statement));
+    QVERIFY(!SearchIndex::info(db.connection()));
+    QVERIFY(rebuild());
+    QCOMPARE(search(QStringLiteral("明月")), QList<int>{3});
+    QCOMPARE(search(QStringLiteral("李白")), (QList<int>{3, 4}));
+    QCOMPARE(search(QStringLiteral("春望 国破")), QList<int>{5});
+}
+
+QTEST_GUILESS_MAIN(TestSearch)
+#include "tst_search.moc"
