@@ -1,6 +1,7 @@
 #include "app/connectdatabase.h"
 
 #include "db/DbSettings.h"
+#include "db/Sql.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,8 +15,9 @@ bool connectDatabase()
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
     db.close();
-    DbSettings::load().applyTo(db);
-    if (db.open())
+    DbSettings::load().applyTo(db, DbSettings::Use::Reader);
+    Sql::setSession(name, DbSettings::readerSession());
+    if (Sql::open(name))
         return true;
     qWarning("%s", qPrintable(QStringLiteral("Failed to open LUMO database: ")
                               + db.lastError().driverText()));

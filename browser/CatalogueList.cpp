@@ -97,3 +97,18 @@ QString CatalogueList::currentText() const
 {
     return names->text(combo->currentIndex());
 }
+
+CatalogueList::Saved CatalogueList::save() const
+{
+    return {names->texts(), codes, filledStamp, filledParents};
+}
+
+void CatalogueList::restore(const Saved &saved)
+{
+    // Nearly always the list was not refilled: the same shared list, compared at once.
+    if (names->texts() != saved.names)
+        names->setTexts(saved.names);
+    codes = saved.codes;
+    filledStamp = saved.stamp;
+    filledParents = saved.parents;
+}

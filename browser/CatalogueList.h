@@ -51,6 +51,19 @@ public:
     // The current entry's name as stored, whatever the script shows.
     QString currentText() const;
 
+    // What the list holds, put back when a command failed half-way. Which entry is
+    // current is the caller's to put back: a choice in the list has made another entry
+    // current before the command begins.
+    struct Saved
+    {
+        QStringList names;
+        QMap<int, QString> codes;
+        QString stamp;
+        QStringList parents;
+    };
+    Saved save() const;
+    void restore(const Saved &saved);
+
 private:
     void keep();
 

@@ -8,6 +8,7 @@
 #include "db/BookmarkStore.h"
 #include "db/CollectionFacts.h"
 #include "db/HistoryStore.h"
+#include "db/SqlAction.h"
 #include "dialogs/BMDialog.h"
 #include "text/DisplayScript.h"
 
@@ -24,6 +25,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -50,6 +52,69 @@ void setPane(QTextEdit *pane, const QString &text)
 }
 
 } // namespace
+
+// What a command may have changed before one of its statements went unanswered.
+struct LumoWidget::Shown
+{
+    PoemKey wanted;
+    int dynastyPos = -1;
+    int poetPos = -1;
+    int poemPos = -1;
+    CatalogueList::Saved dynasties;
+    CatalogueList::Saved poets;
+    CatalogueList::Saved poems;
+    QString poemText;
+    QString memoText;
+    QString poetText;
+    int poemTotal = 0;
+    int poetPoemTotal = 0;
+    int poemId = 0;
+    int minPoemId = 0;
+    int maxPoemId = 0;
+    int historyId = -1;
+    int minHistoryId = -1;
+    int maxHistoryId = -1;
+    QDateTime historyTime;
+};
+
+// One command of the reader, from the start of its slot until it returns; a slot that
+// another one calls joins the running command. A failed query is no empty answer: when the
+// server left a statement unanswered (gone, frozen, a lock held elsewhere), the rest of the
+// command was not sent, and the reader is put back as the command found it. Either that or
+// a failed write is reported when the command ends.
+class LumoWidget::Action
+{
+public:
+    explicit Action(LumoWidget *widget) : widget(widget)
+    {
+        if (!sql.outermost() || !widget->connected)
+            return;
+        before = widget->shown();
+        widget->failure.clear();
+    }
+
+    ~Action()
+    {
+        if (!before)
+            return;
+        QString message = widget->failure;
+        if (!SqlAction::answered()) {
+            widget->restore(*before);
+            if (message.isEmpty())
+                message = LumoWidget::tr("数据库没有回应，请稍后再试。");
+        }
+        if (!message.isEmpty())
+            emit widget->databaseError(message);
+    }
+
+    Action(const Action &) = delete;
+    Action &operator=(const Action &) = delete;
+
+private:
+    SqlAction sql;
+    LumoWidget *widget;
+    std::optional<Shown> before;
+};
 
 LumoWidget::LumoWidget(QWidget *parent, const char *name)
     : QWidget(parent), display(std::make_unique<DisplayScript>()), random(randomSeed())
@@ -207,10 +272,65 @@ void LumoWidget::setSplits(const QList<int> &poem, const QList<int> &notes)
         vSplitter->setSizes(notes);
 }
 
+// ---- A command that failed ------------------------------------------------------------
+
+LumoWidget::Shown LumoWidget::shown() const
+{
+    return {{dynastyNo, poetNo, poemNo}, dynastyPos, poetPos, poemPos,
+            dynastyList->save(), poetList->save(), poemList->save(),
+            poemStored, memoStored, poetStored,
+            poemTotal, poetPoemTotal, poemId, minPoemId, maxPoemId,
+            historyId, minHistoryId, maxHistoryId, historyTime};
+}
+
+void LumoWidget::restore(const Shown &before)
+{
+    setWanted(before.wanted);
+    dynastyPos = before.dynastyPos;
+    poetPos = before.poetPos;
+    poemPos = before.poemPos;
+    dynastyList->restore(before.dynasties);
+    poetList->restore(before.poets);
+    poemList->restore(before.poems);
+    dynastyList->makeCurrent(dynastyPos);
+    poetList->makeCurrent(poetPos);
+    poemList->makeCurrent(poemPos);
+    showText(poemEdit, poemStored, before.poemText);
+    showText(memoEdit, memoStored, before.memoText);
+    showText(poetEdit, poetStored, before.poetText);
+    poemTotal = before.poemTotal;
+    poetPoemTotal = before.poetPoemTotal;
+    poemId = before.poemId;
+    minPoemId = before.minPoemId;
+    maxPoemId = before.maxPoemId;
+    historyId = before.historyId;
+    minHistoryId = before.minHistoryId;
+    maxHistoryId = before.maxHistoryId;
+    historyTime = before.historyTime;
+    fromUser = false;
+
+    // Each report follows an answer: a command that failed half-way may have reported
+    // some of what it found, so what the reader shows again is reported again.
+    if (SqlAction::anyAnswered()) {
+        emit poemCount(poemTotal);
+        emit poetCount(poetList->currentText(), poetPoemTotal);
+        emit poemIndex(poemId);
+        record();
+        emit historyPrevEnabled(historyId != -1 && historyId > minHistoryId);
+        emit historyNextEnabled(historyId != -1 && historyId < maxHistoryId);
+    }
+}
+
+void LumoWidget::writeFailed(const QString &message)
+{
+    failure = message;
+}
+
 // ---- Catalogue and display -------------------------------------------------------------
 
 void LumoWidget::initialize()
 {
+    const Action action(this);
     if (!connected)
         return;
     catalogue.refresh();
@@ -262,6 +382,7 @@ void LumoWidget::setWanted(const PoemKey &key)
 // here, every other path through showPoem.
 void LumoWidget::dynastyActivated(int index)
 {
+    const Action action(this);
     catalogue.refresh();
     fromUser = true;
     selectDynasty(index);
@@ -270,6 +391,7 @@ void LumoWidget::dynastyActivated(int index)
 
 void LumoWidget::poetActivated(int index)
 {
+    const Action action(this);
     catalogue.refresh();
     fromUser = true;
     selectPoet(index);
@@ -278,6 +400,7 @@ void LumoWidget::poetActivated(int index)
 
 void LumoWidget::poemActivated(int index)
 {
+    const Action action(this);
     fromUser = true;
     selectPoem(index);
     record();
@@ -336,7 +459,9 @@ void LumoWidget::loadDynasties()
 {
     if (!connected)
         return;
-    dynastyList->fill(catalogue.dynasties());
+    const Catalogue::Entries dynasties = catalogue.dynasties();
+    if (SqlAction::answered())
+        dynastyList->fill(dynasties);
 }
 
 void LumoWidget::loadPoets()
@@ -363,10 +488,13 @@ void LumoWidget::loadPoetText()
         return;
     const QString dynasty = dynastyList->code(dynastyPos);
     const std::optional<QByteArray> content = catalogue.biography(dynasty, poetList->code(poetPos));
+    const std::optional<QByteArray> blank = content ? std::nullopt : catalogue.biographyTemplate();
+    if (!SqlAction::answered())
+        return;
     QString text;
     if (content) {
         text = decodeUtf8(content->constData());
-    } else if (const std::optional<QByteArray> blank = catalogue.biographyTemplate()) {
+    } else if (blank) {
         // The name as stored; the whole text is converted for display.
         text = CollectionFacts::biographyFrom(decodeUtf8(blank->constData()),
                                               poetList->currentText());
@@ -379,6 +507,8 @@ void LumoWidget::loadPoemText()
     if (!connected)
         return;
     const std::optional<Catalogue::Text> text = catalogue.poemText(selectedKey());
+    if (!SqlAction::answered())
+        return;
     showText(poemEdit, poemStored, text ? decodeUtf8(text->content.constData()) : QString());
     showText(memoEdit, memoStored, text ? decodeUtf8(text->memo.constData()) : QString());
 }
@@ -390,6 +520,8 @@ void LumoWidget::countPoems()
     if (!connected)
         return;
     const Catalogue::Totals totals = catalogue.totals().value_or(Catalogue::Totals{});
+    if (!SqlAction::answered())
+        return;
     poemTotal = totals.count;
     minPoemId = totals.minId;
     maxPoemId = totals.maxId;
@@ -401,7 +533,10 @@ void LumoWidget::countPoetPoems()
     if (!connected)
         return;
     const QString dynasty = dynastyList->code(dynastyPos);
-    poetPoemTotal = catalogue.poetPoemCount(dynasty, poetList->code(poetPos)).value_or(0);
+    const int count = catalogue.poetPoemCount(dynasty, poetList->code(poetPos)).value_or(0);
+    if (!SqlAction::answered())
+        return;
+    poetPoemTotal = count;
     emit poetCount(poetList->currentText(), poetPoemTotal);
 }
 
@@ -409,7 +544,10 @@ void LumoWidget::queryPoemId()
 {
     if (!connected)
         return;
-    poemId = catalogue.poemId(selectedKey()).value_or(0);
+    const int id = catalogue.poemId(selectedKey()).value_or(0);
+    if (!SqlAction::answered())
+        return;
+    poemId = id;
     emit poemIndex(poemId);
 }
 
@@ -431,6 +569,9 @@ void LumoWidget::takeTarget(int id, const PoemKey &key)
 
 void LumoWidget::record()
 {
+    // After a statement left unanswered nothing has moved; restore() reports what must be.
+    if (!SqlAction::answered())
+        return;
     emit recordFirstEnabled(poemId != minPoemId);
     emit recordPrevEnabled(poemId > minPoemId);
     emit recordLastEnabled(poemId != maxPoemId);
@@ -439,6 +580,7 @@ void LumoWidget::record()
 
 void LumoWidget::recordFirst()
 {
+    const Action action(this);
     if (!connected)
         return;
     if (const auto t = Catalogue::at(minPoemId))
@@ -447,6 +589,7 @@ void LumoWidget::recordFirst()
 
 void LumoWidget::recordLast()
 {
+    const Action action(this);
     if (!connected)
         return;
     if (const auto t = Catalogue::at(maxPoemId))
@@ -455,6 +598,7 @@ void LumoWidget::recordLast()
 
 void LumoWidget::recordPrev()
 {
+    const Action action(this);
     if (!connected || poemId == 0 || minPoemId == 0 || poemId <= minPoemId)
         return;
     // With no smaller id in the catalogue the poem on show is shown again.
@@ -467,6 +611,7 @@ void LumoWidget::recordPrev()
 
 void LumoWidget::recordNext()
 {
+    const Action action(this);
     if (!connected || poemId == 0 || maxPoemId == 0 || poemId >= maxPoemId)
         return;
     auto t = Catalogue::after(poemId);
@@ -478,6 +623,7 @@ void LumoWidget::recordNext()
 
 void LumoWidget::recordRandom()
 {
+    const Action action(this);
     if (!connected || maxPoemId <= 0)
         return;
     // One draw from 1 to the largest id; a gap in the ids changes nothing.
@@ -497,6 +643,7 @@ void LumoWidget::recordNumber()
 
 void LumoWidget::recordNumberChosen(int number)
 {
+    const Action action(this);
     if (!connected)
         return;
     if (const auto t = Catalogue::at(number))
@@ -515,9 +662,13 @@ void LumoWidget::setHistoryNone()
 
 void LumoWidget::loadHistory()
 {
+    const Action action(this);
     if (!connected)
         return;
-    if (const auto newest = HistoryStore::newest()) {
+    const auto newest = HistoryStore::newest();
+    if (!SqlAction::answered())
+        return;
+    if (newest) {
         setWanted(newest->key);
         historyTime = newest->time;
         historyId = newest->id;
@@ -531,29 +682,41 @@ void LumoWidget::loadHistory()
 
 void LumoWidget::addHistory()
 {
+    const Action action(this);
     if (!connected)
         return;
     const PoemKey selected = selectedKey();
-    if (const auto newest = HistoryStore::newest()) {
-        if (newest->key == selected) {
-            history();
-            return;
-        }
+    const auto newest = HistoryStore::newest();
+    if (!SqlAction::answered())
+        return;
+    if (newest && newest->key == selected) {
+        history();
+        return;
     }
     setWanted(selected);
     // Stored to the second.
     const QDateTime now = QDateTime::currentDateTime();
-    historyTime = now.addMSecs(-now.time().msec());
+    const QDateTime time = now.addMSecs(-now.time().msec());
     // The new entry is known by its own id: several picks can share one second.
-    historyId = HistoryStore::add(selected, historyTime);
+    const int id = HistoryStore::add(selected, time);
+    if (id < 0) {
+        // The place in the history stays where it was.
+        writeFailed(tr("阅读记录未能保存，请稍后再试。"));
+        return;
+    }
+    historyId = id;
+    historyTime = time;
     history();
 }
 
 void LumoWidget::history()
 {
+    const Action action(this);
     if (!connected)
         return;
     const auto bounds = HistoryStore::bounds();
+    if (!SqlAction::answered())
+        return;
     if (!bounds) {
         minHistoryId = -1;
         maxHistoryId = -1;
@@ -562,7 +725,10 @@ void LumoWidget::history()
     }
     minHistoryId = bounds->minId;
     maxHistoryId = bounds->maxId;
-    if (historyId == -1 || !HistoryStore::contains(historyId, historyTime)) {
+    const bool known = historyId != -1 && HistoryStore::contains(historyId, historyTime);
+    if (!SqlAction::answered())
+        return;
+    if (!known) {
         setHistoryNone();
         return;
     }
@@ -580,6 +746,7 @@ void LumoWidget::takeHistoryEntry(int id, const PoemKey &key, const QDateTime &t
 
 void LumoWidget::historyPrev()
 {
+    const Action action(this);
     if (!connected || historyId == -1 || minHistoryId == -1 || historyId <= minHistoryId)
         return;
     if (const auto entry = HistoryStore::before(historyId))
@@ -588,6 +755,7 @@ void LumoWidget::historyPrev()
 
 void LumoWidget::historyNext()
 {
+    const Action action(this);
     if (!connected || historyId == -1 || maxHistoryId == -1 || historyId >= maxHistoryId)
         return;
     if (const auto entry = HistoryStore::after(historyId))
@@ -596,9 +764,13 @@ void LumoWidget::historyNext()
 
 void LumoWidget::clearHistory()
 {
+    const Action action(this);
     if (!connected)
         return;
-    HistoryStore::clear();
+    if (!HistoryStore::clear()) {
+        writeFailed(tr("阅读记录未能清除，请稍后再试。"));
+        return;
+    }
     minHistoryId = -1;
     maxHistoryId = -1;
     setHistoryNone();
@@ -608,10 +780,15 @@ void LumoWidget::clearHistory()
 
 void LumoWidget::bookmark()
 {
-    bookmarks.clear();
-    if (!connected)
+    const Action action(this);
+    if (!connected) {
+        bookmarks.clear();
         return;
+    }
     const QList<BookmarkStore::Row> rows = BookmarkStore::list();
+    if (!SqlAction::answered())
+        return;
+    bookmarks.clear();
     for (const BookmarkStore::Row &row : rows) {
         const QString text = decodeUtf8(row.dynasty.constData()) + QLatin1Char('-')
                              + decodeUtf8(row.poet.constData()) + QLatin1Char('-')
@@ -623,12 +800,16 @@ void LumoWidget::bookmark()
 
 void LumoWidget::addBookmark()
 {
+    const Action action(this);
     if (!connected)
         return;
     // The poem selected in the lists, not the wanted Poem key.
     const PoemKey selected = selectedKey();
+    const BookmarkStore::Added added = BookmarkStore::add(selected);
+    if (added == BookmarkStore::Added::Failed)
+        writeFailed(tr("书签未能保存，请稍后再试。"));
     // An add of a poem bookmarked already adds and announces nothing.
-    if (!BookmarkStore::add(selected))
+    if (added != BookmarkStore::Added::NewRow)
         return;
     bookmark();
 }
@@ -645,23 +826,29 @@ void LumoWidget::modifyBookmark()
 
 void LumoWidget::deleteBookmarks(const BookmarkList &checked)
 {
+    const Action action(this);
     if (connected) {
-        for (const Bookmark &b : checked)
-            BookmarkStore::remove({b.dynastyNo, b.poetNo, b.poemNo});
+        for (const Bookmark &b : checked) {
+            if (!BookmarkStore::remove({b.dynastyNo, b.poetNo, b.poemNo}))
+                writeFailed(tr("书签未能删除，请稍后再试。"));
+        }
     }
     bookmark();
 }
 
 void LumoWidget::clearBookmark()
 {
+    const Action action(this);
     if (!connected)
         return;
-    BookmarkStore::clear();
+    if (!BookmarkStore::clear())
+        writeFailed(tr("书签未能删除，请稍后再试。"));
     bookmark();
 }
 
 void LumoWidget::selectBookmark(Bookmark bm)
 {
+    const Action action(this);
     for (const Bookmark &b : std::as_const(bookmarks)) {
         if (b == bm) {
             showKey({b.dynastyNo, b.poetNo, b.poemNo});

@@ -99,8 +99,17 @@ signals:
     void recordLastEnabled(bool enable);
     void bookmarkChanged(BookmarkList bml);
     void zoomChanged(int step);
+    // A command that the database did not carry out: what it could not read or write.
+    void databaseError(QString message);
 
 private:
+    class Action;
+    struct Shown;
+    Shown shown() const;
+    void restore(const Shown &before);
+    // Reported when the running command ends.
+    void writeFailed(const QString &message);
+
     void showPoem();
     void selectDynasty(int index);
     void selectPoet(int index);
@@ -163,6 +172,8 @@ private:
     QDateTime historyTime;
     bool fromUser = false;
     BookmarkList bookmarks;
+    // What the running command could not write.
+    QString failure;
 
     // Seeded per run; LUMO_RANDOM_SEED makes the sequence reproducible.
     QRandomGenerator random;

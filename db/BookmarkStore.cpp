@@ -36,22 +36,24 @@ bool BookmarkStore::contains(const PoemKey &key)
     return q.next();
 }
 
-bool BookmarkStore::add(const PoemKey &key)
+BookmarkStore::Added BookmarkStore::add(const PoemKey &key)
 {
     // The unique key on the three codes turns a second bookmark of the poem into no row.
     const QSqlQuery q = Sql::run(QStringLiteral(
         "INSERT IGNORE INTO bookmark (dynastyno, poetno, poemno) VALUES (?, ?, ?)"), key.values());
-    return q.numRowsAffected() > 0;
+    if (!q.isActive())
+        return Added::Failed;
+    return q.numRowsAffected() > 0 ? Added::NewRow : Added::Already;
 }
 
-void BookmarkStore::remove(const PoemKey &key)
+bool BookmarkStore::remove(const PoemKey &key)
 {
-    Sql::run(QStringLiteral(
+    return Sql::run(QStringLiteral(
         "DELETE FROM bookmark WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-        key.values());
+        key.values()).isActive();
 }
 
-void BookmarkStore::clear()
+bool BookmarkStore::clear()
 {
-    Sql::run(QStringLiteral("DELETE FROM bookmark"));
+    return Sql::run(QStringLiteral("DELETE FROM bookmark")).isActive();
 }

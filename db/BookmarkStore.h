@@ -22,8 +22,10 @@ public:
     static QList<Row> list();
     static bool contains(const PoemKey &key);
     // Adds the poem unless it has a bookmark already, in one statement, so two readers
-    // adding it at once make one row. True when a row was added.
-    static bool add(const PoemKey &key);
-    static void remove(const PoemKey &key);
-    static void clear();
+    // adding it at once make one row.
+    enum class Added { NewRow, Already, Failed };
+    static Added add(const PoemKey &key);
+    // Each says whether its statement was carried out.
+    static bool remove(const PoemKey &key);
+    static bool clear();
 };

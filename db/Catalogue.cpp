@@ -5,7 +5,7 @@
 #include "db/CollectionFacts.h"
 #include "db/QueryMode.h"
 #include "db/Sql.h"
-
+#include "db/SqlAction.h"
 
 #include <QVariant>
 
@@ -108,12 +108,15 @@ int int0(const QSqlQuery &q)
 
 void Catalogue::refresh()
 {
-    stamp.clear();
-    if (QueryMode::literal())
+    if (QueryMode::literal()) {
+        stamp.clear();
         return;
+    }
     QSqlQuery q = Sql::run(QStringLiteral("SELECT version FROM catalogue_info"));
-    if (q.next())
-        stamp = q.value(0).toString();
+    // Unanswered, the catalogue is taken to be the one last seen.
+    if (!SqlAction::answered())
+        return;
+    stamp = q.next() ? q.value(0).toString() : QString();
 }
 
 Catalogue::Entries Catalogue::dynasties() const

@@ -46,6 +46,9 @@ public:
     };
 
     // Reads the version stamp again; call it at the start of each reader action.
+    // A statement left unanswered in a reader's action (SqlAction::answered() false
+    // afterwards) gives an empty or absent result that is no answer: the caller keeps
+    // what it had.
     void refresh();
     // The stamp of the catalogue as last refreshed; empty without summary tables.
     QString version() const { return stamp; }

@@ -45,7 +45,7 @@ DbSettings DbSettings::load()
     return s;
 }
 
-void DbSettings::applyTo(QSqlDatabase &db) const
+void DbSettings::applyTo(QSqlDatabase &db, Use use) const
 {
     db.setDatabaseName(name);
     db.setUserName(user);
@@ -55,7 +55,17 @@ void DbSettings::applyTo(QSqlDatabase &db) const
         db.setPort(port);
     // A dead server must not freeze the window: give up connecting after a few seconds.
     QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5")};
+    // A server that stops answering in the middle: a reader's statement takes milliseconds.
+    if (use == Use::Reader)
+        options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=5") << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=5");
     if (!socket.isEmpty())
         options << QStringLiteral("UNIX_SOCKET=") + socket;
     db.setConnectOptions(options.join(QLatin1Char(';')));
+}
+
+QStringList DbSettings::readerSession()
+{
+    // Both default to far longer: LOCK TABLES obeys lock_wait_timeout (a day), row locks
+    // innodb_lock_wait_timeout (50 s).
+    return {QStringLiteral("SET SESSION lock_wait_timeout = 3, innodb_lock_wait_timeout = 3")};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QSqlDatabase;
 
@@ -17,8 +18,16 @@ public:
     QString socket;
     int port = 0;
 
+    // Whom a connection serves. The reader's statements are bounded, so that a frozen or
+    // locked server cannot freeze the window for long; the importer's are not: one of its
+    // index builds takes tens of seconds.
+    enum class Use { Unbounded, Reader };
+
     static QString configPath();
     static DbSettings load();
 
-    void applyTo(QSqlDatabase &db) const;
+    void applyTo(QSqlDatabase &db, Use use = Use::Unbounded) const;
+    // What the reader's session runs after each connect: a lock held elsewhere (LOCK
+    // TABLES, a row lock) is waited for only briefly, shorter than the read time-out.
+    static QStringList readerSession();
 };

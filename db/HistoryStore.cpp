@@ -67,7 +67,7 @@ std::optional<HistoryStore::Entry> HistoryStore::after(int id)
         "WHERE id > ? ORDER BY id LIMIT 1"), {id}));
 }
 
-void HistoryStore::clear()
+bool HistoryStore::clear()
 {
-    Sql::run(QStringLiteral("DELETE FROM history"));
+    return Sql::run(QStringLiteral("DELETE FROM history")).isActive();
 }

@@ -32,5 +32,6 @@ public:
     static bool contains(int id, const QDateTime &time);
     static std::optional<Entry> before(int id);
     static std::optional<Entry> after(int id);
-    static void clear();
+    // Whether the entries were deleted.
+    static bool clear();
 };

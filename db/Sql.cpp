@@ -1,7 +1,10 @@
 #include "db/Sql.h"
 
+#include "db/SqlAction.h"
+
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -11,14 +14,45 @@ namespace {
 
 std::atomic<quint64> statements{0};
 
+QMutex sharedState;
+QHash<QString, QStringList> sessions;
+QHash<QString, QElapsedTimer> lastTry;
+
+// CR_SERVER_GONE_ERROR: the statement was not sent; the server's ER_CLIENT_INTERACTION_TIMEOUT:
+// it had closed the idle connection before reading it. Either way it did not run.
+bool neverRan(const QSqlError &error)
+{
+    static const QStringList codes{QStringLiteral("2006"), QStringLiteral("4031")};
+    return codes.contains(error.nativeErrorCode());
+}
+
 bool connectionLost(const QSqlError &error)
 {
-    // CR_SERVER_GONE_ERROR, CR_SERVER_LOST, CR_CONNECTION_ERROR, CR_SERVER_LOST_EXTENDED,
-    // and the server's ER_CLIENT_INTERACTION_TIMEOUT.
-    static const QStringList codes{QStringLiteral("2006"), QStringLiteral("2013"),
-                                   QStringLiteral("2002"), QStringLiteral("2055"),
-                                   QStringLiteral("4031")};
-    return codes.contains(error.nativeErrorCode());
+    // CR_SERVER_LOST (also a read or write time-out), CR_CONNECTION_ERROR,
+    // CR_SERVER_LOST_EXTENDED.
+    static const QStringList codes{QStringLiteral("2013"), QStringLiteral("2002"),
+                                   QStringLiteral("2055")};
+    return neverRan(error) || codes.contains(error.nativeErrorCode());
+}
+
+// No answer from the server: the connection broke, or a lock held elsewhere outlasted the
+// session's wait for it (ER_LOCK_WAIT_TIMEOUT). Any other error is the server's answer.
+bool unanswered(const QSqlError &error)
+{
+    return connectionLost(error) || error.nativeErrorCode() == QLatin1String("1205");
+}
+
+// Whether running the statement a second time, on a new connection, does no harm and is
+// worth it. A statement that waited a second or more before the connection broke hit a
+// time-out (a frozen server): it would wait as long again. A write whose answer was lost
+// may have done its work.
+bool repeatable(const QString &statement, const QSqlError &error, qint64 waitedMs)
+{
+    if (waitedMs >= 1000)
+        return false;
+    if (neverRan(error))
+        return true;
+    return statement.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
 bool execute(QSqlQuery &query, const QString &statement, const QVariantList &values)
@@ -34,20 +68,24 @@ bool execute(QSqlQuery &query, const QString &statement, const QVariantList &val
     return query.exec();
 }
 
-// A connection closed by a failed reconnect is opened again by the next statement; while
-// the server stays away, at most once a second, so that one action does not wait for a
-// connect time-out per statement.
+// A connection closed by a failed reconnect is opened again by the next statement. Outside
+// an action, at most once a second while the server stays away, so that a run of
+// statements does not wait for a connect time-out each; an action tries once and then
+// gives up for the rest of it.
 bool reopen(QSqlDatabase &db, const QString &connection)
 {
-    static QHash<QString, QElapsedTimer> lastTry;
-    QElapsedTimer &timer = lastTry[connection];
-    if (timer.isValid() && timer.elapsed() < 1000)
-        return false;
-    timer.start();
+    if (!SqlAction::running()) {
+        QMutexLocker lock(&sharedState);
+        QElapsedTimer &timer = lastTry[connection];
+        if (timer.isValid() && timer.elapsed() < 1000)
+            return false;
+        timer.start();
+    }
     db.close();
-    if (!db.open())
+    if (!Sql::open(connection))
         return false;
-    timer.invalidate();
+    QMutexLocker lock(&sharedState);
+    lastTry.remove(connection);
     return true;
 }
 
@@ -58,18 +96,60 @@ QSqlQuery Sql::run(const QString &statement, const QVariantList &values, const Q
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.isValid())
         return QSqlQuery(db);
-    if (!db.isOpen() && !reopen(db, connection))
+    // The action's server did not answer before: asking again would wait again.
+    if (!SqlAction::answered())
         return QSqlQuery(db);
+    if (!db.isOpen() && !reopen(db, connection)) {
+        SqlAction::giveUp();
+        return QSqlQuery(db);
+    }
     QSqlQuery query(db);
-    if (execute(query, statement, values) || !connectionLost(query.lastError()))
+    QElapsedTimer waited;
+    waited.start();
+    if (execute(query, statement, values) || !unanswered(query.lastError())) {
+        SqlAction::heard();
         return query;
+    }
+    const QSqlError error = query.lastError();
+    if (!connectionLost(error) || !repeatable(statement, error, waited.elapsed())) {
+        SqlAction::giveUp();
+        return query;
+    }
 
     query = QSqlQuery();
-    if (!reopen(db, connection))
+    if (!reopen(db, connection)) {
+        SqlAction::giveUp();
         return QSqlQuery(db);
+    }
     QSqlQuery again(db);
-    execute(again, statement, values);
+    if (execute(again, statement, values) || !unanswered(again.lastError()))
+        SqlAction::heard();
+    else
+        SqlAction::giveUp();
     return again;
+}
+
+bool Sql::open(const QString &connection)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.open())
+        return false;
+    QStringList session;
+    {
+        QMutexLocker lock(&sharedState);
+        session = sessions.value(connection);
+    }
+    for (const QString &statement : std::as_const(session)) {
+        QSqlQuery q(db);
+        execute(q, statement, {});
+    }
+    return true;
+}
+
+void Sql::setSession(const QString &connection, const QStringList &statements)
+{
+    QMutexLocker lock(&sharedState);
+    sessions.insert(connection, statements);
 }
 
 quint64 Sql::statementCount()

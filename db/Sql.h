@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // Runs one statement with bound values on a connection (the default one unless named).
@@ -9,12 +10,20 @@
 // imported outside data.
 //
 // A reader leaves the window open for days; when the server has gone away (restart,
-// idle time-out) the connection is reopened once and the statement run again.
+// idle time-out) the connection is reopened once and the statement run again, unless it
+// may have done its work already: a statement that timed out, or a write whose answer
+// was lost. Within an action (SqlAction) the first statement left unanswered ends the
+// action's talk with the server.
 class Sql
 {
 public:
     static QSqlQuery run(const QString &statement, const QVariantList &values = {},
                          const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+
+    // Opens a connection and runs its session statements (setSession); a reopened
+    // connection gets them again.
+    static bool open(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+    static void setSession(const QString &connection, const QStringList &statements);
 
     // Statements sent so far by this process; the benchmark reports it per action.
     static quint64 statementCount();

@@ -44,6 +44,7 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name)
     connect(browser, &LumoWidget::poetCount, this, &LumoMainWindow::poetCount);
     connect(browser, &LumoWidget::poemIndex, this, &LumoMainWindow::poemIndex);
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
+    connect(browser, &LumoWidget::databaseError, this, &LumoMainWindow::databaseError);
     connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
     connect(browser->displayScript(), &DisplayScript::changed, this, &LumoMainWindow::showScript);
     connect(browser, &LumoWidget::zoomChanged, this, &LumoMainWindow::zoomChanged);
@@ -379,6 +380,12 @@ void LumoMainWindow::poemIndex(int index)
 {
     if (poemIndexLabel)
         poemIndexLabel->setText(tr("当前为总第%1首").arg(index));
+}
+
+// Stays until the next message: a bookmark that was not saved must not go unnoticed.
+void LumoMainWindow::databaseError(QString message)
+{
+    statusBar()->showMessage(message);
 }
 
 void LumoMainWindow::about()

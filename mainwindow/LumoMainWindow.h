@@ -35,6 +35,7 @@ private slots:
     void poemCount(int count);
     void poetCount(QString poet, int);
     void poemIndex(int index);
+    void databaseError(QString message);
     void about();
     void aboutQt();
     void importPoetry();

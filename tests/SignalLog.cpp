@@ -34,6 +34,8 @@ SignalLog::SignalLog(LumoWidget *w) : QObject(w)
         bookmarkLists << list;
         put("bookmarkChanged", QString::number(list.size()));
     });
+    connect(w, &LumoWidget::databaseError, this,
+            [=](const QString &message) { put("databaseError", message); });
 }
 
 void SignalLog::addList(QComboBox *box)

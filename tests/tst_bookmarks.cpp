@@ -316,11 +316,12 @@ void TestBookmarks::addedAtOnce()
     // each inserts it. One row comes of it, and only the first insert says it added.
     QVERIFY(!BookmarkStore::contains(key));
     QVERIFY(!BookmarkStore::contains(key));
-    QVERIFY(BookmarkStore::add(key));
-    QVERIFY(!BookmarkStore::add(key));
+    QVERIFY(BookmarkStore::add(key) == BookmarkStore::Added::NewRow);
+    QVERIFY(BookmarkStore::add(key) == BookmarkStore::Added::Already);
     QCOMPARE(db->count("bookmark"), 1);
     // Codes compare exactly: a trailing blank is another poem.
-    QVERIFY(BookmarkStore::add({key.dynastyNo, key.poetNo, key.poemNo + QLatin1Char(' ')}));
+    QVERIFY(BookmarkStore::add({key.dynastyNo, key.poetNo, key.poemNo + QLatin1Char(' ')})
+            == BookmarkStore::Added::NewRow);
     QCOMPARE(db->count("bookmark"), 2);
 }
 

@@ -7,9 +7,9 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "tests/Fixture.h"
+#include "tests/PrivateServer.h"
 #include "tests/TestDb.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -197,20 +197,11 @@ void TestConnection::survivesLostConnection()
 // A private server of this test's own, stopped and started again under the reader.
 void TestConnection::survivesServerRestart()
 {
-    QTemporaryDir dir(QStringLiteral("/tmp/lumo-restart.XXXXXX"));
-    const QString script = QStringLiteral(LUMO_DB_SCRIPT);
-    const QStringList where{QStringLiteral("--dir"), dir.filePath(QStringLiteral("db")),
-                            QStringLiteral("--config"), dir.filePath(QStringLiteral("config/lumo/lumo.conf"))};
-    auto server = [&](const QString &command) {
-        QProcess p;
-        p.start(QStringLiteral("bash"), QStringList{script, command} + where);
-        return p.waitForFinished(60000) && p.exitCode() == 0;
-    };
-    QVERIFY(server(QStringLiteral("start")));
-    auto stopServer = qScopeGuard([&] { server(QStringLiteral("stop")); });
+    PrivateServer server;
+    QVERIFY(server.start());
 
     Environment env;
-    env.set("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    env.set("XDG_CONFIG_HOME", server.configHome().toUtf8());
     env.set("LUMO_DB_NAME", QByteArray());
     {
         QSqlDatabase setup = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("restart_setup"));
@@ -233,14 +224,14 @@ void TestConnection::survivesServerRestart()
     w.recordNumberChosen(1);
     QCOMPARE(index.last().at(0).toInt(), 1);
 
-    QVERIFY(server(QStringLiteral("stop")));
+    QVERIFY(server.stop());
     // Against the stopped server the step does nothing (and returns: a hang would end the
     // test at its time-out).
     index.clear();
     w.recordNext();
     QVERIFY(index.isEmpty());
 
-    QVERIFY(server(QStringLiteral("start")));
+    QVERIFY(server.start());
     QTest::qWait(1100);
     w.recordNext();
     QVERIFY(!index.isEmpty());

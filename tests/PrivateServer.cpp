@@ -1,0 +1,120 @@
+#include "tests/PrivateServer.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+QString quoted(const QString &s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+} // namespace
+
+PrivateServer::PrivateServer() = default;
+
+PrivateServer::~PrivateServer()
+{
+    thaw();
+    stop();
+}
+
+bool PrivateServer::script(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(LUMO_DB_SCRIPT)} + arguments
+                                        + QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("db"))});
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool PrivateServer::start()
+{
+    return script({QStringLiteral("start"), QStringLiteral("--admin"), QStringLiteral("--config"),
+                   dir.filePath(QStringLiteral("config/lumo/lumo.conf"))});
+}
+
+bool PrivateServer::stop()
+{
+    return script({QStringLiteral("stop")});
+}
+
+qint64 PrivateServer::pid() const
+{
+    QFile file(dir.filePath(QStringLiteral("db/mysqld.pid")));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readAll().trimmed().toLongLong();
+}
+
+bool PrivateServer::freeze()
+{
+    const qint64 server = pid();
+    if (server <= 0 || ::kill(pid_t(server), SIGSTOP) != 0)
+        return false;
+    frozen = true;
+    // kill() returns before the process has stopped; one more answered statement would
+    // make the test a race.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(server));
+    for (int i = 0; i < 500; ++i) {
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            stat.close();
+            const qsizetype end = line.lastIndexOf(')');
+            if (end > 0 && line.mid(end + 2, 1) == "T")
+                return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+bool PrivateServer::thaw()
+{
+    if (!frozen)
+        return true;
+    frozen = false;
+    const qint64 server = pid();
+    return server > 0 && ::kill(pid_t(server), SIGCONT) == 0;
+}
+
+QString PrivateServer::configHome() const
+{
+    return dir.filePath(QStringLiteral("config"));
+}
+
+bool PrivateServer::query(const QString &sql)
+{
+    return script({QStringLiteral("query"), sql});
+}
+
+void PrivateServer::Cancel::operator()(QProcess *p) const
+{
+    p->kill();
+    p->waitForFinished();
+    delete p;
+}
+
+PrivateServer::Later PrivateServer::later(int seconds, const QString &shellCommand) const
+{
+    Later p(new QProcess);
+    p->start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                    QStringLiteral("sleep %1; %2").arg(seconds).arg(shellCommand)});
+    p->waitForStarted();
+    return p;
+}
+
+QString PrivateServer::thawCommand() const
+{
+    return QStringLiteral("kill -CONT %1").arg(pid());
+}
+
+QString PrivateServer::queryCommand(const QString &sql) const
+{
+    return QStringLiteral("bash %1 query %2 --dir %3")
+        .arg(quoted(QStringLiteral(LUMO_DB_SCRIPT)), quoted(sql), quoted(dir.filePath(QStringLiteral("db"))));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A MariaDB server of one test's own (scripts/lumo-db in a temporary folder), for what the
+// shared test server must not suffer: being stopped, frozen or locked under a reader.
+// Its settings file makes the user "lumo" an administrator, so TestDb works on it too.
+class PrivateServer
+{
+public:
+    PrivateServer();
+    // Stops the server, waking it first if it is frozen.
+    ~PrivateServer();
+
+    bool start();
+    bool stop();
+    // SIGSTOP to the server; returns once the process has stopped. thaw() sends SIGCONT.
+    bool freeze();
+    bool thaw();
+
+    // The folder for XDG_CONFIG_HOME that holds the settings naming this server.
+    QString configHome() const;
+    // Runs SQL as the server's administrator.
+    bool query(const QString &sql);
+
+    // A command run in the background after `seconds`: the rescue that ends a freeze or a
+    // lock if the reader under test did not give up first, so that a reader that waits
+    // fails its test instead of hanging it. Still running means it has not acted yet;
+    // dropped, it never will.
+    struct Cancel
+    {
+        void operator()(QProcess *p) const;
+    };
+    using Later = std::unique_ptr<QProcess, Cancel>;
+    Later later(int seconds, const QString &shellCommand) const;
+    // The shell commands for later(): wake the server; run SQL as its administrator.
+    QString thawCommand() const;
+    QString queryCommand(const QString &sql) const;
+
+private:
+    bool script(const QStringList &arguments);
+    qint64 pid() const;
+
+    QTemporaryDir dir{QStringLiteral("/tmp/lumo-server.XXXXXX")};
+    bool frozen = false;
+};

@@ -1,0 +1,305 @@
+// The reader while its server is away, frozen or holding a lock, on a private server of
+// this test's own: what it shows stays, what it could not do is reported, no command
+// waits long, and the first command after the server is back works as if nothing had
+// happened.
+
+#include "app/connectdatabase.h"
+#include "browser/LumoWidget.h"
+#include "db/Sql.h"
+#include "db/SqlAction.h"
+#include "mainwindow/LumoMainWindow.h"
+#include "tests/Fixture.h"
+#include "tests/PrivateServer.h"
+#include "tests/SignalLog.h"
+#include "tests/TestDb.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+const QString noAnswer = QStringLiteral("数据库没有回应，请稍后再试。");
+
+const QMap<QString, std::function<void(LumoWidget &)>> &commands()
+{
+    static const QMap<QString, std::function<void(LumoWidget &)>> all{
+        {QStringLiteral("pick a poem"), [](LumoWidget &w) { Fixture::choose(w, "caption", 2); }},
+        {QStringLiteral("pick a dynasty"), [](LumoWidget &w) { Fixture::choose(w, "dynasty", 1); }},
+        {QStringLiteral("next"), [](LumoWidget &w) { w.recordNext(); }},
+        {QStringLiteral("previous"), [](LumoWidget &w) { w.recordPrev(); }},
+        {QStringLiteral("history back"), [](LumoWidget &w) { w.historyPrev(); }},
+        {QStringLiteral("clear the history"), [](LumoWidget &w) { w.clearHistory(); }},
+        {QStringLiteral("select the bookmark"), [](LumoWidget &w) {
+             w.selectBookmark(Bookmark(QStringLiteral("C"), QStringLiteral("0002"),
+                                       QStringLiteral("0000"), QStringLiteral("唐-杜甫-春望")));
+         }},
+        {QStringLiteral("add a bookmark"), [](LumoWidget &w) { w.addBookmark(); }},
+        {QStringLiteral("delete the bookmark"), [](LumoWidget &w) {
+             BookmarkList all;
+             all.append(Bookmark(QStringLiteral("C"), QStringLiteral("0002"), QStringLiteral("0000"),
+                                 QStringLiteral("唐-杜甫-春望")));
+             w.deleteBookmarks(all);
+         }},
+    };
+    return all;
+}
+
+LumoWidget *browser(LumoMainWindow &window)
+{
+    return window.findChild<LumoWidget *>();
+}
+
+// Everything the window shows of the reader: the lists, the panes, the status labels and
+// which commands are enabled.
+QStringList view(LumoMainWindow &window)
+{
+    LumoWidget &w = *browser(window);
+    QStringList shown;
+    for (const char *list : {"dynasty", "poet", "caption"}) {
+        QComboBox *box = Fixture::box(w, list);
+        shown << QStringLiteral("%1: %2 of %3").arg(QLatin1String(list), box->currentText()).arg(box->count());
+    }
+    for (const char *pane : {"Poem", "Memo", "Poet"})
+        shown << Fixture::pane(w, pane);
+    for (QLabel *label : window.statusBar()->findChildren<QLabel *>())
+        shown << label->text();
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (!action->statusTip().isEmpty())
+            shown << action->statusTip() + (action->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
+    }
+    return shown;
+}
+
+} // namespace
+
+class TestOutage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void serverStopped_data();
+    void serverStopped();
+    void serverFrozen();
+    void tableLocked_data();
+    void tableLocked();
+    void timedOutInsertNotRepeated();
+
+private:
+    PrivateServer server;
+    std::optional<TestDb> db;
+};
+
+void TestOutage::initTestCase()
+{
+    QVERIFY(server.start());
+    for (const char *variable : {"LUMO_DB_NAME", "LUMO_DB_USER", "LUMO_DB_PASSWORD", "LUMO_DB_HOST",
+                                 "LUMO_DB_PORT", "LUMO_DB_SOCKET"})
+        qunsetenv(variable);
+    qputenv("XDG_CONFIG_HOME", server.configHome().toUtf8());
+    db.emplace();
+    QVERIFY(db->isOpen());
+}
+
+void TestOutage::cleanupTestCase()
+{
+    db.reset();
+}
+
+// 李白 with three poems, 杜甫 and 苏轼 with one each; two history entries, the newer at
+// 早发白帝城 (poem 2), where the reader opens; 杜甫's poem bookmarked.
+void TestOutage::init()
+{
+    QVERIFY(server.start());
+    TestDb &d = *db;
+    Fixture::reset(d);
+    Fixture::poem(d, 1, "C", "唐", "0001", "李白", "0000", "静夜思");
+    Fixture::poem(d, 2, "C", "唐", "0001", "李白", "0001", "早发白帝城");
+    Fixture::poem(d, 3, "C", "唐", "0001", "李白", "0002", "将进酒");
+    Fixture::poem(d, 4, "C", "唐", "0002", "杜甫", "0000", "春望");
+    Fixture::poem(d, 5, "E", "宋", "0001", "苏轼", "0000", "水调歌头");
+    Fixture::biography(d, "C", "0001", "李白的生平");
+    const QDateTime now = QDateTime::currentDateTime();
+    Fixture::historyEntry(d, "C", "0001", "0000", now.addSecs(-7200));
+    Fixture::historyEntry(d, "C", "0001", "0001", now.addSecs(-3600));
+    Fixture::bookmarkRow(d, "C", "0002", "0000");
+    Fixture::ready(d);
+}
+
+void TestOutage::serverStopped_data()
+{
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("after");
+
+    const QString bookmarkNotSaved = QStringLiteral("书签未能保存，请稍后再试。");
+    const QString bookmarkNotDeleted = QStringLiteral("书签未能删除，请稍后再试。");
+    const QString historyNotCleared = QStringLiteral("阅读记录未能清除，请稍后再试。");
+    QTest::newRow("pick, then next") << "pick a poem" << noAnswer << "next";
+    QTest::newRow("pick, then history") << "pick a poem" << noAnswer << "history back";
+    QTest::newRow("dynasty, then previous") << "pick a dynasty" << noAnswer << "previous";
+    QTest::newRow("next") << "next" << noAnswer << "next";
+    QTest::newRow("history") << "history back" << noAnswer << "history back";
+    QTest::newRow("bookmark") << "select the bookmark" << noAnswer << "select the bookmark";
+    QTest::newRow("add bookmark") << "add a bookmark" << bookmarkNotSaved << "add a bookmark";
+    QTest::newRow("delete bookmark") << "delete the bookmark" << bookmarkNotDeleted << "select the bookmark";
+    QTest::newRow("clear history") << "clear the history" << historyNotCleared << "history back";
+}
+
+// A command against a stopped server changes nothing that the window shows and says why;
+// once the server is back, the next command does what it does without the outage.
+void TestOutage::serverStopped()
+{
+    QFETCH(QString, during);
+    QFETCH(QString, message);
+    QFETCH(QString, after);
+
+    QStringList expected;
+    QStringList expectedView;
+    {
+        LumoMainWindow window;
+        SignalLog log(browser(window));
+        commands()[after](*browser(window));
+        expected = log.take();
+        expectedView = view(window);
+    }
+    init();
+
+    LumoMainWindow window;
+    LumoWidget &w = *browser(window);
+    SignalLog log(&w);
+    const QStringList before = view(window);
+
+    QVERIFY(server.stop());
+    commands()[during](w);
+    QCOMPARE(log.take(), QStringList{QStringLiteral("databaseError(%1)").arg(message)});
+    QCOMPARE(view(window), before);
+    QCOMPARE(window.statusBar()->currentMessage(), message);
+
+    QVERIFY(server.start());
+    commands()[after](w);
+    QCOMPARE(log.take(), expected);
+    QCOMPARE(view(window), expectedView);
+}
+
+// A frozen server (SIGSTOP): each command gives up after a time-out of its own, the read
+// time-out of the open connection and then the connect time-out of a new one.
+void TestOutage::serverFrozen()
+{
+    LumoMainWindow window;
+    LumoWidget &w = *browser(window);
+    SignalLog log(&w);
+    const QStringList before = view(window);
+
+    QVERIFY(server.freeze());
+    const auto rescue = server.later(60, server.thawCommand());
+    w.recordNext();
+    w.historyPrev();
+    QVERIFY2(rescue->state() == QProcess::Running, "a command waited for the server to wake");
+    QCOMPARE(log.take(), (QStringList{QStringLiteral("databaseError(%1)").arg(noAnswer),
+                                      QStringLiteral("databaseError(%1)").arg(noAnswer)}));
+    QCOMPARE(view(window), before);
+
+    QVERIFY(server.thaw());
+    w.recordNext();
+    QCOMPARE(log.last(QStringLiteral("poemIndex")), QStringLiteral("3"));
+    QCOMPARE(log.of(QStringLiteral("databaseError")), QStringList());
+}
+
+void TestOutage::tableLocked_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("index");
+
+    // The first statement of the step waits; the bookmark's poem is shown only after its
+    // lists and biography have been read, and all of that is put back.
+    QTest::newRow("catalogue") << "tsc" << "next" << "3";
+    QTest::newRow("texts") << "poem" << "select the bookmark" << "4";
+}
+
+// A table locked by another client: the command gives up after the session's lock wait,
+// and within it the statements after the one that waited are not sent at all.
+void TestOutage::tableLocked()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, command);
+    QFETCH(QString, index);
+
+    LumoMainWindow window;
+    LumoWidget &w = *browser(window);
+    SignalLog log(&w);
+    const QStringList before = view(window);
+
+    QSqlQuery id = db->exec(QStringLiteral("SELECT CONNECTION_ID()"));
+    QVERIFY(id.next());
+    db->exec(QStringLiteral("LOCK TABLES %1 WRITE").arg(table));
+    auto unlock = qScopeGuard([&] { db->exec(QStringLiteral("UNLOCK TABLES")); });
+    const auto rescue = server.later(
+        60, server.queryCommand(QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong())));
+
+    commands()[command](w);
+    QVERIFY2(rescue->state() == QProcess::Running, "a command waited for the lock");
+    QCOMPARE(log.of(QStringLiteral("databaseError")),
+             QStringList{QStringLiteral("databaseError(%1)").arg(noAnswer)});
+    QCOMPARE(view(window), before);
+    {
+        const SqlAction action;
+        QVERIFY(!Sql::run(QStringLiteral("SELECT id FROM %1").arg(table)).isActive());
+        QVERIFY(!SqlAction::answered());
+        const quint64 sent = Sql::statementCount();
+        QVERIFY(!Sql::run(QStringLiteral("SELECT 1")).isActive());
+        QCOMPARE(Sql::statementCount(), sent);
+    }
+    QVERIFY(rescue->state() == QProcess::Running);
+    unlock.dismiss();
+    db->exec(QStringLiteral("UNLOCK TABLES"));
+
+    {
+        const SqlAction action;
+        QVERIFY(Sql::run(QStringLiteral("SELECT 1")).isActive());
+    }
+    log.clear();
+    commands()[command](w);
+    QCOMPARE(log.last(QStringLiteral("poemIndex")), index);
+    QCOMPARE(log.of(QStringLiteral("databaseError")), QStringList());
+}
+
+// The server takes longer over an insert than the reader waits for its answer: it may have
+// been made, so it is not sent a second time.
+void TestOutage::timedOutInsertNotRepeated()
+{
+    LumoMainWindow window;
+    LumoWidget &w = *browser(window);
+    SignalLog log(&w);
+    const QStringList before = view(window);
+    db->exec(QStringLiteral(
+        "CREATE TRIGGER slow_bookmark BEFORE INSERT ON bookmark FOR EACH ROW SET @slept = SLEEP(7)"));
+    auto dropTrigger = qScopeGuard([&] { db->exec(QStringLiteral("DROP TRIGGER slow_bookmark")); });
+
+    w.addBookmark();
+    QCOMPARE(log.of(QStringLiteral("databaseError")),
+             QStringList{QStringLiteral("databaseError(书签未能保存，请稍后再试。)")});
+    QCOMPARE(view(window), before);
+    // The server goes on with the insert after the reader has stopped waiting.
+    auto inserting = [&] {
+        QSqlQuery q = db->exec(QStringLiteral(
+            "SELECT COUNT(*) FROM information_schema.processlist "
+            "WHERE id <> CONNECTION_ID() AND command IN ('Query', 'Execute')"));
+        return !q.next() || q.value(0).toInt() > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!inserting(), 60000);
+    QCOMPARE(db->count(QStringLiteral("bookmark")), 2);
+}
+
+QTEST_MAIN(TestOutage)
+#include "tst_outage.moc"
