@@ -1,6 +1,7 @@
 #include "tests/PrivateServer.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <csignal>
@@ -90,22 +91,6 @@ QString PrivateServer::configHome() const
 bool PrivateServer::query(const QString &sql)
 {
     return script({QStringLiteral("query"), sql});
-}
-
-void PrivateServer::Cancel::operator()(QProcess *p) const
-{
-    p->kill();
-    p->waitForFinished();
-    delete p;
-}
-
-PrivateServer::Later PrivateServer::later(int seconds, const QString &shellCommand) const
-{
-    Later p(new QProcess);
-    p->start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                    QStringLiteral("sleep %1; %2").arg(seconds).arg(shellCommand)});
-    p->waitForStarted();
-    return p;
 }
 
 QString PrivateServer::thawCommand() const

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <memory>
 
 // A MariaDB server of one test's own (scripts/lumo-db in a temporary folder), for what the
 // shared test server must not suffer: being stopped, frozen or locked under a reader.
@@ -28,17 +25,7 @@ public:
     // Runs SQL as the server's administrator.
     bool query(const QString &sql);
 
-    // A command run in the background after `seconds`: the rescue that ends a freeze or a
-    // lock if the reader under test did not give up first, so that a reader that waits
-    // fails its test instead of hanging it. Still running means it has not acted yet;
-    // dropped, it never will.
-    struct Cancel
-    {
-        void operator()(QProcess *p) const;
-    };
-    using Later = std::unique_ptr<QProcess, Cancel>;
-    Later later(int seconds, const QString &shellCommand) const;
-    // The shell commands for later(): wake the server; run SQL as its administrator.
+    // Shell commands for a Rescue: wake the server; run SQL as its administrator.
     QString thawCommand() const;
     QString queryCommand(const QString &sql) const;
 

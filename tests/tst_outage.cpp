@@ -10,6 +10,7 @@
 #include "mainwindow/LumoMainWindow.h"
 #include "tests/Fixture.h"
 #include "tests/PrivateServer.h"
+#include "tests/Rescue.h"
 #include "tests/SignalLog.h"
 #include "tests/TestDb.h"
 
@@ -201,10 +202,10 @@ void TestOutage::serverFrozen()
     const QStringList before = view(window);
 
     QVERIFY(server.freeze());
-    const auto rescue = server.later(60, server.thawCommand());
+    const Rescue rescue(60, server.thawCommand());
     w.recordNext();
     w.historyPrev();
-    QVERIFY2(rescue->state() == QProcess::Running, "a command waited for the server to wake");
+    QVERIFY2(!rescue.acted(), "a command waited for the server to wake");
     QCOMPARE(log.take(), (QStringList{QStringLiteral("databaseError(%1)").arg(noAnswer),
                                       QStringLiteral("databaseError(%1)").arg(noAnswer)}));
     QCOMPARE(view(window), before);
@@ -244,11 +245,11 @@ void TestOutage::tableLocked()
     QVERIFY(id.next());
     db->exec(QStringLiteral("LOCK TABLES %1 WRITE").arg(table));
     auto unlock = qScopeGuard([&] { db->exec(QStringLiteral("UNLOCK TABLES")); });
-    const auto rescue = server.later(
-        60, server.queryCommand(QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong())));
+    const Rescue rescue(60, server.queryCommand(
+        QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong())));
 
     commands()[command](w);
-    QVERIFY2(rescue->state() == QProcess::Running, "a command waited for the lock");
+    QVERIFY2(!rescue.acted(), "a command waited for the lock");
     QCOMPARE(log.of(QStringLiteral("databaseError")),
              QStringList{QStringLiteral("databaseError(%1)").arg(noAnswer)});
     QCOMPARE(view(window), before);
@@ -260,7 +261,7 @@ void TestOutage::tableLocked()
         QVERIFY(!Sql::run(QStringLiteral("SELECT 1")).isActive());
         QCOMPARE(Sql::statementCount(), sent);
     }
-    QVERIFY(rescue->state() == QProcess::Running);
+    QVERIFY(!rescue.acted());
     unlock.dismiss();
     db->exec(QStringLiteral("UNLOCK TABLES"));
 
