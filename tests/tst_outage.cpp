@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QSqlError>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -255,7 +256,10 @@ void TestOutage::tableLocked()
     QCOMPARE(view(window), before);
     {
         const SqlAction action;
-        QVERIFY(!Sql::run(QStringLiteral("SELECT id FROM %1").arg(table)).isActive());
+        // The server gives up on the lock before the reader gives up on the server, so
+        // the connection lives on.
+        const QSqlQuery locked = Sql::run(QStringLiteral("SELECT id FROM %1").arg(table));
+        QCOMPARE(locked.lastError().nativeErrorCode(), QStringLiteral("1205"));
         QVERIFY(!SqlAction::answered());
         const quint64 sent = Sql::statementCount();
         QVERIFY(!Sql::run(QStringLiteral("SELECT 1")).isActive());
