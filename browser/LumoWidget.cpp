@@ -11,6 +11,7 @@
 #include "db/SqlAction.h"
 #include "dialogs/BMDialog.h"
 #include "text/DisplayScript.h"
+#include "text/SearchText.h"
 
 #include <QCoreApplication>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -213,6 +215,24 @@ void LumoWidget::showScript()
     setPane(poemEdit, display->show(poemStored));
     setPane(memoEdit, display->show(memoStored));
     setPane(poetEdit, display->show(poetStored));
+    applyHighlight();
+}
+
+void LumoWidget::applyHighlight()
+{
+    if (!poemEdit)
+        return;
+    QList<QTextEdit::ExtraSelection> marks;
+    // Found in the text as shown, in whatever script.
+    for (const SearchText::Span &span : SearchText::find(poemEdit->toPlainText(), highlighted)) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(poemEdit->document());
+        mark.cursor.setPosition(span.start);
+        mark.cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
+        mark.format.setBackground(QColor(255, 224, 130));
+        marks << mark;
+    }
+    poemEdit->setExtraSelections(marks);
 }
 
 void LumoWidget::zoomIn()
@@ -506,6 +526,9 @@ void LumoWidget::loadPoemText()
 {
     if (!connected)
         return;
+    // Whatever path shows a poem comes here: the marks of a search go.
+    highlighted.clear();
+    poemEdit->setExtraSelections({});
     const std::optional<Catalogue::Text> text = catalogue.poemText(selectedKey());
     if (!SqlAction::answered())
         return;
@@ -855,6 +878,22 @@ void LumoWidget::selectBookmark(Bookmark bm)
             return;
         }
     }
+}
+
+// ---- Search ----------------------------------------------------------------------------
+
+void LumoWidget::showFound(int id, const QStringList &words)
+{
+    if (!connected)
+        return;
+    const auto t = Catalogue::at(id);
+    if (!t)
+        return;
+    // The one path to a poem, then the history entry that a choice in the lists makes.
+    takeTarget(t->id, t->key);
+    addHistory();
+    highlighted = words;
+    applyHighlight();
 }
 
 // ---- Export ----------------------------------------------------------------------------

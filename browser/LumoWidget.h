@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -81,6 +82,10 @@ public slots:
     void modifyBookmark();
     void clearBookmark();
     void selectBookmark(Bookmark bm);
+    // A poem found by a search, by its running number: shown as a choice in the lists
+    // shows it (and recorded in the history), the words marked in the poem pane until
+    // another poem is shown.
+    void showFound(int id, const QStringList &words);
     void zoomIn();
     void zoomOut();
     void zoomReset();
@@ -134,6 +139,8 @@ private:
     void showText(TextPane *pane, QString &stored, const QString &text);
     void showScript();
     void applyZoom();
+    // Marks the searched words in the poem pane, as extra selections: the text stays.
+    void applyHighlight();
 
     QGridLayout *gridLayout = nullptr;
     QSplitter *hSplitter = nullptr;
@@ -146,6 +153,8 @@ private:
     TextPane *poetEdit = nullptr;
     // Not a child object: a widget without a database has no children at all.
     std::unique_ptr<DisplayScript> display;
+    // The words marked in the poem pane; empty when none are.
+    QStringList highlighted;
     QString poemStored;
     QString memoStored;
     QString poetStored;

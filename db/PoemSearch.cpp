@@ -20,13 +20,10 @@ QString select(int group, int part)
 {
     // MATCH on one index and a range of the primary key, ordered by it: Mroonga finds the
     // first rows in id order without sorting all hits.
-    static const char *const shapes[] = {
-        "SELECT id FROM %1 WHERE MATCH(title) AGAINST(? IN BOOLEAN MODE) AND id > ? ORDER BY id LIMIT ?",
-        "SELECT id, title FROM %1 WHERE MATCH(poet) AGAINST(? IN BOOLEAN MODE) AND id > ? ORDER BY id LIMIT ?",
-        "SELECT id, title, poet FROM %1 WHERE MATCH(title, poet, body) AGAINST(? IN BOOLEAN MODE) "
-        "AND id > ? ORDER BY id LIMIT ?",
-    };
-    return QString::fromLatin1(shapes[group - 1]).arg(SearchIndex::partTable(part));
+    static const char *const indexes[] = {"title", "poet", "title, poet, body"};
+    return QStringLiteral("SELECT id, title, poet, body FROM %1 WHERE MATCH(%2) AGAINST(? IN BOOLEAN MODE) "
+                          "AND id > ? ORDER BY id LIMIT ?")
+        .arg(SearchIndex::partTable(part), QLatin1String(indexes[group - 1]));
 }
 
 } // namespace
@@ -117,13 +114,14 @@ QList<PoemSearch::Hit> PoemSearch::next(int count)
         bool full = false;
         while (q.next()) {
             ++fetched;
-            const int id = q.value(0).toInt();
+            Hit hit{q.value(0).toInt(), Group(group), q.value(1).toString(), q.value(2).toString(),
+                    q.value(3).toString()};
             // The groups before have these already.
-            const bool earlier = (group >= InPoet && holdsAll(q.value(1).toString(), searched))
-                                 || (group == Elsewhere && holdsAll(q.value(2).toString(), searched));
+            const bool earlier = (group >= InPoet && holdsAll(hit.title, searched))
+                                 || (group == Elsewhere && holdsAll(hit.poet, searched));
+            lastId = hit.id;
             if (!earlier)
-                hits.append({id, Group(group)});
-            lastId = id;
+                hits.append(hit);
             if (hits.size() == count) {
                 full = true;
                 break;

@@ -23,6 +23,10 @@ public:
     {
         int id = 0;
         Group group = Elsewhere;
+        // As the index holds them, normalized: where the words are.
+        QString title;
+        QString poet;
+        QString text;
     };
 
     // A poem as the results show it, as stored.

@@ -4,6 +4,10 @@
 #include "dialogs/PoetryImport.h"
 #include "mainwindow/EmptyNotice.h"
 #include "browser/PaneZoom.h"
+#include "browser/SearchResultModel.h"
+#include "db/SearchIndex.h"
+#include "mainwindow/SearchDock.h"
+#include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
 
 #include <QAction>
@@ -38,6 +42,7 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name)
     createMenus();
     createToolBar();
     createStatusBar();
+    createSearchDock();
     notice = new EmptyNotice(this, importAction);
 
     connect(browser, &LumoWidget::poemCount, this, &LumoMainWindow::poemCount);
@@ -65,6 +70,10 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name)
     if (!browser->isConnected())
         notice->showUnconnected();
     restoreWindow(kept);
+    // Its place is kept with the window's state, not its visibility: results of a search
+    // in an earlier run are gone.
+    searchDock->hide();
+    checkSearch();
 }
 
 void LumoMainWindow::restoreWindow(const WindowSettings &kept)
@@ -158,6 +167,16 @@ void LumoMainWindow::createActions()
     zoomOutAction->setShortcuts(QKeySequence::ZoomOut);
     zoomResetAction = newAction(tr("三栏文字恢复原始大小"), tr("原始大小"), &LumoWidget::zoomReset);
     zoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+
+    findAction = new QAction(tr("搜索"), this);
+    findAction->setShortcuts(QKeySequence::Find);
+    findAction->setStatusTip(tr("在全部作品中搜索"));
+    // The window's own: its shortcut works wherever the focus is.
+    addAction(findAction);
+    connect(findAction, &QAction::triggered, this, [this] {
+        searchField->setFocus(Qt::ShortcutFocusReason);
+        searchField->selectAll();
+    });
 }
 
 void LumoMainWindow::createMenus()
@@ -216,6 +235,66 @@ void LumoMainWindow::createToolBar()
     toolBar->addActions({recordFirstAction, recordPrevAction, recordNextAction, recordLastAction});
     toolBar->addSeparator();
     toolBar->addActions({historyPrevAction, historyNextAction});
+    toolBar->addSeparator();
+    searchField = new SearchField(toolBar);
+    toolBar->addWidget(searchField);
+}
+
+void LumoMainWindow::createSearchDock()
+{
+    searchResults = new SearchResultModel(browser->displayScript(), this);
+    searchDock = new SearchDock(searchResults, this);
+    addDockWidget(Qt::RightDockWidgetArea, searchDock);
+    searchDock->hide();
+    connect(searchField, &QLineEdit::returnPressed, this, &LumoMainWindow::search);
+    connect(searchResults, &SearchResultModel::failed, this, &LumoMainWindow::searchFailed);
+    connect(searchDock, &SearchDock::poemChosen, this,
+            [this](int id) { browser->showFound(id, searchResults->words()); });
+}
+
+void LumoMainWindow::search()
+{
+    // A query of separators alone does nothing.
+    if (!searchField->isEnabled() || !searchResults->search(searchField->text()))
+        return;
+    const bool shown = searchDock->isVisible();
+    searchDock->show();
+    searchDock->raise();
+    // Room for the three columns, unless the reader gave it a width already.
+    if (!shown && searchDock->width() < width() / 4)
+        resizeDocks({searchDock}, {width() * 2 / 5}, Qt::Horizontal);
+}
+
+void LumoMainWindow::checkSearch()
+{
+    if (!searchField)
+        return;
+    if (!browser->isConnected()) {
+        searchField->setAvailable(false, tr("搜索不可用：没有连接到数据库"),
+                                  tr("没有连接到 Lumo 的数据库，无法搜索。"));
+        return;
+    }
+    if (SearchIndex::info()) {
+        searchField->setAvailable(true);
+        return;
+    }
+    searchField->setAvailable(false, tr("搜索不可用：没有搜索索引"),
+                              tr("数据库中没有搜索索引。运行 lumo-import --rebuild-search 建立索引，"
+                                 "或重新导入诗库。"));
+}
+
+void LumoMainWindow::searchFailed(const QString &reason)
+{
+    searchField->setAvailable(false, tr("搜索不可用：搜索索引无法读取"),
+                              tr("搜索索引无法读取（%1）。运行 lumo-import --rebuild-search 重建索引。")
+                                  .arg(reason));
+}
+
+void LumoMainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        checkSearch();
 }
 
 void LumoMainWindow::createStatusBar()
@@ -415,6 +494,7 @@ void LumoMainWindow::importPoetry()
         return;
     // The new collection in the lists and panes at once, with no restart.
     browser->initialize();
+    checkSearch();
     statusBar()->showMessage(tr("诗库已导入。"), 10000);
 }
 

@@ -8,6 +8,9 @@
 
 class EmptyNotice;
 class LumoWidget;
+class SearchDock;
+class SearchField;
+class SearchResultModel;
 class QAction;
 class QActionGroup;
 class QCloseEvent;
@@ -45,12 +48,20 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createActions();
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    // The results' dock, hidden until the first search, on the right.
+    void createSearchDock();
+    void search();
+    // Enables the search field while there is an index to search, else says why. An
+    // index swapped in meanwhile is found here, on the window's next activation.
+    void checkSearch();
+    void searchFailed(const QString &reason);
     // An action that runs a browser command; the navigation commands also follow the
     // browser's enabled state and carry an icon.
     QAction *newAction(const QString &description, const QString &menuText,
@@ -92,6 +103,10 @@ private:
     QAction *zoomInAction = nullptr;
     QAction *zoomOutAction = nullptr;
     QAction *zoomResetAction = nullptr;
+    QAction *findAction = nullptr;
+    SearchField *searchField = nullptr;
+    SearchResultModel *searchResults = nullptr;
+    SearchDock *searchDock = nullptr;
     QMenu *bookmarkMenu = nullptr;
     QMenu *viewMenu = nullptr;
     QLabel *poemCountLabel = nullptr;

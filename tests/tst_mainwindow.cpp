@@ -334,6 +334,12 @@ void TestMainWindow::toolBar()
     QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
     QStringList tips;
     for (QAction *a : bar->actions()) {
+        // The search field, after the history buttons, is a widget of its own.
+        QWidget *field = bar->widgetForAction(a);
+        if (field && field->objectName() == QLatin1String("search")) {
+            tips << QStringLiteral("[search]");
+            continue;
+        }
         tips << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
         if (a->isSeparator())
             continue;
@@ -342,7 +348,7 @@ void TestMainWindow::toolBar()
         QCOMPARE(action(a->toolTip()), a);
     }
     QCOMPARE(tips, (QStringList{"第一首记录", "上一首记录", "下一首记录", "最后一首记录", "-",
-                                "上一首历史记录", "下一首历史记录"}));
+                                "上一首历史记录", "下一首历史记录", "-", "[search]"}));
     // Run from the source folder, the files next to the user are used.
     QCOMPARE(LumoMainWindow::iconPath(QStringLiteral("hprev")), QStringLiteral("img/hprev.xpm"));
     QVERIFY(!window->windowIcon().isNull());

@@ -97,7 +97,8 @@ void TestStartup::window()
     auto *toolBar = lumo->findChild<QToolBar *>(QStringLiteral("Tool Bar"));
     QVERIFY(toolBar);
     for (QAction *action : toolBar->actions()) {
-        if (!action->isSeparator())
+        // Every button; the search field is no button.
+        if (!action->isSeparator() && toolBar->widgetForAction(action) != lumo->findChild<QWidget *>(QStringLiteral("search")))
             QVERIFY2(!action->icon().isNull(), qPrintable(action->toolTip()));
     }
 }

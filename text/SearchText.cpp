@@ -2,6 +2,8 @@
 
 #include "text/ChineseConverter.h"
 
+#include <algorithm>
+
 #include <QThread>
 #include <QtConcurrent>
 
@@ -104,6 +106,44 @@ QStringList SearchText::words(const QString &query)
     }
     flush();
     return result;
+}
+
+QList<SearchText::Span> SearchText::find(const QString &text, const QStringList &words)
+{
+    QString normalized = normalize(text);
+    // Where each unit of the normalized text comes from in the text: the same place while
+    // normalizing keeps the length, which it nearly always does (one character for one);
+    // otherwise character by character, which may differ from the whole text's
+    // conversion only where OpenCC would convert a phrase.
+    QList<int> from, to;
+    if (normalized.size() != text.size()) {
+        normalized.clear();
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString piece = normalize(text.mid(i, length));
+            for (qsizetype k = 0; k < piece.size(); ++k) {
+                from << int(i);
+                to << int(i + length);
+            }
+            normalized += piece;
+            i += length;
+        }
+    }
+    QList<Span> spans;
+    for (const QString &w : words) {
+        if (w.isEmpty())
+            continue;
+        for (qsizetype at = normalized.indexOf(w); at >= 0; at = normalized.indexOf(w, at + w.size())) {
+            const qsizetype last = at + w.size() - 1;
+            if (from.isEmpty())
+                spans.append({int(at), int(w.size())});
+            else
+                spans.append({from.at(at), to.at(last) - from.at(at)});
+        }
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span &a, const Span &b) { return a.start < b.start || (a.start == b.start && a.length > b.length); });
+    return spans;
 }
 
 bool SearchText::isAvailable()

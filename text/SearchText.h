@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,16 @@ public:
     // category Z (separators) or P (punctuation) separates words; every other character
     // is part of a word and stands for itself.
     static QStringList words(const QString &query);
+
+    // Where words (normalized) occur in a text as it is shown: start and length in the
+    // text, found in its normalized form, in order of start.
+    struct Span
+    {
+        int start = 0;
+        int length = 0;
+        bool operator==(const Span &o) const { return start == o.start && length == o.length; }
+    };
+    static QList<Span> find(const QString &text, const QStringList &words);
 
     // False when OpenCC's t2s data cannot be loaded; normalize() then applies NFKC alone.
     static bool isAvailable();

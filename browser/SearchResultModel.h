@@ -1,0 +1,75 @@
+#pragma once
+
+#include "db/PoemSearch.h"
+#include "text/SearchText.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class DisplayScript;
+
+// The hits of one search as rows: the title, the poet and dynasty, and the first line of
+// the text that holds a word, each with where the words are in it (SpansRole). Rows come
+// a page at a time as the view asks (canFetchMore/fetchMore); the number found follows,
+// counted a part of the index at a time between the events of the window. Texts are shown
+// in the display script; each row carries its poem's running number as Qt::UserRole.
+class SearchResultModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { TitleColumn, PoetColumn, LineColumn, ColumnCount };
+    // A QList<SearchText::Span> of the words in the cell's text.
+    static constexpr int SpansRole = Qt::UserRole + 1;
+    // Rows fetched at a time.
+    static constexpr int pageSize = 50;
+
+    explicit SearchResultModel(const DisplayScript *script, QObject *parent = nullptr);
+
+    // Starts a search and fetches its first page. False, with nothing changed, when the
+    // query holds no word; a search that fails reports failed().
+    bool search(const QString &query);
+    QStringList words() const { return searcher.words(); }
+    // The number of hits, once counted.
+    std::optional<int> count() const { return searcher.count(); }
+    bool isCounting() const { return counting; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+signals:
+    void counted(int count);
+    // The index cannot be read: why, as the server says.
+    void failed(const QString &reason);
+
+private:
+    struct Row
+    {
+        int id = 0;
+        PoemSearch::Row stored;
+        // The line of the text shown, as stored.
+        QString line;
+        QString cells[ColumnCount];
+        QList<SearchText::Span> spans[ColumnCount];
+    };
+
+    // The cells of rows in the display script, with the words' spans in them.
+    void show(QList<Row> &some) const;
+    void showScript();
+    void countStep();
+
+    const DisplayScript *script;
+    PoemSearch searcher;
+    QList<Row> rows;
+    // Which search a queued count step belongs to.
+    int generation = 0;
+    bool counting = false;
+};

@@ -1,0 +1,68 @@
+#include "mainwindow/SearchDock.h"
+
+#include "browser/HitDelegate.h"
+#include "browser/SearchResultModel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
+    : QDockWidget(tr("搜索结果"), parent), model(model)
+{
+    setObjectName(QStringLiteral("searchDock"));
+    auto *box = new QWidget(this);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(4, 4, 4, 4);
+    status = new QLabel(box);
+    status->setObjectName(QStringLiteral("searchStatus"));
+    status->setWordWrap(true);
+    results = new QTreeView(box);
+    results->setObjectName(QStringLiteral("results"));
+    results->setModel(model);
+    results->setItemDelegate(new HitDelegate(results));
+    results->setRootIsDecorated(false);
+    results->setUniformRowHeights(true);
+    results->setAlternatingRowColors(true);
+    results->setSelectionBehavior(QAbstractItemView::SelectRows);
+    results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results->header()->setStretchLastSection(true);
+    results->header()->setSectionResizeMode(QHeaderView::Interactive);
+    const int em = fontMetrics().horizontalAdvance(QChar(0x6C34));
+    results->header()->resizeSection(SearchResultModel::TitleColumn, 10 * em);
+    results->header()->resizeSection(SearchResultModel::PoetColumn, 7 * em);
+    layout->addWidget(status);
+    layout->addWidget(results);
+    setWidget(box);
+
+    connect(results, &QTreeView::activated, this,
+            [this](const QModelIndex &index) { emit poemChosen(index.data(Qt::UserRole).toInt()); });
+    connect(model, &SearchResultModel::modelReset, this, &SearchDock::showStatus);
+    connect(model, &SearchResultModel::rowsInserted, this, &SearchDock::showStatus);
+    connect(model, &SearchResultModel::counted, this, &SearchDock::showStatus);
+    connect(model, &SearchResultModel::failed, this, &SearchDock::showFailure);
+}
+
+void SearchDock::showStatus()
+{
+    const QString words = model->words().join(QLatin1Char(' '));
+    const QLocale locale;
+    if (const std::optional<int> found = model->count()) {
+        status->setText(*found == 0 ? tr("没有找到含“%1”的作品").arg(words)
+                                    : tr("含“%1”的作品共 %2 首").arg(words, locale.toString(*found)));
+    } else if (model->rowCount() > 0) {
+        status->setText(tr("含“%1”的作品：正在计数…").arg(words));
+    } else {
+        status->setText(tr("正在搜索“%1”…").arg(words));
+    }
+    // A new search starts at its first row.
+    if (model->rowCount() > 0 && !results->currentIndex().isValid())
+        results->setCurrentIndex(model->index(0, 0));
+}
+
+void SearchDock::showFailure(const QString &reason)
+{
+    status->setText(tr("搜索失败：%1").arg(reason));
+}

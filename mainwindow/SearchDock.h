@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDockWidget>
+
+class QLabel;
+class QTreeView;
+class SearchResultModel;
+
+// The dock of search results: the number found above the hits, one row each. It only
+// shows; activating a row (Enter, double-click) asks for that poem.
+class SearchDock : public QDockWidget
+{
+    Q_OBJECT
+
+public:
+    SearchDock(SearchResultModel *model, QWidget *parent = nullptr);
+
+    QTreeView *view() const { return results; }
+
+signals:
+    void poemChosen(int id);
+
+private:
+    void showStatus();
+    void showFailure(const QString &reason);
+
+    SearchResultModel *model;
+    QLabel *status;
+    QTreeView *results;
+};

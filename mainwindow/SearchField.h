@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLineEdit>
+
+// The search field of the tool bar: Enter searches (returnPressed), Escape clears it.
+class SearchField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit SearchField(QWidget *parent = nullptr);
+
+    // Enabled with its usual hint, or disabled with the reason as placeholder and tip.
+    void setAvailable(bool available, const QString &reason = QString(), const QString &detail = QString());
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

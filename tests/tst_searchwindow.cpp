@@ -1,0 +1,259 @@
+// Search in the window: the field in the tool bar, the results' dock, a result opened as
+// a choice in the lists opens it, the words marked in the poem pane until another poem
+// is shown; the field disabled while there is no index.
+
+#include "browser/LumoWidget.h"
+#include "browser/SearchResultModel.h"
+#include "db/HistoryStore.h"
+#include "db/SearchIndex.h"
+#include "import/Importer.h"
+#include "mainwindow/LumoMainWindow.h"
+#include "tests/ConfigHome.h"
+#include "tests/Fixture.h"
+#include "tests/TestDb.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+class TestSearchWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fieldAndDock();
+    void nothingToSearch_data();
+    void nothingToSearch();
+    void enterSearches();
+    void pagesAsTheViewScrolls();
+    void findAndEscape();
+    void resultOpened();
+    void noIndex();
+
+private:
+    QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
+    QDockWidget *dock() const { return window->findChild<QDockWidget *>(QStringLiteral("searchDock")); }
+    QTreeView *results() const { return window->findChild<QTreeView *>(QStringLiteral("results")); }
+    SearchResultModel *model() const { return qobject_cast<SearchResultModel *>(results()->model()); }
+    void search(const QString &query);
+    QList<int> shownIds() const;
+
+    ConfigHome config;
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<LumoMainWindow> window;
+    LumoWidget *browser = nullptr;
+};
+
+void TestSearchWindow::initTestCase()
+{
+    QVERIFY(config.isValid());
+    db = std::make_unique<TestDb>();
+    QVERIFY(db->isOpen());
+    Fixture::poem(*db, 1, "C", "唐", "0001", "李白", "0000", "静夜思",
+                  QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"));
+    Fixture::poem(*db, 2, "C", "唐", "0002", "杜甫", "0000", "月夜", QStringLiteral("今夜鄜州月，闺中只独看。"));
+    // More hits than a page: the view fetches the rest as it scrolls.
+    for (int i = 0; i < 120; ++i)
+        Fixture::poem(*db, 3 + i, "E", "宋", "0001", "张三", QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
+                      QStringLiteral("无题之%1").arg(i), QStringLiteral("明月几时有，第%1首。").arg(i));
+    Fixture::biography(*db, "C", "0001", QStringLiteral("李白，字太白。"));
+    Fixture::ready(*db);
+    Importer importer;
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+}
+
+void TestSearchWindow::init()
+{
+    window = std::make_unique<LumoMainWindow>(nullptr, "Lumo Main Window");
+    browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
+    QVERIFY(browser);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestSearchWindow::cleanup()
+{
+    window.reset();
+    browser = nullptr;
+}
+
+void TestSearchWindow::search(const QString &query)
+{
+    field()->setText(query);
+    QTest::keyClick(field(), Qt::Key_Return);
+}
+
+QList<int> TestSearchWindow::shownIds() const
+{
+    QList<int> ids;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        ids << model()->index(row, 0).data(Qt::UserRole).toInt();
+    return ids;
+}
+
+void TestSearchWindow::fieldAndDock()
+{
+    QLineEdit *f = field();
+    QVERIFY(f);
+    QVERIFY(f->isEnabled());
+    QVERIFY(!f->placeholderText().isEmpty());
+    // In the tool bar, after the history buttons.
+    auto *bar = window->findChild<QToolBar *>(QStringLiteral("Tool Bar"));
+    QVERIFY(bar);
+    const QList<QAction *> actions = bar->actions();
+    int historyNext = -1, at = -1;
+    for (int i = 0; i < actions.size(); ++i) {
+        if (actions.at(i)->toolTip() == QStringLiteral("下一首历史记录"))
+            historyNext = i;
+        if (bar->widgetForAction(actions.at(i)) == f)
+            at = i;
+    }
+    QVERIFY(historyNext >= 0);
+    QVERIFY(at > historyNext);
+    QDockWidget *d = dock();
+    QVERIFY(d);
+    QCOMPARE(d->windowTitle(), QStringLiteral("搜索结果"));
+    QCOMPARE(window->dockWidgetArea(d), Qt::RightDockWidgetArea);
+    QVERIFY(!d->isVisible());
+    QVERIFY(results());
+}
+
+void TestSearchWindow::nothingToSearch_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::newRow("empty") << "";
+    QTest::newRow("punctuation alone") << "，。「」\"' ";
+}
+
+void TestSearchWindow::nothingToSearch()
+{
+    QFETCH(QString, query);
+    search(query);
+    QVERIFY(!dock()->isVisible());
+    QCOMPARE(model()->rowCount(), 0);
+}
+
+void TestSearchWindow::enterSearches()
+{
+    search(QStringLiteral("月夜"));
+    QVERIFY(dock()->isVisible());
+    // The title first, then the texts that hold the words.
+    QCOMPARE(shownIds(), QList<int>{2});
+    search(QStringLiteral("明月 李白"));
+    QCOMPARE(shownIds(), QList<int>{1});
+    const QModelIndex line = model()->index(0, SearchResultModel::LineColumn);
+    QCOMPARE(line.data().toString(), QStringLiteral("床前明月光，疑是地上霜。"));
+    QCOMPARE(line.data(SearchResultModel::SpansRole).value<QList<SearchText::Span>>(),
+             (QList<SearchText::Span>{{2, 2}}));
+    QCOMPARE(model()->index(0, SearchResultModel::PoetColumn).data().toString(), QStringLiteral("李白（唐）"));
+    // The number found follows the first rows.
+    while (model()->isCounting())
+        QCoreApplication::processEvents();
+    QCOMPARE(model()->count(), std::optional<int>(1));
+    auto *status = dock()->findChild<QLabel *>(QStringLiteral("searchStatus"));
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(QStringLiteral("1 首")), qPrintable(status->text()));
+}
+
+void TestSearchWindow::pagesAsTheViewScrolls()
+{
+    search(QStringLiteral("明月"));
+    // A page, or the few that the view wants to fill itself.
+    const int first = model()->rowCount();
+    QVERIFY(first >= SearchResultModel::pageSize && first < 121);
+    QCOMPARE(first % SearchResultModel::pageSize, 0);
+    QVERIFY(model()->canFetchMore(QModelIndex()));
+    results()->scrollToBottom();
+    QVERIFY(model()->rowCount() > first);
+    while (model()->canFetchMore(QModelIndex()))
+        model()->fetchMore(QModelIndex());
+    QList<int> expected{1};
+    for (int i = 0; i < 120; ++i)
+        expected << 3 + i;
+    QCOMPARE(shownIds(), expected);
+}
+
+void TestSearchWindow::findAndEscape()
+{
+    QApplication::setActiveWindow(window.get());
+    browser->setFocus();
+    // QKeySequence::Find on this platform.
+    QCOMPARE(QKeySequence(QKeySequence::Find), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), field());
+    QTest::keyClicks(field(), QStringLiteral("abc"));
+    QCOMPARE(field()->text(), QStringLiteral("abc"));
+    QTest::keyClick(field(), Qt::Key_Escape);
+    QVERIFY(field()->text().isEmpty());
+}
+
+void TestSearchWindow::resultOpened()
+{
+    const int historyBefore = db->count(QStringLiteral("history"));
+    search(QStringLiteral("明月"));
+    QCOMPARE(shownIds().value(0), 1);
+    // Enter on a row: the poem of its id, as a choice in the lists would show it.
+    results()->setFocus();
+    results()->setCurrentIndex(model()->index(0, 0));
+    QTest::keyClick(results(), Qt::Key_Return);
+    QCOMPARE(Fixture::box(*browser, "dynasty")->currentText(), QStringLiteral("唐"));
+    QCOMPARE(Fixture::box(*browser, "poet")->currentText(), QStringLiteral("李白"));
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
+    QCOMPARE(Fixture::pane(*browser, "Poem"), QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"));
+    QCOMPARE(Fixture::pane(*browser, "Poet"), QStringLiteral("李白，字太白。"));
+    QCOMPARE(db->count(QStringLiteral("history")), historyBefore + 1);
+    const auto newest = HistoryStore::newest();
+    QVERIFY(newest);
+    QCOMPARE(newest->key, (PoemKey{QStringLiteral("C"), QStringLiteral("0001"), QStringLiteral("0000")}));
+    bool indexShown = false;
+    for (QLabel *label : window->statusBar()->findChildren<QLabel *>())
+        indexShown = indexShown || label->text() == QStringLiteral("当前为总第1首");
+    QVERIFY(indexShown);
+    // The words marked where they stand, the text itself untouched.
+    auto *poem = browser->findChild<QTextEdit *>(QStringLiteral("Poem"));
+    QStringList marked;
+    for (const QTextEdit::ExtraSelection &s : poem->extraSelections())
+        marked << s.cursor.selectedText();
+    QCOMPARE(marked, (QStringList{QStringLiteral("明月"), QStringLiteral("明月")}));
+    // Another poem by another path: the marks go.
+    browser->recordNext();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("月夜"));
+    QVERIFY(poem->extraSelections().isEmpty());
+    // Back to the same poem by another path: unmarked too.
+    browser->recordPrev();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
+    QVERIFY(poem->extraSelections().isEmpty());
+}
+
+void TestSearchWindow::noIndex()
+{
+    window.reset();
+    db->exec(QStringLiteral("RENAME TABLE search_info TO search_info_away"));
+    init();
+    QVERIFY(!field()->isEnabled());
+    QVERIFY(!field()->placeholderText().isEmpty());
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")), qPrintable(field()->toolTip()));
+    search(QStringLiteral("明月"));
+    QVERIFY(!dock()->isVisible());
+    // An index swapped in is found when the window is next activated.
+    db->exec(QStringLiteral("RENAME TABLE search_info_away TO search_info"));
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::setActiveWindow(window.get());
+    QApplication::sendEvent(window.get(), &activation);
+    QVERIFY(field()->isEnabled());
+}
+
+QTEST_MAIN(TestSearchWindow)
+#include "tst_searchwindow.moc"
