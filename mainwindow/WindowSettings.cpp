@@ -2,11 +2,13 @@
 
 #include "browser/PaneZoom.h"
 
+#include <QDataStream>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -36,6 +38,8 @@ WindowSettings WindowSettings::load()
     file.beginGroup(group);
     // A value of another type reads as bytes that restoreGeometry and restoreState refuse.
     s.geometry = file.value(QStringLiteral("geometry")).toByteArray();
+    if (!isGeometry(s.geometry))
+        s.geometry.clear();
     s.state = file.value(QStringLiteral("state")).toByteArray();
     s.poemSplit = validSplit(file.value(QStringLiteral("poemSplit")).toStringList());
     s.notesSplit = validSplit(file.value(QStringLiteral("notesSplit")).toStringList());
@@ -62,20 +66,52 @@ bool WindowSettings::save() const
     return file.status() == QSettings::NoError;
 }
 
+bool WindowSettings::isGeometry(const QByteArray &bytes)
+{
+    // The layout QWidget::saveGeometry writes (format 1 to 3; a later minor version may
+    // add fields at the end): a mark, the version, the frame and the normal geometry, the
+    // screen, the maximized and full-screen states, then, from format 2, the screen's width.
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_0);
+    quint32 mark = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    QRect normal;
+    qint32 screen = 0;
+    quint8 maximized = 0;
+    quint8 fullScreen = 0;
+    in >> mark >> major >> minor >> frame >> normal >> screen >> maximized >> fullScreen;
+    if (major > 1) {
+        qint32 screenWidth = 0;
+        in >> screenWidth;
+    }
+    // Pixels no screen wall reaches: beyond them a rectangle is garbage, not a place.
+    constexpr int far = 1000000;
+    const auto sane = [](const QRect &r) {
+        return r.isValid() && r.width() <= far && r.height() <= far && std::abs(r.x()) <= far
+               && std::abs(r.y()) <= far;
+    };
+    return in.status() == QDataStream::Ok && mark == 0x1D9D0CB && major >= 1 && major <= 3
+           && sane(frame) && sane(normal) && screen >= 0;
+}
+
 QList<int> WindowSettings::validSplit(const QStringList &sizes)
 {
     if (sizes.size() != 2)
         return {};
-    QList<int> split;
+    QList<qlonglong> read;
     for (const QString &text : sizes) {
         bool ok = false;
-        const qlonglong size = text.trimmed().toLongLong(&ok);
+        read << text.trimmed().toLongLong(&ok);
         if (!ok)
             return {};
-        split << int(std::clamp<qlonglong>(size, 0, maxPaneSize));
     }
-    if (split.at(0) == 0 && split.at(1) == 0)
+    if (read.at(0) <= 0 && read.at(1) <= 0)
         return {};
+    QList<int> split;
+    for (qlonglong size : read)
+        split << int(std::clamp<qlonglong>(size, minPaneSize, maxPaneSize));
     return split;
 }
 

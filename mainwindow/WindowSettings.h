@@ -36,7 +36,15 @@ public:
     // and its top edge, where the title bar is, on that screen.
     static bool isReachable(const QRect &frame, const QList<QRect> &screens);
 
-    // A split as the file held it: two sizes of 0 to maxPaneSize, not both 0; else empty.
+    // Whether bytes can be what QWidget::saveGeometry wrote: restoreGeometry accepts any
+    // bytes that begin as its own do and reads the rest as positions, however short or
+    // wrong they are.
+    static bool isGeometry(const QByteArray &bytes);
+
+    // A split as the file held it: two sizes, each clamped to minPaneSize to maxPaneSize
+    // (a pane opened hidden would look like a poem without text); empty unless both are
+    // numbers and one of them is above 0.
     static QList<int> validSplit(const QStringList &sizes);
+    static constexpr int minPaneSize = 40;
     static constexpr int maxPaneSize = 100000;
 };

@@ -214,7 +214,8 @@ void TestWindow::settingsFile_data()
     QTest::newRow("zoom not a number") << head + "zoomStep=big\n" << Sizes() << 0 << 0;
     QTest::newRow("unknown script") << head + "script=klingon\n" << Sizes() << 0 << 0;
     QTest::newRow("sizes out of range") << head + "poemSplit=-5, 99999999999\n"
-                                        << Sizes{0, WindowSettings::maxPaneSize} << 0 << 0;
+                                        << Sizes{WindowSettings::minPaneSize, WindowSettings::maxPaneSize}
+                                        << 0 << 0;
     QTest::newRow("sizes not numbers") << head + "poemSplit=wide, narrow\n" << Sizes() << 0 << 0;
     QTest::newRow("three sizes") << head + "poemSplit=1, 2, 3\n" << Sizes() << 0 << 0;
     QTest::newRow("no sizes at all") << head + "poemSplit=0, 0\n" << Sizes() << 0 << 0;
@@ -246,8 +247,11 @@ void TestWindow::settingsFile()
     QCOMPARE(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
     WindowSettings s = loaded;
-    s.geometry = QByteArray("\x01\xd9\xd0\xcb", 4);
-    s.notesSplit = {10, 20};
+    QWidget placed;
+    placed.setGeometry(40, 30, 500, 400);
+    s.geometry = placed.saveGeometry();
+    QVERIFY(WindowSettings::isGeometry(s.geometry));
+    s.notesSplit = {100, 200};
     QVERIFY(s.save());
     const WindowSettings again = WindowSettings::load();
     QCOMPARE(again.geometry, s.geometry);
@@ -342,13 +346,17 @@ void TestWindow::damagedFile_data()
     QTest::addColumn<int>("zoomStep");
 
     const QByteArray head = "[window]\n";
-    QTest::newRow("geometry garbage") << head + "geometry=@ByteArray(\\x1\\xd9\\xd0\\xcbnonsense)\n"
-                                      << true << 0;
+    QTest::newRow("geometry garbage") << head + "geometry=@ByteArray(nonsense)\n" << true << 0;
+    // Begins as saveGeometry's own bytes do, which is all that restoreGeometry checks.
+    QTest::newRow("geometry cut short")
+        << head + "geometry=@ByteArray(\\x1\\xd9\\xd0\\xcb\\0\\x3\\0\\0garbage)\n" << true << 0;
     QTest::newRow("geometry as text") << head + "geometry=800x600+0+0\nstate=docked\n" << true << 0;
     QTest::newRow("from a larger screen") << QByteArray("larger") << false << 0;
     QTest::newRow("zoom of 1000, splits of nothing")
         << head + "zoomStep=1000\npoemSplit=a, b\nnotesSplit=-1\nscript=\\0\n" << true
         << PaneZoom::maxStep;
+    QTest::newRow("a pane of less than nothing")
+        << head + "poemSplit=-5, 99999999999\nnotesSplit=0, 300\n" << true << 0;
 }
 
 void TestWindow::damagedFile()
@@ -380,7 +388,8 @@ void TestWindow::damagedFile()
                             .arg(window->geometry().height())));
     QCOMPARE(browser->zoomStep(), zoomStep);
     QCOMPARE(browser->displayScript()->script(), DisplayScript::Stored);
-    for (int size : browser->poemSplit())
+    // Every pane can be seen.
+    for (int size : browser->poemSplit() + browser->notesSplit())
         QVERIFY(size > 0);
     // Closed again, the file is whole once more.
     QVERIFY(window->close());
