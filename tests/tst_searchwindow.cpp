@@ -11,6 +11,7 @@
 #include "tests/ConfigHome.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
+#include "text/DisplayScript.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,6 +42,7 @@ private slots:
     void pagesAsTheViewScrolls();
     void findAndEscape();
     void resultOpened();
+    void resultsInTheScriptShown();
     void noIndex();
 
 private:
@@ -235,6 +237,33 @@ void TestSearchWindow::resultOpened()
     browser->recordPrev();
     QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
     QVERIFY(poem->extraSelections().isEmpty());
+}
+
+void TestSearchWindow::resultsInTheScriptShown()
+{
+    const auto cells = [this] {
+        QStringList texts;
+        for (int column = 0; column < SearchResultModel::ColumnCount; ++column)
+            texts << model()->index(0, column).data().toString();
+        return texts;
+    };
+    const QStringList stored{"静夜思", "李白（唐）", "床前明月光，疑是地上霜。"};
+    const QStringList traditional{"靜夜思", "李白（唐）", "牀前明月光，疑是地上霜。"};
+    search(QStringLiteral("明月 李白"));
+    QCOMPARE(cells(), stored);
+    // The results on show follow the 查看 menu's choice: the same poems, other texts.
+    browser->displayScript()->setScript(DisplayScript::Traditional);
+    QCOMPARE(cells(), traditional);
+    QCOMPARE(shownIds(), QList<int>{1});
+    QCOMPARE(model()->index(0, SearchResultModel::LineColumn)
+                 .data(SearchResultModel::SpansRole)
+                 .value<QList<SearchText::Span>>(),
+             (QList<SearchText::Span>{{2, 2}}));
+    // A search made in it shows its results so from the first page, typed in either script.
+    search(QStringLiteral("明月 李白"));
+    QCOMPARE(cells(), traditional);
+    browser->displayScript()->setScript(DisplayScript::Stored);
+    QCOMPARE(cells(), stored);
 }
 
 void TestSearchWindow::noIndex()
