@@ -155,15 +155,15 @@ Results runActions(const QString &database, int runs, const Points &p, const QSt
     Results r;
 
     LumoWidget *w = nullptr;
-    r["start-up"] = measure(runs, [&](int) { delete w; w = nullptr; },
-                            [&](int) {
-                                w = new LumoWidget(nullptr, "Lumo Widget");
-                                w->resize(1200, 800);
-                                // As the window does, before the lists are first filled.
-                                w->displayScript()->setScript(script);
-                                w->initialize();
-                                w->show();
-                            });
+    const auto startUp = [&](int) {
+        w = new LumoWidget(nullptr, "Lumo Widget");
+        w->resize(1200, 800);
+        // As the window does, before the lists are first filled.
+        w->displayScript()->setScript(script);
+        w->initialize();
+        w->show();
+    };
+    r["start-up"] = measure(runs, [&](int) { delete w; w = nullptr; }, startUp);
 
     BookmarkList bookmarks;
     QObject::connect(w, &LumoWidget::bookmarkChanged, w, [&](BookmarkList b) { bookmarks = b; });
@@ -268,6 +268,17 @@ Results runActions(const QString &database, int runs, const Points &p, const QSt
         }
     }
     delete w;
+    w = nullptr;
+
+    // Opening where the reader left off in the two longest lists: a poem of 陸游's, among
+    // 宋's 9,816 poets and his 9,416 titles.
+    const QString newest = QStringLiteral("2030-01-01 00:00:00");
+    run(QStringLiteral("INSERT INTO `%1`.history (dynastyno, poetno, poemno, history) "
+                       "SELECT dynastyno, poetno, poemno, ? FROM `%1`.tsc WHERE id = ?").arg(database),
+        {newest, p.luYouFirst});
+    r["start-up at 陸游"] = measure(runs, [&](int) { delete w; w = nullptr; }, startUp);
+    delete w;
+    run(QStringLiteral("DELETE FROM `%1`.history WHERE history = ?").arg(database), {newest});
     return r;
 }
 
@@ -417,7 +428,7 @@ int main(int argc, char *argv[])
                                   : Results();
 
     const QStringList order{
-        QStringLiteral("start-up"), QStringLiteral("choose 宋"), QStringLiteral("choose 陸游"),
+        QStringLiteral("start-up"), QStringLiteral("start-up at 陸游"), QStringLiteral("choose 宋"), QStringLiteral("choose 陸游"),
         QStringLiteral("choose a poem"), QStringLiteral("recordFirst"),
         QStringLiteral("recordPrev (in a poet)"), QStringLiteral("recordNext (in a poet)"),
         QStringLiteral("recordNext (next poet)"), QStringLiteral("recordLast"),

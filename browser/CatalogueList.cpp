@@ -14,6 +14,11 @@ CatalogueList::CatalogueList(QComboBox *box, const DisplayScript *script)
     // A string model filled in one step: the Song dynasty lists about 9,800 poets and
     // 陸游 about 9,400 poems.
     combo->setModel(names);
+    // The list's width comes from the layout. Sized to its contents, a combo box measures
+    // every entry when first shown: about a quarter of a second for 陸游's titles, and in
+    // another script each of them converted first.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
 }
 
 void CatalogueList::filterAsTyped()
