@@ -2,8 +2,9 @@
 
 #include "text/DisplayScript.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -23,23 +24,60 @@ bool SearchResultModel::search(const QString &query)
     rows.clear();
     ++generation;
     counting = false;
+    countStarted = false;
     const bool started = searcher.start(words);
     endResetModel();
     if (!started) {
         emit failed(searcher.error());
         return true;
     }
-    // The first page at once; the count after it, a part per turn of the event loop, so
-    // that the window stays live while 100,000 hits are counted.
+    // The first page at once; the count once it is shown, a part per turn of the event
+    // loop, so that the window stays live while 100,000 hits are counted.
     fetchMore(QModelIndex());
-    if (!searcher.error().isEmpty())
-        return true;
-    counting = true;
-    QTimer::singleShot(0, this, [this, g = generation] {
-        if (g == generation)
-            countStep();
-    });
+    counting = searcher.error().isEmpty();
     return true;
+}
+
+void SearchResultModel::startCounting()
+{
+    if (!counting || countStarted)
+        return;
+    countStarted = true;
+    queueCountStep();
+}
+
+namespace {
+
+// A count step of one search (its generation).
+class CountEvent : public QEvent
+{
+public:
+    static QEvent::Type kind()
+    {
+        static const int type = QEvent::registerEventType();
+        return QEvent::Type(type);
+    }
+    explicit CountEvent(int generation) : QEvent(kind()), generation(generation) {}
+    const int generation;
+};
+
+} // namespace
+
+void SearchResultModel::queueCountStep()
+{
+    // Low priority, as the window's own repaint requests are: the first page is painted
+    // before the count begins, and a step never holds back a paint that came before it.
+    QCoreApplication::postEvent(this, new CountEvent(generation), Qt::LowEventPriority);
+}
+
+void SearchResultModel::customEvent(QEvent *event)
+{
+    if (event->type() == CountEvent::kind()) {
+        if (static_cast<CountEvent *>(event)->generation == generation && counting)
+            countStep();
+        return;
+    }
+    QAbstractTableModel::customEvent(event);
 }
 
 void SearchResultModel::countStep()
@@ -52,10 +90,7 @@ void SearchResultModel::countStep()
         counting = false;
         emit counted(searcher.count().value_or(0));
     } else {
-        QTimer::singleShot(0, this, [this, g = generation] {
-            if (g == generation)
-                countStep();
-        });
+        queueCountStep();
     }
 }
 

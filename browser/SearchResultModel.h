@@ -15,7 +15,8 @@ class DisplayScript;
 // The hits of one search as rows: the title, the poet and dynasty, and the first line of
 // the text that holds a word, each with where the words are in it (SpansRole). Rows come
 // a page at a time as the view asks (canFetchMore/fetchMore); the number found follows,
-// counted a part of the index at a time between the events of the window. Texts are shown
+// counted a part of the index at a time between the events of the window once the first
+// page is shown. Texts are shown
 // in the display script; each row carries its poem's running number as Qt::UserRole.
 class SearchResultModel : public QAbstractTableModel
 {
@@ -33,6 +34,9 @@ public:
     // Starts a search and fetches its first page. False, with nothing changed, when the
     // query holds no word; a search that fails reports failed().
     bool search(const QString &query);
+    // Counts the hits, a part of the index per turn of the event loop; the view calls it
+    // once it has painted the first page, which the count must not hold back.
+    void startCounting();
     QStringList words() const { return searcher.words(); }
     // The number of hits, once counted.
     std::optional<int> count() const { return searcher.count(); }
@@ -50,6 +54,9 @@ signals:
     // The index cannot be read: why, as the server says.
     void failed(const QString &reason);
 
+protected:
+    void customEvent(QEvent *event) override;
+
 private:
     struct Row
     {
@@ -65,6 +72,8 @@ private:
     void show(QList<Row> &some) const;
     void showScript();
     void countStep();
+    // Asks for the next count step behind whatever the window has to paint.
+    void queueCountStep();
 
     const DisplayScript *script;
     PoemSearch searcher;
@@ -72,4 +81,5 @@ private:
     // Which search a queued count step belongs to.
     int generation = 0;
     bool counting = false;
+    bool countStarted = false;
 };

@@ -16,13 +16,14 @@ namespace {
 // than it needs, so that one statement mostly fills it.
 constexpr int minFetch = 50;
 
+// One part's hits of a group after an id, in id order. MATCH on one index and a range of
+// the primary key, ordered by it: Mroonga finds the first rows without sorting all hits.
 QString select(int group, int part)
 {
-    // MATCH on one index and a range of the primary key, ordered by it: Mroonga finds the
-    // first rows in id order without sorting all hits.
     static const char *const indexes[] = {"title", "poet", "title, poet, body"};
-    return QStringLiteral("SELECT id, title, poet, body FROM %1 WHERE MATCH(%2) AGAINST(? IN BOOLEAN MODE) "
+    return QStringLiteral("SELECT %1, id, title, poet, body FROM %2 WHERE MATCH(%3) AGAINST(? IN BOOLEAN MODE) "
                           "AND id > ? ORDER BY id LIMIT ?")
+        .arg(part)
         .arg(SearchIndex::partTable(part), QLatin1String(indexes[group - 1]));
 }
 
@@ -77,6 +78,7 @@ bool PoemSearch::start(const QStringList &words)
     parts = 0;
     group = InTitle;
     part = 1;
+    span = 1;
     lastId = 0;
     countedParts = 0;
     counted = 0;
@@ -105,36 +107,66 @@ QList<PoemSearch::Hit> PoemSearch::next(int count)
     while (hits.size() < count && !atEnd()) {
         const int need = int(count - hits.size());
         const int limit = group == InTitle ? need : std::max(2 * need, minFetch);
-        QSqlQuery q = Sql::run(select(group, part), {phrase, lastId, limit}, connection);
+        // The part where the last page stopped, alone: for a common word it fills the page.
+        // Past it, as many parts at once as the hits found so far say the page needs, in
+        // one statement: a rare word's few hits cost a round trip or two, not one a part.
+        const int first = part;
+        const int last = lastId > 0 ? part : std::min(parts, part + span - 1);
+        QString statement;
+        QVariantList values;
+        if (last == first) {
+            statement = select(group, first);
+            values = {phrase, lastId, limit};
+        } else {
+            QStringList branches;
+            for (int p = first; p <= last; ++p) {
+                branches << QLatin1Char('(') + select(group, p) + QLatin1Char(')');
+                values << phrase << 0 << limit;
+            }
+            statement = branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2 LIMIT ?");
+            values << limit;
+        }
+        QSqlQuery q = Sql::run(statement, values, connection);
         if (q.lastError().isValid()) {
             fail(q);
             break;
         }
         int fetched = 0;
+        int taken = 0;
         bool full = false;
         while (q.next()) {
             ++fetched;
-            Hit hit{q.value(0).toInt(), Group(group), q.value(1).toString(), q.value(2).toString(),
-                    q.value(3).toString()};
+            Hit hit{q.value(1).toInt(), Group(group), q.value(2).toString(), q.value(3).toString(),
+                    q.value(4).toString()};
             // The groups before have these already.
             const bool earlier = (group >= InPoet && holdsAll(hit.title, searched))
                                  || (group == Elsewhere && holdsAll(hit.poet, searched));
+            part = q.value(0).toInt();
             lastId = hit.id;
-            if (!earlier)
+            if (!earlier) {
                 hits.append(hit);
+                ++taken;
+            }
             if (hits.size() == count) {
                 full = true;
                 break;
             }
         }
-        if (!full && fetched < limit) {
-            // This part has no more: on to the next, then to the next group.
-            lastId = 0;
-            if (++part > parts) {
-                part = 1;
-                ++group;
-            }
+        if (full || fetched == limit)
+            continue;
+        // Parts first to last have no more: on to the ones after, or to the next group.
+        lastId = 0;
+        part = last + 1;
+        if (part > parts) {
+            part = 1;
+            span = 1;
+            ++group;
+            continue;
         }
+        // As many parts as, at the rate of these, hold what the page still needs.
+        const int read = last - first + 1;
+        const int missing = int(count - hits.size());
+        span = taken == 0 ? parts : std::max(1, (missing * read + taken - 1) / taken);
     }
     return hits;
 }

@@ -86,6 +86,8 @@ private:
     int group = InTitle;
     int part = 1;
     int lastId = 0;
+    // How many parts the next statement reads, once past the part where a page stopped.
+    int span = 1;
     int countedParts = 0;
     int counted = 0;
 };

@@ -3,9 +3,11 @@
 #include "browser/HitDelegate.h"
 #include "browser/SearchResultModel.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -37,6 +39,8 @@ SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
     layout->addWidget(results);
     setWidget(box);
 
+    // The count begins when the first page has been painted.
+    results->viewport()->installEventFilter(this);
     connect(results, &QTreeView::activated, this,
             [this](const QModelIndex &index) { emit poemChosen(index.data(Qt::UserRole).toInt()); });
     connect(model, &SearchResultModel::modelReset, this, &SearchDock::showStatus);
@@ -60,6 +64,13 @@ void SearchDock::showStatus()
     // A new search starts at its first row.
     if (model->rowCount() > 0 && !results->currentIndex().isValid())
         results->setCurrentIndex(model->index(0, 0));
+}
+
+bool SearchDock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == results->viewport() && event->type() == QEvent::Paint && model->isCounting())
+        QTimer::singleShot(0, model, &SearchResultModel::startCounting);
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void SearchDock::showFailure(const QString &reason)

@@ -20,6 +20,9 @@ public:
 signals:
     void poemChosen(int id);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showStatus();
     void showFailure(const QString &reason);

@@ -1,0 +1,268 @@
+// Search on the whole collection: ours through the window (Enter in the search field until
+// the first page is laid out and painted, then until the number found is shown) against
+// the baseline, a plain scan (LIKE '%word%') of the same normalized texts in an InnoDB
+// table, for the same hits in the same order; both counts, which must be equal.
+//
+//   lumo-search-bench [--runs N]
+//
+// Runs on the database "lumo_bench" that lumo-reader-bench imports (its search index is
+// built first when it has none); the scan's table goes into "lumo_bench_base".
+
+#include "browser/SearchResultModel.h"
+#include "db/DbSettings.h"
+#include "db/PoemSearch.h"
+#include "db/SearchIndex.h"
+#include "db/Sql.h"
+#include "import/Importer.h"
+#include "mainwindow/LumoMainWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QKeyEvent>
+#include <QTextStream>
+#include <QTranslator>
+#include <QTreeView>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString admin = QStringLiteral("bench_admin");
+const QString benchDb = QStringLiteral("lumo_bench");
+const QString baseDb = QStringLiteral("lumo_bench_base");
+
+QTextStream out(stdout);
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const qsizetype n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+bool run(const QString &sql)
+{
+    QSqlQuery q = Sql::run(sql, {}, admin);
+    if (q.lastError().isValid()) {
+        out << "bench: " << sql.left(100) << ": " << q.lastError().text() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// The baseline's table: the normalized texts the index holds, as one InnoDB table.
+bool copyTexts()
+{
+    if (!run(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin").arg(baseDb))
+        || !run(QStringLiteral("DROP TABLE IF EXISTS `%1`.search_scan").arg(baseDb))
+        || !run(QStringLiteral("CREATE TABLE `%1`.search_scan (id INT NOT NULL PRIMARY KEY, title MEDIUMTEXT NOT NULL, "
+                               "poet TEXT NOT NULL, body MEDIUMTEXT NOT NULL) ENGINE=InnoDB "
+                               "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin").arg(baseDb)))
+        return false;
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT parts FROM `%1`.search_info").arg(benchDb), {}, admin);
+    const int parts = q.next() ? q.value(0).toInt() : 0;
+    for (int part = 1; part <= parts; ++part)
+        if (!run(QStringLiteral("INSERT INTO `%1`.search_scan SELECT id, title, poet, body FROM `%2`.%3")
+                     .arg(baseDb, benchDb, SearchIndex::partTable(part))))
+            return false;
+    return parts > 0;
+}
+
+struct Scan
+{
+    QList<int> firstPage;
+    int count = 0;
+    double pageMs = 0;
+    double countMs = 0;
+};
+
+// Every word in the title, the poet's name or the text; the three groups by a CASE.
+Scan scan(const QStringList &words, int page)
+{
+    QStringList each, inTitle, inPoet;
+    QVariantList values, titleValues, poetValues;
+    for (const QString &w : words) {
+        each << QStringLiteral("(title LIKE CONCAT('%', ?, '%') OR poet LIKE CONCAT('%', ?, '%') "
+                               "OR body LIKE CONCAT('%', ?, '%'))");
+        values << w << w << w;
+        inTitle << QStringLiteral("title LIKE CONCAT('%', ?, '%')");
+        titleValues << w;
+        inPoet << QStringLiteral("poet LIKE CONCAT('%', ?, '%')");
+        poetValues << w;
+    }
+    const QString where = each.join(QStringLiteral(" AND "));
+    Scan s;
+    QElapsedTimer clock;
+    clock.start();
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT id FROM `%1`.search_scan WHERE %2 ORDER BY CASE WHEN %3 THEN 1 "
+                                          "WHEN %4 THEN 2 ELSE 3 END, id LIMIT %5")
+                               .arg(baseDb, where, inTitle.join(QStringLiteral(" AND ")),
+                                    inPoet.join(QStringLiteral(" AND ")))
+                               .arg(page),
+                           values + titleValues + poetValues, admin);
+    while (q.next())
+        s.firstPage << q.value(0).toInt();
+    s.pageMs = clock.nsecsElapsed() / 1e6;
+    clock.restart();
+    q = Sql::run(QStringLiteral("SELECT COUNT(*) FROM `%1`.search_scan WHERE %2").arg(baseDb, where), values, admin);
+    s.count = q.next() ? q.value(0).toInt() : -1;
+    s.countMs = clock.nsecsElapsed() / 1e6;
+    return s;
+}
+
+// The moment the results' view is next painted after it is armed.
+class PaintClock : public QObject
+{
+public:
+    void arm()
+    {
+        clock.start();
+        painted = -1;
+    }
+    double painted = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && painted < 0 && clock.isValid())
+            painted = clock.nsecsElapsed() / 1e6;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer clock;
+};
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qt_zh_CN.qm"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+    int runs = 20;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i)
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = std::max(1, args[++i].toInt());
+
+    DbSettings settings = DbSettings::load();
+    settings.name.clear();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), admin);
+    settings.applyTo(db);
+    if (!db.open()) {
+        out << "bench: cannot reach the server: " << db.lastError().text() << Qt::endl;
+        return 1;
+    }
+    qputenv("LUMO_DB_NAME", benchDb.toUtf8());
+    if (Sql::run(QStringLiteral("SELECT 1 FROM `%1`.search_info").arg(benchDb), {}, admin).lastError().isValid()) {
+        out << "bench: " << benchDb << " has no search index; building it" << Qt::endl;
+        Importer importer;
+        if (importer.rebuildSearch() != 0) {
+            out << "bench: " << importer.error() << Qt::endl;
+            return 1;
+        }
+    }
+    if (!copyTexts())
+        return 1;
+
+    // About 20 queries: words of 1, 2, 4 and 7 characters, two words, traditional script,
+    // poets' names, titles, no hits and quotes.
+    const QStringList queries{
+        QStringLiteral("月"), QStringLiteral("人"), QStringLiteral("鹤"),
+        QStringLiteral("明月"), QStringLiteral("春风"), QStringLiteral("何处"),
+        QStringLiteral("明月清风"), QStringLiteral("人生如梦"),
+        QStringLiteral("飞流直下三千尺"), QStringLiteral("人生若只如初见"),
+        QStringLiteral("明月 故乡"), QStringLiteral("春风 杨柳"),
+        QStringLiteral("春風"), QStringLiteral("黃河遠上"),
+        QStringLiteral("李白"), QStringLiteral("蘇軾"),
+        QStringLiteral("静夜思"), QStringLiteral("水调歌头"),
+        QStringLiteral("无此诗句啊"), QStringLiteral("\"明月\"何处"), QStringLiteral("「春风」不度")};
+
+    LumoMainWindow window(nullptr, "Lumo Main Window");
+    // The reader benchmark's size: the dock shows about 35 rows, fewer than a page.
+    window.resize(1200, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    auto *field = window.findChild<QLineEdit *>(QStringLiteral("search"));
+    auto *view = window.findChild<QTreeView *>(QStringLiteral("results"));
+    auto *model = view ? qobject_cast<SearchResultModel *>(view->model()) : nullptr;
+    if (!field || !model || !field->isEnabled()) {
+        out << "bench: the window has no usable search field" << Qt::endl;
+        return 1;
+    }
+
+    PaintClock paints;
+    view->viewport()->installEventFilter(&paints);
+    out << "\n" << runs << " runs each, milliseconds (median); ours from Enter until the view has painted "
+        << "the first page, and until the number found is shown; the scan's first page and count are "
+        << "one statement each\n\n";
+    out << "| query | hits | ours first page | ours count shown | ours SQL | scan first page | "
+           "scan count | scan hits | same page and count | scan / ours |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    bool allEqual = true;
+    QList<double> worst;
+    for (const QString &query : queries) {
+        QList<double> page, counted;
+        quint64 statements = 0;
+        QList<int> shown;
+        for (int i = 0; i < runs; ++i) {
+            field->setText(query);
+            QCoreApplication::processEvents();
+            const quint64 before = Sql::statementCount();
+            QElapsedTimer clock;
+            clock.start();
+            paints.arm();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(field, &press);
+            // Until the view has painted the first rows: what the reader sees.
+            while (paints.painted < 0)
+                QCoreApplication::processEvents();
+            page << paints.painted;
+            statements = Sql::statementCount() - before;
+            while (model->isCounting())
+                QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            counted << clock.nsecsElapsed() / 1e6;
+        }
+        for (int row = 0; row < std::min(model->rowCount(), SearchResultModel::pageSize); ++row)
+            shown << model->index(row, 0).data(Qt::UserRole).toInt();
+        const int hits = model->count().value_or(-1);
+        QList<double> scanPage, scanCount;
+        Scan s;
+        for (int i = 0; i < std::max(3, runs / 4); ++i) {
+            s = scan(PoemSearch::wordsOf(query), SearchResultModel::pageSize);
+            scanPage << s.pageMs;
+            scanCount << s.countMs;
+        }
+        const bool same = s.firstPage == shown && s.count == hits;
+        allEqual = allEqual && same;
+        const double ours = median(page);
+        worst << ours;
+        out << "| " << query << " | " << hits << " | " << QString::number(ours, 'f', 2) << " | "
+            << QString::number(median(counted), 'f', 2) << " | " << statements << " | "
+            << QString::number(median(scanPage), 'f', 2) << " | " << QString::number(median(scanCount), 'f', 2)
+            << " | " << s.count << " | " << (same ? "yes" : "NO") << " | "
+            << QString::number(ours > 0 ? median(scanPage) / ours : 0, 'f', 1) << "× |\n";
+    }
+    out << "\nslowest median to the first page: " << QString::number(*std::max_element(worst.begin(), worst.end()), 'f', 2)
+        << " ms (goal <= 30); every count and first page the scan's: " << (allEqual ? "yes" : "NO") << "\n";
+    out << "peak memory: " << peakMegabytes() << " MB (maximum resident set of this process)\n";
+    return allEqual ? 0 : 1;
+}
