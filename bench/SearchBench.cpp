@@ -66,13 +66,8 @@ bool copyTexts()
                                "poet TEXT NOT NULL, body MEDIUMTEXT NOT NULL) ENGINE=InnoDB "
                                "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin").arg(baseDb)))
         return false;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT parts FROM `%1`.search_info").arg(benchDb), {}, admin);
-    const int parts = q.next() ? q.value(0).toInt() : 0;
-    for (int part = 1; part <= parts; ++part)
-        if (!run(QStringLiteral("INSERT INTO `%1`.search_scan SELECT id, title, poet, body FROM `%2`.%3")
-                     .arg(baseDb, benchDb, SearchIndex::partTable(part))))
-            return false;
-    return parts > 0;
+    return run(QStringLiteral("INSERT INTO `%1`.search_scan SELECT id, title, poet, body FROM `%2`.%3")
+                   .arg(baseDb, benchDb, SearchIndex::headTable()));
 }
 
 struct Scan

@@ -28,7 +28,7 @@ bool SearchResultModel::search(const QString &query)
     const bool started = searcher.start(words);
     endResetModel();
     if (!started) {
-        emit failed(searcher.error());
+        emit failed(searcher.error(), searcher.indexUnusable());
         return true;
     }
     // The first page at once; the count once it is shown, a part per turn of the event
@@ -85,7 +85,7 @@ void SearchResultModel::countStep()
     const bool done = searcher.countStep();
     if (!searcher.error().isEmpty()) {
         counting = false;
-        emit failed(searcher.error());
+        emit failed(searcher.error(), searcher.indexUnusable());
     } else if (done) {
         counting = false;
         emit counted(searcher.count().value_or(0));
@@ -153,7 +153,7 @@ void SearchResultModel::fetchMore(const QModelIndex &parent)
         ids << h.id;
     const QList<PoemSearch::Row> stored = searcher.rows(ids);
     if (!searcher.error().isEmpty()) {
-        emit failed(searcher.error());
+        emit failed(searcher.error(), searcher.indexUnusable());
         if (stored.isEmpty())
             return;
     }

@@ -51,8 +51,9 @@ public:
 
 signals:
     void counted(int count);
-    // The index cannot be read: why, as the server says.
-    void failed(const QString &reason);
+    // A search failed: why, as the server says, and whether the index itself cannot be
+    // used (else the server was away or busy for a moment).
+    void failed(const QString &reason, bool indexUnusable);
 
 protected:
     void customEvent(QEvent *event) override;

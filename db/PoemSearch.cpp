@@ -16,15 +16,16 @@ namespace {
 // than it needs, so that one statement mostly fills it.
 constexpr int minFetch = 50;
 
-// One part's hits of a group after an id, in id order. MATCH on one index and a range of
-// the primary key, ordered by it: Mroonga finds the first rows without sorting all hits.
+// Hits after an id, in id order, of a group's index: in one part, or in the head (part 0)
+// for the titles and poets' names of all parts. MATCH on one index and a range of the
+// primary key, ordered by it: Mroonga finds the first rows without sorting all hits.
 QString select(int group, int part)
 {
     static const char *const indexes[] = {"title", "poet", "title, poet, body"};
     return QStringLiteral("SELECT %1, id, title, poet, body FROM %2 WHERE MATCH(%3) AGAINST(? IN BOOLEAN MODE) "
                           "AND id > ? ORDER BY id LIMIT ?")
         .arg(part)
-        .arg(SearchIndex::partTable(part), QLatin1String(indexes[group - 1]));
+        .arg(part == 0 ? SearchIndex::headTable() : SearchIndex::partTable(part), QLatin1String(indexes[group - 1]));
 }
 
 } // namespace
@@ -64,7 +65,14 @@ PoemSearch::PoemSearch(const QString &connection) : connection(connection)
 
 bool PoemSearch::fail(const QSqlQuery &q)
 {
-    message = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+    const QSqlError error = q.lastError();
+    message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // A lost or timed-out connection (client errors 2000 and up), a lock wait or a
+    // statement time-out pass; anything else is the index's own.
+    static const QStringList passing{QStringLiteral("1205"), QStringLiteral("1969"), QStringLiteral("3024"),
+                                     QStringLiteral("4031")};
+    const int code = error.nativeErrorCode().toInt();
+    unusable = !(code >= 2000 && code < 3000) && !passing.contains(error.nativeErrorCode());
     parts = 0;
     return false;
 }
@@ -74,6 +82,7 @@ bool PoemSearch::start(const QStringList &words)
     searched = words;
     phrase = engineQuery(words);
     message.clear();
+    unusable = false;
     stamp.clear();
     parts = 0;
     group = InTitle;
@@ -89,6 +98,7 @@ bool PoemSearch::start(const QStringList &words)
     const std::optional<SearchIndex::Info> info = SearchIndex::info(connection, &why);
     if (!info) {
         message = why;
+        unusable = true;
         return false;
     }
     stamp = info->version;
@@ -107,11 +117,13 @@ QList<PoemSearch::Hit> PoemSearch::next(int count)
     while (hits.size() < count && !atEnd()) {
         const int need = int(count - hits.size());
         const int limit = group == InTitle ? need : std::max(2 * need, minFetch);
-        // The part where the last page stopped, alone: for a common word it fills the page.
-        // Past it, as many parts at once as the hits found so far say the page needs, in
-        // one statement: a rare word's few hits cost a round trip or two, not one a part.
+        // The part where the last page stopped first: for a common word it fills the page
+        // alone. Past it, what the page still needs in one statement: the titles and poets'
+        // names from the head, the texts from as many parts at once as the hits so far say
+        // it needs. So a rare word's few hits cost a round trip or two a group, not one a
+        // part.
         const int first = part;
-        const int last = lastId > 0 ? part : std::min(parts, part + span - 1);
+        const int last = part == 0 || lastId > 0 ? part : std::min(parts, part + span - 1);
         QString statement;
         QVariantList values;
         if (last == first) {
@@ -154,19 +166,25 @@ QList<PoemSearch::Hit> PoemSearch::next(int count)
         }
         if (full || fetched == limit)
             continue;
-        // Parts first to last have no more: on to the ones after, or to the next group.
-        lastId = 0;
-        part = last + 1;
-        if (part > parts) {
+        // The head, or parts first to last, have no more.
+        if (part == 0 || last >= parts) {
+            // On to the next group.
             part = 1;
             span = 1;
+            lastId = 0;
             ++group;
-            continue;
+        } else if (group != Elsewhere) {
+            // A part that did not fill the page: the rest of the group's titles or names
+            // from the head, after the last id seen, which every hit so far has at most.
+            part = 0;
+        } else {
+            // As many parts as, at the rate of these, hold what the page still needs.
+            const int read = last - first + 1;
+            const int missing = int(count - hits.size());
+            part = last + 1;
+            lastId = 0;
+            span = taken == 0 ? parts : std::max(1, (missing * read + taken - 1) / taken);
         }
-        // As many parts as, at the rate of these, hold what the page still needs.
-        const int read = last - first + 1;
-        const int missing = int(count - hits.size());
-        span = taken == 0 ? parts : std::max(1, (missing * read + taken - 1) / taken);
     }
     return hits;
 }

@@ -72,6 +72,9 @@ public:
 
     // Why the last start or statement failed; empty while all is well.
     QString error() const { return message; }
+    // Whether that failure says the index itself cannot be used (a missing or broken
+    // table), rather than that the server was away or busy for a moment.
+    bool indexUnusable() const { return unusable; }
 
 private:
     bool fail(const QSqlQuery &q);
@@ -81,6 +84,7 @@ private:
     QString phrase;
     QString stamp;
     QString message;
+    bool unusable = false;
     int parts = 0;
     // Where the next page starts: the group, the part, and the last id taken there.
     int group = InTitle;

@@ -5,6 +5,11 @@
 
 #include <QSqlError>
 
+QString SearchIndex::headTable(const QString &suffix)
+{
+    return QStringLiteral("search_head") + suffix;
+}
+
 QString SearchIndex::partTable(int part, const QString &suffix)
 {
     return QStringLiteral("search_%1").arg(part) + suffix;
@@ -15,23 +20,30 @@ QString SearchIndex::infoTable(const QString &suffix)
     return QStringLiteral("search_info") + suffix;
 }
 
-QStringList SearchIndex::tables(int parts)
+QStringList SearchIndex::indexTables(int parts)
 {
-    QStringList result;
+    QStringList result{headTable()};
     for (int part = 1; part <= parts; ++part)
         result << partTable(part);
-    result << infoTable();
     return result;
+}
+
+QStringList SearchIndex::tables(int parts)
+{
+    return indexTables(parts) << infoTable();
 }
 
 QStringList SearchIndex::createStatements(int parts, const QString &suffix)
 {
     const QStringList file = SqlFile::statements(QStringLiteral(":/lumo/db/search.sql"));
+    const QString headHead = QStringLiteral("CREATE TABLE search_head ");
     const QString partHead = QStringLiteral("CREATE TABLE search_part ");
     const QString infoHead = QStringLiteral("CREATE TABLE search_info ");
     QStringList result;
     for (const QString &statement : file) {
-        if (statement.startsWith(partHead)) {
+        if (statement.startsWith(headHead)) {
+            result << QStringLiteral("CREATE TABLE %1 ").arg(headTable(suffix)) + statement.mid(headHead.size());
+        } else if (statement.startsWith(partHead)) {
             for (int part = 1; part <= parts; ++part)
                 result << QStringLiteral("CREATE TABLE %1 ").arg(partTable(part, suffix))
                               + statement.mid(partHead.size());

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-// The tables of the search index (db/search.sql): parts search_1 to search_N, each a
-// range of ids, and search_info. Their names and definitions in one place for the
-// importer, the reader and the tests.
+// The tables of the search index (db/search.sql): search_head with every poem, parts
+// search_1 to search_N, each a range of ids, and search_info. Their names and definitions
+// in one place for the importer, the reader and the tests.
 class SearchIndex
 {
 public:
@@ -16,11 +16,14 @@ public:
     // cores at once, few enough that a search for a rare word stays a few dozen statements.
     static constexpr int partCount = 12;
 
+    static QString headTable(const QString &suffix = QString());
     static QString partTable(int part, const QString &suffix = QString());
     static QString infoTable(const QString &suffix = QString());
-    // The parts in id order, then search_info.
+    // The Mroonga tables: search_head, then the parts in id order.
+    static QStringList indexTables(int parts = partCount);
+    // All of them, search_info last.
     static QStringList tables(int parts = partCount);
-    // CREATE TABLE statements of the parts and search_info, each name with the suffix.
+    // CREATE TABLE statements of all of them, each name with the suffix.
     static QStringList createStatements(int parts, const QString &suffix);
 
     struct Info

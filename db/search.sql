@@ -5,15 +5,29 @@
 --
 -- Each statement ends with a semicolon at the end of a line.
 
--- One part of the index: the poems of one range of ids, with the title, the poet's name
--- and the text as text/SearchText normalizes them. The parts are built at the same time,
--- one per connection, and a search reads them in id order and stops once it has a page.
+-- The head of the index: every poem, with the title, the poet's name and the text as
+-- text/SearchText normalizes them, an index of the titles and one of the poets' names. It
+-- gives the first two groups of a search where a word is rare in the parts: one statement
+-- instead of one per part.
 --
 -- Mroonga indexes every pair of neighbouring characters (TokenBigram) and folds nothing
 -- (normalizer "none", a binary collation), so that a phrase matches exactly where the
--- stored text holds it: all folding is SearchText's, the same for the query. One index per
--- field tells which field holds the words; the third covers the three fields at once, in
--- which a phrase never runs from one field into the next.
+-- stored text holds it: all folding is SearchText's, the same for the query.
+CREATE TABLE search_head (
+    id    INT        NOT NULL,
+    title MEDIUMTEXT NOT NULL,
+    poet  TEXT       NOT NULL,
+    body  MEDIUMTEXT NOT NULL,
+    PRIMARY KEY (id),
+    FULLTEXT KEY search_title (title) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
+    FULLTEXT KEY search_poet (poet) COMMENT 'tokenizer "TokenBigram", normalizer "none"'
+) ENGINE=Mroonga DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- One part of the index: the same texts of the poems of one range of ids, indexed by
+-- field as the head is, and over the three fields at once, in which a phrase never runs
+-- from one field into the next. The parts are built at the same time, one per connection,
+-- and a search reads them in id order and stops once it has a page: a common word's first
+-- page costs what its hits in one part cost.
 CREATE TABLE search_part (
     id    INT        NOT NULL,
     title MEDIUMTEXT NOT NULL,

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -137,7 +138,13 @@ bool SearchIndexBuilder::prepare()
     for (const QString &statement : SearchIndex::createStatements(SearchIndex::partCount, newSuffix))
         if (!run(statement))
             return false;
-    states.assign(SearchIndex::partCount, State::None);
+    states.assign(size_t(SearchIndex::indexTables().size()), State::None);
+    // Rows go in without indexing; ENABLE KEYS then builds each index in one pass, which
+    // is several times faster than indexing row by row.
+    for (const QString &t : SearchIndex::indexTables())
+        if (!run(QStringLiteral("ALTER TABLE %1%2 DISABLE KEYS").arg(t, newSuffix)))
+            return false;
+    std::fill(states.begin(), states.end(), State::Filling);
     return true;
 }
 
@@ -149,26 +156,61 @@ void SearchIndexBuilder::advance(qint64 steps)
         progress(done, total);
 }
 
+QString SearchIndexBuilder::insertRows(const QString &table, const QVariantList &values, int rows,
+                                       const QString &on, std::unique_ptr<QSqlQuery> &full)
+{
+    const QString head = QStringLiteral("INSERT INTO %1 (id, title, poet, body) VALUES ").arg(table);
+    const QString tuples = QStringList(rows, QStringLiteral("(?,?,?,?)")).join(QLatin1Char(','));
+    QSqlDatabase db = QSqlDatabase::database(on, false);
+    // One prepared statement for the full batches, which nearly all are.
+    std::unique_ptr<QSqlQuery> once;
+    QSqlQuery *q = nullptr;
+    if (rows == rowsPerBatch) {
+        if (!full) {
+            full = std::make_unique<QSqlQuery>(db);
+            if (!full->prepare(head + tuples)) {
+                const QString error = full->lastError().text();
+                full.reset();
+                return tr("cannot prepare the insert into %1: %2").arg(table, error);
+            }
+        }
+        q = full.get();
+    } else {
+        once = std::make_unique<QSqlQuery>(db);
+        if (!once->prepare(head + tuples))
+            return tr("cannot prepare the insert into %1: %2").arg(table, once->lastError().text());
+        q = once.get();
+    }
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values.at(i));
+    if (!q->exec())
+        return tr("insert into %1 failed: %2").arg(table, q->lastError().text());
+    return QString();
+}
+
+QString SearchIndexBuilder::buildIndexes(int table, const QString &on)
+{
+    const QString name = SearchIndex::indexTables().at(table) + newSuffix;
+    states[size_t(table)] = State::Building;
+    const QString statement = QStringLiteral("ALTER TABLE %1 ENABLE KEYS").arg(name);
+    QSqlQuery q = Sql::run(statement, {}, on);
+    if (q.lastError().isValid()) {
+        states[size_t(table)] = State::Unknown;
+        return failure(q, statement);
+    }
+    states[size_t(table)] = State::Built;
+    return QString();
+}
+
 QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizetype begin, qsizetype end,
                                      const QString &on)
 {
-    const QString table = SearchIndex::partTable(part + 1, newSuffix);
-    const auto exec = [&](const QString &statement) {
-        QSqlQuery q = Sql::run(statement, {}, on);
-        return q.lastError().isValid() ? failure(q, statement) : QString();
-    };
-    // Rows go in without indexing; ENABLE KEYS then builds each index in one pass, which
-    // is several times faster than indexing row by row.
-    QString error = exec(QStringLiteral("ALTER TABLE %1 DISABLE KEYS").arg(table));
-    if (!error.isEmpty())
-        return error;
-    states[part] = State::Filling;
-
-    QSqlDatabase db = QSqlDatabase::database(on, false);
-    const QString head = QStringLiteral("INSERT INTO %1 (id, title, poet, body) VALUES ").arg(table);
-    std::unique_ptr<QSqlQuery> full;
+    const QString table = SearchIndex::partTable(part, newSuffix);
+    const QString head = SearchIndex::headTable(newSuffix);
+    std::unique_ptr<QSqlQuery> fullPart, fullHead;
     qsizetype row = begin;
-    while (row < end) {
+    QString error;
+    while (row < end && error.isEmpty()) {
         QVariantList values;
         qint64 bytes = 0;
         int count = 0;
@@ -185,56 +227,58 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
             ++row;
             ++count;
         }
-        const QString tuples = QStringList(count, QStringLiteral("(?,?,?,?)")).join(QLatin1Char(','));
-        std::unique_ptr<QSqlQuery> once;
-        QSqlQuery *q = nullptr;
-        if (count == rowsPerBatch) {
-            if (!full) {
-                full = std::make_unique<QSqlQuery>(db);
-                if (!full->prepare(head + tuples))
-                    return tr("cannot prepare the insert into %1: %2").arg(table, full->lastError().text());
-            }
-            q = full.get();
-        } else {
-            once = std::make_unique<QSqlQuery>(db);
-            if (!once->prepare(head + tuples))
-                return tr("cannot prepare the insert into %1: %2").arg(table, once->lastError().text());
-            q = once.get();
-        }
-        for (int i = 0; i < values.size(); ++i)
-            q->bindValue(i, values.at(i));
-        if (!q->exec())
-            return tr("insert into %1 failed: %2").arg(table, q->lastError().text());
-        advance(count);
+        // The same rows into the part and into the head.
+        error = insertRows(table, values, count, on, fullPart);
+        if (error.isEmpty())
+            error = insertRows(head, values, count, on, fullHead);
+        if (error.isEmpty())
+            advance(count);
     }
-    full.reset();
-
-    states[part] = State::Building;
-    error = exec(QStringLiteral("ALTER TABLE %1 ENABLE KEYS").arg(table));
-    if (!error.isEmpty()) {
-        states[part] = State::Unknown;
+    fullPart.reset();
+    fullHead.reset();
+    {
+        // The head's indexes are built once every part has written its rows there.
+        std::lock_guard<std::mutex> lock(filling);
+        ++filled;
+        headFailed = headFailed || !error.isEmpty();
+    }
+    headReady.notify_all();
+    if (!error.isEmpty())
         return error;
-    }
-    states[part] = State::Built;
-    advance(end - begin);
-    return QString();
+    error = buildIndexes(part, on);
+    if (error.isEmpty())
+        advance(end - begin);
+    return error;
 }
 
 bool SearchIndexBuilder::load(const QList<Poem> &poems, const QString &version)
 {
     const int parts = SearchIndex::partCount;
     done = 0;
-    total = 2 * poems.size();
+    // Each poem written, then indexed in its part and in the head.
+    total = 3 * poems.size();
+    filled = 0;
+    headFailed = false;
     expected.clear();
     QList<qsizetype> bounds;
     for (int part = 0; part <= parts; ++part)
         bounds << poems.size() * part / parts;
+    expected << poems.size();
     for (int part = 0; part < parts; ++part)
         expected << bounds.at(part + 1) - bounds.at(part);
-    return parallel(parts, [&](int part, const QString &on) {
-        QString error = fillPart(part, poems, bounds.at(part), bounds.at(part + 1), on);
-        if (!error.isEmpty() || part != 0)
+    return parallel(parts + 1, [&](int job, const QString &on) {
+        if (job < parts)
+            return fillPart(job + 1, poems, bounds.at(job), bounds.at(job + 1), on);
+        // The head's own job: its indexes once all rows are in, then the description.
+        std::unique_lock<std::mutex> lock(filling);
+        headReady.wait(lock, [&] { return filled == parts; });
+        if (headFailed)
+            return QString();
+        lock.unlock();
+        QString error = buildIndexes(0, on);
+        if (!error.isEmpty())
             return error;
+        advance(poems.size());
         const QString statement = QStringLiteral("INSERT INTO %1 (version, parts, poems) VALUES (?, ?, ?)")
                                       .arg(SearchIndex::infoTable(newSuffix));
         QSqlQuery q = Sql::run(statement, {version, parts, int(poems.size())}, on);
@@ -244,20 +288,21 @@ bool SearchIndexBuilder::load(const QList<Poem> &poems, const QString &version)
 
 bool SearchIndexBuilder::check()
 {
+    const QStringList tables = SearchIndex::indexTables();
     QString statement = QStringLiteral("SELECT 0");
-    for (int part = 1; part <= expected.size(); ++part)
-        statement += QStringLiteral(", (SELECT COUNT(*) FROM %1)").arg(SearchIndex::partTable(part, newSuffix));
+    for (int i = 0; i < expected.size(); ++i)
+        statement += QStringLiteral(", (SELECT COUNT(*) FROM %1%2)").arg(tables.at(i), newSuffix);
     QSqlQuery q = Sql::run(statement, {}, connection);
     if (q.lastError().isValid() || !q.next()) {
         message = tr("the new search index cannot be read: %1").arg(q.lastError().text());
         return false;
     }
-    for (int part = 0; part < expected.size(); ++part) {
-        if (q.value(part + 1).toLongLong() != expected.at(part)) {
+    for (int i = 0; i < expected.size(); ++i) {
+        if (q.value(i + 1).toLongLong() != expected.at(i)) {
             message = tr("the new table %1 holds %2 rows instead of %3: it was changed during the import")
-                          .arg(SearchIndex::partTable(part + 1, newSuffix))
-                          .arg(q.value(part + 1).toLongLong())
-                          .arg(expected.at(part));
+                          .arg(tables.at(i) + newSuffix)
+                          .arg(q.value(i + 1).toLongLong())
+                          .arg(expected.at(i));
             return false;
         }
     }
@@ -288,7 +333,7 @@ bool SearchIndexBuilder::swap()
     }
     if (!run(QStringLiteral("RENAME TABLE ") + renames(existing).join(QStringLiteral(", "))))
         return false;
-    states.assign(SearchIndex::partCount, State::None);
+    states.assign(size_t(SearchIndex::indexTables().size()), State::None);
     // The index replaced may be the broken one that the rebuild is for.
     return dropOld(true);
 }

@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -38,7 +41,7 @@ public:
     explicit SearchIndexBuilder(const QString &connection);
 
     // Clears what a broken run left (search_*_new, search_*_old), then creates the empty
-    // new tables.
+    // new tables, their indexes off until load() has written them.
     bool prepare();
     // Normalizes and writes the poems (in id order) into the new parts and builds their
     // indexes; then the new search_info with the catalogue stamp. Only on copies of the
@@ -58,7 +61,7 @@ public:
     void discard();
 
     QString error() const { return message; }
-    // Steps done and in all: each poem is written, then indexed with its part.
+    // Steps done and in all: each poem is written, then indexed in its part and the head.
     std::function<void(qint64, qint64)> progress;
 
     // The tables of the database now.
@@ -72,14 +75,24 @@ private:
     bool parallel(int count, const std::function<QString(int job, const QString &connection)> &job);
     // Repairs a table that may have been cut off, then drops it.
     static QString settle(const QString &table, const QString &connection, bool repair);
+    // Writes poems begin to end into a part (from 1) and the head, then builds the part's index.
     QString fillPart(int part, const QList<Poem> &poems, qsizetype begin, qsizetype end,
                      const QString &connection);
+    QString insertRows(const QString &table, const QVariantList &values, int rows, const QString &connection,
+                       std::unique_ptr<QSqlQuery> &full);
+    // ENABLE KEYS of one of SearchIndex::indexTables().
+    QString buildIndexes(int table, const QString &connection);
     void advance(qint64 steps);
 
     QString connection;
     QString message;
-    // Written by the part's own thread only.
+    // By SearchIndex::indexTables(); each written by its own thread only.
     std::vector<State> states;
+    // Parts whose rows are in the head; its indexes are built once all are.
+    std::mutex filling;
+    std::condition_variable headReady;
+    int filled = 0;
+    bool headFailed = false;
     QList<qint64> expected;
     bool replacedWhole = false;
     std::atomic<qint64> done{0};

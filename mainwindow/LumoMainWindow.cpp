@@ -283,8 +283,10 @@ void LumoMainWindow::checkSearch()
                                  "或重新导入诗库。"));
 }
 
-void LumoMainWindow::searchFailed(const QString &reason)
+void LumoMainWindow::searchFailed(const QString &reason, bool indexUnusable)
 {
+    if (!indexUnusable)
+        return;
     searchField->setAvailable(false, tr("搜索不可用：搜索索引无法读取"),
                               tr("搜索索引无法读取（%1）。运行 lumo-import --rebuild-search 重建索引。")
                                   .arg(reason));

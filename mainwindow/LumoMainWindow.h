@@ -61,7 +61,8 @@ private:
     // Enables the search field while there is an index to search, else says why. An
     // index swapped in meanwhile is found here, on the window's next activation.
     void checkSearch();
-    void searchFailed(const QString &reason);
+    // Disables the field when the index itself is unusable; a passing failure only shows.
+    void searchFailed(const QString &reason, bool indexUnusable);
     // An action that runs a browser command; the navigation commands also follow the
     // browser's enabled state and carry an icon.
     QAction *newAction(const QString &description, const QString &menuText,

@@ -73,7 +73,8 @@ bool SearchDock::eventFilter(QObject *watched, QEvent *event)
     return QDockWidget::eventFilter(watched, event);
 }
 
-void SearchDock::showFailure(const QString &reason)
+void SearchDock::showFailure(const QString &reason, bool indexUnusable)
 {
-    status->setText(tr("搜索失败：%1").arg(reason));
+    status->setText(indexUnusable ? tr("搜索失败：%1").arg(reason)
+                                  : tr("搜索失败，请稍后再试：%1").arg(reason));
 }

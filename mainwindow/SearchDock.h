@@ -25,7 +25,7 @@ protected:
 
 private:
     void showStatus();
-    void showFailure(const QString &reason);
+    void showFailure(const QString &reason, bool indexUnusable);
 
     SearchResultModel *model;
     QLabel *status;

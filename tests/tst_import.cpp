@@ -342,19 +342,22 @@ void TestImport::searchIndex()
     for (int part = 1; part <= SearchIndex::partCount; ++part)
         parts += (parts.isEmpty() ? QString() : QStringLiteral(" UNION ALL "))
                  + QStringLiteral("SELECT id, title, poet, body FROM %1").arg(SearchIndex::partTable(part));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT id, title, poet, body FROM (%1) s ORDER BY id").arg(parts));
-    QSqlQuery r = db.exec(QStringLiteral("SELECT t.id, t.caption, t.poet, p.content FROM tsc t JOIN poem p "
-                                         "USING (dynastyno, poetno, poemno) ORDER BY t.id"));
-    int rows = 0;
-    while (r.next()) {
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), r.value(0).toInt());
-        for (int i = 1; i <= 3; ++i)
-            QCOMPARE(q.value(i).toString(), SearchText::normalize(r.value(i).toString()));
-        ++rows;
+    // The parts together and the head, each.
+    for (const QString &from : {QStringLiteral("(%1) s").arg(parts), SearchIndex::headTable()}) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT id, title, poet, body FROM %1 ORDER BY id").arg(from));
+        QSqlQuery r = db.exec(QStringLiteral("SELECT t.id, t.caption, t.poet, p.content FROM tsc t JOIN poem p "
+                                             "USING (dynastyno, poetno, poemno) ORDER BY t.id"));
+        int rows = 0;
+        while (r.next()) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), r.value(0).toInt());
+            for (int i = 1; i <= 3; ++i)
+                QCOMPARE(q.value(i).toString(), SearchText::normalize(r.value(i).toString()));
+            ++rows;
+        }
+        QVERIFY(!q.next());
+        QCOMPARE(rows, 19);
     }
-    QVERIFY(!q.next());
-    QCOMPARE(rows, 19);
     PoemSearch search(db.connection());
     QVERIFY(search.start(PoemSearch::wordsOf(QStringLiteral("床前明月光"))));
     const QList<PoemSearch::Hit> hits = search.next(10);

@@ -290,6 +290,7 @@ void TestSearch::rebuildAfterBreakage_data()
         << QStringList{QStringLiteral("DROP TABLE search_4"),
                        QStringLiteral("CREATE TABLE search_4 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)")};
     QTest::newRow("a part missing") << QStringList{QStringLiteral("DROP TABLE search_9")};
+    QTest::newRow("the head missing") << QStringList{QStringLiteral("DROP TABLE search_head")};
     QTest::newRow("no search_info") << QStringList{QStringLiteral("DROP TABLE search_info")};
     // What a failed build leaves: new parts with their rows in and their indexes off.
     QTest::newRow("leftovers of a failed build")
@@ -317,7 +318,7 @@ void TestSearch::rebuildAfterBreakage()
     QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
                                          "DATABASE() AND table_name LIKE 'search%'"));
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), SearchIndex::partCount + 1);
+    QCOMPARE(q.value(0).toInt(), int(SearchIndex::tables().size()));
     if (changed) {
         db.exec(QStringLiteral("UPDATE poem SET content = ? WHERE id = 11"), {poems().at(10).text});
         QVERIFY(rebuild());
