@@ -116,6 +116,15 @@ QString SearchIndexBuilder::settle(const QString &table, const QString &connecti
 
 bool SearchIndexBuilder::prepare()
 {
+    QSqlQuery engine = Sql::run(QStringLiteral("SELECT COUNT(*) FROM information_schema.engines "
+                                               "WHERE engine = 'Mroonga' AND support IN ('YES', 'DEFAULT')"),
+                                {}, connection);
+    if (!engine.next() || engine.value(0).toInt() == 0) {
+        message = tr("the database server has no Mroonga engine, which the search index needs: install "
+                     "mariadb-plugin-mroonga (scripts/setup-deps) and start the server with it (scripts/lumo-db "
+                     "start does)");
+        return false;
+    }
     QString error;
     const QStringList existing = existingTables(connection, &error);
     if (!error.isEmpty()) {
