@@ -8,6 +8,29 @@
 
 #include <algorithm>
 
+namespace {
+
+// A step of one search (its generation) that waits behind the window's painting: the rest
+// of the first page, or a part of the count.
+class StepEvent : public QEvent
+{
+public:
+    static QEvent::Type fill()
+    {
+        static const int type = QEvent::registerEventType();
+        return QEvent::Type(type);
+    }
+    static QEvent::Type count()
+    {
+        static const int type = QEvent::registerEventType();
+        return QEvent::Type(type);
+    }
+    StepEvent(QEvent::Type type, int generation) : QEvent(type), generation(generation) {}
+    const int generation;
+};
+
+} // namespace
+
 SearchResultModel::SearchResultModel(const DisplayScript *script, QObject *parent)
     : QAbstractTableModel(parent), script(script)
 {
@@ -31,10 +54,14 @@ bool SearchResultModel::search(const QString &query)
         emit failed(searcher.error(), searcher.indexUnusable());
         return true;
     }
-    // The first page at once; the count once it is shown, a part per turn of the event
-    // loop, so that the window stays live while 100,000 hits are counted.
-    fetchMore(QModelIndex());
+    // The first rows at once: what the first part and the head hold, which for a common
+    // word is the whole page. The rest of the page follows behind the first paint, the
+    // count once that is shown, a part per turn of the event loop, so that the window
+    // stays live while 100,000 hits are counted.
+    fetch(pageSize, true);
     counting = searcher.error().isEmpty();
+    if (counting && rows.size() < pageSize && canFetchMore(QModelIndex()))
+        QCoreApplication::postEvent(this, new StepEvent(StepEvent::fill(), generation), Qt::LowEventPriority);
     return true;
 }
 
@@ -46,38 +73,31 @@ void SearchResultModel::startCounting()
     queueCountStep();
 }
 
-namespace {
-
-// A count step of one search (its generation).
-class CountEvent : public QEvent
-{
-public:
-    static QEvent::Type kind()
-    {
-        static const int type = QEvent::registerEventType();
-        return QEvent::Type(type);
-    }
-    explicit CountEvent(int generation) : QEvent(kind()), generation(generation) {}
-    const int generation;
-};
-
-} // namespace
 
 void SearchResultModel::queueCountStep()
 {
     // Low priority, as the window's own repaint requests are: the first page is painted
     // before the count begins, and a step never holds back a paint that came before it.
-    QCoreApplication::postEvent(this, new CountEvent(generation), Qt::LowEventPriority);
+    QCoreApplication::postEvent(this, new StepEvent(StepEvent::count(), generation), Qt::LowEventPriority);
 }
 
 void SearchResultModel::customEvent(QEvent *event)
 {
-    if (event->type() == CountEvent::kind()) {
-        if (static_cast<CountEvent *>(event)->generation == generation && counting)
-            countStep();
+    const bool fill = event->type() == StepEvent::fill();
+    if (!fill && event->type() != StepEvent::count()) {
+        QAbstractTableModel::customEvent(event);
         return;
     }
-    QAbstractTableModel::customEvent(event);
+    // A step of an earlier search has nothing to do.
+    if (static_cast<StepEvent *>(event)->generation != generation)
+        return;
+    if (fill) {
+        // The rest of the first page, unless the view asked for it meanwhile.
+        if (rows.size() < pageSize && canFetchMore(QModelIndex()))
+            fetch(int(pageSize - rows.size()), false);
+    } else if (counting) {
+        countStep();
+    }
 }
 
 void SearchResultModel::countStep()
@@ -145,9 +165,13 @@ bool SearchResultModel::canFetchMore(const QModelIndex &parent) const
 
 void SearchResultModel::fetchMore(const QModelIndex &parent)
 {
-    if (!canFetchMore(parent))
-        return;
-    const QList<PoemSearch::Hit> hits = searcher.next(pageSize);
+    if (canFetchMore(parent))
+        fetch(pageSize, false);
+}
+
+void SearchResultModel::fetch(int count, bool quick)
+{
+    const QList<PoemSearch::Hit> hits = searcher.next(count, quick);
     QList<int> ids;
     for (const PoemSearch::Hit &h : hits)
         ids << h.id;

@@ -75,6 +75,8 @@ private:
     void countStep();
     // Asks for the next count step behind whatever the window has to paint.
     void queueCountStep();
+    // Fetches `count` rows more; `quick` as PoemSearch::next.
+    void fetch(int count, bool quick);
 
     const DisplayScript *script;
     PoemSearch searcher;

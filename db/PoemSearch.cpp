@@ -111,7 +111,7 @@ bool PoemSearch::atEnd() const
     return parts == 0 || group > Elsewhere;
 }
 
-QList<PoemSearch::Hit> PoemSearch::next(int count)
+QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
 {
     QList<Hit> hits;
     while (hits.size() < count && !atEnd()) {
@@ -124,6 +124,8 @@ QList<PoemSearch::Hit> PoemSearch::next(int count)
         // part.
         const int first = part;
         const int last = part == 0 || lastId > 0 ? part : std::min(parts, part + span - 1);
+        if (quick && last > first && !hits.isEmpty())
+            break;
         QString statement;
         QVariantList values;
         if (last == first) {

@@ -60,8 +60,9 @@ public:
     QString version() const { return stamp; }
 
     bool atEnd() const;
-    // The next hits in order, at most `count`; fewer only at the end.
-    QList<Hit> next(int count);
+    // The next hits in order, at most `count`; fewer only at the end, or, when `quick`,
+    // where the next statement would read several parts and some hits are found already.
+    QList<Hit> next(int count, bool quick = false);
 
     // Counts one more part; true once the number of hits is known (count()).
     bool countStep();

@@ -95,6 +95,9 @@ void TestSearchWindow::search(const QString &query)
 {
     field()->setText(query);
     QTest::keyClick(field(), Qt::Key_Return);
+    // The rest of the first page follows the first rows, behind the window's painting.
+    while (model()->rowCount() < SearchResultModel::pageSize && model()->canFetchMore(QModelIndex()))
+        QCoreApplication::processEvents();
 }
 
 QList<int> TestSearchWindow::shownIds() const
@@ -172,10 +175,9 @@ void TestSearchWindow::enterSearches()
 void TestSearchWindow::pagesAsTheViewScrolls()
 {
     search(QStringLiteral("明月"));
-    // A page, or the few that the view wants to fill itself.
+    // A page, or what more the view wants to fill itself, but not all.
     const int first = model()->rowCount();
     QVERIFY(first >= SearchResultModel::pageSize && first < 121);
-    QCOMPARE(first % SearchResultModel::pageSize, 0);
     QVERIFY(model()->canFetchMore(QModelIndex()));
     results()->scrollToBottom();
     QVERIFY(model()->rowCount() > first);
