@@ -11,6 +11,7 @@
 // (原文) and in simplified script (简体), the baseline as stored; then the switches of
 // the display script with 宋's poets and 陸游's poems listed.
 
+#include "bench/PlatformNotes.h"
 #include "browser/BookmarkList.h"
 #include "browser/LumoWidget.h"
 #include "db/DbSettings.h"
@@ -340,21 +341,6 @@ void fillMemory(const QString &database)
                        "ORDER BY id LIMIT 500").arg(database, benchDb));
 }
 
-QtMessageHandler passOn = nullptr;
-
-// The offscreen platform has no window manager to hand a window's size hints to, nor a
-// keyboard for a popup to grab, and says so each time a window or the lists' popup is
-// shown; the figures are easier to read without it.
-void withoutPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    static const QStringList notes{QStringLiteral("This plugin does not support propagateSizeHints()"),
-                                   QStringLiteral("This plugin does not support raise()"),
-                                   QStringLiteral("This plugin does not support grabbing the keyboard")};
-    if (notes.contains(message))
-        return;
-    passOn(type, context, message);
-}
-
 long peakMegabytes()
 {
     rusage usage{};
@@ -368,7 +354,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LUMO_RANDOM_SEED", "2026");
-    passOn = qInstallMessageHandler(withoutPlatformNotes);
+    PlatformNotes::silence();
     QApplication app(argc, argv);
     // As in the program: every name read from the database passes Qt's translation look-up.
     QTranslator translator;

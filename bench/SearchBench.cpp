@@ -8,6 +8,7 @@
 // Runs on the database "lumo_bench" that lumo-reader-bench imports (its search index is
 // built first when it has none); the scan's table goes into "lumo_bench_base".
 
+#include "bench/PlatformNotes.h"
 #include "browser/SearchResultModel.h"
 #include "db/DbSettings.h"
 #include "db/PoemSearch.h"
@@ -147,6 +148,7 @@ long peakMegabytes()
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    PlatformNotes::silence();
     QApplication app(argc, argv);
     QTranslator translator;
     if (translator.load(QStringLiteral("qt_zh_CN.qm"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -247,6 +247,7 @@ void LumoMainWindow::createSearchDock()
     addDockWidget(Qt::RightDockWidgetArea, searchDock);
     searchDock->hide();
     connect(searchField, &QLineEdit::returnPressed, this, &LumoMainWindow::search);
+    connect(searchField, &SearchField::resultsWanted, searchDock, &SearchDock::focusResults);
     connect(searchResults, &SearchResultModel::failed, this, &LumoMainWindow::searchFailed);
     connect(searchDock, &SearchDock::poemChosen, this,
             [this](int id) { browser->showFound(id, searchResults->words()); });

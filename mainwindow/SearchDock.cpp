@@ -66,6 +66,15 @@ void SearchDock::showStatus()
         results->setCurrentIndex(model->index(0, 0));
 }
 
+void SearchDock::focusResults()
+{
+    if (!isVisible() || model->rowCount() == 0)
+        return;
+    if (!results->currentIndex().isValid())
+        results->setCurrentIndex(model->index(0, 0));
+    results->setFocus(Qt::OtherFocusReason);
+}
+
 bool SearchDock::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == results->viewport() && event->type() == QEvent::Paint && model->isCounting())

@@ -16,6 +16,8 @@ public:
     SearchDock(SearchResultModel *model, QWidget *parent = nullptr);
 
     QTreeView *view() const { return results; }
+    // Gives the keyboard to the results, at their current row; nothing while none are shown.
+    void focusResults();
 
 signals:
     void poemChosen(int id);

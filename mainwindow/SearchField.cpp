@@ -31,5 +31,10 @@ void SearchField::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
+        emit resultsWanted();
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }

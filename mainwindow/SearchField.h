@@ -2,7 +2,9 @@
 
 #include <QLineEdit>
 
-// The search field of the tool bar: Enter searches (returnPressed), Escape clears it.
+// The search field of the tool bar: Enter searches (returnPressed), Escape clears it, and
+// the Down key goes on to the results (resultsWanted), so that a search and its choice
+// need no mouse.
 class SearchField : public QLineEdit
 {
     Q_OBJECT
@@ -12,6 +14,9 @@ public:
 
     // Enabled with its usual hint, or disabled with the reason as placeholder and tip.
     void setAvailable(bool available, const QString &reason = QString(), const QString &detail = QString());
+
+signals:
+    void resultsWanted();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

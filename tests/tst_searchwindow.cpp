@@ -42,6 +42,7 @@ private slots:
     void pagesAsTheViewScrolls();
     void findAndEscape();
     void resultOpened();
+    void resultChosenByKeys();
     void resultsInTheScriptShown();
     void noIndex();
 
@@ -239,6 +240,26 @@ void TestSearchWindow::resultOpened()
     browser->recordPrev();
     QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
     QVERIFY(poem->extraSelections().isEmpty());
+}
+
+// From the field to a poem with the keyboard alone: Enter, Down into the results, Down to
+// the second row, Enter.
+void TestSearchWindow::resultChosenByKeys()
+{
+    QApplication::setActiveWindow(window.get());
+    field()->setFocus();
+    search(QStringLiteral("明月"));
+    QVERIFY(model()->rowCount() >= 2);
+    QTest::keyClick(field(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), results());
+    QCOMPARE(results()->currentIndex().row(), 0);
+    QTest::keyClick(results(), Qt::Key_Down);
+    QTest::keyClick(results(), Qt::Key_Return);
+    const int id = model()->index(1, 0).data(Qt::UserRole).toInt();
+    bool indexShown = false;
+    for (QLabel *label : window->statusBar()->findChildren<QLabel *>())
+        indexShown = indexShown || label->text() == QStringLiteral("当前为总第%1首").arg(id);
+    QVERIFY(indexShown);
 }
 
 void TestSearchWindow::resultsInTheScriptShown()
