@@ -41,6 +41,9 @@ public:
     // The number of hits, once counted.
     std::optional<int> count() const { return searcher.count(); }
     bool isCounting() const { return counting; }
+    // Why this search failed, as failed() said; empty while it has not.
+    QString failure() const { return searcher.error(); }
+    bool indexUnusable() const { return searcher.indexUnusable(); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

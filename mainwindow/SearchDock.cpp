@@ -51,6 +51,11 @@ SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
 
 void SearchDock::showStatus()
 {
+    // Rows found before a failure stay, and so does the failure.
+    if (!model->failure().isEmpty()) {
+        showFailure(model->failure(), model->indexUnusable());
+        return;
+    }
     const QString words = model->words().join(QLatin1Char(' '));
     const QLocale locale;
     if (const std::optional<int> found = model->count()) {

@@ -45,6 +45,7 @@ private slots:
     void resultChosenByKeys();
     void resultsInTheScriptShown();
     void noIndex();
+    void brokenIndex();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -305,6 +306,21 @@ void TestSearchWindow::noIndex()
     QApplication::setActiveWindow(window.get());
     QApplication::sendEvent(window.get(), &activation);
     QVERIFY(field()->isEnabled());
+}
+
+void TestSearchWindow::brokenIndex()
+{
+    // The head lost: the first rows come from the first part, the rest cannot.
+    db->exec(QStringLiteral("RENAME TABLE search_head TO search_head_away"));
+    search(QStringLiteral("静夜思"));
+    QCOMPARE(shownIds(), QList<int>{1});
+    while (model()->isCounting())
+        QCoreApplication::processEvents();
+    QVERIFY(!field()->isEnabled());
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")), qPrintable(field()->toolTip()));
+    auto *status = dock()->findChild<QLabel *>(QStringLiteral("searchStatus"));
+    QVERIFY2(status->text().contains(QStringLiteral("搜索失败")), qPrintable(status->text()));
+    db->exec(QStringLiteral("RENAME TABLE search_head_away TO search_head"));
 }
 
 QTEST_MAIN(TestSearchWindow)
