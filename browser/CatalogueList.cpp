@@ -33,7 +33,13 @@ void CatalogueList::filterAsTyped()
 
 QString CatalogueList::code(int position)
 {
-    return codes[position];
+    // Read without writing: every command keeps a copy of the map to put back if the server
+    // fails it, and a write would copy all of 宋's 9,816 codes at each read.
+    const auto it = codes.constFind(position);
+    if (it != codes.cend())
+        return it.value();
+    codes.insert(position, QString());
+    return QString();
 }
 
 int CatalogueList::find(const QString &code) const
@@ -78,11 +84,16 @@ void CatalogueList::refill(const QString &stamp, const QStringList &parents,
 // holding only the list's positions.
 void CatalogueList::keep()
 {
-    for (auto it = codes.begin(); it != codes.end();) {
-        if (it.key() < 0 || it.key() >= combo->count())
-            it = codes.erase(it);
-        else
-            ++it;
+    // Only a map that holds positions outside the list is written to (see code()).
+    const bool outside = !codes.isEmpty()
+                         && (codes.firstKey() < 0 || codes.lastKey() >= combo->count());
+    if (outside) {
+        for (auto it = codes.begin(); it != codes.end();) {
+            if (it.key() < 0 || it.key() >= combo->count())
+                it = codes.erase(it);
+            else
+                ++it;
+        }
     }
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
