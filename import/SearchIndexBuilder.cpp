@@ -60,6 +60,16 @@ QStringList SearchIndexBuilder::existingTables(const QString &connection, QStrin
     return names;
 }
 
+bool SearchIndexBuilder::listTables(QStringList &names)
+{
+    QString error;
+    names = existingTables(connection, &error);
+    if (error.isEmpty())
+        return true;
+    message = tr("cannot list the tables: %1").arg(error);
+    return false;
+}
+
 bool SearchIndexBuilder::parallel(int count, const std::function<QString(int, const QString &)> &job)
 {
     QStringList errors(count);
@@ -125,12 +135,9 @@ bool SearchIndexBuilder::prepare()
                      "start does)");
         return false;
     }
-    QString error;
-    const QStringList existing = existingTables(connection, &error);
-    if (!error.isEmpty()) {
-        message = tr("cannot list the tables: %1").arg(error);
+    QStringList existing;
+    if (!listTables(existing))
         return false;
-    }
     // Whatever a broken run left may have been cut off in its index build.
     QStringList leftovers;
     for (const QString &t : existing) {
@@ -334,12 +341,9 @@ bool SearchIndexBuilder::swap()
 {
     if (!check())
         return false;
-    QString error;
-    const QStringList existing = existingTables(connection, &error);
-    if (!error.isEmpty()) {
-        message = tr("cannot list the tables: %1").arg(error);
+    QStringList existing;
+    if (!listTables(existing))
         return false;
-    }
     if (!run(QStringLiteral("RENAME TABLE ") + renames(existing).join(QStringLiteral(", "))))
         return false;
     states.assign(size_t(SearchIndex::indexTables().size()), State::None);
@@ -349,12 +353,9 @@ bool SearchIndexBuilder::swap()
 
 bool SearchIndexBuilder::dropOld(bool repair)
 {
-    QString error;
-    const QStringList existing = existingTables(connection, &error);
-    if (!error.isEmpty()) {
-        message = tr("cannot list the tables: %1").arg(error);
+    QStringList existing;
+    if (!listTables(existing))
         return false;
-    }
     QStringList old;
     for (const QString &t : SearchIndex::tables())
         if (existing.contains(t + oldSuffix))

@@ -71,6 +71,8 @@ private:
     enum class State { None, Filling, Building, Built, Unknown };
 
     bool run(const QString &statement);
+    // The tables of the database now, or false with the reason in error().
+    bool listTables(QStringList &names);
     // Runs the jobs at once, each on a connection of its own; the first error wins.
     bool parallel(int count, const std::function<QString(int job, const QString &connection)> &job);
     // Repairs a table that may have been cut off, then drops it.
