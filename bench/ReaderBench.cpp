@@ -11,7 +11,7 @@
 // (原文) and in simplified script (简体), the baseline as stored; then the switches of
 // the display script with 宋's poets and 陸游's poems listed.
 
-#include "bench/PlatformNotes.h"
+#include "bench/BenchProcess.h"
 #include "browser/BookmarkList.h"
 #include "browser/LumoWidget.h"
 #include "db/DbSettings.h"
@@ -26,15 +26,12 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTranslator>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -341,25 +338,15 @@ void fillMemory(const QString &database)
                        "ORDER BY id LIMIT 500").arg(database, benchDb));
 }
 
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LUMO_RANDOM_SEED", "2026");
-    PlatformNotes::silence();
+    BenchProcess::prepare();
     QApplication app(argc, argv);
-    // As in the program: every name read from the database passes Qt's translation look-up.
     QTranslator translator;
-    if (translator.load(QStringLiteral("qt_zh_CN.qm"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
+    BenchProcess::translate(app, translator);
 
     QString package = QDir::homePath() + QStringLiteral("/.cache/lumo/poetry/node_modules/chinese-poetry");
     if (qEnvironmentVariableIsSet("LUMO_POETRY_PACKAGE"))
@@ -407,7 +394,7 @@ int main(int argc, char *argv[])
     fillMemory(benchDb);
     const Results simplified =
         runActions(benchDb, runs, points, exportFile, DisplayScript::Simplified, false);
-    const long oursPeak = peakMegabytes();
+    const long oursPeak = BenchProcess::peakMegabytes();
     QueryMode::setLiteral(true);
     const Results base = baseline ? runActions(baseDb, runs, points, exportFile,
                                                DisplayScript::Stored, false)
@@ -448,7 +435,7 @@ int main(int argc, char *argv[])
         out << "| " << QString::fromUtf8(name).mid(7) << " | " << ms(t.median()) << " | "
             << ms(t.slowest()) << " | " << t.statements << " |\n";
     }
-    out << "\npeak memory: " << oursPeak << " MB after our two runs, " << peakMegabytes()
+    out << "\npeak memory: " << oursPeak << " MB after our two runs, " << BenchProcess::peakMegabytes()
         << " MB after both (maximum resident set of this process)\n";
     return 0;
 }

@@ -8,7 +8,7 @@
 // Runs on the database "lumo_bench" that lumo-reader-bench imports (its search index is
 // built first when it has none); the scan's table goes into "lumo_bench_base".
 
-#include "bench/PlatformNotes.h"
+#include "bench/BenchProcess.h"
 #include "browser/SearchResultModel.h"
 #include "db/DbSettings.h"
 #include "db/PoemSearch.h"
@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -28,8 +27,6 @@
 #include <QTextStream>
 #include <QTranslator>
 #include <QTreeView>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -136,23 +133,14 @@ private:
     QElapsedTimer clock;
 };
 
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    PlatformNotes::silence();
+    BenchProcess::prepare();
     QApplication app(argc, argv);
     QTranslator translator;
-    if (translator.load(QStringLiteral("qt_zh_CN.qm"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
+    BenchProcess::translate(app, translator);
     int runs = 20;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i)
@@ -265,6 +253,6 @@ int main(int argc, char *argv[])
     }
     out << "\nslowest median to the first rows: " << QString::number(*std::max_element(worst.begin(), worst.end()), 'f', 2)
         << " ms (goal <= 30); every count and first page the scan's: " << (allEqual ? "yes" : "NO") << "\n";
-    out << "peak memory: " << peakMegabytes() << " MB (maximum resident set of this process)\n";
+    out << "peak memory: " << BenchProcess::peakMegabytes() << " MB (maximum resident set of this process)\n";
     return allEqual ? 0 : 1;
 }

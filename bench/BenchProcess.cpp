@@ -1,8 +1,13 @@
-#include "bench/PlatformNotes.h"
+#include "bench/BenchProcess.h"
 
+#include <QApplication>
+#include <QLibraryInfo>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 #include <QtGlobal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -20,7 +25,22 @@ void withoutPlatformNotes(QtMsgType type, const QMessageLogContext &context, con
 
 } // namespace
 
-void PlatformNotes::silence()
+void BenchProcess::prepare()
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     passOn = qInstallMessageHandler(withoutPlatformNotes);
+}
+
+void BenchProcess::translate(QApplication &app, QTranslator &translator)
+{
+    // As in the program: every name read from the database passes Qt's translation look-up.
+    if (translator.load(QStringLiteral("qt_zh_CN.qm"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+}
+
+long BenchProcess::peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }

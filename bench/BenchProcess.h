@@ -1,0 +1,19 @@
+#pragma once
+
+class QApplication;
+class QTranslator;
+
+// What every benchmark program does alike: it runs offscreen, quiet about the offscreen
+// platform's notes (it has no window manager to hand a window's size hints to, nor a
+// keyboard for a popup to grab, and says so each time a window or a popup is shown; every
+// other message is passed on), installs Qt's Chinese translation as the program does, and
+// reports its peak memory.
+class BenchProcess
+{
+public:
+    // Before the QApplication is made.
+    static void prepare();
+    static void translate(QApplication &app, QTranslator &translator);
+    // The maximum resident set of this process so far, in megabytes.
+    static long peakMegabytes();
+};
