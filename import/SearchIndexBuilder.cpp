@@ -2,6 +2,7 @@
 
 #include "db/SearchIndex.h"
 #include "db/Sql.h"
+#include "import/WorkerConnection.h"
 #include "text/SearchText.h"
 
 #include <QDateTime>
@@ -76,18 +77,8 @@ bool SearchIndexBuilder::parallel(int count, const std::function<QString(int, co
     std::vector<std::thread> threads;
     for (int i = 0; i < count; ++i) {
         threads.emplace_back([&, i] {
-            const QString name = connection + QStringLiteral("_search_%1").arg(i);
-            {
-                QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
-                if (!db.open())
-                    errors[i] = tr("cannot open another connection: %1").arg(db.lastError().text());
-                else if (!QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4")))
-                    errors[i] = tr("cannot set the connection's character set");
-                else
-                    errors[i] = job(i, name);
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
+            errors[i] = WorkerConnection::run(connection, connection + QStringLiteral("_search_%1").arg(i),
+                                              [&](const QString &on) { return job(i, on); });
         });
     }
     for (std::thread &t : threads)

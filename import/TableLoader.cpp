@@ -4,6 +4,7 @@
 #include "db/DbSettings.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
+#include "import/WorkerConnection.h"
 
 #include <QHash>
 #include <QSet>
@@ -327,18 +328,12 @@ bool TableLoader::load(const ImportData &data)
     std::vector<std::thread> threads;
     for (int lane = 1; lane < lanes.size(); ++lane) {
         threads.emplace_back([&, lane] {
-            const QString name = connection + QStringLiteral("_%1").arg(lane);
-            {
-                QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
-                if (!db.open())
-                    errors[lane] = tr("cannot open another connection: %1").arg(db.lastError().text());
-                else if (!QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4")))
-                    errors[lane] = tr("cannot set the connection's character set");
-                else
-                    runLane(lane, name);
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
+            const QString failed = WorkerConnection::run(
+                connection, connection + QStringLiteral("_%1").arg(lane), [&](const QString &on) {
+                    runLane(lane, on);
+                    return errors[lane];
+                });
+            errors[lane] = failed;
         });
     }
     runLane(0, connection);
