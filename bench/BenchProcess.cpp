@@ -1,9 +1,14 @@
 #include "bench/BenchProcess.h"
 
+#include "db/DbSettings.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
 #include <QTranslator>
 #include <QtGlobal>
 
@@ -36,6 +41,18 @@ void BenchProcess::translate(QApplication &app, QTranslator &translator)
     // As in the program: every name read from the database passes Qt's translation look-up.
     if (translator.load(QStringLiteral("qt_zh_CN.qm"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&translator);
+}
+
+bool BenchProcess::openServer(const QString &connection, QTextStream &out)
+{
+    DbSettings settings = DbSettings::load();
+    settings.name.clear();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection);
+    settings.applyTo(db);
+    if (db.open())
+        return true;
+    out << "bench: cannot reach the server: " << db.lastError().text() << Qt::endl;
+    return false;
 }
 
 long BenchProcess::peakMegabytes()

@@ -14,7 +14,6 @@
 #include "bench/BenchProcess.h"
 #include "browser/BookmarkList.h"
 #include "browser/LumoWidget.h"
-#include "db/DbSettings.h"
 #include "db/QueryMode.h"
 #include "db/Sql.h"
 #include "text/DisplayScript.h"
@@ -366,14 +365,8 @@ int main(int argc, char *argv[])
             baseline = false;
     }
 
-    DbSettings settings = DbSettings::load();
-    settings.name.clear();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), admin);
-    settings.applyTo(db);
-    if (!db.open()) {
-        out << "bench: cannot reach the server: " << db.lastError().text() << Qt::endl;
+    if (!BenchProcess::openServer(admin, out))
         return 1;
-    }
     if (!importPackage(package, reuse) || !copyBaseline())
         return 1;
     fillMemory(benchDb);

@@ -10,7 +10,6 @@
 
 #include "bench/BenchProcess.h"
 #include "browser/SearchResultModel.h"
-#include "db/DbSettings.h"
 #include "db/PoemSearch.h"
 #include "db/SearchIndex.h"
 #include "db/Sql.h"
@@ -147,14 +146,8 @@ int main(int argc, char *argv[])
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
 
-    DbSettings settings = DbSettings::load();
-    settings.name.clear();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), admin);
-    settings.applyTo(db);
-    if (!db.open()) {
-        out << "bench: cannot reach the server: " << db.lastError().text() << Qt::endl;
+    if (!BenchProcess::openServer(admin, out))
         return 1;
-    }
     qputenv("LUMO_DB_NAME", benchDb.toUtf8());
     if (Sql::run(QStringLiteral("SELECT 1 FROM `%1`.search_info").arg(benchDb), {}, admin).lastError().isValid()) {
         out << "bench: " << benchDb << " has no search index; building it" << Qt::endl;
