@@ -43,8 +43,9 @@ QString InstanceStart::start(QWidget *parent)
                 QStringLiteral("--config"), DbSettings::configPath()},
                environment);
     const bool fresh = !instance.exists();
-    RunDialog dialog(parent, fresh ? tr("正在创建 Lumo 的数据库（只在第一次启动时）……")
-                                   : tr("正在启动 Lumo 的数据库……"));
+    RunDialog dialog(parent,
+                     fresh ? tr("正在创建 Lumo 的数据库（只在第一次启动时）……")
+                           : tr("正在启动 Lumo 的数据库……"));
     // Creating takes several seconds; a start of an existing instance mostly one.
     if (dialog.run(tool, fresh ? 0 : 1000))
         return QString();

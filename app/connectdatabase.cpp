@@ -12,15 +12,17 @@ bool connectDatabase()
     const QString name = QLatin1String(QSqlDatabase::defaultConnection);
     // Reuse the connection if it was registered already (a second browser in one process)
     // instead of replacing it, which Qt would complain about.
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
+    QSqlDatabase db = QSqlDatabase::contains(name)
+        ? QSqlDatabase::database(name, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
     db.close();
     DbSettings::load().applyTo(db, DbSettings::Use::Reader);
     Sql::setSession(name, DbSettings::readerSession());
     if (Sql::open(name))
         return true;
-    qWarning("%s", qPrintable(QStringLiteral("Failed to open LUMO database: ")
-                              + db.lastError().driverText()));
+    qWarning(
+        "%s",
+        qPrintable(QStringLiteral("Failed to open LUMO database: ") + db.lastError().driverText()));
     qWarning("%s", qPrintable(db.lastError().databaseText()));
     return false;
 }

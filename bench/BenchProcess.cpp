@@ -20,9 +20,10 @@ QtMessageHandler passOn = nullptr;
 
 void withoutPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    static const QStringList notes{QStringLiteral("This plugin does not support propagateSizeHints()"),
-                                   QStringLiteral("This plugin does not support raise()"),
-                                   QStringLiteral("This plugin does not support grabbing the keyboard")};
+    static const QStringList notes{
+        QStringLiteral("This plugin does not support propagateSizeHints()"),
+        QStringLiteral("This plugin does not support raise()"),
+        QStringLiteral("This plugin does not support grabbing the keyboard")};
     if (notes.contains(message))
         return;
     passOn(type, context, message);
@@ -39,7 +40,8 @@ void BenchProcess::prepare()
 void BenchProcess::translate(QApplication &app, QTranslator &translator)
 {
     // As in the program: every name read from the database passes Qt's translation look-up.
-    if (translator.load(QStringLiteral("qt_zh_CN.qm"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator.load(QStringLiteral("qt_zh_CN.qm"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&translator);
 }
 

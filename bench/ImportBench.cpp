@@ -41,12 +41,23 @@ QByteArray escaped(const QByteArray &in)
     out.reserve(in.size() + 8);
     for (const char c : in) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\0': out += "\\0"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -120,9 +131,10 @@ int main(int argc, char **argv)
         Sql::run(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(copy, t), {}, connection);
         clock.restart();
         // The file name is ours, not outside data; LOAD DATA takes no bound file name.
-        QSqlQuery q = Sql::run(QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE %2 CHARACTER SET utf8mb4")
-                                   .arg(path, copy),
-                               {}, connection);
+        QSqlQuery q = Sql::run(
+            QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE %2 CHARACTER SET utf8mb4")
+                .arg(path, copy),
+            {}, connection);
         const qint64 ms = clock.elapsed();
         if (q.lastError().isValid()) {
             std::fprintf(stderr, "LOAD DATA into %s failed: %s\n", qPrintable(copy),
@@ -135,8 +147,9 @@ int main(int argc, char **argv)
     }
 
     const Importer::Summary &s = importer.summary();
-    std::printf("lumo-import, whole run:  %8.2f s  (read %.2f s, write %.2f s), %lld poems, peak %ld MB\n",
-                importMs / 1000.0, s.readMs / 1000.0, s.loadMs / 1000.0, s.poems, importPeak / 1024);
+    std::printf(
+        "lumo-import, whole run:  %8.2f s  (read %.2f s, write %.2f s), %lld poems, peak %ld MB\n",
+        importMs / 1000.0, s.readMs / 1000.0, s.loadMs / 1000.0, s.poems, importPeak / 1024);
     std::printf("server LOAD DATA, same %lld rows: %8.2f s\n", allRows, loadMs / 1000.0);
     // The import writes the search index as well, which LOAD DATA does not.
     std::printf("ratio import / LOAD DATA: %.2f (goal <= 3, the search index included)\n",

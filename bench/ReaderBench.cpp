@@ -82,7 +82,8 @@ struct Timing
     double slowest() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
-Timing measure(int runs, const std::function<void(int)> &prepare, const std::function<void(int)> &act)
+Timing measure(int runs, const std::function<void(int)> &prepare,
+               const std::function<void(int)> &act)
 {
     Timing t;
     for (int i = 0; i < runs; ++i) {
@@ -160,7 +161,13 @@ Results runActions(const QString &database, int runs, const Points &p, const QSt
         w->initialize();
         w->show();
     };
-    r["start-up"] = measure(runs, [&](int) { delete w; w = nullptr; }, startUp);
+    r["start-up"] = measure(
+        runs,
+        [&](int) {
+            delete w;
+            w = nullptr;
+        },
+        startUp);
 
     BookmarkList bookmarks;
     QObject::connect(w, &LumoWidget::bookmarkChanged, w, [&](BookmarkList b) { bookmarks = b; });
@@ -172,74 +179,83 @@ Results runActions(const QString &database, int runs, const Points &p, const QSt
     const int tang = indexOf(dynasty, QStringLiteral("唐"));
     const int song = indexOf(dynasty, QStringLiteral("宋"));
 
-    r["choose 宋"] = measure(runs, [&](int) { activate(dynasty, tang); },
-                             [&](int) { activate(dynasty, song); });
+    r["choose 宋"] = measure(
+        runs, [&](int) { activate(dynasty, tang); }, [&](int) { activate(dynasty, song); });
     activate(dynasty, song);
     const int luYou = indexOf(poet, QStringLiteral("陸游"));
-    r["choose 陸游"] = measure(runs, [&](int) { activate(poet, 0); },
-                              [&](int) { activate(poet, luYou); });
+    r["choose 陸游"] = measure(
+        runs, [&](int) { activate(poet, 0); }, [&](int) { activate(poet, luYou); });
     activate(poet, luYou);
-    r["choose a poem"] = measure(runs, [](int) {},
-                                 [&](int i) { activate(poem, (i * 397 + 11) % poem->count()); });
+    r["choose a poem"] = measure(
+        runs, [](int) {}, [&](int i) { activate(poem, (i * 397 + 11) % poem->count()); });
 
     const int middle = (p.luYouFirst + p.luYouLast) / 2;
-    r["recordFirst"] = measure(runs, [&](int) { w->recordNumberChosen(middle); },
-                               [&](int) { w->recordFirst(); });
-    r["recordPrev (in a poet)"] = measure(runs, [&](int i) { w->recordNumberChosen(middle + i); },
-                                          [&](int) { w->recordPrev(); });
-    r["recordNext (in a poet)"] = measure(runs, [&](int i) { w->recordNumberChosen(middle + i); },
-                                          [&](int) { w->recordNext(); });
-    r["recordNext (next poet)"] = measure(runs, [&](int) { w->recordNumberChosen(p.luYouLast); },
-                                          [&](int) { w->recordNext(); });
-    r["recordLast"] = measure(runs, [&](int) { w->recordNumberChosen(middle); },
-                              [&](int) { w->recordLast(); });
-    r["recordRandom"] = measure(runs, [](int) {}, [&](int) { w->recordRandom(); });
-    r["recordNumber"] = measure(runs, [](int) {},
-                                [&](int i) { w->recordNumberChosen(1 + (i * 104729) % p.maxId); });
+    r["recordFirst"] = measure(
+        runs, [&](int) { w->recordNumberChosen(middle); }, [&](int) { w->recordFirst(); });
+    r["recordPrev (in a poet)"] = measure(
+        runs, [&](int i) { w->recordNumberChosen(middle + i); }, [&](int) { w->recordPrev(); });
+    r["recordNext (in a poet)"] = measure(
+        runs, [&](int i) { w->recordNumberChosen(middle + i); }, [&](int) { w->recordNext(); });
+    r["recordNext (next poet)"] = measure(
+        runs, [&](int) { w->recordNumberChosen(p.luYouLast); }, [&](int) { w->recordNext(); });
+    r["recordLast"] = measure(
+        runs, [&](int) { w->recordNumberChosen(middle); }, [&](int) { w->recordLast(); });
+    r["recordRandom"] = measure(
+        runs, [](int) {}, [&](int) { w->recordRandom(); });
+    r["recordNumber"] = measure(
+        runs, [](int) {}, [&](int i) { w->recordNumberChosen(1 + (i * 104729) % p.maxId); });
 
     // Walk back far enough first so that both directions have room.
     for (int i = 0; i < runs; ++i)
         w->historyPrev();
-    r["historyPrev"] = measure(runs, [](int) {}, [&](int) { w->historyPrev(); });
-    r["historyNext"] = measure(runs, [](int) {}, [&](int) { w->historyNext(); });
+    r["historyPrev"] = measure(
+        runs, [](int) {}, [&](int) { w->historyPrev(); });
+    r["historyNext"] = measure(
+        runs, [](int) {}, [&](int) { w->historyNext(); });
 
-    r["addBookmark"] = measure(runs, [&](int i) { w->recordNumberChosen(middle - 1000 - i); },
-                               [&](int) { w->addBookmark(); });
-    r["selectBookmark"] = measure(runs, [](int) {},
-                                  [&](int i) { w->selectBookmark(bookmarks.value((i * 37) % bookmarks.size())); });
-    r["educe"] = measure(runs, [](int) {},
-                         [&](int) { LumoWidget::writeExport(exportFile, w->exportText()); });
+    r["addBookmark"] = measure(
+        runs, [&](int i) { w->recordNumberChosen(middle - 1000 - i); },
+        [&](int) { w->addBookmark(); });
+    r["selectBookmark"] = measure(
+        runs, [](int) {},
+        [&](int i) { w->selectBookmark(bookmarks.value((i * 37) % bookmarks.size())); });
+    r["educe"] = measure(
+        runs, [](int) {}, [&](int) { LumoWidget::writeExport(exportFile, w->exportText()); });
 
     // Typing into 宋's poets. A list's names are normalized when a text is first matched
     // against them: the first key after 唐's poets were filtered pays for that.
-    const QStringList names{QStringLiteral("陸游"), QStringLiteral("蘇軾"), QStringLiteral("王安石"),
-                            QStringLiteral("楊萬里"), QStringLiteral("范成大")};
+    const QStringList names{QStringLiteral("陸游"), QStringLiteral("蘇軾"),
+                            QStringLiteral("王安石"), QStringLiteral("楊萬里"),
+                            QStringLiteral("范成大")};
     const auto name = [&](int i) { return names[i % names.size()]; };
-    r["filter 宋's poets, first key"] = measure(runs,
-                                                [&](int) {
-                                                    activate(dynasty, tang);
-                                                    commit(poet, QStringLiteral("李"));
-                                                    closePopup(poet);
-                                                    activate(dynasty, song);
-                                                },
-                                                [&](int i) { commit(poet, name(i).left(1)); });
-    r["filter 宋's poets, next key"] = measure(runs,
-                                               [&](int i) {
-                                                   closePopup(poet);
-                                                   commit(poet, name(i).left(1));
-                                               },
-                                               [&](int i) { commit(poet, name(i).mid(1, 1)); });
+    r["filter 宋's poets, first key"] = measure(
+        runs,
+        [&](int) {
+            activate(dynasty, tang);
+            commit(poet, QStringLiteral("李"));
+            closePopup(poet);
+            activate(dynasty, song);
+        },
+        [&](int i) { commit(poet, name(i).left(1)); });
+    r["filter 宋's poets, next key"] = measure(
+        runs,
+        [&](int i) {
+            closePopup(poet);
+            commit(poet, name(i).left(1));
+        },
+        [&](int i) { commit(poet, name(i).mid(1, 1)); });
     closePopup(poet);
     const QStringList words{QStringLiteral("春"), QStringLiteral("夜"), QStringLiteral("山"),
                             QStringLiteral("雨"), QStringLiteral("示")};
-    r["filter 陸游's poems, first key"] = measure(runs,
-                                                 [&](int) {
-                                                     activate(poet, 0);
-                                                     commit(poem, QStringLiteral("詩"));
-                                                     closePopup(poem);
-                                                     activate(poet, luYou);
-                                                 },
-                                                 [&](int i) { commit(poem, words[i % words.size()]); });
+    r["filter 陸游's poems, first key"] = measure(
+        runs,
+        [&](int) {
+            activate(poet, 0);
+            commit(poem, QStringLiteral("詩"));
+            closePopup(poem);
+            activate(poet, luYou);
+        },
+        [&](int i) { commit(poem, words[i % words.size()]); });
     closePopup(poem);
 
     if (switches) {
@@ -255,13 +271,16 @@ Results runActions(const QString &database, int runs, const Points &p, const QSt
             activate(dynasty, song);
             activate(poet, luYou);
         };
-        const struct { const char *name; DisplayScript::Script from, to; } steps[] = {
-            {"script 原文 → 简体", DisplayScript::Stored, DisplayScript::Simplified},
-            {"script 简体 → 繁體", DisplayScript::Simplified, DisplayScript::Traditional},
-            {"script 繁體 → 原文", DisplayScript::Traditional, DisplayScript::Stored}};
+        const struct
+        {
+            const char *name;
+            DisplayScript::Script from, to;
+        } steps[] = {{"script 原文 → 简体", DisplayScript::Stored, DisplayScript::Simplified},
+                     {"script 简体 → 繁體", DisplayScript::Simplified, DisplayScript::Traditional},
+                     {"script 繁體 → 原文", DisplayScript::Traditional, DisplayScript::Stored}};
         for (const auto &step : steps) {
-            r[QString::fromUtf8(step.name)] = measure(runs, [&](int) { fresh(step.from); },
-                                                      [&](int) { display->setScript(step.to); });
+            r[QString::fromUtf8(step.name)] = measure(
+                runs, [&](int) { fresh(step.from); }, [&](int) { display->setScript(step.to); });
         }
     }
     delete w;
@@ -271,9 +290,16 @@ Results runActions(const QString &database, int runs, const Points &p, const QSt
     // 宋's 9,816 poets and his 9,416 titles.
     const QString newest = QStringLiteral("2030-01-01 00:00:00");
     run(QStringLiteral("INSERT INTO `%1`.history (dynastyno, poetno, poemno, history) "
-                       "SELECT dynastyno, poetno, poemno, ? FROM `%1`.tsc WHERE id = ?").arg(database),
+                       "SELECT dynastyno, poetno, poemno, ? FROM `%1`.tsc WHERE id = ?")
+            .arg(database),
         {newest, p.luYouFirst});
-    r["start-up at 陸游"] = measure(runs, [&](int) { delete w; w = nullptr; }, startUp);
+    r["start-up at 陸游"] = measure(
+        runs,
+        [&](int) {
+            delete w;
+            w = nullptr;
+        },
+        startUp);
     delete w;
     run(QStringLiteral("DELETE FROM `%1`.history WHERE history = ?").arg(database), {newest});
     return r;
@@ -286,7 +312,8 @@ bool importPackage(const QString &package, bool reuse)
         return true;
     }
     run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(benchDb));
-    run(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin").arg(benchDb));
+    run(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin")
+            .arg(benchDb));
     QProcess import;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LUMO_DB_NAME"), benchDb);
@@ -305,7 +332,8 @@ bool importPackage(const QString &package, bool reuse)
 bool copyBaseline()
 {
     run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(baseDb));
-    run(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin").arg(baseDb));
+    run(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin")
+            .arg(baseDb));
     const std::map<QString, QStringList> secondary{
         {QStringLiteral("tsc"), {}},
         {QStringLiteral("poet"), {}},
@@ -318,7 +346,8 @@ bool copyBaseline()
         for (const QString &index : indexes)
             run(QStringLiteral("ALTER TABLE `%1`.%2 DROP INDEX %3").arg(baseDb, table, index));
         if (table != QLatin1String("history") && table != QLatin1String("bookmark"))
-            run(QStringLiteral("INSERT INTO `%1`.%2 SELECT * FROM `%3`.%2").arg(baseDb, table, benchDb));
+            run(QStringLiteral("INSERT INTO `%1`.%2 SELECT * FROM `%3`.%2")
+                    .arg(baseDb, table, benchDb));
     }
     return true;
 }
@@ -331,10 +360,12 @@ void fillMemory(const QString &database)
     run(QStringLiteral("INSERT INTO `%1`.history (dynastyno, poetno, poemno, history) "
                        "SELECT dynastyno, poetno, poemno, "
                        "TIMESTAMP '2026-01-01 00:00:00' + INTERVAL id SECOND "
-                       "FROM `%2`.tsc WHERE id % 34 = 7 ORDER BY id LIMIT 10000").arg(database, benchDb));
+                       "FROM `%2`.tsc WHERE id % 34 = 7 ORDER BY id LIMIT 10000")
+            .arg(database, benchDb));
     run(QStringLiteral("INSERT INTO `%1`.bookmark (dynastyno, poetno, poemno) "
                        "SELECT dynastyno, poetno, poemno FROM `%2`.tsc WHERE id % 690 = 3 "
-                       "ORDER BY id LIMIT 500").arg(database, benchDb));
+                       "ORDER BY id LIMIT 500")
+            .arg(database, benchDb));
 }
 
 } // namespace
@@ -347,7 +378,8 @@ int main(int argc, char *argv[])
     QTranslator translator;
     BenchProcess::translate(app, translator);
 
-    QString package = QDir::homePath() + QStringLiteral("/.cache/lumo/poetry/node_modules/chinese-poetry");
+    QString package =
+        QDir::homePath() + QStringLiteral("/.cache/lumo/poetry/node_modules/chinese-poetry");
     if (qEnvironmentVariableIsSet("LUMO_POETRY_PACKAGE"))
         package = qEnvironmentVariable("LUMO_POETRY_PACKAGE");
     int runs = 20;
@@ -373,10 +405,12 @@ int main(int argc, char *argv[])
     fillMemory(baseDb);
 
     Points points;
-    points.luYouFirst = scalar(QStringLiteral("SELECT MIN(id) FROM `%1`.tsc WHERE dynasty = ? AND poet = ?").arg(benchDb),
-                               {QStringLiteral("宋"), QStringLiteral("陸游")});
-    points.luYouLast = scalar(QStringLiteral("SELECT MAX(id) FROM `%1`.tsc WHERE dynasty = ? AND poet = ?").arg(benchDb),
-                              {QStringLiteral("宋"), QStringLiteral("陸游")});
+    points.luYouFirst = scalar(
+        QStringLiteral("SELECT MIN(id) FROM `%1`.tsc WHERE dynasty = ? AND poet = ?").arg(benchDb),
+        {QStringLiteral("宋"), QStringLiteral("陸游")});
+    points.luYouLast = scalar(
+        QStringLiteral("SELECT MAX(id) FROM `%1`.tsc WHERE dynasty = ? AND poet = ?").arg(benchDb),
+        {QStringLiteral("宋"), QStringLiteral("陸游")});
     points.maxId = scalar(QStringLiteral("SELECT MAX(id) FROM `%1`.tsc").arg(benchDb));
 
     QTemporaryDir tmp;
@@ -389,22 +423,34 @@ int main(int argc, char *argv[])
         runActions(benchDb, runs, points, exportFile, DisplayScript::Simplified, false);
     const long oursPeak = BenchProcess::peakMegabytes();
     QueryMode::setLiteral(true);
-    const Results base = baseline ? runActions(baseDb, runs, points, exportFile,
-                                               DisplayScript::Stored, false)
-                                  : Results();
+    const Results base = baseline
+        ? runActions(baseDb, runs, points, exportFile, DisplayScript::Stored, false)
+        : Results();
 
-    const QStringList order{
-        QStringLiteral("start-up"), QStringLiteral("start-up at 陸游"), QStringLiteral("choose 宋"), QStringLiteral("choose 陸游"),
-        QStringLiteral("choose a poem"), QStringLiteral("recordFirst"),
-        QStringLiteral("recordPrev (in a poet)"), QStringLiteral("recordNext (in a poet)"),
-        QStringLiteral("recordNext (next poet)"), QStringLiteral("recordLast"),
-        QStringLiteral("recordRandom"), QStringLiteral("recordNumber"), QStringLiteral("historyPrev"),
-        QStringLiteral("historyNext"), QStringLiteral("addBookmark"), QStringLiteral("selectBookmark"),
-        QStringLiteral("educe"), QStringLiteral("filter 宋's poets, first key"),
-        QStringLiteral("filter 宋's poets, next key"), QStringLiteral("filter 陸游's poems, first key")};
+    const QStringList order{QStringLiteral("start-up"),
+                            QStringLiteral("start-up at 陸游"),
+                            QStringLiteral("choose 宋"),
+                            QStringLiteral("choose 陸游"),
+                            QStringLiteral("choose a poem"),
+                            QStringLiteral("recordFirst"),
+                            QStringLiteral("recordPrev (in a poet)"),
+                            QStringLiteral("recordNext (in a poet)"),
+                            QStringLiteral("recordNext (next poet)"),
+                            QStringLiteral("recordLast"),
+                            QStringLiteral("recordRandom"),
+                            QStringLiteral("recordNumber"),
+                            QStringLiteral("historyPrev"),
+                            QStringLiteral("historyNext"),
+                            QStringLiteral("addBookmark"),
+                            QStringLiteral("selectBookmark"),
+                            QStringLiteral("educe"),
+                            QStringLiteral("filter 宋's poets, first key"),
+                            QStringLiteral("filter 宋's poets, next key"),
+                            QStringLiteral("filter 陸游's poems, first key")};
 
     const auto ms = [](double v) { return QString::number(v, 'f', 2); };
-    out << "\n" << runs << " runs each, milliseconds (median / slowest), SQL statements per action;"
+    out << "\n"
+        << runs << " runs each, milliseconds (median / slowest), SQL statements per action;"
         << " ours as stored (原文) and in simplified script (简体)\n\n";
     out << "| action | 原文 median | 原文 slowest | 简体 median | 简体 slowest | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";
     out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
@@ -414,11 +460,11 @@ int main(int argc, char *argv[])
         const Timing b = base.count(action) ? base.at(action) : Timing();
         // The script never changes what is asked of the server.
         const QString sql = a.statements == s.statements
-                                ? QString::number(a.statements)
-                                : QStringLiteral("%1 / %2").arg(a.statements).arg(s.statements);
+            ? QString::number(a.statements)
+            : QStringLiteral("%1 / %2").arg(a.statements).arg(s.statements);
         out << "| " << action << " | " << ms(a.median()) << " | " << ms(a.slowest()) << " | "
-            << ms(s.median()) << " | " << ms(s.slowest()) << " | " << sql << " | "
-            << ms(b.median()) << " | " << ms(b.slowest()) << " | " << b.statements << " | "
+            << ms(s.median()) << " | " << ms(s.slowest()) << " | " << sql << " | " << ms(b.median())
+            << " | " << ms(b.slowest()) << " | " << b.statements << " | "
             << QString::number(a.median() > 0 ? b.median() / a.median() : 0, 'f', 1) << "× |\n";
     }
     out << "\n| switch of the display script (宋 and 陸游 listed) | median | slowest | SQL |\n";
@@ -428,7 +474,8 @@ int main(int argc, char *argv[])
         out << "| " << QString::fromUtf8(name).mid(7) << " | " << ms(t.median()) << " | "
             << ms(t.slowest()) << " | " << t.statements << " |\n";
     }
-    out << "\npeak memory: " << oursPeak << " MB after our two runs, " << BenchProcess::peakMegabytes()
+    out << "\npeak memory: " << oursPeak << " MB after our two runs, "
+        << BenchProcess::peakMegabytes()
         << " MB after both (maximum resident set of this process)\n";
     return 0;
 }

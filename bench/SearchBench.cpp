@@ -18,11 +18,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QKeyEvent>
 #include <QTextStream>
 #include <QTranslator>
 #include <QTreeView>
@@ -57,14 +57,21 @@ bool run(const QString &sql)
 // The baseline's table: the normalized texts the index holds, as one InnoDB table.
 bool copyTexts()
 {
-    if (!run(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin").arg(baseDb))
+    if (!run(
+            QStringLiteral(
+                "CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin")
+                .arg(baseDb))
         || !run(QStringLiteral("DROP TABLE IF EXISTS `%1`.search_scan").arg(baseDb))
-        || !run(QStringLiteral("CREATE TABLE `%1`.search_scan (id INT NOT NULL PRIMARY KEY, title MEDIUMTEXT NOT NULL, "
-                               "poet TEXT NOT NULL, body MEDIUMTEXT NOT NULL) ENGINE=InnoDB "
-                               "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin").arg(baseDb)))
+        || !run(
+            QStringLiteral(
+                "CREATE TABLE `%1`.search_scan (id INT NOT NULL PRIMARY KEY, title MEDIUMTEXT NOT NULL, "
+                "poet TEXT NOT NULL, body MEDIUMTEXT NOT NULL) ENGINE=InnoDB "
+                "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin")
+                .arg(baseDb)))
         return false;
-    return run(QStringLiteral("INSERT INTO `%1`.search_scan SELECT id, title, poet, body FROM `%2`.%3")
-                   .arg(baseDb, benchDb, SearchIndex::headTable()));
+    return run(
+        QStringLiteral("INSERT INTO `%1`.search_scan SELECT id, title, poet, body FROM `%2`.%3")
+            .arg(baseDb, benchDb, SearchIndex::headTable()));
 }
 
 struct Scan
@@ -93,17 +100,20 @@ Scan scan(const QStringList &words, int page)
     Scan s;
     QElapsedTimer clock;
     clock.start();
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT id FROM `%1`.search_scan WHERE %2 ORDER BY CASE WHEN %3 THEN 1 "
-                                          "WHEN %4 THEN 2 ELSE 3 END, id LIMIT %5")
-                               .arg(baseDb, where, inTitle.join(QStringLiteral(" AND ")),
-                                    inPoet.join(QStringLiteral(" AND ")))
-                               .arg(page),
-                           values + titleValues + poetValues, admin);
+    QSqlQuery q = Sql::run(
+        QStringLiteral("SELECT id FROM `%1`.search_scan WHERE %2 ORDER BY CASE WHEN %3 THEN 1 "
+                       "WHEN %4 THEN 2 ELSE 3 END, id LIMIT %5")
+            .arg(baseDb, where, inTitle.join(QStringLiteral(" AND ")),
+                 inPoet.join(QStringLiteral(" AND ")))
+            .arg(page),
+        values + titleValues + poetValues, admin);
     while (q.next())
         s.firstPage << q.value(0).toInt();
     s.pageMs = clock.nsecsElapsed() / 1e6;
     clock.restart();
-    q = Sql::run(QStringLiteral("SELECT COUNT(*) FROM `%1`.search_scan WHERE %2").arg(baseDb, where), values, admin);
+    q = Sql::run(
+        QStringLiteral("SELECT COUNT(*) FROM `%1`.search_scan WHERE %2").arg(baseDb, where), values,
+        admin);
     s.count = q.next() ? q.value(0).toInt() : -1;
     s.countMs = clock.nsecsElapsed() / 1e6;
     return s;
@@ -149,7 +159,9 @@ int main(int argc, char *argv[])
     if (!BenchProcess::openServer(admin, out))
         return 1;
     qputenv("LUMO_DB_NAME", benchDb.toUtf8());
-    if (Sql::run(QStringLiteral("SELECT 1 FROM `%1`.search_info").arg(benchDb), {}, admin).lastError().isValid()) {
+    if (Sql::run(QStringLiteral("SELECT 1 FROM `%1`.search_info").arg(benchDb), {}, admin)
+            .lastError()
+            .isValid()) {
         out << "bench: " << benchDb << " has no search index; building it" << Qt::endl;
         Importer importer;
         if (importer.rebuildSearch() != 0) {
@@ -162,16 +174,27 @@ int main(int argc, char *argv[])
 
     // About 20 queries: words of 1, 2, 4 and 7 characters, two words, traditional script,
     // poets' names, titles, no hits and quotes.
-    const QStringList queries{
-        QStringLiteral("月"), QStringLiteral("人"), QStringLiteral("鹤"),
-        QStringLiteral("明月"), QStringLiteral("春风"), QStringLiteral("何处"),
-        QStringLiteral("明月清风"), QStringLiteral("人生如梦"),
-        QStringLiteral("飞流直下三千尺"), QStringLiteral("人生若只如初见"),
-        QStringLiteral("明月 故乡"), QStringLiteral("春风 杨柳"),
-        QStringLiteral("春風"), QStringLiteral("黃河遠上"),
-        QStringLiteral("李白"), QStringLiteral("蘇軾"),
-        QStringLiteral("静夜思"), QStringLiteral("水调歌头"),
-        QStringLiteral("无此诗句啊"), QStringLiteral("\"明月\"何处"), QStringLiteral("「春风」不度")};
+    const QStringList queries{QStringLiteral("月"),
+                              QStringLiteral("人"),
+                              QStringLiteral("鹤"),
+                              QStringLiteral("明月"),
+                              QStringLiteral("春风"),
+                              QStringLiteral("何处"),
+                              QStringLiteral("明月清风"),
+                              QStringLiteral("人生如梦"),
+                              QStringLiteral("飞流直下三千尺"),
+                              QStringLiteral("人生若只如初见"),
+                              QStringLiteral("明月 故乡"),
+                              QStringLiteral("春风 杨柳"),
+                              QStringLiteral("春風"),
+                              QStringLiteral("黃河遠上"),
+                              QStringLiteral("李白"),
+                              QStringLiteral("蘇軾"),
+                              QStringLiteral("静夜思"),
+                              QStringLiteral("水调歌头"),
+                              QStringLiteral("无此诗句啊"),
+                              QStringLiteral("\"明月\"何处"),
+                              QStringLiteral("「春风」不度")};
 
     LumoMainWindow window(nullptr, "Lumo Main Window");
     // The reader benchmark's size: the dock shows about 35 rows, fewer than a page.
@@ -188,7 +211,8 @@ int main(int argc, char *argv[])
 
     PaintClock paints;
     view->viewport()->installEventFilter(&paints);
-    out << "\n" << runs << " runs each, milliseconds (median); ours from Enter until the view has painted "
+    out << "\n"
+        << runs << " runs each, milliseconds (median); ours from Enter until the view has painted "
         << "the first rows, until it holds a full page, and until the number found is shown; the scan's "
         << "first page and count are one statement each\n\n";
     out << "| query | hits | ours first rows | ours page full | ours count shown | ours SQL to first rows | "
@@ -215,7 +239,8 @@ int main(int argc, char *argv[])
             page << paints.painted;
             statements = Sql::statementCount() - before;
             // The rest of the page, when the first rows came ahead of it.
-            while (model->rowCount() < SearchResultModel::pageSize && model->canFetchMore(QModelIndex()))
+            while (model->rowCount() < SearchResultModel::pageSize
+                   && model->canFetchMore(QModelIndex()))
                 QCoreApplication::processEvents();
             filled << clock.nsecsElapsed() / 1e6;
             while (model->isCounting())
@@ -240,12 +265,16 @@ int main(int argc, char *argv[])
         out << "| " << query << " | " << hits << " | " << QString::number(ours, 'f', 2) << " | "
             << QString::number(median(filled), 'f', 2) << " | "
             << QString::number(median(counted), 'f', 2) << " | " << statements << " | "
-            << QString::number(median(scanPage), 'f', 2) << " | " << QString::number(median(scanCount), 'f', 2)
-            << " | " << s.count << " | " << (same ? "yes" : "NO") << " | "
+            << QString::number(median(scanPage), 'f', 2) << " | "
+            << QString::number(median(scanCount), 'f', 2) << " | " << s.count << " | "
+            << (same ? "yes" : "NO") << " | "
             << QString::number(ours > 0 ? median(scanPage) / ours : 0, 'f', 1) << "× |\n";
     }
-    out << "\nslowest median to the first rows: " << QString::number(*std::max_element(worst.begin(), worst.end()), 'f', 2)
-        << " ms (goal <= 30); every count and first page the scan's: " << (allEqual ? "yes" : "NO") << "\n";
-    out << "peak memory: " << BenchProcess::peakMegabytes() << " MB (maximum resident set of this process)\n";
+    out << "\nslowest median to the first rows: "
+        << QString::number(*std::max_element(worst.begin(), worst.end()), 'f', 2)
+        << " ms (goal <= 30); every count and first page the scan's: " << (allEqual ? "yes" : "NO")
+        << "\n";
+    out << "peak memory: " << BenchProcess::peakMegabytes()
+        << " MB (maximum resident set of this process)\n";
     return allEqual ? 0 : 1;
 }

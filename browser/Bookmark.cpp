@@ -9,5 +9,5 @@ Bookmark::Bookmark(const QString &dynastyNo, const QString &poetNo, const QStrin
 bool Bookmark::operator==(const Bookmark &other) const
 {
     return dynastyNo == other.dynastyNo && poetNo == other.poetNo && poemNo == other.poemNo
-           && text == other.text;
+        && text == other.text;
 }

@@ -85,8 +85,8 @@ void CatalogueList::refill(const QString &stamp, const QStringList &parents,
 void CatalogueList::keep()
 {
     // Only a map that holds positions outside the list is written to (see code()).
-    const bool outside = !codes.isEmpty()
-                         && (codes.firstKey() < 0 || codes.lastKey() >= combo->count());
+    const bool outside =
+        !codes.isEmpty() && (codes.firstKey() < 0 || codes.lastKey() >= combo->count());
     if (outside) {
         for (auto it = codes.begin(); it != codes.end();) {
             if (it.key() < 0 || it.key() >= combo->count())

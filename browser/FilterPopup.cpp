@@ -99,7 +99,8 @@ bool FilterPopup::takeKey(QObject *watched, QKeyEvent *event)
         break;
     }
     const QString text = event->text();
-    if (text.isEmpty() || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); }))
+    if (text.isEmpty()
+        || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); }))
         return false;
     // A space before any text still opens the whole list.
     if (text.trimmed().isEmpty() && narrowed->text().isEmpty())
@@ -146,9 +147,10 @@ void FilterPopup::refresh()
 void FilterPopup::place()
 {
     const int rows = std::clamp(narrowed->rowCount(), 1, box->maxVisibleItems());
-    const int rowHeight = narrowed->rowCount() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height();
-    const int height = label->sizeHint().height() + rows * rowHeight + 2 * list->frameWidth()
-                       + 2 * frameWidth();
+    const int rowHeight =
+        narrowed->rowCount() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height();
+    const int height =
+        label->sizeHint().height() + rows * rowHeight + 2 * list->frameWidth() + 2 * frameWidth();
     const QRect screen = box->screen()->availableGeometry();
     const QPoint top = box->mapToGlobal(QPoint(0, 0));
     QPoint at(top.x(), top.y() + box->height());

@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QTextLayout>
 
-void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                        const QModelIndex &index) const
 {
-    const QList<SearchText::Span> spans = index.data(SearchResultModel::SpansRole).value<QList<SearchText::Span>>();
+    const QList<SearchText::Span> spans =
+        index.data(SearchResultModel::SpansRole).value<QList<SearchText::Span>>();
     if (spans.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -23,7 +25,8 @@ void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, c
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -2, 0);
+    const QRect area =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -2, 0);
     QList<QTextLayout::FormatRange> marks;
     for (const SearchText::Span &s : spans) {
         QTextLayout::FormatRange mark;
@@ -47,7 +50,8 @@ void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, c
     const qreal y = area.top() + (area.height() - line.height()) / 2;
     painter->save();
     painter->setClipRect(area);
-    painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                         : QPalette::Text));
     layout.draw(painter, QPointF(area.left(), y));
     painter->restore();
 }

@@ -2,7 +2,7 @@
 
 #include "text/SearchText.h"
 
-ListFilter::ListFilter(QObject *parent) : QSortFilterProxyModel(parent) {}
+ListFilter::ListFilter(QObject *parent) : QSortFilterProxyModel(parent) { }
 
 void ListFilter::setSourceModel(QAbstractItemModel *source)
 {

@@ -13,8 +13,8 @@
 #include "text/DisplayScript.h"
 #include "text/SearchText.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -296,11 +296,25 @@ void LumoWidget::setSplits(const QList<int> &poem, const QList<int> &notes)
 
 LumoWidget::Shown LumoWidget::shown() const
 {
-    return {{dynastyNo, poetNo, poemNo}, dynastyPos, poetPos, poemPos,
-            dynastyList->save(), poetList->save(), poemList->save(),
-            poemStored, memoStored, poetStored,
-            poemTotal, poetPoemTotal, poemId, minPoemId, maxPoemId,
-            historyId, minHistoryId, maxHistoryId, historyTime};
+    return {{dynastyNo, poetNo, poemNo},
+            dynastyPos,
+            poetPos,
+            poemPos,
+            dynastyList->save(),
+            poetList->save(),
+            poemList->save(),
+            poemStored,
+            memoStored,
+            poetStored,
+            poemTotal,
+            poetPoemTotal,
+            poemId,
+            minPoemId,
+            maxPoemId,
+            historyId,
+            minHistoryId,
+            maxHistoryId,
+            historyTime};
 }
 
 void LumoWidget::restore(const Shown &before)
@@ -516,8 +530,8 @@ void LumoWidget::loadPoetText()
         text = decodeUtf8(content->constData());
     } else if (blank) {
         // The name as stored; the whole text is converted for display.
-        text = CollectionFacts::biographyFrom(decodeUtf8(blank->constData()),
-                                              poetList->currentText());
+        text =
+            CollectionFacts::biographyFrom(decodeUtf8(blank->constData()), poetList->currentText());
     }
     showText(poetEdit, poetStored, text);
 }
@@ -814,8 +828,8 @@ void LumoWidget::bookmark()
     bookmarks.clear();
     for (const BookmarkStore::Row &row : rows) {
         const QString text = decodeUtf8(row.dynasty.constData()) + QLatin1Char('-')
-                             + decodeUtf8(row.poet.constData()) + QLatin1Char('-')
-                             + decodeUtf8(row.caption.constData());
+            + decodeUtf8(row.poet.constData()) + QLatin1Char('-')
+            + decodeUtf8(row.caption.constData());
         bookmarks.append(Bookmark(row.key.dynastyNo, row.key.poetNo, row.key.poemNo, text));
     }
     emit bookmarkChanged(bookmarks);
@@ -943,7 +957,8 @@ void LumoWidget::educe()
     }
     const QString error = writeExport(fileName, text);
     if (!error.isEmpty()) {
-        QMessageBox::warning(this, tr("Lumo Qt版"),
-                             tr("无法写入文件 %1：\n%2").arg(QDir::toNativeSeparators(fileName), error));
+        QMessageBox::warning(
+            this, tr("Lumo Qt版"),
+            tr("无法写入文件 %1：\n%2").arg(QDir::toNativeSeparators(fileName), error));
     }
 }

@@ -25,7 +25,7 @@ public:
         static const int type = QEvent::registerEventType();
         return QEvent::Type(type);
     }
-    StepEvent(QEvent::Type type, int generation) : QEvent(type), generation(generation) {}
+    StepEvent(QEvent::Type type, int generation) : QEvent(type), generation(generation) { }
     const int generation;
 };
 
@@ -61,7 +61,8 @@ bool SearchResultModel::search(const QString &query)
     fetch(pageSize, true);
     counting = searcher.error().isEmpty();
     if (counting && rows.size() < pageSize && canFetchMore(QModelIndex()))
-        QCoreApplication::postEvent(this, new StepEvent(StepEvent::fill(), generation), Qt::LowEventPriority);
+        QCoreApplication::postEvent(this, new StepEvent(StepEvent::fill(), generation),
+                                    Qt::LowEventPriority);
     return true;
 }
 
@@ -73,12 +74,12 @@ void SearchResultModel::startCounting()
     queueCountStep();
 }
 
-
 void SearchResultModel::queueCountStep()
 {
     // Low priority, as the window's own repaint requests are: the first page is painted
     // before the count begins, and a step never holds back a paint that came before it.
-    QCoreApplication::postEvent(this, new StepEvent(StepEvent::count(), generation), Qt::LowEventPriority);
+    QCoreApplication::postEvent(this, new StepEvent(StepEvent::count(), generation),
+                                Qt::LowEventPriority);
 }
 
 void SearchResultModel::customEvent(QEvent *event)
@@ -198,7 +199,8 @@ void SearchResultModel::fetch(int count, bool quick)
         const QStringList lines = row.stored.text.split(QLatin1Char('\n'));
         qsizetype at = 0;
         for (qsizetype i = 0; i < normalized.size(); ++i) {
-            if (std::any_of(words.cbegin(), words.cend(), [&](const QString &w) { return normalized.at(i).contains(w); })) {
+            if (std::any_of(words.cbegin(), words.cend(),
+                            [&](const QString &w) { return normalized.at(i).contains(w); })) {
                 at = i;
                 break;
             }

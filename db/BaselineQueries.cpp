@@ -4,7 +4,6 @@
 
 #include <QVariant>
 
-
 namespace {
 
 std::optional<Catalogue::Target> step(int id, bool down)
@@ -14,8 +13,9 @@ std::optional<Catalogue::Target> step(int id, bool down)
                            {id, id});
     if (!a.next())
         return std::nullopt;
-    QSqlQuery q = Sql::run(QStringLiteral(
-        "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id - ? = ?"), {id, a.value(0).toInt()});
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id - ? = ?"),
+                 {id, a.value(0).toInt()});
     if (!q.next())
         return std::nullopt;
     return Catalogue::Target{q.value(0).toInt(), PoemKey::fromRow(q, 1)};
@@ -36,14 +36,14 @@ std::optional<Catalogue::Target> BaselineQueries::after(int id)
 QList<BookmarkStore::Row> BaselineQueries::bookmarks()
 {
     QList<BookmarkStore::Row> rows;
-    QSqlQuery q = Sql::run(QStringLiteral(
-        "SELECT dynastyno, poetno, poemno FROM bookmark ORDER BY id"));
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT dynastyno, poetno, poemno FROM bookmark ORDER BY id"));
     while (q.next()) {
         const PoemKey key = PoemKey::fromRow(q, 0);
-        QSqlQuery names = Sql::run(QStringLiteral(
-            "SELECT dynasty, poet, caption FROM tsc "
-            "WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-            key.values());
+        QSqlQuery names =
+            Sql::run(QStringLiteral("SELECT dynasty, poet, caption FROM tsc "
+                                    "WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+                     key.values());
         if (names.next()) {
             rows.append({key, names.value(0).toByteArray(), names.value(1).toByteArray(),
                          names.value(2).toByteArray()});

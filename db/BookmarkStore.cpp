@@ -6,7 +6,6 @@
 
 #include <QVariant>
 
-
 QList<BookmarkStore::Row> BookmarkStore::list()
 {
     if (QueryMode::literal())
@@ -20,9 +19,7 @@ QList<BookmarkStore::Row> BookmarkStore::list()
         "ORDER BY b.id"));
     QList<Row> rows;
     while (q.next()) {
-        rows.append({PoemKey::fromRow(q, 0),
-                     q.value(3).toByteArray(),
-                     q.value(4).toByteArray(),
+        rows.append({PoemKey::fromRow(q, 0), q.value(3).toByteArray(), q.value(4).toByteArray(),
                      q.value(5).toByteArray()});
     }
     return rows;
@@ -30,8 +27,9 @@ QList<BookmarkStore::Row> BookmarkStore::list()
 
 bool BookmarkStore::contains(const PoemKey &key)
 {
-    QSqlQuery q = Sql::run(QStringLiteral(
-        "SELECT id FROM bookmark WHERE dynastyno = ? AND poetno = ? AND poemno = ? LIMIT 1"),
+    QSqlQuery q = Sql::run(
+        QStringLiteral(
+            "SELECT id FROM bookmark WHERE dynastyno = ? AND poetno = ? AND poemno = ? LIMIT 1"),
         key.values());
     return q.next();
 }
@@ -39,8 +37,9 @@ bool BookmarkStore::contains(const PoemKey &key)
 BookmarkStore::Added BookmarkStore::add(const PoemKey &key)
 {
     // The unique key on the three codes turns a second bookmark of the poem into no row.
-    const QSqlQuery q = Sql::run(QStringLiteral(
-        "INSERT IGNORE INTO bookmark (dynastyno, poetno, poemno) VALUES (?, ?, ?)"), key.values());
+    const QSqlQuery q = Sql::run(
+        QStringLiteral("INSERT IGNORE INTO bookmark (dynastyno, poetno, poemno) VALUES (?, ?, ?)"),
+        key.values());
     if (!q.isActive())
         return Added::Failed;
     return q.numRowsAffected() > 0 ? Added::NewRow : Added::Already;
@@ -49,8 +48,9 @@ BookmarkStore::Added BookmarkStore::add(const PoemKey &key)
 bool BookmarkStore::remove(const PoemKey &key)
 {
     return Sql::run(QStringLiteral(
-        "DELETE FROM bookmark WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-        key.values()).isActive();
+                        "DELETE FROM bookmark WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+                    key.values())
+        .isActive();
 }
 
 bool BookmarkStore::clear()

@@ -122,11 +122,11 @@ void Catalogue::refresh()
 Catalogue::Entries Catalogue::dynasties() const
 {
     if (!stamp.isEmpty()) {
-        return entries(Sql::run(QStringLiteral(
-            "SELECT dynastyno, dynasty FROM catalogue_dynasty ORDER BY dynastyno")));
+        return entries(Sql::run(
+            QStringLiteral("SELECT dynastyno, dynasty FROM catalogue_dynasty ORDER BY dynastyno")));
     }
-    return entries(Sql::run(QStringLiteral(
-        "SELECT DISTINCT dynastyno, dynasty FROM tsc ORDER BY dynastyno")));
+    return entries(
+        Sql::run(QStringLiteral("SELECT DISTINCT dynastyno, dynasty FROM tsc ORDER BY dynastyno")));
 }
 
 Catalogue::Entries Catalogue::poets(const QString &dynastyNo) const
@@ -134,68 +134,90 @@ Catalogue::Entries Catalogue::poets(const QString &dynastyNo) const
     // The distinct poets of a dynasty would be a scan of all its poems (275,000 for 宋);
     // the import keeps each dynasty's list in one row.
     if (!stamp.isEmpty()) {
-        if (auto list = packed(Sql::run(QStringLiteral(
-                "SELECT poetnos, poets FROM catalogue_poet_list WHERE dynastyno = ?"), {dynastyNo})))
+        if (auto list = packed(
+                Sql::run(QStringLiteral(
+                             "SELECT poetnos, poets FROM catalogue_poet_list WHERE dynastyno = ?"),
+                         {dynastyNo})))
             return *list;
-        return entries(Sql::run(QStringLiteral(
-            "SELECT poetno, poet FROM catalogue_poet WHERE dynastyno = ? ORDER BY poetno"),
+        return entries(Sql::run(
+            QStringLiteral(
+                "SELECT poetno, poet FROM catalogue_poet WHERE dynastyno = ? ORDER BY poetno"),
             {dynastyNo}));
     }
-    return entries(Sql::run(QStringLiteral(
-        "SELECT DISTINCT poetno, poet FROM tsc WHERE dynastyno = ? "
-        "ORDER BY dynastyno, poetno"), {dynastyNo}));
+    return entries(
+        Sql::run(QStringLiteral("SELECT DISTINCT poetno, poet FROM tsc WHERE dynastyno = ? "
+                                "ORDER BY dynastyno, poetno"),
+                 {dynastyNo}));
 }
 
 Catalogue::Entries Catalogue::poems(const QString &dynastyNo, const QString &poetNo) const
 {
     if (!stamp.isEmpty()) {
         // One row holds the whole list; 陸游 has about 9,400 poems.
-        if (auto list = packed(Sql::run(QStringLiteral(
-                "SELECT poemnos, captions FROM catalogue_poem_list WHERE dynastyno = ? AND poetno = ?"),
+        if (auto list = packed(Sql::run(
+                QStringLiteral(
+                    "SELECT poemnos, captions FROM catalogue_poem_list WHERE dynastyno = ? AND poetno = ?"),
                 {dynastyNo, poetNo})))
             return *list;
         // The import's catalogue is keyed by the three codes, so its rows of one poet are
         // distinct already, and leaving out DISTINCT saves a temporary table and a sort.
-        return entries(Sql::run(QStringLiteral(
-            "SELECT poemno, caption FROM tsc WHERE dynastyno = ? AND poetno = ? ORDER BY poemno"),
+        return entries(Sql::run(
+            QStringLiteral(
+                "SELECT poemno, caption FROM tsc WHERE dynastyno = ? AND poetno = ? ORDER BY poemno"),
             {dynastyNo, poetNo}));
     }
-    return entries(Sql::run(QStringLiteral(
-        "SELECT DISTINCT poemno, caption FROM tsc WHERE dynastyno = ? AND poetno = ? "
-        "ORDER BY dynastyno, poetno, poemno"), {dynastyNo, poetNo}));
+    return entries(
+        Sql::run(QStringLiteral(
+                     "SELECT DISTINCT poemno, caption FROM tsc WHERE dynastyno = ? AND poetno = ? "
+                     "ORDER BY dynastyno, poetno, poemno"),
+                 {dynastyNo, poetNo}));
 }
 
-std::optional<QByteArray> Catalogue::biography(const QString &dynastyNo, const QString &poetNo) const
+std::optional<QByteArray> Catalogue::biography(const QString &dynastyNo,
+                                               const QString &poetNo) const
 {
-    return remembered<QByteArray>(biographyMemo, stamp, memoKey({dynastyNo, poetNo}), [&] {
-        return Sql::run(QStringLiteral(
-            "SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"), {dynastyNo, poetNo});
-    }, bytes0);
+    return remembered<QByteArray>(
+        biographyMemo, stamp, memoKey({dynastyNo, poetNo}),
+        [&] {
+            return Sql::run(
+                QStringLiteral("SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"),
+                {dynastyNo, poetNo});
+        },
+        bytes0);
 }
 
 std::optional<QByteArray> Catalogue::biographyTemplate() const
 {
-    return remembered<QByteArray>(templateMemo, stamp, QString(), [] {
-        return Sql::run(QStringLiteral(
-            "SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"),
-            {CollectionFacts::templateDynastyNo(), CollectionFacts::templatePoetNo()});
-    }, bytes0);
+    return remembered<QByteArray>(
+        templateMemo, stamp, QString(),
+        [] {
+            return Sql::run(
+                QStringLiteral("SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"),
+                {CollectionFacts::templateDynastyNo(), CollectionFacts::templatePoetNo()});
+        },
+        bytes0);
 }
 
 std::optional<Catalogue::Text> Catalogue::poemText(const PoemKey &key) const
 {
-    return remembered<Text>(textMemo, stamp, memoKey({key.dynastyNo, key.poetNo, key.poemNo}), [&] {
-        return Sql::run(QStringLiteral(
-            "SELECT content, memo FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-            key.values());
-    }, [](const QSqlQuery &q) { return Text{q.value(0).toByteArray(), q.value(1).toByteArray()}; });
+    return remembered<Text>(
+        textMemo, stamp, memoKey({key.dynastyNo, key.poetNo, key.poemNo}),
+        [&] {
+            return Sql::run(
+                QStringLiteral(
+                    "SELECT content, memo FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+                key.values());
+        },
+        [](const QSqlQuery &q) {
+            return Text{q.value(0).toByteArray(), q.value(1).toByteArray()};
+        });
 }
 
 std::optional<Catalogue::Totals> Catalogue::totals() const
 {
-    QSqlQuery q = Sql::run(stamp.isEmpty()
-        ? QStringLiteral("SELECT COUNT(*), MIN(id), MAX(id) FROM poem")
-        : QStringLiteral("SELECT poems, min_id, max_id FROM catalogue_info"));
+    QSqlQuery q = Sql::run(
+        stamp.isEmpty() ? QStringLiteral("SELECT COUNT(*), MIN(id), MAX(id) FROM poem")
+                        : QStringLiteral("SELECT poems, min_id, max_id FROM catalogue_info"));
     if (!q.next())
         return std::nullopt;
     // An empty table gives NULL bounds, which read as 0.
@@ -206,29 +228,37 @@ std::optional<int> Catalogue::poetPoemCount(const QString &dynastyNo, const QStr
 {
     if (!stamp.isEmpty()) {
         // A poet the summary does not know has no poems.
-        return remembered<int>(countMemo, stamp, memoKey({dynastyNo, poetNo}), [&] {
-            return Sql::run(QStringLiteral(
-                "SELECT COALESCE(MAX(poems), 0) FROM catalogue_poet "
-                "WHERE dynastyno = ? AND poetno = ?"), {dynastyNo, poetNo});
-        }, int0);
+        return remembered<int>(
+            countMemo, stamp, memoKey({dynastyNo, poetNo}),
+            [&] {
+                return Sql::run(QStringLiteral("SELECT COALESCE(MAX(poems), 0) FROM catalogue_poet "
+                                               "WHERE dynastyno = ? AND poetno = ?"),
+                                {dynastyNo, poetNo});
+            },
+            int0);
     }
-    return firstInt(Sql::run(QStringLiteral(
-        "SELECT COUNT(*) FROM poem WHERE dynastyno = ? AND poetno = ?"), {dynastyNo, poetNo}));
+    return firstInt(
+        Sql::run(QStringLiteral("SELECT COUNT(*) FROM poem WHERE dynastyno = ? AND poetno = ?"),
+                 {dynastyNo, poetNo}));
 }
 
 std::optional<int> Catalogue::poemId(const PoemKey &key) const
 {
-    return remembered<int>(idMemo, stamp, memoKey({key.dynastyNo, key.poetNo, key.poemNo}), [&] {
-        return Sql::run(QStringLiteral(
-            "SELECT id FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-            key.values());
-    }, int0);
+    return remembered<int>(
+        idMemo, stamp, memoKey({key.dynastyNo, key.poetNo, key.poemNo}),
+        [&] {
+            return Sql::run(
+                QStringLiteral(
+                    "SELECT id FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+                key.values());
+        },
+        int0);
 }
 
 std::optional<Catalogue::Target> Catalogue::at(int id)
 {
-    return target(Sql::run(QStringLiteral(
-        "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id = ?"), {id}));
+    return target(Sql::run(
+        QStringLiteral("SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id = ?"), {id}));
 }
 
 // The nearest ids as range scans of the id index, instead of an aggregate over the
@@ -237,8 +267,9 @@ std::optional<Catalogue::Target> Catalogue::before(int id)
 {
     if (QueryMode::literal())
         return BaselineQueries::before(id);
-    return target(Sql::run(QStringLiteral(
-        "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id < ? ORDER BY id DESC LIMIT 1"),
+    return target(Sql::run(
+        QStringLiteral(
+            "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id < ? ORDER BY id DESC LIMIT 1"),
         {id}));
 }
 
@@ -246,7 +277,8 @@ std::optional<Catalogue::Target> Catalogue::after(int id)
 {
     if (QueryMode::literal())
         return BaselineQueries::after(id);
-    return target(Sql::run(QStringLiteral(
-        "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id > ? ORDER BY id LIMIT 1"),
+    return target(Sql::run(
+        QStringLiteral(
+            "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id > ? ORDER BY id LIMIT 1"),
         {id}));
 }

@@ -18,7 +18,8 @@ public:
                      QString *error = nullptr);
     // The two halves of fill(): the lists need only tsc, the counts and the stamp also
     // poem, so an import can build the lists while poem is still loading.
-    static bool fillLists(const QString &connection, const QString &suffix, QString *error = nullptr);
+    static bool fillLists(const QString &connection, const QString &suffix,
+                          QString *error = nullptr);
     static bool fillCounts(const QString &connection, const QString &suffix, const QString &version,
                            QString *error = nullptr);
     // Separates the codes and the names in the packed lists.

@@ -19,7 +19,7 @@ QString DbSettings::configPath()
 {
     // Honours XDG_CONFIG_HOME, so tests and other installs can keep their own file.
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/lumo/lumo.conf");
+        + QStringLiteral("/lumo/lumo.conf");
 }
 
 DbSettings DbSettings::load()
@@ -57,7 +57,8 @@ void DbSettings::applyTo(QSqlDatabase &db, Use use) const
     QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5")};
     // A server that stops answering in the middle: a reader's statement takes milliseconds.
     if (use == Use::Reader)
-        options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=5") << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=5");
+        options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=5")
+                << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=5");
     if (!socket.isEmpty())
         options << QStringLiteral("UNIX_SOCKET=") + socket;
     db.setConnectOptions(options.join(QLatin1Char(';')));

@@ -22,15 +22,16 @@ std::optional<HistoryStore::Entry> HistoryStore::newest()
     if (QueryMode::literal())
         return BaselineQueries::newestHistory();
     // Picks within one second share a time stamp; the later insert is the newer one.
-    return entry(Sql::run(QStringLiteral(
-        "SELECT id, dynastyno, poetno, poemno, history FROM history "
-        "ORDER BY history DESC, id DESC LIMIT 1")));
+    return entry(
+        Sql::run(QStringLiteral("SELECT id, dynastyno, poetno, poemno, history FROM history "
+                                "ORDER BY history DESC, id DESC LIMIT 1")));
 }
 
 int HistoryStore::add(const PoemKey &key, const QDateTime &time)
 {
-    QSqlQuery q = Sql::run(QStringLiteral(
-        "INSERT INTO history (dynastyno, poetno, poemno, history) VALUES (?, ?, ?, ?)"),
+    QSqlQuery q = Sql::run(
+        QStringLiteral(
+            "INSERT INTO history (dynastyno, poetno, poemno, history) VALUES (?, ?, ?, ?)"),
         key.values() << time);
     if (!q.isActive())
         return -1;
@@ -55,16 +56,18 @@ bool HistoryStore::contains(int id, const QDateTime &time)
 
 std::optional<HistoryStore::Entry> HistoryStore::before(int id)
 {
-    return entry(Sql::run(QStringLiteral(
-        "SELECT id, dynastyno, poetno, poemno, history FROM history "
-        "WHERE id < ? ORDER BY id DESC LIMIT 1"), {id}));
+    return entry(
+        Sql::run(QStringLiteral("SELECT id, dynastyno, poetno, poemno, history FROM history "
+                                "WHERE id < ? ORDER BY id DESC LIMIT 1"),
+                 {id}));
 }
 
 std::optional<HistoryStore::Entry> HistoryStore::after(int id)
 {
-    return entry(Sql::run(QStringLiteral(
-        "SELECT id, dynastyno, poetno, poemno, history FROM history "
-        "WHERE id > ? ORDER BY id LIMIT 1"), {id}));
+    return entry(
+        Sql::run(QStringLiteral("SELECT id, dynastyno, poetno, poemno, history FROM history "
+                                "WHERE id > ? ORDER BY id LIMIT 1"),
+                 {id}));
 }
 
 bool HistoryStore::clear()

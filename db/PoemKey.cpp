@@ -1,7 +1,7 @@
 #include "db/PoemKey.h"
 
-#include <QVariant>
 #include <QSqlQuery>
+#include <QVariant>
 
 PoemKey PoemKey::fromRow(const QSqlQuery &row, int first)
 {

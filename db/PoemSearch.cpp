@@ -22,10 +22,12 @@ constexpr int minFetch = 50;
 QString select(int group, int part)
 {
     static const char *const indexes[] = {"title", "poet", "title, poet, body"};
-    return QStringLiteral("SELECT %1, id, title, poet, body FROM %2 WHERE MATCH(%3) AGAINST(? IN BOOLEAN MODE) "
-                          "AND id > ? ORDER BY id LIMIT ?")
+    return QStringLiteral(
+               "SELECT %1, id, title, poet, body FROM %2 WHERE MATCH(%3) AGAINST(? IN BOOLEAN MODE) "
+               "AND id > ? ORDER BY id LIMIT ?")
         .arg(part)
-        .arg(part == 0 ? SearchIndex::headTable() : SearchIndex::partTable(part), QLatin1String(indexes[group - 1]));
+        .arg(part == 0 ? SearchIndex::headTable() : SearchIndex::partTable(part),
+             QLatin1String(indexes[group - 1]));
 }
 
 } // namespace
@@ -36,7 +38,8 @@ QStringList PoemSearch::wordsOf(const QString &query)
     QString cut = query;
     const QList<uint> points = query.toUcs4();
     if (points.size() > maxQueryLength)
-        cut = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), maxQueryLength);
+        cut = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()),
+                                maxQueryLength);
     return SearchText::words(cut);
 }
 
@@ -56,12 +59,11 @@ QString PoemSearch::engineQuery(const QStringList &words)
 
 bool PoemSearch::holdsAll(const QString &text, const QStringList &words)
 {
-    return std::all_of(words.cbegin(), words.cend(), [&](const QString &w) { return text.contains(w); });
+    return std::all_of(words.cbegin(), words.cend(),
+                       [&](const QString &w) { return text.contains(w); });
 }
 
-PoemSearch::PoemSearch(const QString &connection) : connection(connection)
-{
-}
+PoemSearch::PoemSearch(const QString &connection) : connection(connection) { }
 
 bool PoemSearch::fail(const QSqlQuery &q)
 {
@@ -69,8 +71,8 @@ bool PoemSearch::fail(const QSqlQuery &q)
     message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     // A lost or timed-out connection (client errors 2000 and up), a lock wait or a
     // statement time-out pass; anything else is the index's own.
-    static const QStringList passing{QStringLiteral("1205"), QStringLiteral("1969"), QStringLiteral("3024"),
-                                     QStringLiteral("4031")};
+    static const QStringList passing{QStringLiteral("1205"), QStringLiteral("1969"),
+                                     QStringLiteral("3024"), QStringLiteral("4031")};
     const int code = error.nativeErrorCode().toInt();
     unusable = !(code >= 2000 && code < 3000) && !passing.contains(error.nativeErrorCode());
     parts = 0;
@@ -137,7 +139,8 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
                 branches << QLatin1Char('(') + select(group, p) + QLatin1Char(')');
                 values << phrase << 0 << limit;
             }
-            statement = branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2 LIMIT ?");
+            statement = branches.join(QStringLiteral(" UNION ALL "))
+                + QStringLiteral(" ORDER BY 2 LIMIT ?");
             values << limit;
         }
         QSqlQuery q = Sql::run(statement, values, connection);
@@ -154,7 +157,7 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
                     q.value(4).toString()};
             // The groups before have these already.
             const bool earlier = (group >= InPoet && holdsAll(hit.title, searched))
-                                 || (group == Elsewhere && holdsAll(hit.poet, searched));
+                || (group == Elsewhere && holdsAll(hit.poet, searched));
             part = q.value(0).toInt();
             lastId = hit.id;
             if (!earlier) {
@@ -197,9 +200,10 @@ bool PoemSearch::countStep()
         return false;
     if (countedParts >= parts)
         return true;
-    const QString statement = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(title, poet, body) "
-                                             "AGAINST(? IN BOOLEAN MODE)")
-                                  .arg(SearchIndex::partTable(countedParts + 1));
+    const QString statement =
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(title, poet, body) "
+                       "AGAINST(? IN BOOLEAN MODE)")
+            .arg(SearchIndex::partTable(countedParts + 1));
     QSqlQuery q = Sql::run(statement, {phrase}, connection);
     if (q.lastError().isValid() || !q.next())
         return fail(q);
@@ -224,12 +228,13 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids)
     QVariantList values;
     for (int id : ids)
         values << id;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT t.id, t.caption, t.poet, t.dynasty, COALESCE(p.content, '') "
-                                          "FROM tsc t LEFT JOIN poem p ON p.dynastyno = t.dynastyno "
-                                          "AND p.poetno = t.poetno AND p.poemno = t.poemno "
-                                          "WHERE t.id IN (%1)")
-                               .arg(marks),
-                           values, connection);
+    QSqlQuery q = Sql::run(
+        QStringLiteral("SELECT t.id, t.caption, t.poet, t.dynasty, COALESCE(p.content, '') "
+                       "FROM tsc t LEFT JOIN poem p ON p.dynastyno = t.dynastyno "
+                       "AND p.poetno = t.poetno AND p.poemno = t.poemno "
+                       "WHERE t.id IN (%1)")
+            .arg(marks),
+        values, connection);
     if (q.lastError().isValid()) {
         fail(q);
         return result;

@@ -42,13 +42,15 @@ QStringList SearchIndex::createStatements(int parts, const QString &suffix)
     QStringList result;
     for (const QString &statement : file) {
         if (statement.startsWith(headHead)) {
-            result << QStringLiteral("CREATE TABLE %1 ").arg(headTable(suffix)) + statement.mid(headHead.size());
+            result << QStringLiteral("CREATE TABLE %1 ").arg(headTable(suffix))
+                    + statement.mid(headHead.size());
         } else if (statement.startsWith(partHead)) {
             for (int part = 1; part <= parts; ++part)
                 result << QStringLiteral("CREATE TABLE %1 ").arg(partTable(part, suffix))
-                              + statement.mid(partHead.size());
+                        + statement.mid(partHead.size());
         } else if (statement.startsWith(infoHead)) {
-            result << QStringLiteral("CREATE TABLE %1 ").arg(infoTable(suffix)) + statement.mid(infoHead.size());
+            result << QStringLiteral("CREATE TABLE %1 ").arg(infoTable(suffix))
+                    + statement.mid(infoHead.size());
         }
     }
     return result;
@@ -56,7 +58,8 @@ QStringList SearchIndex::createStatements(int parts, const QString &suffix)
 
 std::optional<SearchIndex::Info> SearchIndex::info(const QString &connection, QString *why)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT version, parts, poems FROM search_info LIMIT 1"), {}, connection);
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT version, parts, poems FROM search_info LIMIT 1"),
+                           {}, connection);
     if (q.lastError().isValid() || !q.next()) {
         if (why)
             *why = q.lastError().isValid() ? q.lastError().databaseText() : QString();

@@ -33,6 +33,7 @@ public:
         int poems = 0;
     };
     // The index on the connection, or nullopt when there is none (why says so).
-    static std::optional<Info> info(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection),
-                                    QString *why = nullptr);
+    static std::optional<Info>
+    info(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection),
+         QString *why = nullptr);
 };

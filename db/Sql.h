@@ -17,8 +17,9 @@
 class Sql
 {
 public:
-    static QSqlQuery run(const QString &statement, const QVariantList &values = {},
-                         const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+    static QSqlQuery
+    run(const QString &statement, const QVariantList &values = {},
+        const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
 
     // Opens a connection and runs its session statements (setSession); a reopened
     // connection gets them again.

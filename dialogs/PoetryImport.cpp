@@ -16,7 +16,8 @@ bool PoetryImport::run(QWidget *parent)
     const QString known = PoetryPackage::known();
     QMessageBox ask(QMessageBox::Question, tr("导入诗库"),
                     tr("Lumo 从 chinese-poetry 诗库包（%1）导入诗词，通常不到一分钟。"
-                       "阅读历史和书签不受影响。").arg(PoetryPackage::name()),
+                       "阅读历史和书签不受影响。")
+                        .arg(PoetryPackage::name()),
                     QMessageBox::NoButton, parent);
     QPushButton *useKnown = nullptr;
     if (!known.isEmpty()) {
@@ -73,10 +74,11 @@ QString PoetryImport::fetch(QWidget *parent, QString *folder)
     const QString label = tr("正在用 npm 下载 %1……").arg(PoetryPackage::name());
     RunDialog dialog(parent, label);
     // npm names each fetch as it ends: the sign that something is going on.
-    QObject::connect(&tool, &ToolProcess::lineRead, &dialog, [&dialog, &label](const QString &line) {
-        const QString shown = line.size() > 72 ? line.left(71) + QChar(0x2026) : line;
-        dialog.setStep(label + QLatin1Char('\n') + shown);
-    });
+    QObject::connect(
+        &tool, &ToolProcess::lineRead, &dialog, [&dialog, &label](const QString &line) {
+            const QString shown = line.size() > 72 ? line.left(71) + QChar(0x2026) : line;
+            dialog.setStep(label + QLatin1Char('\n') + shown);
+        });
     tool.start(npm, PoetryPackage::npmArguments());
     if (!dialog.run(tool))
         return tool.wasCancelled() ? tr("下载已取消。")

@@ -6,8 +6,7 @@
 
 #include <climits>
 
-RunDialog::RunDialog(QWidget *parent, const QString &label)
-    : QProgressDialog(parent), step(label)
+RunDialog::RunDialog(QWidget *parent, const QString &label) : QProgressDialog(parent), step(label)
 {
     setWindowTitle(tr("Lumo Qt版"));
     setWindowModality(Qt::ApplicationModal);

@@ -29,7 +29,8 @@ struct Index
 
 QString key(const QString &author, const QString &other)
 {
-    return AnthologyMatcher::normalized(author) + QLatin1Char('|') + AnthologyMatcher::normalized(other);
+    return AnthologyMatcher::normalized(author) + QLatin1Char('|')
+        + AnthologyMatcher::normalized(other);
 }
 
 // The keys of about 300,000 poems are made on all cores; they go into the index in
@@ -44,8 +45,8 @@ Index build(QList<Collection> &collections, const QString &group)
     const qsizetype n = poems.size();
     std::vector<QString> lineKeys(static_cast<size_t>(n));
     std::vector<QString> titleKeys(static_cast<size_t>(n));
-    const qsizetype workers =
-        std::max<qsizetype>(1, std::min<qsizetype>(n / 10000 + 1, std::thread::hardware_concurrency()));
+    const qsizetype workers = std::max<qsizetype>(
+        1, std::min<qsizetype>(n / 10000 + 1, std::thread::hardware_concurrency()));
     std::vector<std::thread> threads;
     for (qsizetype w = 0; w < workers; ++w) {
         threads.emplace_back([&, w] {

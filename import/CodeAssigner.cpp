@@ -4,7 +4,6 @@
 #include "import/MemoBuilder.h"
 #include "text/ChineseConverter.h"
 
-
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -90,11 +89,12 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
             int index = d.byIdentity.value(identity, -1);
             if (index < 0) {
                 if (d.poets.size() >= maxCode) {
-                    message = tr("dynasty %1 (%2) has more than %3 poets: the four-digit poet codes "
-                                 "would run out at %4")
-                                  .arg(d.code, d.name)
-                                  .arg(maxCode)
-                                  .arg(p.author);
+                    message =
+                        tr("dynasty %1 (%2) has more than %3 poets: the four-digit poet codes "
+                           "would run out at %4")
+                            .arg(d.code, d.name)
+                            .arg(maxCode)
+                            .arg(p.author);
                     return false;
                 }
                 index = int(d.poets.size());
@@ -147,8 +147,8 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
     }
     // Each memo depends on its poem alone: built on all cores, each into its own row.
     const qsizetype rows = data.poems.size();
-    const qsizetype workers = std::max<qsizetype>(1, std::min<qsizetype>(rows / 10000 + 1,
-                                                                      std::thread::hardware_concurrency()));
+    const qsizetype workers = std::max<qsizetype>(
+        1, std::min<qsizetype>(rows / 10000 + 1, std::thread::hardware_concurrency()));
     ImportData::Poem *out = data.poems.data();
     std::vector<std::thread> builders;
     for (qsizetype w = 0; w < workers; ++w) {
@@ -156,7 +156,8 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
             for (qsizetype i = w; i < rows; i += workers) {
                 const SourcePoem &p = *sources.at(i);
                 out[i].memo = MemoBuilder::build(
-                    p, p.sourceId.isEmpty() ? QString() : strains.value(p.sourceId), anthologyNames);
+                    p, p.sourceId.isEmpty() ? QString() : strains.value(p.sourceId),
+                    anthologyNames);
             }
         });
     }

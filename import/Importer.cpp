@@ -26,7 +26,7 @@ namespace {
 class ProgressSum
 {
 public:
-    explicit ProgressSum(Progress *progress) : progress(progress) {}
+    explicit ProgressSum(Progress *progress) : progress(progress) { }
 
     std::function<void(qint64, qint64)> part(int index)
     {
@@ -62,7 +62,8 @@ bool normalizationAvailable(QString *message)
 {
     if (SearchText::isAvailable())
         return true;
-    *message = QCoreApplication::translate("Importer", "OpenCC's t2s.json cannot be loaded; install opencc.");
+    *message = QCoreApplication::translate("Importer",
+                                           "OpenCC's t2s.json cannot be loaded; install opencc.");
     return false;
 }
 
@@ -78,8 +79,9 @@ int Importer::run(const QString &packageFolder, Progress *progress)
 
     ChineseConverter converter;
     if (!converter.isValid()) {
-        message = tr("OpenCC's s2t.json cannot be loaded (%1); install opencc.").arg(converter.error())
-                  + QLatin1Char('\n') + unchanged;
+        message =
+            tr("OpenCC's s2t.json cannot be loaded (%1); install opencc.").arg(converter.error())
+            + QLatin1Char('\n') + unchanged;
         return 1;
     }
 
@@ -110,7 +112,8 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         QStringList anthologyNames;
         for (const Anthology &a : std::as_const(reader.anthologies)) {
             anthologyNames << a.tag;
-            result.anthologies.insert(a.tag, QStringLiteral("%1/%2").arg(a.matched).arg(a.entries.size()));
+            result.anthologies.insert(a.tag,
+                                      QStringLiteral("%1/%2").arg(a.matched).arg(a.entries.size()));
         }
         CodeAssigner assigner;
         if (!assigner.assign(reader.collections, converter, reader.strains, anthologyNames, data)) {
@@ -136,7 +139,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         search.progress = sum.part(1);
     }
     bool loaded = normalizationAvailable(&message) && loader.prepare() && search.prepare()
-                  && loader.fit(data);
+        && loader.fit(data);
     if (loaded) {
         const QList<SearchIndexBuilder::Poem> poems = searchPoems(data);
         bool indexed = false;
@@ -162,7 +165,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         return 1;
     }
     const bool swapped = search.check()
-                         && loader.swap([&](const QStringList &existing) { return search.renames(existing); });
+        && loader.swap([&](const QStringList &existing) { return search.renames(existing); });
     if (!swapped) {
         // RENAME TABLE swaps all or nothing; only the clean-up after it can fail late.
         message = loader.error().isEmpty() ? search.error() : loader.error();
@@ -198,22 +201,25 @@ int Importer::rebuildSearch(Progress *progress)
     }
     const QString on = TableLoader::connectionName;
     // Every poem of the catalogue; one without a text row is found by its title and poet.
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT t.id, t.caption, t.poet, COALESCE(p.content, '') FROM tsc t "
-                                          "LEFT JOIN poem p ON p.dynastyno = t.dynastyno AND p.poetno = t.poetno "
-                                          "AND p.poemno = t.poemno ORDER BY t.id"),
-                           {}, on);
+    QSqlQuery q = Sql::run(
+        QStringLiteral("SELECT t.id, t.caption, t.poet, COALESCE(p.content, '') FROM tsc t "
+                       "LEFT JOIN poem p ON p.dynastyno = t.dynastyno AND p.poetno = t.poetno "
+                       "AND p.poemno = t.poemno ORDER BY t.id"),
+        {}, on);
     if (q.lastError().isValid()) {
-        message = tr("cannot read the reading tables: %1").arg(q.lastError().text()) + QLatin1Char('\n') + unchanged;
+        message = tr("cannot read the reading tables: %1").arg(q.lastError().text())
+            + QLatin1Char('\n') + unchanged;
         return 1;
     }
     QList<SearchIndexBuilder::Poem> poems;
     while (q.next())
-        poems.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+        poems.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                      q.value(3).toString()});
     q = Sql::run(QStringLiteral("SELECT version FROM catalogue_info LIMIT 1"), {}, on);
     // A catalogue without the import's stamp gets one of the index's own.
     const QString version = !q.lastError().isValid() && q.next()
-                                ? q.value(0).toString()
-                                : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ? q.value(0).toString()
+        : QUuid::createUuid().toString(QUuid::WithoutBraces);
     result.readMs = clock.restart();
     result.poems = poems.size();
 
@@ -259,13 +265,16 @@ QString Importer::summaryText() const
         skipped += it.value();
         why << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
     }
-    s += skipped == 0 ? tr("No records skipped.\n")
-                      : tr("Skipped %1 records: %2.\n").arg(skipped).arg(why.join(QStringLiteral(", ")));
+    s += skipped == 0
+        ? tr("No records skipped.\n")
+        : tr("Skipped %1 records: %2.\n").arg(skipped).arg(why.join(QStringLiteral(", ")));
     QStringList columns;
     for (auto it = result.cut.cbegin(); it != result.cut.cend(); ++it)
         columns << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
     if (!columns.isEmpty())
         s += tr("Texts cut to fit their columns: %1.\n").arg(columns.join(QStringLiteral(", ")));
-    s += tr("Read in %1 s, written in %2 s.\n").arg(result.readMs / 1000.0, 0, 'f', 1).arg(result.loadMs / 1000.0, 0, 'f', 1);
+    s += tr("Read in %1 s, written in %2 s.\n")
+             .arg(result.readMs / 1000.0, 0, 'f', 1)
+             .arg(result.loadMs / 1000.0, 0, 'f', 1);
     return s;
 }

@@ -39,11 +39,13 @@ QString PackageManifest::ownFileName()
 std::optional<PackageManifest> PackageManifest::described(const QString &folder, QString *error)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("package.json"));
-    if (!QFileInfo(QDir(folder).filePath(QStringLiteral("dist"))).isDir() || !QFileInfo::exists(path)) {
+    if (!QFileInfo(QDir(folder).filePath(QStringLiteral("dist"))).isDir()
+        || !QFileInfo::exists(path)) {
         *error = tr("%1 is not the chinese-poetry package (no package.json and dist/)").arg(folder);
         return std::nullopt;
     }
-    const std::optional<QJsonObject> package = jsonObject(path, QStringLiteral("package.json"), error);
+    const std::optional<QJsonObject> package =
+        jsonObject(path, QStringLiteral("package.json"), error);
     if (!package)
         return std::nullopt;
     PackageManifest m;
@@ -61,7 +63,8 @@ std::optional<PackageManifest> PackageManifest::forPackage(const QString &folder
     const bool carried = QFileInfo::exists(own);
     QFile file(carried ? own : compiledIn);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("%1: cannot read: %2").arg(carried ? ownFileName() : compiledIn, file.errorString());
+        *error =
+            tr("%1: cannot read: %2").arg(carried ? ownFileName() : compiledIn, file.errorString());
         return std::nullopt;
     }
     std::optional<PackageManifest> m = fromJson(file.readAll(), error);
@@ -87,8 +90,8 @@ std::optional<PackageManifest> PackageManifest::fromJson(const QByteArray &json,
     m.version = o.value(QLatin1String("version")).toString();
     for (const QJsonValue &f : files)
         m.files << f.toString();
-    if (parse.error != QJsonParseError::NoError || m.name.isEmpty() || m.version.isEmpty() || m.files.isEmpty()
-        || m.files.contains(QString())) {
+    if (parse.error != QJsonParseError::NoError || m.name.isEmpty() || m.version.isEmpty()
+        || m.files.isEmpty() || m.files.contains(QString())) {
         *error = tr("not a list of the package's files (name, version, files)");
         return std::nullopt;
     }

@@ -29,8 +29,8 @@ struct CorpusSpec
     const char *dynasty;
     const char *group;
     const char *folder;
-    const char *pattern;       // file name pattern, numbered files sorted by number
-    const char *fixedAuthor;   // for the corpora whose records name no author
+    const char *pattern; // file name pattern, numbered files sorted by number
+    const char *fixedAuthor; // for the corpora whose records name no author
     QList<const char *> biographyFiles;
 };
 
@@ -41,16 +41,41 @@ const QList<CorpusSpec> &corpora()
         {"诗经", "A", "先秦", "A", "shijing", "shijing.json", "诗经", {}},
         {"楚辞", "A", "先秦", "A", "chuci", "chuci.json", nullptr, {}},
         {"曹操诗集", "B", "汉魏", "B", "caocaoshiji", "caocao.json", "曹操", {}},
-        {"全唐诗", "C", "唐", "C", "quantangshi", "poet.tang.*.json", nullptr,
+        {"全唐诗",
+         "C",
+         "唐",
+         "C",
+         "quantangshi",
+         "poet.tang.*.json",
+         nullptr,
          {"quantangshi/authors.tang.json"}},
         {"唐诗补录", "C", "唐", "C", "quantangshi", "唐诗补录.json", nullptr, {}},
         {"花间集", "D", "五代", "D", "wudaishici/huajianji", "huajianji-*-juan.json", nullptr, {}},
-        {"南唐二主词", "D", "五代", "D", "wudaishici/nantang", "poetrys.json", nullptr,
+        {"南唐二主词",
+         "D",
+         "五代",
+         "D",
+         "wudaishici/nantang",
+         "poetrys.json",
+         nullptr,
          {"wudaishici/nantang/authors.json"}},
         // 诗 and 词 are separate corpora: the same person is spelt in two scripts.
-        {"全宋诗", "E", "宋", "E诗", "quantangshi", "poet.song.*.json", nullptr,
+        {"全宋诗",
+         "E",
+         "宋",
+         "E诗",
+         "quantangshi",
+         "poet.song.*.json",
+         nullptr,
          {"quantangshi/authors.song.json"}},
-        {"宋词", "E", "宋", "E词", "songci", "ci.song.*.json", nullptr, {"songci/author.song.json"}},
+        {"宋词",
+         "E",
+         "宋",
+         "E词",
+         "songci",
+         "ci.song.*.json",
+         nullptr,
+         {"songci/author.song.json"}},
         {"元曲", "F", "元", "F", "yuanqu", "yuanqu.json", nullptr, {}},
         {"纳兰性德词", "G", "清", "G", "nalanxingde", "纳兰性德诗集.json", nullptr, {}},
     };
@@ -70,12 +95,16 @@ struct AnthologySpec
 const QList<AnthologySpec> &anthologySpecs()
 {
     static const QList<AnthologySpec> list{
-        {"唐诗三百首", {QStringLiteral("C")},
+        {"唐诗三百首",
+         {QStringLiteral("C")},
          {{"quantangshi/唐诗三百首.json", Kind::FlatAnthology},
           {"mengxue/tangshisanbaishou.json", Kind::NestedAnthology}}},
         {"宋词三百首", {QStringLiteral("E词")}, {{"songci/宋词三百首.json", Kind::FlatAnthology}}},
-        {"水墨唐诗", {QStringLiteral("C")}, {{"shuimotangshi/shuimotangshi.json", Kind::FlatAnthology}}},
-        {"千家诗", {QStringLiteral("C"), QStringLiteral("E诗")},
+        {"水墨唐诗",
+         {QStringLiteral("C")},
+         {{"shuimotangshi/shuimotangshi.json", Kind::FlatAnthology}}},
+        {"千家诗",
+         {QStringLiteral("C"), QStringLiteral("E诗")},
          {{"mengxue/qianjiashi.json", Kind::NestedAnthology}}},
     };
     return list;
@@ -123,7 +152,8 @@ void readPoems(const QJsonArray &records, const CorpusSpec &spec, JobResult &r)
         }
         const QJsonObject o = value.toObject();
         SourcePoem p;
-        p.author = spec.fixedAuthor ? QString::fromUtf8(spec.fixedAuthor) : text(o, "author").trimmed();
+        p.author =
+            spec.fixedAuthor ? QString::fromUtf8(spec.fixedAuthor) : text(o, "author").trimmed();
         if (p.author.isEmpty()) {
             ++r.skipped[PackageReader::tr("no author")];
             continue;
@@ -136,12 +166,13 @@ void readPoems(const QJsonArray &records, const CorpusSpec &spec, JobResult &r)
         }
         p.firstLine = paragraphs.first();
         p.rhythmic = text(o, "rhythmic").trimmed();
-        p.title = TextCleaner::title(o.contains(QLatin1String("title")) ? text(o, "title") : p.rhythmic);
+        p.title =
+            TextCleaner::title(o.contains(QLatin1String("title")) ? text(o, "title") : p.rhythmic);
         const QString chapter = text(o, "chapter").trimmed();
         const QString section = text(o, "section").trimmed();
         p.chapter = chapter.isEmpty() ? section
-                    : section.isEmpty() ? chapter
-                                        : chapter + QStringLiteral("·") + section;
+            : section.isEmpty()       ? chapter
+                                      : chapter + QStringLiteral("·") + section;
         p.notes = TextCleaner::strings(o.value(QLatin1String("notes")));
         p.tags = TextCleaner::strings(o.value(QLatin1String("tags")));
         p.sourceId = text(o, "id");
@@ -217,7 +248,9 @@ JobResult runJob(const Job &job)
     }
     // A file of the wrong shape, or one that holds nothing, would drop a corpus or its
     // biographies without a word, and shift the codes after it.
-    const auto fail = [&](const QString &what) { r.error = job.shown + QStringLiteral(": ") + what; };
+    const auto fail = [&](const QString &what) {
+        r.error = job.shown + QStringLiteral(": ") + what;
+    };
     switch (job.kind) {
     case Kind::Poems:
         if (!doc.isArray()) {
@@ -342,7 +375,8 @@ QString corpusWithoutFiles(const QList<Job> &jobs)
             found.insert(j.target);
     for (int i = 0; i < corpora().size(); ++i)
         if (!found.contains(i))
-            return QString::fromUtf8(corpora().at(i).folder) + QLatin1Char('/') + QString::fromUtf8(corpora().at(i).pattern);
+            return QString::fromUtf8(corpora().at(i).folder) + QLatin1Char('/')
+                + QString::fromUtf8(corpora().at(i).pattern);
     return QString();
 }
 
@@ -398,7 +432,8 @@ bool PackageReader::read(const QString &folder)
     QList<Job> jobs = jobsFor(manifest->files);
     const QString without = corpusWithoutFiles(jobs);
     if (!without.isEmpty()) {
-        message = tr("the list of files of %1 %2 names no %3").arg(manifest->name, manifest->version, without);
+        message = tr("the list of files of %1 %2 names no %3")
+                      .arg(manifest->name, manifest->version, without);
         return false;
     }
     QSet<QString> listed(manifest->files.cbegin(), manifest->files.cend());

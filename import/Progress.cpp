@@ -12,15 +12,9 @@ QString clockText(double seconds)
 
 } // namespace
 
-Progress::Progress(FILE *out)
-    : Progress(out, isatty(fileno(out)) != 0)
-{
-}
+Progress::Progress(FILE *out) : Progress(out, isatty(fileno(out)) != 0) { }
 
-Progress::Progress(FILE *out, bool terminal)
-    : out(out), terminal(terminal)
-{
-}
+Progress::Progress(FILE *out, bool terminal) : out(out), terminal(terminal) { }
 
 Progress Progress::forProgram(FILE *out)
 {
@@ -54,19 +48,23 @@ void Progress::update(qint64 done, qint64 total, const QString &extra)
     }
     const double seconds = now / 1000.0;
     const double rate = seconds > 0 ? done / seconds : 0;
-    const QString left = rate > 0 && total > done ? clockText((total - done) / rate) : QStringLiteral("0:00");
+    const QString left =
+        rate > 0 && total > done ? clockText((total - done) / rate) : QStringLiteral("0:00");
     QString counts = QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(unit);
     if (!extra.isEmpty())
         counts += QStringLiteral(", ") + extra;
-    const QString tail = QStringLiteral("%1  %2/s  %3 left").arg(counts).arg(qint64(rate)).arg(left);
+    const QString tail =
+        QStringLiteral("%1  %2/s  %3 left").arg(counts).arg(qint64(rate)).arg(left);
     if (terminal) {
         if (lastDraw >= 0 && now - lastDraw < 100 && done < total)
             return;
         lastDraw = now;
         constexpr int width = 30;
         const int filled = total > 0 ? int(width * done / total) : width;
-        const QString bar = QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('-'));
-        std::fprintf(out, "\r%s [%s] %s\033[K", qPrintable(stage), qPrintable(bar), qPrintable(tail));
+        const QString bar =
+            QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('-'));
+        std::fprintf(out, "\r%s [%s] %s\033[K", qPrintable(stage), qPrintable(bar),
+                     qPrintable(tail));
         std::fflush(out);
         drawn = true;
         return;

@@ -33,10 +33,7 @@ QString failure(const QSqlQuery &q, const QString &statement)
 
 } // namespace
 
-SearchIndexBuilder::SearchIndexBuilder(const QString &connection)
-    : connection(connection)
-{
-}
+SearchIndexBuilder::SearchIndexBuilder(const QString &connection) : connection(connection) { }
 
 bool SearchIndexBuilder::run(const QString &statement)
 {
@@ -71,14 +68,16 @@ bool SearchIndexBuilder::listTables(QStringList &names)
     return false;
 }
 
-bool SearchIndexBuilder::parallel(int count, const std::function<QString(int, const QString &)> &job)
+bool SearchIndexBuilder::parallel(int count,
+                                  const std::function<QString(int, const QString &)> &job)
 {
     QStringList errors(count);
     std::vector<std::thread> threads;
     for (int i = 0; i < count; ++i) {
         threads.emplace_back([&, i] {
-            errors[i] = WorkerConnection::run(connection, connection + QStringLiteral("_search_%1").arg(i),
-                                              [&](const QString &on) { return job(i, on); });
+            errors[i] =
+                WorkerConnection::run(connection, connection + QStringLiteral("_search_%1").arg(i),
+                                      [&](const QString &on) { return job(i, on); });
         });
     }
     for (std::thread &t : threads)
@@ -101,10 +100,12 @@ QString SearchIndexBuilder::settle(const QString &table, const QString &connecti
             return failure(q, statement);
         bool broken = false;
         while (q.next())
-            broken = broken || q.value(2).toString().compare(QLatin1String("error"), Qt::CaseInsensitive) == 0;
+            broken = broken
+                || q.value(2).toString().compare(QLatin1String("error"), Qt::CaseInsensitive) == 0;
         if (broken) {
             // Not safe to drop, and in the way of the next build: moved aside for good.
-            const QString aside = QStringLiteral("search_lost_%1").arg(QDateTime::currentMSecsSinceEpoch());
+            const QString aside =
+                QStringLiteral("search_lost_%1").arg(QDateTime::currentMSecsSinceEpoch());
             const QString rename = QStringLiteral("RENAME TABLE %1 TO %2_%1").arg(table, aside);
             QSqlQuery r = Sql::run(rename, {}, connection);
             return r.lastError().isValid() ? failure(r, rename) : QString();
@@ -117,13 +118,15 @@ QString SearchIndexBuilder::settle(const QString &table, const QString &connecti
 
 bool SearchIndexBuilder::prepare()
 {
-    QSqlQuery engine = Sql::run(QStringLiteral("SELECT COUNT(*) FROM information_schema.engines "
-                                               "WHERE engine = 'Mroonga' AND support IN ('YES', 'DEFAULT')"),
-                                {}, connection);
+    QSqlQuery engine =
+        Sql::run(QStringLiteral("SELECT COUNT(*) FROM information_schema.engines "
+                                "WHERE engine = 'Mroonga' AND support IN ('YES', 'DEFAULT')"),
+                 {}, connection);
     if (!engine.next() || engine.value(0).toInt() == 0) {
-        message = tr("the database server has no Mroonga engine, which the search index needs: install "
-                     "mariadb-plugin-mroonga (scripts/setup-deps) and start the server with it (scripts/lumo-db "
-                     "start does)");
+        message = tr(
+            "the database server has no Mroonga engine, which the search index needs: install "
+            "mariadb-plugin-mroonga (scripts/setup-deps) and start the server with it (scripts/lumo-db "
+            "start does)");
         return false;
     }
     QStringList existing;
@@ -136,13 +139,14 @@ bool SearchIndexBuilder::prepare()
             && (t.endsWith(newSuffix) || t.endsWith(oldSuffix)))
             leftovers << t;
     }
-    if (!leftovers.isEmpty()
-        && !parallel(int(leftovers.size()), [&](int i, const QString &on) {
-               return settle(leftovers.at(i), on, leftovers.at(i) != SearchIndex::infoTable(newSuffix)
-                                                      && leftovers.at(i) != SearchIndex::infoTable(oldSuffix));
-           }))
+    if (!leftovers.isEmpty() && !parallel(int(leftovers.size()), [&](int i, const QString &on) {
+            return settle(leftovers.at(i), on,
+                          leftovers.at(i) != SearchIndex::infoTable(newSuffix)
+                              && leftovers.at(i) != SearchIndex::infoTable(oldSuffix));
+        }))
         return false;
-    for (const QString &statement : SearchIndex::createStatements(SearchIndex::partCount, newSuffix))
+    for (const QString &statement :
+         SearchIndex::createStatements(SearchIndex::partCount, newSuffix))
         if (!run(statement))
             return false;
     states.assign(size_t(SearchIndex::indexTables().size()), State::None);
@@ -166,7 +170,8 @@ void SearchIndexBuilder::advance(qint64 steps)
 QString SearchIndexBuilder::insertRows(const QString &table, const QVariantList &values, int rows,
                                        const QString &on, std::unique_ptr<QSqlQuery> &full)
 {
-    const QString head = QStringLiteral("INSERT INTO %1 (id, title, poet, body) VALUES ").arg(table);
+    const QString head =
+        QStringLiteral("INSERT INTO %1 (id, title, poet, body) VALUES ").arg(table);
     const QString tuples = QStringList(rows, QStringLiteral("(?,?,?,?)")).join(QLatin1Char(','));
     QSqlDatabase db = QSqlDatabase::database(on, false);
     // One prepared statement for the full batches, which nearly all are.
@@ -209,8 +214,8 @@ QString SearchIndexBuilder::buildIndexes(int table, const QString &on)
     return QString();
 }
 
-QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizetype begin, qsizetype end,
-                                     const QString &on)
+QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizetype begin,
+                                     qsizetype end, const QString &on)
 {
     const QString table = SearchIndex::partTable(part, newSuffix);
     const QString head = SearchIndex::headTable(newSuffix);
@@ -286,8 +291,9 @@ bool SearchIndexBuilder::load(const QList<Poem> &poems, const QString &version)
         if (!error.isEmpty())
             return error;
         advance(poems.size());
-        const QString statement = QStringLiteral("INSERT INTO %1 (version, parts, poems) VALUES (?, ?, ?)")
-                                      .arg(SearchIndex::infoTable(newSuffix));
+        const QString statement =
+            QStringLiteral("INSERT INTO %1 (version, parts, poems) VALUES (?, ?, ?)")
+                .arg(SearchIndex::infoTable(newSuffix));
         QSqlQuery q = Sql::run(statement, {version, parts, int(poems.size())}, on);
         return q.lastError().isValid() ? failure(q, statement) : QString();
     });
@@ -306,10 +312,11 @@ bool SearchIndexBuilder::check()
     }
     for (int i = 0; i < expected.size(); ++i) {
         if (q.value(i + 1).toLongLong() != expected.at(i)) {
-            message = tr("the new table %1 holds %2 rows instead of %3: it was changed during the import")
-                          .arg(tables.at(i) + newSuffix)
-                          .arg(q.value(i + 1).toLongLong())
-                          .arg(expected.at(i));
+            message =
+                tr("the new table %1 holds %2 rows instead of %3: it was changed during the import")
+                    .arg(tables.at(i) + newSuffix)
+                    .arg(q.value(i + 1).toLongLong())
+                    .arg(expected.at(i));
             return false;
         }
     }
@@ -352,7 +359,8 @@ bool SearchIndexBuilder::dropOld(bool repair)
         if (existing.contains(t + oldSuffix))
             old << t;
     return parallel(int(old.size()), [&](int i, const QString &on) {
-        return settle(old.at(i) + oldSuffix, on, (repair || !replacedWhole) && old.at(i) != SearchIndex::infoTable());
+        return settle(old.at(i) + oldSuffix, on,
+                      (repair || !replacedWhole) && old.at(i) != SearchIndex::infoTable());
     });
 }
 
@@ -370,7 +378,8 @@ void SearchIndexBuilder::discard()
     parallel(int(present.size()), [&](int job, const QString &on) {
         // A part whose index build failed half-way is repaired before it goes.
         const size_t i = size_t(present.at(job));
-        const bool cut = i < states.size() && (states[i] == State::Building || states[i] == State::Unknown);
+        const bool cut =
+            i < states.size() && (states[i] == State::Building || states[i] == State::Unknown);
         return settle(all.at(int(i)) + newSuffix, on, cut);
     });
     message = reason;

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QList>
-#include <QString>
 #include <QSqlQuery>
+#include <QString>
 #include <QStringList>
 
 #include <atomic>
@@ -80,8 +80,8 @@ private:
     // Writes poems begin to end into a part (from 1) and the head, then builds the part's index.
     QString fillPart(int part, const QList<Poem> &poems, qsizetype begin, qsizetype end,
                      const QString &connection);
-    QString insertRows(const QString &table, const QVariantList &values, int rows, const QString &connection,
-                       std::unique_ptr<QSqlQuery> &full);
+    QString insertRows(const QString &table, const QVariantList &values, int rows,
+                       const QString &connection, std::unique_ptr<QSqlQuery> &full);
     // ENABLE KEYS of one of SearchIndex::indexTables().
     QString buildIndexes(int table, const QString &connection);
     void advance(qint64 steps);

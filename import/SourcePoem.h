@@ -7,12 +7,12 @@
 struct SourcePoem
 {
     QString author;
-    QString title;        // cleaned already
-    QString content;      // paragraphs joined and cleaned already
-    QString firstLine;    // first paragraph as found, for matching anthologies
-    QString sourceId;     // the package's id, joins strains
-    QString rhythmic;     // 词牌
-    QString chapter;      // 诗经's chapter·section, 楚辞's section
+    QString title; // cleaned already
+    QString content; // paragraphs joined and cleaned already
+    QString firstLine; // first paragraph as found, for matching anthologies
+    QString sourceId; // the package's id, joins strains
+    QString rhythmic; // 词牌
+    QString chapter; // 诗经's chapter·section, 楚辞's section
     QStringList notes;
     QStringList tags;
     // Filled by the anthology matching.

@@ -34,10 +34,7 @@ QVariant text(const QString &s)
 
 const QString TableLoader::connectionName = QStringLiteral("lumo_import");
 
-TableLoader::TableLoader(const QString &connection)
-    : connection(connection)
-{
-}
+TableLoader::TableLoader(const QString &connection) : connection(connection) { }
 
 TableLoader::~TableLoader()
 {
@@ -79,9 +76,11 @@ bool TableLoader::lock(const QString &database)
     // half-filled ones. The server keeps the lock for this connection and frees it when
     // the connection ends, however the import ends.
     const QString key = lockName(database);
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT GET_LOCK(?, 0), IS_USED_LOCK(?)"), {key, key}, connection);
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT GET_LOCK(?, 0), IS_USED_LOCK(?)"), {key, key}, connection);
     if (q.lastError().isValid() || !q.next() || q.value(0).isNull()) {
-        message = tr("cannot take the import lock of the database %1: %2").arg(database, q.lastError().text());
+        message = tr("cannot take the import lock of the database %1: %2")
+                      .arg(database, q.lastError().text());
         return false;
     }
     if (q.value(0).toInt() != 1) {
@@ -98,7 +97,8 @@ bool TableLoader::run(const QString &statement, const QVariantList &values)
 {
     QSqlQuery q = Sql::run(statement, values, connection);
     if (q.lastError().isValid()) {
-        message = tr("database statement failed: %1\n  %2").arg(q.lastError().text(), statement.simplified());
+        message = tr("database statement failed: %1\n  %2")
+                      .arg(q.lastError().text(), statement.simplified());
         return false;
     }
     return true;
@@ -139,8 +139,8 @@ QString TableLoader::fitted(const QString &text, qint64 characters, qint64 bytes
     qint64 count = 0, size = 0;
     while (end < text.size()) {
         const char16_t u = text.at(end).unicode();
-        const bool pair = QChar::isHighSurrogate(u) && end + 1 < text.size()
-                          && text.at(end + 1).isLowSurrogate();
+        const bool pair =
+            QChar::isHighSurrogate(u) && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
         const int width = pair ? 4 : u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
         if (count + 1 > characters || size + width > bytes)
             break;
@@ -155,12 +155,13 @@ bool TableLoader::fit(ImportData &data)
 {
     cutFields.clear();
     // VARCHAR(n) holds n characters (n * 4 bytes); a TEXT column holds its octet length.
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT table_name, column_name, character_maximum_length, "
-                                          "character_octet_length FROM information_schema.columns "
-                                          "WHERE table_schema = DATABASE() AND table_name IN (?, ?, ?) "
-                                          "AND character_maximum_length IS NOT NULL"),
-                           {QStringLiteral("tsc_new"), QStringLiteral("poem_new"), QStringLiteral("poet_new")},
-                           connection);
+    QSqlQuery q = Sql::run(
+        QStringLiteral("SELECT table_name, column_name, character_maximum_length, "
+                       "character_octet_length FROM information_schema.columns "
+                       "WHERE table_schema = DATABASE() AND table_name IN (?, ?, ?) "
+                       "AND character_maximum_length IS NOT NULL"),
+        {QStringLiteral("tsc_new"), QStringLiteral("poem_new"), QStringLiteral("poet_new")},
+        connection);
     if (q.lastError().isValid()) {
         message = tr("cannot read the column lengths: %1").arg(q.lastError().text());
         return false;
@@ -172,7 +173,7 @@ bool TableLoader::fit(ImportData &data)
     // The codes are the importer's own and short; the texts come from the package.
     const QStringList columns{QStringLiteral("tsc.dynasty"), QStringLiteral("tsc.poet"),
                               QStringLiteral("tsc.caption"), QStringLiteral("poem.content"),
-                              QStringLiteral("poem.memo"), QStringLiteral("poet.content")};
+                              QStringLiteral("poem.memo"),   QStringLiteral("poet.content")};
     for (const QString &c : columns) {
         if (!limits.contains(c)) {
             message = tr("the new tables have no column %1").arg(c);
@@ -207,17 +208,17 @@ void TableLoader::advance(qint64 rows)
         progress(written, total);
 }
 
-bool TableLoader::insert(const QString &on, const QString &table, const QStringList &columns, qint64 rows,
-                         const std::function<void(qint64, QVariantList &)> &values,
-                         const std::function<qint64(qint64)> &size,
-                         QString &error)
+bool TableLoader::insert(const QString &on, const QString &table, const QStringList &columns,
+                         qint64 rows, const std::function<void(qint64, QVariantList &)> &values,
+                         const std::function<qint64(qint64)> &size, QString &error)
 {
     QSqlDatabase db = QSqlDatabase::database(on, false);
     const int perRow = int(columns.size());
     const int fullBatch = maxParameters / perRow;
-    const QString tuple = QLatin1Char('(') + QStringList(perRow, QStringLiteral("?")).join(QLatin1Char(','))
-                          + QLatin1Char(')');
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
+    const QString tuple = QLatin1Char('(')
+        + QStringList(perRow, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString head =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
     // One prepared statement per batch size: nearly all batches are full ones.
     QHash<int, std::shared_ptr<QSqlQuery>> statements;
 
@@ -231,7 +232,8 @@ bool TableLoader::insert(const QString &on, const QString &table, const QStringL
         qint64 bytes = 0;
         int count = 0;
         batch.clear();
-        while (row < rows && count < fullBatch && (count == 0 || bytes + size(row) < maxBatchBytes)) {
+        while (row < rows && count < fullBatch
+               && (count == 0 || bytes + size(row) < maxBatchBytes)) {
             bytes += size(row);
             values(row, batch);
             ++row;
@@ -242,7 +244,8 @@ bool TableLoader::insert(const QString &on, const QString &table, const QStringL
             q = std::make_shared<QSqlQuery>(db);
             QStringList tuples(count, tuple);
             if (!q->prepare(head + tuples.join(QLatin1Char(',')))) {
-                error = tr("cannot prepare the insert into %1: %2").arg(table, q->lastError().text());
+                error =
+                    tr("cannot prepare the insert into %1: %2").arg(table, q->lastError().text());
                 db.rollback();
                 return false;
             }
@@ -280,14 +283,17 @@ bool TableLoader::load(const ImportData &data)
         std::function<void(qint64, QVariantList &)> values;
         std::function<qint64(qint64)> size;
     };
-    const QStringList tscColumns{QStringLiteral("id"), QStringLiteral("dynastyno"), QStringLiteral("dynasty"),
-                                 QStringLiteral("poetno"), QStringLiteral("poet"), QStringLiteral("poemno"),
+    const QStringList tscColumns{QStringLiteral("id"),      QStringLiteral("dynastyno"),
+                                 QStringLiteral("dynasty"), QStringLiteral("poetno"),
+                                 QStringLiteral("poet"),    QStringLiteral("poemno"),
                                  QStringLiteral("caption")};
-    const QStringList poemColumns{QStringLiteral("id"), QStringLiteral("dynastyno"), QStringLiteral("poetno"),
-                                  QStringLiteral("poemno"), QStringLiteral("content"), QStringLiteral("memo")};
+    const QStringList poemColumns{QStringLiteral("id"),      QStringLiteral("dynastyno"),
+                                  QStringLiteral("poetno"),  QStringLiteral("poemno"),
+                                  QStringLiteral("content"), QStringLiteral("memo")};
     const auto tscRow = [&](qint64 i, QVariantList &out) {
         const ImportData::Poem &p = poems.at(i);
-        out << p.id << p.dynastyno << p.dynasty << p.poetno << p.poet << p.poemno << text(p.caption);
+        out << p.id << p.dynastyno << p.dynasty << p.poetno << p.poet << p.poemno
+            << text(p.caption);
     };
     const auto tscSize = [&](qint64 i) { return qint64(64 + 3 * poems.at(i).caption.size()); };
     const auto poemRow = [&](qint64 i, QVariantList &out) {
@@ -301,7 +307,9 @@ bool TableLoader::load(const ImportData &data)
         const ImportData::Poet &p = data.poets.at(i);
         out << p.dynastyno << p.poetno << text(p.content);
     };
-    const auto poetSize = [&](qint64 i) { return qint64(16 + 3 * data.poets.at(i).content.size()); };
+    const auto poetSize = [&](qint64 i) {
+        return qint64(16 + 3 * data.poets.at(i).content.size());
+    };
     // The server does the work of a few connections at once: poem, the widest table,
     // goes in as two key ranges, so the wall time is about that of the largest part.
     const qint64 half = poems.size() / 2;
@@ -309,16 +317,23 @@ bool TableLoader::load(const ImportData &data)
         {{QStringLiteral("poem_new"), poemColumns, 0, half, poemRow, poemSize}},
         {{QStringLiteral("poem_new"), poemColumns, half, poems.size(), poemRow, poemSize}},
         {{QStringLiteral("tsc_new"), tscColumns, 0, poems.size(), tscRow, tscSize},
-         {QStringLiteral("poet_new"), {QStringLiteral("dynastyno"), QStringLiteral("poetno"), QStringLiteral("content")},
-          0, data.poets.size(), poetRow, poetSize}},
+         {QStringLiteral("poet_new"),
+          {QStringLiteral("dynastyno"), QStringLiteral("poetno"), QStringLiteral("content")},
+          0,
+          data.poets.size(),
+          poetRow,
+          poetSize}},
     };
     const int catalogueLane = 2;
     QStringList errors(lanes.size());
     const auto runLane = [&](int lane, const QString &on) {
         for (const Job &job : lanes.at(lane)) {
-            const auto values = [&](qint64 i, QVariantList &out) { job.values(job.begin + i, out); };
+            const auto values = [&](qint64 i, QVariantList &out) {
+                job.values(job.begin + i, out);
+            };
             const auto size = [&](qint64 i) { return job.size(job.begin + i); };
-            if (!insert(on, job.table, job.columns, job.end - job.begin, values, size, errors[lane]))
+            if (!insert(on, job.table, job.columns, job.end - job.begin, values, size,
+                        errors[lane]))
                 return;
         }
         // The catalogue's own summaries while poem is still going in.
@@ -400,10 +415,11 @@ bool TableLoader::check()
     for (int i = 0; i < expected.size(); ++i) {
         const qint64 rows = q.value(i + 1).toLongLong();
         if (rows != expected.at(i).second) {
-            message = tr("the new table %1 holds %2 rows instead of %3: it was changed during the import")
-                          .arg(expected.at(i).first)
-                          .arg(rows)
-                          .arg(expected.at(i).second);
+            message =
+                tr("the new table %1 holds %2 rows instead of %3: it was changed during the import")
+                    .arg(expected.at(i).first)
+                    .arg(rows)
+                    .arg(expected.at(i).second);
             return false;
         }
     }

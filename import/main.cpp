@@ -15,7 +15,8 @@ int main(int argc, char **argv)
     // holds it: made once from the package that npm delivers.
     if (args.size() == 2 && args.first() == QLatin1String("--manifest")) {
         QString error;
-        const std::optional<PackageManifest> manifest = PackageReader::manifestOf(args.at(1), &error);
+        const std::optional<PackageManifest> manifest =
+            PackageReader::manifestOf(args.at(1), &error);
         if (!manifest) {
             std::fprintf(stderr, "lumo-import: %s\n", qPrintable(error));
             return 1;
@@ -35,22 +36,29 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "lumo-import: %s\n", qPrintable(importer.error()));
             return 1;
         }
-        std::fprintf(stdout, "%s", qPrintable(QCoreApplication::translate("main", "Search index of %1 poems built in %2 s.\n")
-                                                  .arg(importer.summary().poems)
-                                                  .arg((importer.summary().readMs + importer.summary().loadMs) / 1000.0, 0, 'f', 1)));
+        std::fprintf(
+            stdout, "%s",
+            qPrintable(
+                QCoreApplication::translate("main", "Search index of %1 poems built in %2 s.\n")
+                    .arg(importer.summary().poems)
+                    .arg((importer.summary().readMs + importer.summary().loadMs) / 1000.0, 0, 'f',
+                         1)));
         return 0;
     }
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QCoreApplication::translate(
-                         "main", "usage: lumo-import [--progress-lines] PACKAGE_FOLDER\n"
-                                 "       lumo-import [--progress-lines] --rebuild-search\n"
-                                 "       lumo-import --manifest PACKAGE_FOLDER\n"
-                                 "  PACKAGE_FOLDER: the chinese-poetry package, the folder that holds dist/\n"
-                                 "  --progress-lines: progress as \"progress STAGE DONE TOTAL NAME\" lines\n"
-                                 "  --rebuild-search: build the search index anew from the poems in the database\n"
-                                 "  --manifest: write the list of the package's files that the import reads")));
-        const bool help = args.size() == 1 && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"));
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QCoreApplication::translate(
+                "main",
+                "usage: lumo-import [--progress-lines] PACKAGE_FOLDER\n"
+                "       lumo-import [--progress-lines] --rebuild-search\n"
+                "       lumo-import --manifest PACKAGE_FOLDER\n"
+                "  PACKAGE_FOLDER: the chinese-poetry package, the folder that holds dist/\n"
+                "  --progress-lines: progress as \"progress STAGE DONE TOTAL NAME\" lines\n"
+                "  --rebuild-search: build the search index anew from the poems in the database\n"
+                "  --manifest: write the list of the package's files that the import reads")));
+        const bool help = args.size() == 1
+            && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"));
         return help ? 0 : 1;
     }
     Progress progress = forProgram ? Progress::forProgram(stdout) : Progress(stdout);

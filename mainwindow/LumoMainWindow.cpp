@@ -1,11 +1,11 @@
 #include "mainwindow/LumoMainWindow.h"
 
 #include "browser/LumoWidget.h"
-#include "dialogs/PoetryImport.h"
-#include "mainwindow/EmptyNotice.h"
 #include "browser/PaneZoom.h"
 #include "browser/SearchResultModel.h"
 #include "db/SearchIndex.h"
+#include "dialogs/PoetryImport.h"
+#include "mainwindow/EmptyNotice.h"
 #include "mainwindow/SearchDock.h"
 #include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
@@ -27,8 +27,7 @@
 #include <QStringList>
 #include <QToolBar>
 
-LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name)
-    : QMainWindow(parent, Qt::Window)
+LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name) : QMainWindow(parent, Qt::Window)
 {
     setObjectName(QLatin1String(name));
     bookmarkMenu = nullptr;
@@ -146,10 +145,12 @@ void LumoMainWindow::createActions()
                                   &LumoWidget::historyPrevEnabled, QStringLiteral("hprev"));
     historyNextAction = newAction(tr("下一首历史记录"), tr("下一首(&N)"), &LumoWidget::historyNext,
                                   &LumoWidget::historyNextEnabled, QStringLiteral("hnext"));
-    clearHistoryAction = newAction(tr("清空历史记录"), tr("清空历史记录(&C)"), &LumoWidget::clearHistory);
+    clearHistoryAction =
+        newAction(tr("清空历史记录"), tr("清空历史记录(&C)"), &LumoWidget::clearHistory);
 
     addBookmarkAction = newAction(tr("添加书签"), tr("添加书签(&A)"), &LumoWidget::addBookmark);
-    modifyBookmarkAction = newAction(tr("修改书签"), tr("修改书签(&M)"), &LumoWidget::modifyBookmark);
+    modifyBookmarkAction =
+        newAction(tr("修改书签"), tr("修改书签(&M)"), &LumoWidget::modifyBookmark);
     clearBookmarkAction = newAction(tr("清空书签"), tr("清空书签(&C)"), &LumoWidget::clearBookmark);
 
     scriptGroup = new QActionGroup(this);
@@ -191,7 +192,8 @@ void LumoMainWindow::createMenus()
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
 
     QMenu *recordMenu = menuBar()->addMenu(tr("记录(&R)"));
-    recordMenu->addActions({recordFirstAction, recordPrevAction, recordNextAction, recordLastAction});
+    recordMenu->addActions(
+        {recordFirstAction, recordPrevAction, recordNextAction, recordLastAction});
     recordMenu->addSeparator();
     recordMenu->addActions({recordRandomAction, recordNumberAction});
 
@@ -279,18 +281,19 @@ void LumoMainWindow::checkSearch()
         searchField->setAvailable(true);
         return;
     }
-    searchField->setAvailable(false, tr("搜索不可用：没有搜索索引"),
-                              tr("数据库中没有搜索索引。运行 lumo-import --rebuild-search 建立索引，"
-                                 "或重新导入诗库。"));
+    searchField->setAvailable(
+        false, tr("搜索不可用：没有搜索索引"),
+        tr("数据库中没有搜索索引。运行 lumo-import --rebuild-search 建立索引，"
+           "或重新导入诗库。"));
 }
 
 void LumoMainWindow::searchFailed(const QString &reason, bool indexUnusable)
 {
     if (!indexUnusable)
         return;
-    searchField->setAvailable(false, tr("搜索不可用：搜索索引无法读取"),
-                              tr("搜索索引无法读取（%1）。运行 lumo-import --rebuild-search 重建索引。")
-                                  .arg(reason));
+    searchField->setAvailable(
+        false, tr("搜索不可用：搜索索引无法读取"),
+        tr("搜索索引无法读取（%1）。运行 lumo-import --rebuild-search 重建索引。").arg(reason));
 }
 
 void LumoMainWindow::changeEvent(QEvent *event)
@@ -320,8 +323,8 @@ QString LumoMainWindow::iconPath(const QString &name)
 }
 
 QAction *LumoMainWindow::newAction(const QString &description, const QString &menuText,
-                                   void (LumoWidget::*command)(),
-                                   void (LumoWidget::*enabled)(bool), const QString &icon)
+                                   void (LumoWidget::*command)(), void (LumoWidget::*enabled)(bool),
+                                   const QString &icon)
 {
     auto *action = new QAction(menuText, this);
     // The descriptive text: the tool button's tip and the status bar's while highlighted.
@@ -358,17 +361,18 @@ void LumoMainWindow::checkScripts()
                                                              : DisplayScript::Traditional;
         const bool available = display->isAvailable(script);
         action->setEnabled(available);
-        action->setToolTip(available ? QString()
-                                     : tr("OpenCC 的转换数据无法载入：%1")
-                                           .arg(display->unavailableReason(script)));
+        action->setToolTip(
+            available
+                ? QString()
+                : tr("OpenCC 的转换数据无法载入：%1").arg(display->unavailableReason(script)));
     }
 }
 
 void LumoMainWindow::showScript(DisplayScript::Script script)
 {
-    QAction *chosen = script == DisplayScript::Simplified    ? simplifiedScriptAction
-                      : script == DisplayScript::Traditional ? traditionalScriptAction
-                                                             : storedScriptAction;
+    QAction *chosen = script == DisplayScript::Simplified ? simplifiedScriptAction
+        : script == DisplayScript::Traditional            ? traditionalScriptAction
+                                                          : storedScriptAction;
     if (chosen)
         chosen->setChecked(true);
     showBookmarks();
@@ -453,9 +457,9 @@ void LumoMainWindow::showPoetCount()
 {
     // One pass, so a "%2" inside the name stays as it is.
     if (poetCountLabel && poetReported)
-        poetCountLabel->setText(tr("%1的作品共%2首")
-                                    .arg(browser->displayScript()->show(poetName),
-                                         QString::number(poetTotal)));
+        poetCountLabel->setText(
+            tr("%1的作品共%2首")
+                .arg(browser->displayScript()->show(poetName), QString::number(poetTotal)));
 }
 
 void LumoMainWindow::poemIndex(int index)
@@ -489,8 +493,9 @@ void LumoMainWindow::about()
 void LumoMainWindow::importPoetry()
 {
     if (!browser->isConnected()) {
-        QMessageBox::warning(this, tr("导入诗库"),
-                             tr("没有连接到 Lumo 的数据库，无法导入。请检查数据库设置后重新启动 Lumo。"));
+        QMessageBox::warning(
+            this, tr("导入诗库"),
+            tr("没有连接到 Lumo 的数据库，无法导入。请检查数据库设置后重新启动 Lumo。"));
         return;
     }
     if (!PoetryImport::run(this))

@@ -66,8 +66,7 @@ private:
     // An action that runs a browser command; the navigation commands also follow the
     // browser's enabled state and carry an icon.
     QAction *newAction(const QString &description, const QString &menuText,
-                       void (LumoWidget::*command)(),
-                       void (LumoWidget::*enabled)(bool) = nullptr,
+                       void (LumoWidget::*command)(), void (LumoWidget::*enabled)(bool) = nullptr,
                        const QString &icon = QString());
     QAction *newScriptAction(const QString &text, const QString &description,
                              DisplayScript::Script script);

@@ -41,8 +41,9 @@ SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
 
     // The count begins when the first page has been painted.
     results->viewport()->installEventFilter(this);
-    connect(results, &QTreeView::activated, this,
-            [this](const QModelIndex &index) { emit poemChosen(index.data(Qt::UserRole).toInt()); });
+    connect(results, &QTreeView::activated, this, [this](const QModelIndex &index) {
+        emit poemChosen(index.data(Qt::UserRole).toInt());
+    });
     connect(model, &SearchResultModel::modelReset, this, &SearchDock::showStatus);
     connect(model, &SearchResultModel::rowsInserted, this, &SearchDock::showStatus);
     connect(model, &SearchResultModel::counted, this, &SearchDock::showStatus);
@@ -59,8 +60,9 @@ void SearchDock::showStatus()
     const QString words = model->words().join(QLatin1Char(' '));
     const QLocale locale;
     if (const std::optional<int> found = model->count()) {
-        status->setText(*found == 0 ? tr("没有找到含“%1”的作品").arg(words)
-                                    : tr("含“%1”的作品共 %2 首").arg(words, locale.toString(*found)));
+        status->setText(*found == 0
+                            ? tr("没有找到含“%1”的作品").arg(words)
+                            : tr("含“%1”的作品共 %2 首").arg(words, locale.toString(*found)));
     } else if (model->rowCount() > 0) {
         status->setText(tr("含“%1”的作品：正在计数…").arg(words));
     } else {

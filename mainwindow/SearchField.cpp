@@ -20,8 +20,10 @@ void SearchField::setAvailable(bool available, const QString &reason, const QStr
 {
     setEnabled(available);
     setPlaceholderText(available ? tr("搜索诗句、标题或作者") : reason);
-    setToolTip(available ? tr("在全部作品的标题、作者和正文中搜索（Ctrl+F），简繁皆可；按 Enter 搜索，按 Esc 清除")
-                         : detail);
+    setToolTip(
+        available ? tr(
+            "在全部作品的标题、作者和正文中搜索（Ctrl+F），简繁皆可；按 Enter 搜索，按 Esc 清除")
+                  : detail);
 }
 
 void SearchField::keyPressEvent(QKeyEvent *event)

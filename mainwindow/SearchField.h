@@ -13,7 +13,8 @@ public:
     explicit SearchField(QWidget *parent = nullptr);
 
     // Enabled with its usual hint, or disabled with the reason as placeholder and tip.
-    void setAvailable(bool available, const QString &reason = QString(), const QString &detail = QString());
+    void setAvailable(bool available, const QString &reason = QString(),
+                      const QString &detail = QString());
 
 signals:
     void resultsWanted();

@@ -28,7 +28,7 @@ QString WindowSettings::path()
 {
     // Beside lumo.conf, honouring XDG_CONFIG_HOME as the database settings do.
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/lumo/window.conf");
+        + QStringLiteral("/lumo/window.conf");
 }
 
 WindowSettings WindowSettings::load()
@@ -45,7 +45,8 @@ WindowSettings WindowSettings::load()
     s.notesSplit = validSplit(file.value(QStringLiteral("notesSplit")).toStringList());
     s.script = DisplayScript::fromName(file.value(QStringLiteral("script")).toString());
     bool ok = false;
-    const qlonglong zoom = file.value(QStringLiteral("zoomStep")).toString().trimmed().toLongLong(&ok);
+    const qlonglong zoom =
+        file.value(QStringLiteral("zoomStep")).toString().trimmed().toLongLong(&ok);
     s.zoomStep = ok ? int(std::clamp<qlonglong>(zoom, PaneZoom::minStep, PaneZoom::maxStep)) : 0;
     file.endGroup();
     return s;
@@ -90,10 +91,10 @@ bool WindowSettings::isGeometry(const QByteArray &bytes)
     constexpr int far = 1000000;
     const auto sane = [](const QRect &r) {
         return r.isValid() && r.width() <= far && r.height() <= far && std::abs(r.x()) <= far
-               && std::abs(r.y()) <= far;
+            && std::abs(r.y()) <= far;
     };
     return in.status() == QDataStream::Ok && mark == 0x1D9D0CB && major >= 1 && major <= 3
-           && sane(frame) && sane(normal) && screen >= 0;
+        && sane(frame) && sane(normal) && screen >= 0;
 }
 
 QList<int> WindowSettings::validSplit(const QStringList &sizes)
@@ -122,8 +123,8 @@ bool WindowSettings::isReachable(const QRect &frame, const QList<QRect> &screens
     for (const QRect &screen : screens) {
         const QRect common = frame.intersected(screen);
         if (common.width() >= std::min(frame.width(), 100)
-            && common.height() >= std::min(frame.height(), 50)
-            && frame.top() >= screen.top() && frame.top() <= screen.bottom() - 20)
+            && common.height() >= std::min(frame.height(), 50) && frame.top() >= screen.top()
+            && frame.top() <= screen.bottom() - 20)
             return true;
     }
     return false;

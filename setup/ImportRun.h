@@ -17,10 +17,10 @@ class ImportRun : public QObject
 public:
     struct Step
     {
-        int stage = 0;     // from 1, in the importer's order
+        int stage = 0; // from 1, in the importer's order
         qint64 done = 0;
         qint64 total = 0;
-        QString name;      // the importer's name of the stage
+        QString name; // the importer's name of the stage
     };
 
     explicit ImportRun(QObject *parent = nullptr);

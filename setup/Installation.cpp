@@ -26,8 +26,7 @@ Installation::Installation(const QString &programFolder)
         return;
     }
     importerPath = executable(folder.filePath(QStringLiteral("lumo-import")));
-    scriptPath = executable(
-        folder.filePath(QStringLiteral("../" LUMO_SCRIPT_DIR "/lumo-db")));
+    scriptPath = executable(folder.filePath(QStringLiteral("../" LUMO_SCRIPT_DIR "/lumo-db")));
 }
 
 Installation Installation::here()

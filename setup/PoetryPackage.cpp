@@ -21,7 +21,7 @@ QString PoetryPackage::name()
 QString PoetryPackage::cacheFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-           + QStringLiteral("/lumo/poetry");
+        + QStringLiteral("/lumo/poetry");
 }
 
 QString PoetryPackage::fetchedFolder()
@@ -45,7 +45,8 @@ QString PoetryPackage::resolve(const QString &chosen)
     const QString candidates[] = {
         dir.absolutePath(),
         QFileInfo(dir.absolutePath()).fileName() == QLatin1String("dist")
-            ? QFileInfo(dir.absolutePath()).path() : QString(),
+            ? QFileInfo(dir.absolutePath()).path()
+            : QString(),
         dir.absoluteFilePath(QStringLiteral("node_modules/chinese-poetry")),
     };
     for (const QString &c : candidates) {
@@ -60,12 +61,17 @@ QString PoetryPackage::npm()
     const QString inPath = QStandardPaths::findExecutable(QStringLiteral("npm"));
     if (!inPath.isEmpty())
         return inPath;
-    return QStandardPaths::findExecutable(QStringLiteral("npm"),
-                                          {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin")});
+    return QStandardPaths::findExecutable(
+        QStringLiteral("npm"), {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin")});
 }
 
 QStringList PoetryPackage::npmArguments()
 {
-    return {QStringLiteral("install"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund"),
-            QStringLiteral("--loglevel=http"), QStringLiteral("--prefix"), cacheFolder(), name()};
+    return {QStringLiteral("install"),
+            QStringLiteral("--no-audit"),
+            QStringLiteral("--no-fund"),
+            QStringLiteral("--loglevel=http"),
+            QStringLiteral("--prefix"),
+            cacheFolder(),
+            name()};
 }

@@ -12,15 +12,13 @@
 
 #include <cstring>
 
-PrivateInstance::PrivateInstance(const QString &folder) : dir(folder)
-{
-}
+PrivateInstance::PrivateInstance(const QString &folder) : dir(folder) { }
 
 QString PrivateInstance::defaultFolder()
 {
     // As the script has it: $XDG_DATA_HOME/lumo, by default ~/.local/share/lumo.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/lumo");
+        + QStringLiteral("/lumo");
 }
 
 QString PrivateInstance::socket() const
@@ -46,7 +44,8 @@ bool PrivateInstance::isRunning() const
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool open = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    const bool open =
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return open;
 }
@@ -59,7 +58,7 @@ bool PrivateInstance::isNamedBy(const DbSettings &settings, bool settingsFileExi
     if (settings.socket.isEmpty())
         return !settingsFileExists; // otherwise the driver's default: the system's server
     return QDir::cleanPath(QFileInfo(settings.socket).absoluteFilePath())
-           == QDir::cleanPath(QFileInfo(socket()).absoluteFilePath());
+        == QDir::cleanPath(QFileInfo(socket()).absoluteFilePath());
 }
 
 bool PrivateInstance::needsStart() const

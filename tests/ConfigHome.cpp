@@ -14,7 +14,7 @@ ConfigHome::ConfigHome()
         return;
     const QString copy = file(QStringLiteral("lumo.conf"));
     valid = !QFile::exists(conf)
-            || (QFile::copy(conf, copy) && QFile::setPermissions(copy, QFile::permissions(conf)));
+        || (QFile::copy(conf, copy) && QFile::setPermissions(copy, QFile::permissions(conf)));
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
 }
 

@@ -3,7 +3,9 @@
 FileSizeLimit::FileSizeLimit(rlim_t bytes)
 {
     // The write fails with EFBIG instead of the process being stopped by SIGXFSZ.
-    struct sigaction ignore{};
+    struct sigaction ignore
+    {
+    };
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &savedAction);
     if (getrlimit(RLIMIT_FSIZE, &saved) != 0)

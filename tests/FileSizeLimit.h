@@ -19,5 +19,7 @@ public:
 private:
     bool set = false;
     rlimit saved{};
-    struct sigaction savedAction{};
+    struct sigaction savedAction
+    {
+    };
 };

@@ -45,9 +45,10 @@ void Fixture::listed(TestDb &db, int id, const QString &dynastyNo, const QString
                      const QString &poetNo, const QString &poet, const QString &poemNo,
                      const QString &caption)
 {
-    db.exec(QStringLiteral("INSERT INTO tsc (id, dynastyno, dynasty, poetno, poet, poemno, caption) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {id, dynastyNo, dynasty, poetNo, poet, poemNo, caption});
+    db.exec(
+        QStringLiteral("INSERT INTO tsc (id, dynastyno, dynasty, poetno, poet, poemno, caption) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {id, dynastyNo, dynasty, poetNo, poet, poemNo, caption});
 }
 
 void Fixture::text(TestDb &db, int id, const QString &dynastyNo, const QString &poetNo,

@@ -28,8 +28,9 @@ PrivateServer::~PrivateServer()
 bool PrivateServer::script(const QStringList &arguments)
 {
     QProcess p;
-    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(LUMO_DB_SCRIPT)} + arguments
-                                        + QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("db"))});
+    p.start(QStringLiteral("bash"),
+            QStringList{QStringLiteral(LUMO_DB_SCRIPT)} + arguments
+                + QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("db"))});
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -101,5 +102,6 @@ QString PrivateServer::thawCommand() const
 QString PrivateServer::queryCommand(const QString &sql) const
 {
     return QStringLiteral("bash %1 query %2 --dir %3")
-        .arg(quoted(QStringLiteral(LUMO_DB_SCRIPT)), quoted(sql), quoted(dir.filePath(QStringLiteral("db"))));
+        .arg(quoted(QStringLiteral(LUMO_DB_SCRIPT)), quoted(sql),
+             quoted(dir.filePath(QStringLiteral("db"))));
 }

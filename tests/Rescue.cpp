@@ -5,7 +5,8 @@
 Rescue::Rescue(int seconds, const QString &shellCommand)
 {
     process.start(QStringLiteral("sh"),
-                  {QStringLiteral("-c"), QStringLiteral("sleep %1; touch \"$0\"; %2").arg(seconds).arg(shellCommand),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("sleep %1; touch \"$0\"; %2").arg(seconds).arg(shellCommand),
                    dir.filePath(QStringLiteral("acted"))});
     process.waitForStarted();
 }

@@ -11,13 +11,11 @@ SignalLog::SignalLog(LumoWidget *w) : QObject(w)
     };
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
 
-    connect(w, &LumoWidget::poemCount, this,
-            [=](int n) { put("poemCount", QString::number(n)); });
+    connect(w, &LumoWidget::poemCount, this, [=](int n) { put("poemCount", QString::number(n)); });
     connect(w, &LumoWidget::poetCount, this, [=](const QString &poet, int n) {
         put("poetCount", poet + QLatin1Char(',') + QString::number(n));
     });
-    connect(w, &LumoWidget::poemIndex, this,
-            [=](int n) { put("poemIndex", QString::number(n)); });
+    connect(w, &LumoWidget::poemIndex, this, [=](int n) { put("poemIndex", QString::number(n)); });
     connect(w, &LumoWidget::historyPrevEnabled, this,
             [=](bool b) { put("historyPrevEnabled", flag(b)); });
     connect(w, &LumoWidget::historyNextEnabled, this,
@@ -47,7 +45,8 @@ void SignalLog::addList(QComboBox *box)
     connect(box, &QComboBox::currentIndexChanged, this,
             [=](int i) { put("currentIndexChanged", QString::number(i)); });
     connect(box, &QComboBox::activated, this, [=](int i) { put("activated", QString::number(i)); });
-    connect(box, &QComboBox::textActivated, this, [=](const QString &t) { put("textActivated", t); });
+    connect(box, &QComboBox::textActivated, this,
+            [=](const QString &t) { put("textActivated", t); });
 }
 
 void SignalLog::clear()

@@ -13,7 +13,7 @@
 namespace {
 const QString adminConnection = QStringLiteral("lumo_test_admin");
 const QString scratchConnection = QStringLiteral("lumo_test_scratch");
-}
+} // namespace
 
 TestDb::TestDb(const QString &tag)
 {
@@ -35,9 +35,10 @@ TestDb::TestDb(const QString &tag)
             return;
         }
         Sql::run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database), {}, adminConnection);
-        Sql::run(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin")
-                     .arg(database),
-                 {}, adminConnection);
+        Sql::run(
+            QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin")
+                .arg(database),
+            {}, adminConnection);
     }
     QSqlDatabase scratch = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), scratchConnection);
     settings.name = database;

@@ -89,7 +89,8 @@ void TestBMDialog::fitsItsColumn()
     QFETCH(int, rows);
     BookmarkList list;
     for (int i = 0; i < rows; ++i)
-        list.append(Bookmark("T", "0001", QString::number(i), QStringLiteral("唐-李白-诗%1").arg(i)));
+        list.append(
+            Bookmark("T", "0001", QString::number(i), QStringLiteral("唐-李白-诗%1").arg(i)));
     BMDialog dialog(nullptr, "bmdialog");
     dialog.setBookmarks(list);
     dialog.show();
@@ -98,7 +99,8 @@ void TestBMDialog::fitsItsColumn()
     auto *table = dialog.findChild<QTableWidget *>();
     QVERIFY(table);
     QCOMPARE(table->verticalScrollBar()->isVisible(), rows > 3);
-    QVERIFY2(table->viewport()->width() >= 300, qPrintable(QString::number(table->viewport()->width())));
+    QVERIFY2(table->viewport()->width() >= 300,
+             qPrintable(QString::number(table->viewport()->width())));
     QVERIFY(table->columnWidth(0) >= 300);
     QVERIFY(table->columnWidth(0) <= table->viewport()->width());
     QVERIFY(dialog.frameGeometry().height() <= dialog.screen()->availableGeometry().height());

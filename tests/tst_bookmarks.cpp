@@ -115,10 +115,11 @@ void TestBookmarks::addRows(const Ids &ids)
 void TestBookmarks::oldTable()
 {
     db->exec("DROP TABLE bookmark");
-    db->exec("CREATE TABLE bookmark (id INT NOT NULL AUTO_INCREMENT, dynastyno VARCHAR(16) NOT NULL, "
-             "poetno VARCHAR(16) NOT NULL, poemno VARCHAR(16) NOT NULL, PRIMARY KEY (id), "
-             "KEY bookmark_key (dynastyno, poetno, poemno)) "
-             "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin");
+    db->exec(
+        "CREATE TABLE bookmark (id INT NOT NULL AUTO_INCREMENT, dynastyno VARCHAR(16) NOT NULL, "
+        "poetno VARCHAR(16) NOT NULL, poemno VARCHAR(16) NOT NULL, PRIMARY KEY (id), "
+        "KEY bookmark_key (dynastyno, poetno, poemno)) "
+        "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin");
 }
 
 void TestBookmarks::listedInIdOrder()
@@ -203,10 +204,10 @@ void TestBookmarks::equalTextsLeadToTheirOwnPoems()
         const QString index = QStringLiteral("poemIndex(%1)").arg(id);
         const QString count = QStringLiteral("poetCount(李白,3)");
         // Shown like any other poem, then the record commands follow it.
-        QCOMPARE(log.entries,
-                 (QStringList{index, count, index, count, index, "poemCount(5)",
-                              "recordFirstEnabled(1)", "recordPrevEnabled(1)",
-                              "recordLastEnabled(1)", "recordNextEnabled(1)"}));
+        QCOMPARE(
+            log.entries,
+            (QStringList{index, count, index, count, index, "poemCount(5)", "recordFirstEnabled(1)",
+                         "recordPrevEnabled(1)", "recordLastEnabled(1)", "recordNextEnabled(1)"}));
     }
     // Choosing a bookmark is not reading.
     QCOMPARE(db->count("history"), 1);
@@ -335,11 +336,13 @@ void TestBookmarks::oldTableGetsUniqueKey()
     QSqlQuery rows = db->exec("SELECT id, poetno, poemno FROM bookmark ORDER BY id");
     QStringList kept;
     while (rows.next())
-        kept << rows.value(0).toString() + ":" + rows.value(1).toString() + "/" + rows.value(2).toString();
+        kept << rows.value(0).toString() + ":" + rows.value(1).toString() + "/"
+                + rows.value(2).toString();
     QCOMPARE(kept, QStringList({"1:0002/0000", "2:0001/0000", "4:0001/0001"}));
-    QSqlQuery key = db->exec("SELECT GROUP_CONCAT(column_name ORDER BY seq_in_index) FROM information_schema.statistics "
-                             "WHERE table_schema = DATABASE() AND table_name = 'bookmark' AND non_unique = 0 "
-                             "AND index_name <> 'PRIMARY'");
+    QSqlQuery key = db->exec(
+        "SELECT GROUP_CONCAT(column_name ORDER BY seq_in_index) FROM information_schema.statistics "
+        "WHERE table_schema = DATABASE() AND table_name = 'bookmark' AND non_unique = 0 "
+        "AND index_name <> 'PRIMARY'");
     QVERIFY(key.next());
     QCOMPARE(key.value(0).toString(), QStringLiteral("dynastyno,poetno,poemno"));
     // A second run changes nothing.

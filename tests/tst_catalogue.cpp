@@ -69,11 +69,14 @@ void TestCatalogue::fill()
     Fixture::poem(d, 11, "C", "元朝", "0001", "马致远", "0001", "寿阳曲");
     Fixture::poem(d, 12, "D", "明", "0'1", "唐寅", "0000", "It's");
     Fixture::poem(d, 13, "D", "明", "' OR ''='", "奥", "0000", "x' OR 'x'='x");
-    const struct { const char *dynasty, *poet, *name; } poets[] = {
-        {"A", "0001", "李白"}, {"A", "0002", "杜甫"}, {"B", "0001", "苏轼"},
-        {"C", "0001", "马致远"}, {"D", "0'1", "唐寅"}, {"D", "' OR ''='", "奥"}};
+    const struct
+    {
+        const char *dynasty, *poet, *name;
+    } poets[] = {{"A", "0001", "李白"},   {"A", "0002", "杜甫"}, {"B", "0001", "苏轼"},
+                 {"C", "0001", "马致远"}, {"D", "0'1", "唐寅"},  {"D", "' OR ''='", "奥"}};
     for (const auto &p : poets)
-        Fixture::biography(d, p.dynasty, p.poet, QStringLiteral("bio ") + QString::fromUtf8(p.name));
+        Fixture::biography(d, p.dynasty, p.poet,
+                           QStringLiteral("bio ") + QString::fromUtf8(p.name));
     Fixture::biography(d, "O", "0023", Fixture::biographyTemplate());
 }
 
@@ -172,11 +175,11 @@ void TestCatalogue::reportOrder()
     w.initialize();
     // One showPoem runs the poet level twice and the poem level three times.
     const QStringList expected{
-        "historyPrevEnabled(0)", "historyNextEnabled(0)",
-        "poemIndex(1)", "poetCount(李白,3)", "poemIndex(1)", "poetCount(李白,3)",
-        "poemIndex(1)", "poemCount(12)",
-        "recordFirstEnabled(0)", "recordPrevEnabled(0)", "recordLastEnabled(1)",
-        "recordNextEnabled(1)", "bookmarkChanged(0)"};
+        "historyPrevEnabled(0)", "historyNextEnabled(0)", "poemIndex(1)",
+        "poetCount(李白,3)",     "poemIndex(1)",          "poetCount(李白,3)",
+        "poemIndex(1)",          "poemCount(12)",         "recordFirstEnabled(0)",
+        "recordPrevEnabled(0)",  "recordLastEnabled(1)",  "recordNextEnabled(1)",
+        "bookmarkChanged(0)"};
     QCOMPARE(log.entries, expected);
 }
 
@@ -196,32 +199,36 @@ void TestCatalogue::showPoem_data()
     const QString bio = QStringLiteral("bio ");
     QTest::newRow("default key") << QStringList() << true << 0 << "李白" << 2 << "静夜思"
                                  << "poem 1" << bio + "李白" << 1 << 3;
-    QTest::newRow("exact key, no biography") << QStringList{"B", "0003", "0000"} << true << 1
-                                             << "陆游" << 2 << "示儿" << "poem 9"
-                                             << Fixture::templateFor("陆游") << 9 << 1;
-    QTest::newRow("no biography, no template") << QStringList{"B", "0003", "0000"} << false << 1
-                                               << "陆游" << 2 << "示儿" << "poem 9" << ""
-                                               << 9 << 1;
-    QTest::newRow("dynasty not listed") << QStringList{"Z", "0002", "0002"} << true << 0 << "杜甫"
-                                        << 2 << "登高" << "poem 5" << bio + "杜甫" << 5 << 2;
-    QTest::newRow("poet not listed") << QStringList{"B", "0009", "0002"} << true << 1 << "苏轼"
-                                     << 2 << "念奴娇" << "poem 8" << bio + "苏轼" << 8 << 2;
-    QTest::newRow("poem not listed") << QStringList{"A", "0002", "0009"} << true << 0 << "杜甫"
-                                     << 2 << "春望" << "poem 4" << bio + "杜甫" << 4 << 2;
+    QTest::newRow("exact key, no biography")
+        << QStringList{"B", "0003", "0000"} << true << 1 << "陆游" << 2 << "示儿"
+        << "poem 9" << Fixture::templateFor("陆游") << 9 << 1;
+    QTest::newRow("no biography, no template")
+        << QStringList{"B", "0003", "0000"} << false << 1 << "陆游" << 2 << "示儿"
+        << "poem 9"
+        << "" << 9 << 1;
+    QTest::newRow("dynasty not listed")
+        << QStringList{"Z", "0002", "0002"} << true << 0 << "杜甫" << 2 << "登高"
+        << "poem 5" << bio + "杜甫" << 5 << 2;
+    QTest::newRow("poet not listed")
+        << QStringList{"B", "0009", "0002"} << true << 1 << "苏轼" << 2 << "念奴娇"
+        << "poem 8" << bio + "苏轼" << 8 << 2;
+    QTest::newRow("poem not listed")
+        << QStringList{"A", "0002", "0009"} << true << 0 << "杜甫" << 2 << "春望"
+        << "poem 4" << bio + "杜甫" << 4 << 2;
     // The later of the two list entries of C is the one looked up.
-    QTest::newRow("dynasty code under two names") << QStringList{"C", "0001", "0001"} << true
-                                                  << 3 << "马致远" << 1 << "寿阳曲" << "poem 11"
-                                                  << bio + "马致远" << 11 << 2;
-    QTest::newRow("listed without text") << QStringList{"A", "0002", "0003"} << true << 0
-                                         << "杜甫" << 2 << "无题" << "" << bio + "杜甫" << 0
-                                         << 2;
-    QTest::newRow("quotes in code and caption") << QStringList{"D", "0'1", "0000"} << true << 4
-                                                << "唐寅" << 2 << "It's" << "poem 12"
-                                                << bio + "唐寅" << 12 << 1;
+    QTest::newRow("dynasty code under two names")
+        << QStringList{"C", "0001", "0001"} << true << 3 << "马致远" << 1 << "寿阳曲"
+        << "poem 11" << bio + "马致远" << 11 << 2;
+    QTest::newRow("listed without text")
+        << QStringList{"A", "0002", "0003"} << true << 0 << "杜甫" << 2 << "无题"
+        << "" << bio + "杜甫" << 0 << 2;
+    QTest::newRow("quotes in code and caption")
+        << QStringList{"D", "0'1", "0000"} << true << 4 << "唐寅" << 2 << "It's"
+        << "poem 12" << bio + "唐寅" << 12 << 1;
     // Spliced into the text this code would match every poet.
-    QTest::newRow("quote that would widen a query") << QStringList{"D", "' OR ''='", "0000"}
-                                                    << true << 4 << "奥" << 2 << "x' OR 'x'='x"
-                                                    << "poem 13" << bio + "奥" << 13 << 1;
+    QTest::newRow("quote that would widen a query")
+        << QStringList{"D", "' OR ''='", "0000"} << true << 4 << "奥" << 2 << "x' OR 'x'='x"
+        << "poem 13" << bio + "奥" << 13 << 1;
 }
 
 void TestCatalogue::showPoem()
@@ -254,7 +261,8 @@ void TestCatalogue::showPoem()
     QCOMPARE(Fixture::box(w, "poet")->count(), poets);
     QCOMPARE(Fixture::box(w, "caption")->currentText(), caption);
     QCOMPARE(Fixture::pane(w, "Poem"), poemText);
-    QCOMPARE(Fixture::pane(w, "Memo"), poemText.isEmpty() ? QString() : QString(poemText).replace("poem", "memo"));
+    QCOMPARE(Fixture::pane(w, "Memo"),
+             poemText.isEmpty() ? QString() : QString(poemText).replace("poem", "memo"));
     QCOMPARE(Fixture::pane(w, "Poet"), biography);
     QCOMPARE(log.of("poemIndex"), QStringList(3, QStringLiteral("poemIndex(%1)").arg(index)));
     QCOMPARE(log.of("poetCount"),
@@ -278,25 +286,26 @@ void TestCatalogue::choice_data()
     // running numbers go from 1 to 13.
     const QStringList middle{"recordFirstEnabled(1)", "recordPrevEnabled(1)",
                              "recordLastEnabled(1)", "recordNextEnabled(1)"};
-    const QStringList first{"recordFirstEnabled(0)", "recordPrevEnabled(0)",
-                            "recordLastEnabled(1)", "recordNextEnabled(1)"};
+    const QStringList first{"recordFirstEnabled(0)", "recordPrevEnabled(0)", "recordLastEnabled(1)",
+                            "recordNextEnabled(1)"};
     QTest::newRow("dynasty keeps the poem code")
-        << QStringList{"A", "0002", "0002"} << "dynasty" << 1 << "苏轼" << "念奴娇"
-        << QStringList{"poemIndex(8)", "poetCount(苏轼,2)"} + middle << 0;
+        << QStringList{"A", "0002", "0002"} << "dynasty" << 1 << "苏轼"
+        << "念奴娇" << QStringList{"poemIndex(8)", "poetCount(苏轼,2)"} + middle << 0;
     QTest::newRow("dynasty without that poem code")
-        << QStringList{"A", "0001", "0000"} << "dynasty" << 1 << "苏轼" << "水调歌头"
-        << QStringList{"poemIndex(7)", "poetCount(苏轼,2)"} + middle << 0;
+        << QStringList{"A", "0001", "0000"} << "dynasty" << 1 << "苏轼"
+        << "水调歌头" << QStringList{"poemIndex(7)", "poetCount(苏轼,2)"} + middle << 0;
     // 李白 has a poem 0002 too, but a poet choice starts at the first poem.
     QTest::newRow("poet takes the first poem")
-        << QStringList{"A", "0002", "0002"} << "poet" << 0 << "李白" << "静夜思"
-        << QStringList{"poemIndex(1)", "poetCount(李白,3)"} + first << 0;
-    QTest::newRow("poem is read")
-        << QStringList() << "caption" << 2 << "李白" << "望庐山瀑布"
-        << QStringList{"historyPrevEnabled(0)", "historyNextEnabled(0)", "poemIndex(3)"} + middle
-        << 1;
+        << QStringList{"A", "0002", "0002"} << "poet" << 0 << "李白"
+        << "静夜思" << QStringList{"poemIndex(1)", "poetCount(李白,3)"} + first << 0;
+    QTest::newRow("poem is read") << QStringList() << "caption" << 2 << "李白"
+                                  << "望庐山瀑布"
+                                  << QStringList{"historyPrevEnabled(0)", "historyNextEnabled(0)",
+                                                 "poemIndex(3)"}
+            + middle << 1;
     QTest::newRow("poet with a quoted code")
-        << QStringList{"D", "' OR ''='", "0000"} << "poet" << 1 << "唐寅" << "It's"
-        << QStringList{"poemIndex(12)", "poetCount(唐寅,1)"} + middle << 0;
+        << QStringList{"D", "' OR ''='", "0000"} << "poet" << 1 << "唐寅"
+        << "It's" << QStringList{"poemIndex(12)", "poetCount(唐寅,1)"} + middle << 0;
 }
 
 void TestCatalogue::choice()
@@ -312,7 +321,8 @@ void TestCatalogue::choice()
     fill();
     if (!key.isEmpty()) {
         // An older entry of another poem, so that the pick is not the newest entry.
-        Fixture::historyEntry(*db, key[0], key[1], key[2], QDateTime::currentDateTime().addSecs(-60));
+        Fixture::historyEntry(*db, key[0], key[1], key[2],
+                              QDateTime::currentDateTime().addSecs(-60));
     }
     const int before = db->count("history");
     Fixture::ready(*db);
@@ -340,11 +350,11 @@ void TestCatalogue::emptyCatalogue()
     SignalLog log(&w);
     w.initialize();
     const QStringList expected{
-        "historyPrevEnabled(0)", "historyNextEnabled(0)",
-        "poemIndex(0)", "poetCount(,0)", "poemIndex(0)", "poetCount(,0)",
-        "poemIndex(0)", "poemCount(0)",
-        "recordFirstEnabled(0)", "recordPrevEnabled(0)", "recordLastEnabled(0)",
-        "recordNextEnabled(0)", "bookmarkChanged(0)"};
+        "historyPrevEnabled(0)", "historyNextEnabled(0)", "poemIndex(0)",
+        "poetCount(,0)",         "poemIndex(0)",          "poetCount(,0)",
+        "poemIndex(0)",          "poemCount(0)",          "recordFirstEnabled(0)",
+        "recordPrevEnabled(0)",  "recordLastEnabled(0)",  "recordNextEnabled(0)",
+        "bookmarkChanged(0)"};
     QCOMPARE(log.entries, expected);
     for (const char *name : {"dynasty", "poet", "caption"})
         QCOMPARE(Fixture::box(w, name)->count(), 0);
@@ -404,7 +414,7 @@ void TestCatalogue::panesLoadNothing()
     QString text = QStringLiteral("<h1>静夜思</h1>") + markup;
     if (QByteArray(QTest::currentDataTag()) == "style sheet import")
         text = QStringLiteral("<html><head><style>@import url({sheet});</style></head><body>")
-               + text + QStringLiteral("</body></html>");
+            + text + QStringLiteral("</body></html>");
     text.replace("{image}", image)
         .replace("{relative}", QDir::current().relativeFilePath(image))
         .replace("{sheet}", sheet);

@@ -41,8 +41,9 @@ public:
     void set(const QByteArray &name, const QByteArray &value)
     {
         if (!saved.contains(name))
-            saved.insert(name, qEnvironmentVariableIsSet(name.constData()) ? qgetenv(name.constData())
-                                                                          : QByteArray());
+            saved.insert(name,
+                         qEnvironmentVariableIsSet(name.constData()) ? qgetenv(name.constData())
+                                                                     : QByteArray());
         if (value.isNull())
             qunsetenv(name.constData());
         else
@@ -97,7 +98,8 @@ void TestConnection::settings_data()
     QTest::newRow("defaults") << QString() << QStringList()
                               << QStringList{"lumo", "lumo", "", "", "0", ""};
     QTest::newRow("file") << full << QStringList()
-                          << QStringList{"poems", "reader", "from-file", "db.local", "3307", "/run/file.sock"};
+                          << QStringList{"poems",    "reader", "from-file",
+                                         "db.local", "3307",   "/run/file.sock"};
     QTest::newRow("environment over file")
         << full
         << QStringList{"LUMO_DB_NAME=env", "LUMO_DB_PASSWORD=from-env", "LUMO_DB_PORT=3310",
@@ -179,7 +181,8 @@ void TestConnection::survivesLostConnection()
     QVERIFY(id.next());
     const qint64 connectionId = id.value(0).toLongLong();
     if (how == QLatin1String("kill")) {
-        QVERIFY(!db.exec(QStringLiteral("KILL CONNECTION ?"), {connectionId}).lastError().isValid());
+        QVERIFY(
+            !db.exec(QStringLiteral("KILL CONNECTION ?"), {connectionId}).lastError().isValid());
     } else {
         Sql::run(QStringLiteral("SET SESSION wait_timeout = 1"));
         QTest::qWait(2500);
@@ -204,7 +207,8 @@ void TestConnection::survivesServerRestart()
     env.set("XDG_CONFIG_HOME", server.configHome().toUtf8());
     env.set("LUMO_DB_NAME", QByteArray());
     {
-        QSqlDatabase setup = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("restart_setup"));
+        QSqlDatabase setup =
+            QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("restart_setup"));
         DbSettings::load().applyTo(setup);
         QVERIFY(setup.open());
         QVERIFY(Schema::create(QStringLiteral("restart_setup")));

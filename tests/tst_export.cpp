@@ -93,20 +93,36 @@ void TestExport::exportText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("three empty panes") << "" << "" << "" << "\n\n" << QByteArray("\n\n");
+    QTest::newRow("three empty panes") << ""
+                                       << ""
+                                       << ""
+                                       << "\n\n"
+                                       << QByteArray("\n\n");
     QTest::newRow("GB18030 without byte-order mark")
-        << "静夜思" << "注" << "李白" << "静夜思\n注\n李白"
-        << QByteArray("\xbe\xb2\xd2\xb9\xcb\xbc\n\xd7\xa2\n\xc0\xee\xb0\xd7");
+        << "静夜思"
+        << "注"
+        << "李白"
+        << "静夜思\n注\n李白" << QByteArray("\xbe\xb2\xd2\xb9\xcb\xbc\n\xd7\xa2\n\xc0\xee\xb0\xd7");
     QTest::newRow("rich text as plain text")
-        << "<p><b>床前</b>明月光</p>" << "<i>a</i>&amp;b" << "" << "床前明月光\na&b\n"
+        << "<p><b>床前</b>明月光</p>"
+        << "<i>a</i>&amp;b"
+        << ""
+        << "床前明月光\na&b\n"
         << QByteArray("\xb4\xb2\xc7\xb0\xc3\xf7\xd4\xc2\xb9\xe2\na&b\n");
-    QTest::newRow("paragraphs") << "<p>a</p><p>b</p>" << "" << "" << "a\nb\n\n"
+    QTest::newRow("paragraphs") << "<p>a</p><p>b</p>"
+                                << ""
+                                << ""
+                                << "a\nb\n\n"
                                 << QByteArray("a\nb\n\n");
-    QTest::newRow("forced line break") << "<p>a<br>b<br/>c</p>" << "" << "" << "a\nb\nc\n\n"
+    QTest::newRow("forced line break") << "<p>a<br>b<br/>c</p>"
+                                       << ""
+                                       << ""
+                                       << "a\nb\nc\n\n"
                                        << QByteArray("a\nb\nc\n\n");
-    QTest::newRow("outside the BMP") << "" << "" << QString::fromUtf8("\xf0\xa0\x80\x80")
-                                     << QString::fromUtf8("\n\n\xf0\xa0\x80\x80")
-                                     << QByteArray("\n\n\x95\x32\x82\x36");
+    QTest::newRow("outside the BMP")
+        << ""
+        << "" << QString::fromUtf8("\xf0\xa0\x80\x80") << QString::fromUtf8("\n\n\xf0\xa0\x80\x80")
+        << QByteArray("\n\n\x95\x32\x82\x36");
 }
 
 void TestExport::exportText()
@@ -131,7 +147,8 @@ void TestExport::exportText()
     // The panes show what they showed before.
     QCOMPARE(poemEdit->toHtml(), shown);
 
-    const QString path = dir->filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    const QString path =
+        dir->filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     QCOMPARE(LumoWidget::writeExport(path, w.exportText()), QString());
     const QByteArray written = read(path);
     QCOMPARE(written, bytes);
@@ -163,10 +180,12 @@ void TestExport::unwritablePath_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("existing"); // a file that must stay as it is
 
-    QTest::newRow("parent is a regular file") << "plain.txt/out.txt" << "plain.txt";
-    QTest::newRow("missing directory") << "missing/out.txt" << "";
+    QTest::newRow("parent is a regular file") << "plain.txt/out.txt"
+                                              << "plain.txt";
+    QTest::newRow("missing directory") << "missing/out.txt"
+                                       << "";
     QTest::newRow("read-only file in a read-only directory") << "locked/out.txt"
-                                                            << "locked/out.txt";
+                                                             << "locked/out.txt";
 }
 
 void TestExport::unwritablePath()
@@ -306,27 +325,25 @@ void TestExport::fullDisk()
         QFile filler(small + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) { }
     }
 
     QVERIFY(!LumoWidget::writeExport(path, QString(510, QChar(0x9759))).isEmpty());
     if (exists)
         QCOMPARE(read(path), old);
-    QCOMPARE(entries(small),
-             exists ? (QStringList{"filler", "old.txt"}) : QStringList{"filler"});
+    QCOMPARE(entries(small), exists ? (QStringList{"filler", "old.txt"}) : QStringList{"filler"});
 }
 
 void TestExport::educe_data()
 {
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("answer"); // to the overwrite question
-    QTest::addColumn<bool>("fails");     // the write fails after 2 bytes
+    QTest::addColumn<bool>("fails"); // the write fails after 2 bytes
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("new file, no question") << false << "" << false << QByteArray("\xbe\xb2\n\n");
-    QTest::newRow("existing file replaced") << true << "确定" << false
-                                            << QByteArray("\xbe\xb2\n\n");
+    QTest::newRow("existing file replaced")
+        << true << "确定" << false << QByteArray("\xbe\xb2\n\n");
     QTest::newRow("existing file kept") << true << "取消" << false << QByteArray("old");
     QTest::newRow("write fails, reason shown") << true << "确定" << true << QByteArray("old");
 }
@@ -356,7 +373,7 @@ void TestExport::educe()
             if (first) {
                 if (files) {
                     asked << (files->acceptMode() == QFileDialog::AcceptSave ? "save dialog"
-                                                                            : "open dialog");
+                                                                             : "open dialog");
                 } else {
                     asked << (box ? box->text() : QStringLiteral("?"));
                 }

@@ -139,7 +139,8 @@ std::unique_ptr<LumoWidget> TestFilter::browser()
 QStringList TestFilter::historyKeys()
 {
     QStringList keys;
-    QSqlQuery q = db->exec(QStringLiteral("SELECT dynastyno, poetno, poemno FROM history ORDER BY id"));
+    QSqlQuery q =
+        db->exec(QStringLiteral("SELECT dynastyno, poetno, poemno FROM history ORDER BY id"));
     while (q.next())
         keys << q.value(0).toString() + '/' + q.value(1).toString() + '/' + q.value(2).toString();
     return keys;
@@ -213,8 +214,8 @@ void TestFilter::refilled()
 // normalizing each name, also where a name holds a line feed of its own.
 void TestFilter::normalizedAtOnce()
 {
-    const QStringList some{"蘇軾", "苏轼", "水調歌頭·明月幾時有", "", "ＡＢ　c", "乾隆", "乾坤",
-                           "two\nlines", "𠀋"};
+    const QStringList some{"蘇軾", "苏轼", "水調歌頭·明月幾時有", "",  "ＡＢ　c",
+                           "乾隆", "乾坤", "two\nlines",          "𠀋"};
     QStringList names;
     for (int i = 0; i < 3000; ++i)
         names << some[i % some.size()] + QString::number(i);
@@ -222,7 +223,8 @@ void TestFilter::normalizedAtOnce()
     for (const QString &name : names)
         each << SearchText::normalize(name);
     QCOMPARE(SearchText::normalizeAll(names), each);
-    QCOMPARE(SearchText::normalizeAll(some.mid(0, 3)), QStringList({"苏轼", "苏轼", "水调歌头·明月几时有"}));
+    QCOMPARE(SearchText::normalizeAll(some.mid(0, 3)),
+             QStringList({"苏轼", "苏轼", "水调歌头·明月几时有"}));
     QCOMPARE(SearchText::normalizeAll({}), QStringList());
 }
 
@@ -248,7 +250,7 @@ void TestFilter::typing_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("fromOpenList"); // typed while the list's own popup is open
-    QTest::addColumn<QStringList>("keys");  // typed pieces; "=" before a piece: a commit
+    QTest::addColumn<QStringList>("keys"); // typed pieces; "=" before a piece: a commit
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<DisplayScript::Script>("script");
@@ -257,7 +259,8 @@ void TestFilter::typing_data()
     QTest::newRow("Han keys") << "poet" << false << QStringList{"苏"} << "苏"
                               << QStringList{"苏轼", "蘇軾", "苏辙"} << stored;
     QTest::newRow("input-method commit, traditional")
-        << "poet" << false << QStringList{"=蘇軾"} << "蘇軾" << QStringList{"苏轼", "蘇軾"} << stored;
+        << "poet" << false << QStringList{"=蘇軾"} << "蘇軾" << QStringList{"苏轼", "蘇軾"}
+        << stored;
     QTest::newRow("input-method commits, simplified")
         << "poet" << false << QStringList{"=苏", "=轼"} << "苏轼" << QStringList{"苏轼", "蘇軾"}
         << stored;
@@ -266,8 +269,8 @@ void TestFilter::typing_data()
     QTest::newRow("both scripts in titles")
         << "caption" << false << QStringList{"=水調"} << "水調"
         << QStringList{"水调歌头", "水調歌頭·明月幾時有"} << stored;
-    QTest::newRow("into the open list") << "caption" << true << QStringList{"=念"} << "念"
-                                        << QStringList{"念奴娇"} << stored;
+    QTest::newRow("into the open list")
+        << "caption" << true << QStringList{"=念"} << "念" << QStringList{"念奴娇"} << stored;
     QTest::newRow("no match") << "poet" << false << QStringList{"=李"} << "李" << QStringList{}
                               << stored;
     // Shown in another script, the same entries match.
@@ -361,20 +364,26 @@ void TestFilter::sameAsWholeList_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("downs");      // rows moved down in the narrowed list
-    QTest::addColumn<bool>("click");     // else Enter
-    QTest::addColumn<int>("position");   // the entry in the whole list
+    QTest::addColumn<int>("downs"); // rows moved down in the narrowed list
+    QTest::addColumn<bool>("click"); // else Enter
+    QTest::addColumn<int>("position"); // the entry in the whole list
     QTest::addColumn<DisplayScript::Script>("script");
 
     const DisplayScript::Script stored = DisplayScript::Stored;
-    QTest::newRow("poet, Enter") << "poet" << "蘇" << 1 << false << 2 << stored;
-    QTest::newRow("poet, click") << "poet" << "苏辙" << 0 << true << 3 << stored;
-    QTest::newRow("poem, Enter") << "caption" << "水" << 1 << false << 3 << stored;
-    QTest::newRow("poem, click") << "caption" << "奴" << 0 << true << 1 << stored;
+    QTest::newRow("poet, Enter") << "poet"
+                                 << "蘇" << 1 << false << 2 << stored;
+    QTest::newRow("poet, click") << "poet"
+                                 << "苏辙" << 0 << true << 3 << stored;
+    QTest::newRow("poem, Enter") << "caption"
+                                 << "水" << 1 << false << 3 << stored;
+    QTest::newRow("poem, click") << "caption"
+                                 << "奴" << 0 << true << 1 << stored;
     // The entry on show, chosen again, is read again as from the whole list.
-    QTest::newRow("current poem") << "caption" << "头" << 0 << false << 0 << stored;
+    QTest::newRow("current poem") << "caption"
+                                  << "头" << 0 << false << 0 << stored;
     QTest::newRow("poet shown in traditional script")
-        << "poet" << "苏" << 2 << false << 3 << DisplayScript::Traditional;
+        << "poet"
+        << "苏" << 2 << false << 3 << DisplayScript::Traditional;
 }
 
 void TestFilter::sameAsWholeList()
@@ -436,9 +445,15 @@ void TestFilter::closedWithoutChoice_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("how");
 
-    QTest::newRow("Escape") << "caption" << "水" << "escape";
-    QTest::newRow("a click elsewhere") << "poet" << "苏" << "close";
-    QTest::newRow("Enter without a match") << "poet" << "李" << "enter";
+    QTest::newRow("Escape") << "caption"
+                            << "水"
+                            << "escape";
+    QTest::newRow("a click elsewhere") << "poet"
+                                       << "苏"
+                                       << "close";
+    QTest::newRow("Enter without a match") << "poet"
+                                           << "李"
+                                           << "enter";
 }
 
 void TestFilter::closedWithoutChoice()

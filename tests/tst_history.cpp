@@ -46,9 +46,9 @@ namespace {
 const struct
 {
     const char *dynastyNo, *poetNo, *poemNo, *caption;
-} poems[] = {{"A", "0001", "0000", "静夜思"}, {"A", "0001", "0001", "将进酒"},
+} poems[] = {{"A", "0001", "0000", "静夜思"},     {"A", "0001", "0001", "将进酒"},
              {"A", "0001", "0002", "望庐山瀑布"}, {"A", "0001", "0003", "赠汪伦"},
-             {"A", "0002", "0000", "春望"}, {"D", "0'1", "0000", "It's"}};
+             {"A", "0002", "0000", "春望"},       {"D", "0'1", "0000", "It's"}};
 
 QString keyOf(int id)
 {
@@ -77,7 +77,8 @@ void TestHistory::fill()
     for (const auto &p : poems) {
         ++id;
         const QString poet = QString::fromLatin1(p.poetNo) == "0001" ? "李白"
-                             : QString::fromLatin1(p.poetNo) == "0002" ? "杜甫" : "唐寅";
+            : QString::fromLatin1(p.poetNo) == "0002"                ? "杜甫"
+                                                                     : "唐寅";
         Fixture::poem(*db, id, p.dynastyNo, *p.dynastyNo == 'A' ? "唐" : "明", p.poetNo, poet,
                       p.poemNo, p.caption);
     }
@@ -95,10 +96,11 @@ void TestHistory::addEntries(const Entries &entries)
 QStringList TestHistory::keys()
 {
     QStringList found;
-    QSqlQuery q = db->exec(QStringLiteral("SELECT dynastyno, poetno, poemno FROM history ORDER BY id"));
+    QSqlQuery q =
+        db->exec(QStringLiteral("SELECT dynastyno, poetno, poemno FROM history ORDER BY id"));
     while (q.next()) {
-        found << QStringLiteral("%1/%2/%3").arg(q.value(0).toString(), q.value(1).toString(),
-                                               q.value(2).toString());
+        found << QStringLiteral("%1/%2/%3")
+                     .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
     }
     return found;
 }
@@ -115,10 +117,12 @@ void TestHistory::start_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("states");
 
-    QTest::newRow("empty history: the first poem of the tradition")
-        << Entries() << "静夜思" << "0 0";
-    QTest::newRow("one entry") << Entries{{3, 60}} << "望庐山瀑布" << "0 0";
-    QTest::newRow("three entries") << Entries{{2, 300}, {3, 200}, {4, 100}} << "赠汪伦" << "1 0";
+    QTest::newRow("empty history: the first poem of the tradition") << Entries() << "静夜思"
+                                                                    << "0 0";
+    QTest::newRow("one entry") << Entries{{3, 60}} << "望庐山瀑布"
+                               << "0 0";
+    QTest::newRow("three entries") << Entries{{2, 300}, {3, 200}, {4, 100}} << "赠汪伦"
+                                   << "1 0";
     // The look-up by time stamp would find the first of the three.
     QTest::newRow("three entries in one second") << Entries{{2, 0}, {3, 0}, {4, 0}} << "赠汪伦"
                                                  << "1 0";

@@ -98,7 +98,8 @@ QString TestImport::dump(const QString &table)
 QString TestImport::readingTables()
 {
     QString all;
-    for (const QString &t : TableLoader::readingTables() + TableLoader::extraTables() + SearchIndex::tables())
+    for (const QString &t :
+         TableLoader::readingTables() + TableLoader::extraTables() + SearchIndex::tables())
         all += t + QLatin1Char('\n') + dump(t) + QLatin1Char('\n');
     return all;
 }
@@ -107,8 +108,8 @@ QString TestImport::readingTables()
 ImportData TestImport::smallData()
 {
     ImportData data;
-    const auto poem = [&](const char *dynastyno, const char *dynasty, const char *poetno, const char *poet,
-                          const char *poemno, const char *caption) {
+    const auto poem = [&](const char *dynastyno, const char *dynasty, const char *poetno,
+                          const char *poet, const char *poemno, const char *caption) {
         ImportData::Poem p;
         p.id = int(data.poems.size()) + 1;
         p.dynastyno = QString::fromUtf8(dynastyno);
@@ -123,8 +124,10 @@ ImportData TestImport::smallData()
     poem("A", "先秦", "0001", "诗经", "0000", "关雎");
     poem("C", "唐", "0001", "李白", "0000", "静夜思");
     poem("C", "唐", "0001", "李白", "0001", "早发白帝城");
-    data.poets << ImportData::Poet{QStringLiteral("C"), QStringLiteral("0001"), QStringLiteral("李白，字太白。")}
-               << ImportData::Poet{CollectionFacts::templateDynastyNo(), CollectionFacts::templatePoetNo(),
+    data.poets << ImportData::Poet{QStringLiteral("C"), QStringLiteral("0001"),
+                                   QStringLiteral("李白，字太白。")}
+               << ImportData::Poet{CollectionFacts::templateDynastyNo(),
+                                   CollectionFacts::templatePoetNo(),
                                    CollectionFacts::templateText()};
     data.poetCount = 2;
     return data;
@@ -164,27 +167,63 @@ void TestImport::keys_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("id");
     // The anonymous book stands for its poet; the first poem of the tradition is id 1.
-    QTest::newRow("shijing first") << "诗经" << "关雎" << "A/0001/0000" << 1;
-    QTest::newRow("shijing second") << "诗经" << "葛覃" << "A/0001/0001" << 2;
-    QTest::newRow("chuci") << "屈原" << "离骚" << "A/0002/0000" << 3;
-    QTest::newRow("caocao") << "曹操" << "观沧海" << "B/0001/0000" << 4;
-    QTest::newRow("tang file 0") << "太宗皇帝" << "帝京篇十首 一" << "C/0001/0000" << 5;
+    QTest::newRow("shijing first") << "诗经"
+                                   << "关雎"
+                                   << "A/0001/0000" << 1;
+    QTest::newRow("shijing second") << "诗经"
+                                    << "葛覃"
+                                    << "A/0001/0001" << 2;
+    QTest::newRow("chuci") << "屈原"
+                           << "离骚"
+                           << "A/0002/0000" << 3;
+    QTest::newRow("caocao") << "曹操"
+                            << "观沧海"
+                            << "B/0001/0000" << 4;
+    QTest::newRow("tang file 0") << "太宗皇帝"
+                                 << "帝京篇十首 一"
+                                 << "C/0001/0000" << 5;
     // poet.tang.200 comes before poet.tang.1000: files go by their number.
-    QTest::newRow("tang file 200") << "王維" << "相思" << "C/0002/0000" << 7;
-    QTest::newRow("tang file 1000") << "李白" << "靜夜思" << "C/0003/0000" << 8;
-    QTest::newRow("tang addendum") << "佚名" << "无题" << "C/0004/0000" << 9;
-    QTest::newRow("huajianji") << "温庭筠" << "菩萨蛮 其一" << "D/0001/0000" << 10;
-    QTest::newRow("nantang") << "李煜" << "虞美人·春花秋月何时了" << "D/0002/0000" << 11;
-    QTest::newRow("song shi") << "蘇軾" << "題西林壁" << "E/0001/0000" << 12;
+    QTest::newRow("tang file 200") << "王維"
+                                   << "相思"
+                                   << "C/0002/0000" << 7;
+    QTest::newRow("tang file 1000") << "李白"
+                                    << "靜夜思"
+                                    << "C/0003/0000" << 8;
+    QTest::newRow("tang addendum") << "佚名"
+                                   << "无题"
+                                   << "C/0004/0000" << 9;
+    QTest::newRow("huajianji") << "温庭筠"
+                               << "菩萨蛮 其一"
+                               << "D/0001/0000" << 10;
+    QTest::newRow("nantang") << "李煜"
+                             << "虞美人·春花秋月何时了"
+                             << "D/0002/0000" << 11;
+    QTest::newRow("song shi") << "蘇軾"
+                              << "題西林壁"
+                              << "E/0001/0000" << 12;
     // 苏轼 in traditional script is the one 全宋诗 poet 蘇軾: one poet, 词 after 诗.
-    QTest::newRow("song ci joined") << "蘇軾" << "水调歌头" << "E/0001/0001" << 13;
-    QTest::newRow("song shi 2") << "張先" << "句" << "E/0002/0000" << 14;
+    QTest::newRow("song ci joined") << "蘇軾"
+                                    << "水调歌头"
+                                    << "E/0001/0001" << 13;
+    QTest::newRow("song shi 2") << "張先"
+                                << "句"
+                                << "E/0002/0000" << 14;
     // 张先 and 張先 of the 词 both lead to 張先: two names of one corpus stay apart.
-    QTest::newRow("ci name simplified") << "张先" << "天仙子" << "E/0003/0000" << 15;
-    QTest::newRow("ci name traditional") << "張先" << "天仙子" << "E/0004/0000" << 16;
-    QTest::newRow("ci only") << "柳永" << "雨霖铃" << "E/0005/0000" << 17;
-    QTest::newRow("yuanqu") << "关汉卿" << "诈妮子调风月・仙吕/点绛唇" << "F/0001/0000" << 18;
-    QTest::newRow("nalan") << "纳兰性德" << "长相思·山一程" << "G/0001/0000" << 19;
+    QTest::newRow("ci name simplified") << "张先"
+                                        << "天仙子"
+                                        << "E/0003/0000" << 15;
+    QTest::newRow("ci name traditional") << "張先"
+                                         << "天仙子"
+                                         << "E/0004/0000" << 16;
+    QTest::newRow("ci only") << "柳永"
+                             << "雨霖铃"
+                             << "E/0005/0000" << 17;
+    QTest::newRow("yuanqu") << "关汉卿"
+                            << "诈妮子调风月・仙吕/点绛唇"
+                            << "F/0001/0000" << 18;
+    QTest::newRow("nalan") << "纳兰性德"
+                           << "长相思·山一程"
+                           << "G/0001/0000" << 19;
 }
 
 void TestImport::keys()
@@ -193,10 +232,11 @@ void TestImport::keys()
     QFETCH(QString, caption);
     QFETCH(QString, key);
     QFETCH(int, id);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT CONCAT(t.dynastyno, '/', t.poetno, '/', t.poemno), p.id "
-                                         "FROM tsc t JOIN poem p USING (dynastyno, poetno, poemno) "
-                                         "WHERE t.poet = ? AND t.caption = ? AND t.id = p.id"),
-                          {poet, caption});
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT CONCAT(t.dynastyno, '/', t.poetno, '/', t.poemno), p.id "
+                               "FROM tsc t JOIN poem p USING (dynastyno, poetno, poemno) "
+                               "WHERE t.poet = ? AND t.caption = ? AND t.id = p.id"),
+                {poet, caption});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), key);
     QCOMPARE(q.value(1).toInt(), id);
@@ -212,8 +252,9 @@ void TestImport::idsFollowCodes()
     while (q.next())
         QCOMPARE(q.value(0).toInt(), ++expected);
     QCOMPARE(expected, 19);
-    QSqlQuery dynasties = db.exec(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT CONCAT(dynastyno, dynasty) "
-                                                 "ORDER BY dynastyno SEPARATOR ' ') FROM tsc"));
+    QSqlQuery dynasties =
+        db.exec(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT CONCAT(dynastyno, dynasty) "
+                               "ORDER BY dynastyno SEPARATOR ' ') FROM tsc"));
     QVERIFY(dynasties.next());
     QCOMPARE(dynasties.value(0).toString(), QStringLiteral("A先秦 B汉魏 C唐 D五代 E宋 F元 G清"));
 }
@@ -222,10 +263,13 @@ void TestImport::biographies_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("content");
-    QTest::newRow("tang") << "C/0001" << "帝姓李氏，諱世民。";
+    QTest::newRow("tang") << "C/0001"
+                          << "帝姓李氏，諱世民。";
     // Two 诗 entries of one name and the 词 entry of the joined name, one text.
-    QTest::newRow("joined") << "E/0001" << "蘇軾，字子瞻。\n號東坡居士。\n苏轼：北宋文学家。";
-    QTest::newRow("nantang") << "D/0002" << "李煜，南唐后主。";
+    QTest::newRow("joined") << "E/0001"
+                            << "蘇軾，字子瞻。\n號東坡居士。\n苏轼：北宋文学家。";
+    QTest::newRow("nantang") << "D/0002"
+                             << "李煜，南唐后主。";
     QTest::newRow("none") << "C/0002" << QString();
 }
 
@@ -233,8 +277,9 @@ void TestImport::biographies()
 {
     QFETCH(QString, key);
     QFETCH(QString, content);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"),
-                          {key.section(QLatin1Char('/'), 0, 0), key.section(QLatin1Char('/'), 1, 1)});
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"),
+                {key.section(QLatin1Char('/'), 0, 0), key.section(QLatin1Char('/'), 1, 1)});
     if (content.isNull()) {
         QVERIFY(!q.next());
         return;
@@ -245,11 +290,13 @@ void TestImport::biographies()
 
 void TestImport::templateSlot()
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT content FROM poet WHERE dynastyno = 'O' AND poetno = '0023'"));
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT content FROM poet WHERE dynastyno = 'O' AND poetno = '0023'"));
     QVERIFY(q.next());
     QString text = q.value(0).toString();
     QVERIFY(text.size() >= 13);
-    QCOMPARE(text.mid(CollectionFacts::namePosition, CollectionFacts::nameLength), QStringLiteral("某某"));
+    QCOMPARE(text.mid(CollectionFacts::namePosition, CollectionFacts::nameLength),
+             QStringLiteral("某某"));
     // What the reader makes of it for a poet without a biography.
     text.replace(11, 2, QStringLiteral("王維"));
     QCOMPARE(text, QStringLiteral("本集尚未收录诗人小传：王維的生平事迹，有待后人考订补录。"));
@@ -259,14 +306,22 @@ void TestImport::memo_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("memo");
-    QTest::newRow("chapter") << "A/0001/0000" << "章节：国风·周南";
-    QTest::newRow("chuci section") << "A/0002/0000" << "章节：离骚";
-    QTest::newRow("strains") << "C/0001/0000" << "平仄：平平平仄仄，平仄仄平平。";
-    QTest::newRow("anthology and tags") << "C/0002/0000" << "选本：唐诗三百首\n标签：五言絕句、相思";
-    QTest::newRow("note text") << "C/0004/0000" << "注释：长沙窑“补遗”《全唐诗》";
-    QTest::newRow("notes") << "D/0001/0000" << "词牌：菩萨蛮\n注释：1.小山--眉样。\n2.鬓云--鬓发如云。";
-    QTest::newRow("ci tags") << "E/0005/0000" << "词牌：雨霖铃\n标签：婉约";
-    QTest::newRow("nothing") << "B/0001/0000" << "";
+    QTest::newRow("chapter") << "A/0001/0000"
+                             << "章节：国风·周南";
+    QTest::newRow("chuci section") << "A/0002/0000"
+                                   << "章节：离骚";
+    QTest::newRow("strains") << "C/0001/0000"
+                             << "平仄：平平平仄仄，平仄仄平平。";
+    QTest::newRow("anthology and tags") << "C/0002/0000"
+                                        << "选本：唐诗三百首\n标签：五言絕句、相思";
+    QTest::newRow("note text") << "C/0004/0000"
+                               << "注释：长沙窑“补遗”《全唐诗》";
+    QTest::newRow("notes") << "D/0001/0000"
+                           << "词牌：菩萨蛮\n注释：1.小山--眉样。\n2.鬓云--鬓发如云。";
+    QTest::newRow("ci tags") << "E/0005/0000"
+                             << "词牌：雨霖铃\n标签：婉约";
+    QTest::newRow("nothing") << "B/0001/0000"
+                             << "";
 }
 
 void TestImport::memo()
@@ -274,8 +329,9 @@ void TestImport::memo()
     QFETCH(QString, key);
     QFETCH(QString, memo);
     const QStringList k = key.split(QLatin1Char('/'));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT memo FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-                          {k.at(0), k.at(1), k.at(2)});
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT memo FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+        {k.at(0), k.at(1), k.at(2)});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), memo);
 }
@@ -285,13 +341,20 @@ void TestImport::text_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("content");
-    QTest::newRow("paragraphs") << "A/0001/0000" << "关雎"
-                                << "关关雎鸠，在河之洲。窈窕淑女，君子好逑。\n参差荇菜，左右流之。窈窕淑女，寤寐求之。";
-    QTest::newRow("title spaces") << "C/0001/0000" << "帝京篇十首 一" << "秦川雄帝宅，函谷壯皇居。";
+    QTest::newRow("paragraphs")
+        << "A/0001/0000"
+        << "关雎"
+        << "关关雎鸠，在河之洲。窈窕淑女，君子好逑。\n参差荇菜，左右流之。窈窕淑女，寤寐求之。";
+    QTest::newRow("title spaces") << "C/0001/0000"
+                                  << "帝京篇十首 一"
+                                  << "秦川雄帝宅，函谷壯皇居。";
     // Blank title; a punctuation fragment joins the line before; a blank line goes.
-    QTest::newRow("fragments") << "C/0001/0001" << "无题"
+    QTest::newRow("fragments") << "C/0001/0001"
+                               << "无题"
                                << "綺殿千尋起，離宮百雉餘（一作殿）。\n連甍遙接漢，飛觀迥凌虛。";
-    QTest::newRow("traditional kept") << "C/0003/0000" << "靜夜思" << "牀前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。";
+    QTest::newRow("traditional kept") << "C/0003/0000"
+                                      << "靜夜思"
+                                      << "牀前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。";
 }
 
 void TestImport::text()
@@ -300,9 +363,10 @@ void TestImport::text()
     QFETCH(QString, caption);
     QFETCH(QString, content);
     const QStringList k = key.split(QLatin1Char('/'));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT t.caption, p.content FROM tsc t JOIN poem p USING (id) "
-                                         "WHERE t.dynastyno = ? AND t.poetno = ? AND t.poemno = ?"),
-                          {k.at(0), k.at(1), k.at(2)});
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT t.caption, p.content FROM tsc t JOIN poem p USING (id) "
+                               "WHERE t.dynastyno = ? AND t.poetno = ? AND t.poemno = ?"),
+                {k.at(0), k.at(1), k.at(2)});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), caption);
     QCOMPARE(q.value(1).toString(), content);
@@ -324,7 +388,8 @@ void TestImport::extras()
     QCOMPARE(dump(QStringLiteral("catalogue_poet")),
              dump(QStringLiteral("(SELECT dynastyno, poetno, poet, COUNT(*) FROM tsc "
                                  "GROUP BY dynastyno, poetno, poet) p")));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT poems, min_id, max_id, version FROM catalogue_info"));
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT poems, min_id, max_id, version FROM catalogue_info"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 19);
     QCOMPARE(q.value(1).toInt(), 1);
@@ -337,16 +402,20 @@ void TestImport::searchIndex()
 {
     // Built for this very catalogue, of every poem, the texts normalized.
     QCOMPARE(dump(QStringLiteral("(SELECT version, parts, poems FROM search_info) s")),
-             dump(QStringLiteral("(SELECT version, %1, poems FROM catalogue_info) c").arg(SearchIndex::partCount)));
+             dump(QStringLiteral("(SELECT version, %1, poems FROM catalogue_info) c")
+                      .arg(SearchIndex::partCount)));
     QString parts;
     for (int part = 1; part <= SearchIndex::partCount; ++part)
         parts += (parts.isEmpty() ? QString() : QStringLiteral(" UNION ALL "))
-                 + QStringLiteral("SELECT id, title, poet, body FROM %1").arg(SearchIndex::partTable(part));
+            + QStringLiteral("SELECT id, title, poet, body FROM %1")
+                  .arg(SearchIndex::partTable(part));
     // The parts together and the head, each.
     for (const QString &from : {QStringLiteral("(%1) s").arg(parts), SearchIndex::headTable()}) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT id, title, poet, body FROM %1 ORDER BY id").arg(from));
-        QSqlQuery r = db.exec(QStringLiteral("SELECT t.id, t.caption, t.poet, p.content FROM tsc t JOIN poem p "
-                                             "USING (dynastyno, poetno, poemno) ORDER BY t.id"));
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT id, title, poet, body FROM %1 ORDER BY id").arg(from));
+        QSqlQuery r = db.exec(
+            QStringLiteral("SELECT t.id, t.caption, t.poet, p.content FROM tsc t JOIN poem p "
+                           "USING (dynastyno, poetno, poemno) ORDER BY t.id"));
         int rows = 0;
         while (r.next()) {
             QVERIFY(q.next());
@@ -369,7 +438,8 @@ void TestImport::searchIndex()
 void TestImport::determinism()
 {
     const QString tsc = dump(QStringLiteral("tsc")), poem = dump(QStringLiteral("poem")),
-                  poet = dump(QStringLiteral("poet")), cataloguePoet = dump(QStringLiteral("catalogue_poet"));
+                  poet = dump(QStringLiteral("poet")),
+                  cataloguePoet = dump(QStringLiteral("catalogue_poet"));
     const QString version = dump(QStringLiteral("catalogue_info"));
     Importer again;
     QCOMPARE(again.run(fixture()), 0);
@@ -387,8 +457,10 @@ void TestImport::swapWhileReading()
     db.exec(QStringLiteral("DELETE FROM poem WHERE id = 19"));
     db.exec(QStringLiteral("INSERT INTO history (dynastyno, poetno, poemno, history) "
                            "VALUES ('C', '0003', '0000', '2024-01-02 03:04:05')"));
-    db.exec(QStringLiteral("INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES ('C', '0003', '0000')"));
-    const QString history = dump(QStringLiteral("history")), bookmark = dump(QStringLiteral("bookmark"));
+    db.exec(QStringLiteral(
+        "INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES ('C', '0003', '0000')"));
+    const QString history = dump(QStringLiteral("history")),
+                  bookmark = dump(QStringLiteral("bookmark"));
 
     std::atomic<bool> stop{false};
     QStringList seen;
@@ -403,15 +475,18 @@ void TestImport::swapWhileReading()
             QSqlQuery q(c);
             while (!stop) {
                 // One statement: it sees one set of tables, whatever the RENAME does.
-                if (!q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM tsc), (SELECT COUNT(*) FROM poem), "
-                                           "(SELECT MAX(id) FROM poem), (SELECT MAX(id) FROM tsc)"))
+                if (!q.exec(QStringLiteral(
+                        "SELECT (SELECT COUNT(*) FROM tsc), (SELECT COUNT(*) FROM poem), "
+                        "(SELECT MAX(id) FROM poem), (SELECT MAX(id) FROM tsc)"))
                     || !q.next()) {
                     readerError = q.lastError().text();
                     break;
                 }
                 const QString s = QStringLiteral("%1 %2 %3 %4")
-                                      .arg(q.value(0).toInt()).arg(q.value(1).toInt())
-                                      .arg(q.value(2).toInt()).arg(q.value(3).toInt());
+                                      .arg(q.value(0).toInt())
+                                      .arg(q.value(1).toInt())
+                                      .arg(q.value(2).toInt())
+                                      .arg(q.value(3).toInt());
                 if (seen.isEmpty() || seen.last() != s)
                     seen << s;
             }
@@ -442,29 +517,52 @@ void TestImport::badPackage_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing folder") << "missing" << QString() << QString() << "no such folder";
-    QTest::newRow("not the package") << "empty" << QString() << QString() << "is not the chinese-poetry package";
-    QTest::newRow("malformed json") << "file" << "dist/quantangshi/poet.song.0.json"
-                                    << "[\n {\"author\": \"x\", \"title\": \"y\" \"paragraphs\": []}\n]\n"
-                                    << "quantangshi/poet.song.0.json: malformed JSON at byte 33";
+    QTest::newRow("not the package")
+        << "empty" << QString() << QString() << "is not the chinese-poetry package";
+    QTest::newRow("malformed json")
+        << "file"
+        << "dist/quantangshi/poet.song.0.json"
+        << "[\n {\"author\": \"x\", \"title\": \"y\" \"paragraphs\": []}\n]\n"
+        << "quantangshi/poet.song.0.json: malformed JSON at byte 33";
     // Each of these would shift every later code, or drop texts, without a word.
-    QTest::newRow("file missing") << "file" << "dist/quantangshi/poet.tang.200.json" << QString()
+    QTest::newRow("file missing") << "file"
+                                  << "dist/quantangshi/poet.tang.200.json" << QString()
                                   << "quantangshi/poet.tang.200.json: missing from the package";
-    QTest::newRow("empty list") << "file" << "dist/caocaoshiji/caocao.json" << "[]"
+    QTest::newRow("empty list") << "file"
+                                << "dist/caocaoshiji/caocao.json"
+                                << "[]"
                                 << "caocaoshiji/caocao.json: holds no poems";
-    QTest::newRow("records of another shape") << "file" << "dist/chuci/chuci.json" << "[{\"name\": \"x\"}]"
+    QTest::newRow("records of another shape") << "file"
+                                              << "dist/chuci/chuci.json"
+                                              << "[{\"name\": \"x\"}]"
                                               << "chuci/chuci.json: holds no poems";
-    QTest::newRow("poems not a list") << "file" << "dist/shijing/shijing.json" << "{\"title\": \"关雎\"}"
+    QTest::newRow("poems not a list") << "file"
+                                      << "dist/shijing/shijing.json"
+                                      << "{\"title\": \"关雎\"}"
                                       << "shijing/shijing.json: not a list of poems";
-    QTest::newRow("biographies an empty object") << "file" << "dist/quantangshi/authors.song.json" << "{}"
-                                                 << "quantangshi/authors.song.json: not a list of biographies";
-    QTest::newRow("biographies empty") << "file" << "dist/songci/author.song.json" << "[]"
+    QTest::newRow("biographies an empty object")
+        << "file"
+        << "dist/quantangshi/authors.song.json"
+        << "{}"
+        << "quantangshi/authors.song.json: not a list of biographies";
+    QTest::newRow("biographies empty") << "file"
+                                       << "dist/songci/author.song.json"
+                                       << "[]"
                                        << "songci/author.song.json: holds no biographies";
-    QTest::newRow("tonal patterns empty") << "file" << "dist/strains/json/poet.tang.0.json" << "[]"
-                                          << "strains/json/poet.tang.0.json: holds no tonal patterns";
-    QTest::newRow("anthology empty") << "file" << "dist/quantangshi/唐诗三百首.json" << "[]"
+    QTest::newRow("tonal patterns empty")
+        << "file"
+        << "dist/strains/json/poet.tang.0.json"
+        << "[]"
+        << "strains/json/poet.tang.0.json: holds no tonal patterns";
+    QTest::newRow("anthology empty") << "file"
+                                     << "dist/quantangshi/唐诗三百首.json"
+                                     << "[]"
                                      << "quantangshi/唐诗三百首.json: holds no poems";
-    QTest::newRow("another version") << "file" << "package.json" << "{\"name\": \"chinese-poetry\", \"version\": \"2.1.0\"}"
-                                     << "holds chinese-poetry 2.1.0; this importer reads chinese-poetry 2.0.1";
+    QTest::newRow("another version")
+        << "file"
+        << "package.json"
+        << "{\"name\": \"chinese-poetry\", \"version\": \"2.1.0\"}"
+        << "holds chinese-poetry 2.1.0; this importer reads chinese-poetry 2.0.1";
 }
 
 void TestImport::badPackage()
@@ -499,7 +597,8 @@ void TestImport::badPackage()
 void TestImport::unlistedFileNotRead()
 {
     // A file that the package's version does not have is not read: the codes stay.
-    const QString keys = dump(QStringLiteral("(SELECT id, dynastyno, poetno, poemno, poet, caption FROM tsc) k"));
+    const QString keys =
+        dump(QStringLiteral("(SELECT id, dynastyno, poetno, poemno, poet, caption FROM tsc) k"));
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("package"));
     QVERIFY(copyFixture(folder));
@@ -508,7 +607,9 @@ void TestImport::unlistedFileNotRead()
     f.write("[{\"author\": \"无名氏\", \"title\": \"多出的一首\", \"paragraphs\": [\"一句。\"]}]");
     f.close();
     QCOMPARE(runBinary(folder), 0);
-    QCOMPARE(dump(QStringLiteral("(SELECT id, dynastyno, poetno, poemno, poet, caption FROM tsc) k")), keys);
+    QCOMPARE(
+        dump(QStringLiteral("(SELECT id, dynastyno, poetno, poemno, poet, caption FROM tsc) k")),
+        keys);
 }
 
 void TestImport::realPackageDamaged_data()
@@ -516,11 +617,16 @@ void TestImport::realPackageDamaged_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a 全唐诗 file missing") << "quantangshi/poet.tang.1000.json" << QString()
-                                        << "quantangshi/poet.tang.1000.json: missing from the package";
-    QTest::newRow("曹操 empty") << "caocaoshiji/caocao.json" << "[]" << "caocaoshiji/caocao.json: holds no poems";
-    QTest::newRow("Song biographies an empty object") << "quantangshi/authors.song.json" << "{}"
-                                                      << "quantangshi/authors.song.json: not a list of biographies";
+    QTest::newRow("a 全唐诗 file missing")
+        << "quantangshi/poet.tang.1000.json" << QString()
+        << "quantangshi/poet.tang.1000.json: missing from the package";
+    QTest::newRow("曹操 empty") << "caocaoshiji/caocao.json"
+                                << "[]"
+                                << "caocaoshiji/caocao.json: holds no poems";
+    QTest::newRow("Song biographies an empty object")
+        << "quantangshi/authors.song.json"
+        << "{}"
+        << "quantangshi/authors.song.json: not a list of biographies";
 }
 
 void TestImport::realPackageDamaged()
@@ -535,7 +641,8 @@ void TestImport::realPackageDamaged()
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("package"));
     QProcess cp;
-    cp.start(QStringLiteral("cp"), {QStringLiteral("-rs"), QFileInfo(real).absoluteFilePath(), folder});
+    cp.start(QStringLiteral("cp"),
+             {QStringLiteral("-rs"), QFileInfo(real).absoluteFilePath(), folder});
     QVERIFY(cp.waitForFinished() && cp.exitCode() == 0);
     QFile f(folder + QStringLiteral("/dist/") + file);
     QVERIFY(f.remove());
@@ -570,7 +677,8 @@ void TestImport::codeOverflow()
     CodeAssigner assigner;
     ImportData data;
     QVERIFY(!assigner.assign({c}, converter, {}, {}, data));
-    QVERIFY2(assigner.error().contains(QStringLiteral("more than 9999 poets")), qPrintable(assigner.error()));
+    QVERIFY2(assigner.error().contains(QStringLiteral("more than 9999 poets")),
+             qPrintable(assigner.error()));
     c.poems.removeLast();
     QVERIFY(assigner.assign({c}, converter, {}, {}, data));
     QCOMPARE(data.poems.last().poetno, QStringLiteral("9999"));
@@ -627,8 +735,9 @@ void TestImport::longTitle()
     QCOMPARE(runBinary(folder, &output), 0);
     QVERIFY2(output.contains(QStringLiteral("Texts cut to fit their columns: 1 tsc.caption.")),
              qPrintable(output));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT caption, CHAR_LENGTH(caption) FROM tsc "
-                                         "WHERE dynastyno = 'C' AND poetno = '0002' AND poemno = '0000'"));
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT caption, CHAR_LENGTH(caption) FROM tsc "
+                               "WHERE dynastyno = 'C' AND poetno = '0002' AND poemno = '0000'"));
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toInt(), 1000);
     QCOMPARE(q.value(0).toString(), title.left(1 + 999 * 2));
@@ -649,13 +758,16 @@ void TestImport::oneImportAtATime()
         // ... when a second one starts: it stops at once and touches nothing.
         QString output;
         QCOMPARE(runBinary(fixture(), &output), 1);
-        QVERIFY2(output.contains(QStringLiteral("another import into the database %1 is running").arg(db.name())),
-                 qPrintable(output));
+        QVERIFY2(
+            output.contains(
+                QStringLiteral("another import into the database %1 is running").arg(db.name())),
+            qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("The database is unchanged.")), qPrintable(output));
         QCOMPARE(readingTables(), before);
         TableLoader second(QStringLiteral("second_import"));
         QVERIFY(!second.open(DbSettings::load()));
-        QVERIFY2(second.error().contains(QStringLiteral("another import")), qPrintable(second.error()));
+        QVERIFY2(second.error().contains(QStringLiteral("another import")),
+                 qPrintable(second.error()));
         // The first one swaps in what it loaded.
         QVERIFY2(first.swap(), qPrintable(first.error()));
     }
@@ -688,8 +800,9 @@ void TestImport::sampleOverImport()
         QVERIFY2(!db.exec(statement).lastError().isValid(), qPrintable(statement));
     // Only the five tables are left, so the reader lists the sample, not the import's
     // summaries of a collection that is gone.
-    QSqlQuery q = db.exec(QStringLiteral("SELECT GROUP_CONCAT(table_name ORDER BY table_name) "
-                                         "FROM information_schema.tables WHERE table_schema = DATABASE()"));
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT GROUP_CONCAT(table_name ORDER BY table_name) "
+                               "FROM information_schema.tables WHERE table_schema = DATABASE()"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("bookmark,history,poem,poet,tsc"));
     QCOMPARE(db.count(QStringLiteral("tsc")), 5);
@@ -704,10 +817,14 @@ void TestImport::changedBeforeSwap_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("message");
-    QTest::newRow("tsc_new emptied") << "DELETE FROM tsc_new" << "tsc_new holds 0 rows instead of 3";
-    QTest::newRow("poet_new emptied") << "DELETE FROM poet_new" << "poet_new holds 0 rows instead of 2";
-    QTest::newRow("stamp emptied") << "DELETE FROM catalogue_info_new" << "catalogue_info_new holds 0 rows instead of 1";
-    QTest::newRow("poem_new dropped") << "DROP TABLE poem_new" << "poem_new' doesn't exist";
+    QTest::newRow("tsc_new emptied") << "DELETE FROM tsc_new"
+                                     << "tsc_new holds 0 rows instead of 3";
+    QTest::newRow("poet_new emptied") << "DELETE FROM poet_new"
+                                      << "poet_new holds 0 rows instead of 2";
+    QTest::newRow("stamp emptied") << "DELETE FROM catalogue_info_new"
+                                   << "catalogue_info_new holds 0 rows instead of 1";
+    QTest::newRow("poem_new dropped") << "DROP TABLE poem_new"
+                                      << "poem_new' doesn't exist";
 }
 
 void TestImport::changedBeforeSwap()
@@ -742,14 +859,17 @@ void TestImport::searchChangedBeforeSwap()
     QVERIFY2(search.check(), qPrintable(search.error()));
     // The part of the last poem, emptied: the import stops with the index and the
     // collection as they were.
-    db.exec(QStringLiteral("DELETE FROM %1_new").arg(SearchIndex::partTable(SearchIndex::partCount)));
+    db.exec(
+        QStringLiteral("DELETE FROM %1_new").arg(SearchIndex::partTable(SearchIndex::partCount)));
     QVERIFY(!search.check());
-    QVERIFY2(search.error().contains(QStringLiteral("holds 0 rows instead of 1")), qPrintable(search.error()));
+    QVERIFY2(search.error().contains(QStringLiteral("holds 0 rows instead of 1")),
+             qPrintable(search.error()));
     loader.discard();
     search.discard();
     QCOMPARE(readingTables(), before);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
-                                         "DATABASE() AND table_name LIKE '%\\_new'"));
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                       "DATABASE() AND table_name LIKE '%\\_new'"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 0);
 }
@@ -788,37 +908,47 @@ void TestImport::realPackage()
         return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     };
     // tsc and poem hold the same keys with the same ids.
-    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM tsc t JOIN poem p USING (dynastyno, poetno, poemno) "
-                                   "WHERE t.id = p.id")),
+    QCOMPARE(single(QStringLiteral(
+                 "SELECT COUNT(*) FROM tsc t JOIN poem p USING (dynastyno, poetno, poemno) "
+                 "WHERE t.id = p.id")),
              QString::number(importer.summary().poems));
-    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM tsc")), QString::number(importer.summary().poems));
-    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM poem")), QString::number(importer.summary().poems));
-    QCOMPARE(single(QStringLiteral("SELECT CONCAT(MIN(id), ' ', MAX(id), ' ', COUNT(DISTINCT id)) FROM poem")),
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM tsc")),
+             QString::number(importer.summary().poems));
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM poem")),
+             QString::number(importer.summary().poems));
+    QCOMPARE(single(QStringLiteral(
+                 "SELECT CONCAT(MIN(id), ' ', MAX(id), ' ', COUNT(DISTINCT id)) FROM poem")),
              QStringLiteral("1 %1 %1").arg(importer.summary().poems));
     // Codes in their forms.
-    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM tsc WHERE dynastyno NOT REGEXP '^[A-Z]$' "
-                                   "OR poetno NOT REGEXP '^[0-9]{4}$' OR poemno NOT REGEXP '^[0-9]{4}$'")),
+    QCOMPARE(single(QStringLiteral(
+                 "SELECT COUNT(*) FROM tsc WHERE dynastyno NOT REGEXP '^[A-Z]$' "
+                 "OR poetno NOT REGEXP '^[0-9]{4}$' OR poemno NOT REGEXP '^[0-9]{4}$'")),
              QStringLiteral("0"));
     QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM poet WHERE dynastyno NOT REGEXP '^[A-Z]$' "
                                    "OR poetno NOT REGEXP '^[0-9]{4}$'")),
              QStringLiteral("0"));
     // Ids in code order.
-    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM (SELECT id, ROW_NUMBER() OVER "
-                                   "(ORDER BY dynastyno, poetno, poemno) n FROM tsc) r WHERE id <> n")),
-             QStringLiteral("0"));
-    const QString text = single(QStringLiteral("SELECT content FROM poet WHERE dynastyno = 'O' AND poetno = '0023'"));
+    QCOMPARE(
+        single(QStringLiteral("SELECT COUNT(*) FROM (SELECT id, ROW_NUMBER() OVER "
+                              "(ORDER BY dynastyno, poetno, poemno) n FROM tsc) r WHERE id <> n")),
+        QStringLiteral("0"));
+    const QString text = single(
+        QStringLiteral("SELECT content FROM poet WHERE dynastyno = 'O' AND poetno = '0023'"));
     QVERIFY(text.size() >= 13);
     QCOMPARE(text.mid(11, 2), QStringLiteral("某某"));
-    QCOMPARE(single(QStringLiteral("SELECT CONCAT(dynasty, poet, caption) FROM tsc "
-                                   "WHERE dynastyno = 'A' AND poetno = '0001' AND poemno = '0000' AND id = 1")),
+    QCOMPARE(single(QStringLiteral(
+                 "SELECT CONCAT(dynasty, poet, caption) FROM tsc "
+                 "WHERE dynastyno = 'A' AND poetno = '0001' AND poemno = '0000' AND id = 1")),
              QStringLiteral("先秦诗经关雎"));
     // The search index of the whole collection.
-    QCOMPARE(single(QStringLiteral("SELECT poems FROM search_info")), QString::number(importer.summary().poems));
+    QCOMPARE(single(QStringLiteral("SELECT poems FROM search_info")),
+             QString::number(importer.summary().poems));
     PoemSearch search(db.connection());
     QVERIFY(search.start(PoemSearch::wordsOf(QStringLiteral("人生若只如初見"))));
     const QList<PoemSearch::Hit> hits = search.next(10);
     QVERIFY(!hits.isEmpty());
-    QCOMPARE(SearchText::normalize(single(QStringLiteral("SELECT poet FROM tsc WHERE id = %1").arg(hits.first().id))),
+    QCOMPARE(SearchText::normalize(
+                 single(QStringLiteral("SELECT poet FROM tsc WHERE id = %1").arg(hits.first().id))),
              QStringLiteral("纳兰性德"));
 }
 

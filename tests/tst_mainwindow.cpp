@@ -16,10 +16,10 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextEdit>
-#include <QScreen>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <QtTest>
@@ -135,9 +135,9 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     db->clear();
-    const QString tsc = QStringLiteral(
-        "INSERT INTO tsc (id, dynastyno, dynasty, poetno, poet, poemno, caption) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    const QString tsc =
+        QStringLiteral("INSERT INTO tsc (id, dynastyno, dynasty, poetno, poet, poemno, caption) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)");
     const QString poem = QStringLiteral(
         "INSERT INTO poem (id, dynastyno, poetno, poemno, content, memo) VALUES (?, ?, ?, ?, ?, ?)");
     const QStringList captions{QStringLiteral("静夜思"), QStringLiteral("月下独酌"),
@@ -145,8 +145,9 @@ void TestMainWindow::init()
     for (int i = 0; i < captions.size(); ++i) {
         const QString no = QStringLiteral("000%1").arg(i + 1);
         db->exec(tsc, {i + 1, "T", "唐", "0001", "李白", no, captions.at(i)});
-        db->exec(poem, {i + 1, "T", "0001", no, captions.at(i) + QStringLiteral("的诗句"),
-                        QStringLiteral("注")});
+        db->exec(poem,
+                 {i + 1, "T", "0001", no, captions.at(i) + QStringLiteral("的诗句"),
+                  QStringLiteral("注")});
     }
     db->exec(QStringLiteral("INSERT INTO poet (dynastyno, poetno, content) VALUES (?, ?, ?)"),
              {"T", "0001", "李白，字太白。"});
@@ -249,23 +250,25 @@ void TestMainWindow::menus_data()
     QTest::newRow("system") << 0 << "系统(&S)"
                             << QStringList{"导入诗库…", "-", "导出(&E)", "-", "退出(&Q)"}
                             << QStringList{"导入 chinese-poetry 诗库", "", "导出到文件", "", ""};
-    QTest::newRow("record")
-        << 1 << "记录(&R)"
-        << QStringList{"第一首(&F)", "上一首(&P)", "下一首(&N)", "最后一首条(&L)", "-", "乱翻书", "第...首"}
-        << QStringList{"第一首记录", "上一首记录", "下一首记录", "最后一首记录", "", "乱翻书", "第...首"};
+    QTest::newRow("record") << 1 << "记录(&R)"
+                            << QStringList{"第一首(&F)",     "上一首(&P)", "下一首(&N)",
+                                           "最后一首条(&L)", "-",          "乱翻书",
+                                           "第...首"}
+                            << QStringList{"第一首记录", "上一首记录", "下一首记录", "最后一首记录",
+                                           "",           "乱翻书",     "第...首"};
     QTest::newRow("history") << 2 << "历史(&I)"
                              << QStringList{"上一首(&P)", "下一首(&N)", "-", "清空历史记录(&C)"}
                              << QStringList{"上一首历史记录", "下一首历史记录", "", "清空历史记录"};
     // The stored bookmark was announced by initialize() and is in the menu already.
-    QTest::newRow("bookmark")
-        << 3 << "书签(&B)"
-        << QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-", "唐-李白-月下独酌"}
-        << QStringList{"添加书签", "修改书签", "清空书签", "", ""};
-    QTest::newRow("view")
-        << 4 << "查看(&V)"
-        << QStringList{"原文", "简体", "繁體", "-", "放大", "缩小", "原始大小"}
-        << QStringList{"按诗库原文显示", "以简体字显示", "以繁體字顯示", "", "放大三栏文字",
-                       "缩小三栏文字", "三栏文字恢复原始大小"};
+    QTest::newRow("bookmark") << 3 << "书签(&B)"
+                              << QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-",
+                                             "唐-李白-月下独酌"}
+                              << QStringList{"添加书签", "修改书签", "清空书签", "", ""};
+    QTest::newRow("view") << 4 << "查看(&V)"
+                          << QStringList{"原文", "简体", "繁體", "-", "放大", "缩小", "原始大小"}
+                          << QStringList{
+                                 "按诗库原文显示", "以简体字显示", "以繁體字顯示",        "",
+                                 "放大三栏文字",   "缩小三栏文字", "三栏文字恢复原始大小"};
     QTest::newRow("help") << 5 << "帮助(&H)" << QStringList{"关于(&A)", "关于Qt(&Q)"}
                           << QStringList{"", ""};
 }
@@ -314,9 +317,11 @@ void TestMainWindow::accelerators()
                 keyed << a->text() + QLatin1Char('=') + a->shortcut().toString();
         }
     }
-    QCOMPARE(keyed, (QStringList{"退出(&Q)=Ctrl+Q", "放大=" + QKeySequence(QKeySequence::ZoomIn).toString(),
-                                 "缩小=" + QKeySequence(QKeySequence::ZoomOut).toString(),
-                                 "原始大小=Ctrl+0", "关于(&A)=F1"}));
+    QCOMPARE(
+        keyed,
+        (QStringList{"退出(&Q)=Ctrl+Q", "放大=" + QKeySequence(QKeySequence::ZoomIn).toString(),
+                     "缩小=" + QKeySequence(QKeySequence::ZoomOut).toString(), "原始大小=Ctrl+0",
+                     "关于(&A)=F1"}));
 
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -347,8 +352,9 @@ void TestMainWindow::toolBar()
         // One action for button and menu entry.
         QCOMPARE(action(a->toolTip()), a);
     }
-    QCOMPARE(tips, (QStringList{"第一首记录", "上一首记录", "下一首记录", "最后一首记录", "-",
-                                "上一首历史记录", "下一首历史记录", "-", "[search]"}));
+    QCOMPARE(tips,
+             (QStringList{"第一首记录", "上一首记录", "下一首记录", "最后一首记录", "-",
+                          "上一首历史记录", "下一首历史记录", "-", "[search]"}));
     // Run from the source folder, the files next to the user are used.
     QCOMPARE(LumoMainWindow::iconPath(QStringLiteral("hprev")), QStringLiteral("img/hprev.xpm"));
     QVERIFY(!window->windowIcon().isNull());
@@ -357,27 +363,53 @@ void TestMainWindow::toolBar()
 
 void TestMainWindow::actionsReachBrowser_data()
 {
-    QTest::addColumn<QString>("tip");      // descriptive text of the action
-    QTest::addColumn<QString>("prepare");  // browser slot run first, if any
-    QTest::addColumn<QString>("dialog");   // class of the modal dialog that must open
-    QTest::addColumn<int>("poemIndex");    // last running number reported; -1 any, 0 none
+    QTest::addColumn<QString>("tip"); // descriptive text of the action
+    QTest::addColumn<QString>("prepare"); // browser slot run first, if any
+    QTest::addColumn<QString>("dialog"); // class of the modal dialog that must open
+    QTest::addColumn<int>("poemIndex"); // last running number reported; -1 any, 0 none
     QTest::addColumn<QString>("table");
-    QTest::addColumn<int>("rows");         // rows of that table afterwards
+    QTest::addColumn<int>("rows"); // rows of that table afterwards
 
     // The window opens at the newest history entry: poem 2.
-    QTest::newRow("export") << "导出到文件" << "" << "QFileDialog" << 0 << "" << 0;
-    QTest::newRow("record first") << "第一首记录" << "" << "" << 1 << "" << 0;
-    QTest::newRow("record previous") << "上一首记录" << "" << "" << 1 << "" << 0;
-    QTest::newRow("record next") << "下一首记录" << "" << "" << 3 << "" << 0;
-    QTest::newRow("record last") << "最后一首记录" << "" << "" << 3 << "" << 0;
-    QTest::newRow("random") << "乱翻书" << "" << "" << -1 << "" << 0;
-    QTest::newRow("by number") << "第...首" << "" << "QInputDialog" << 3 << "" << 0;
-    QTest::newRow("history previous") << "上一首历史记录" << "" << "" << 1 << "" << 0;
-    QTest::newRow("history next") << "下一首历史记录" << "historyPrev" << "" << 2 << "" << 0;
-    QTest::newRow("clear history") << "清空历史记录" << "" << "" << 0 << "history" << 0;
-    QTest::newRow("add bookmark") << "添加书签" << "" << "" << 0 << "bookmark" << 2;
-    QTest::newRow("modify bookmarks") << "修改书签" << "" << "BMDialog" << 0 << "bookmark" << 1;
-    QTest::newRow("clear bookmarks") << "清空书签" << "" << "" << 0 << "bookmark" << 0;
+    QTest::newRow("export") << "导出到文件"
+                            << ""
+                            << "QFileDialog" << 0 << "" << 0;
+    QTest::newRow("record first") << "第一首记录"
+                                  << ""
+                                  << "" << 1 << "" << 0;
+    QTest::newRow("record previous") << "上一首记录"
+                                     << ""
+                                     << "" << 1 << "" << 0;
+    QTest::newRow("record next") << "下一首记录"
+                                 << ""
+                                 << "" << 3 << "" << 0;
+    QTest::newRow("record last") << "最后一首记录"
+                                 << ""
+                                 << "" << 3 << "" << 0;
+    QTest::newRow("random") << "乱翻书"
+                            << ""
+                            << "" << -1 << "" << 0;
+    QTest::newRow("by number") << "第...首"
+                               << ""
+                               << "QInputDialog" << 3 << "" << 0;
+    QTest::newRow("history previous") << "上一首历史记录"
+                                      << ""
+                                      << "" << 1 << "" << 0;
+    QTest::newRow("history next") << "下一首历史记录"
+                                  << "historyPrev"
+                                  << "" << 2 << "" << 0;
+    QTest::newRow("clear history") << "清空历史记录"
+                                   << ""
+                                   << "" << 0 << "history" << 0;
+    QTest::newRow("add bookmark") << "添加书签"
+                                  << ""
+                                  << "" << 0 << "bookmark" << 2;
+    QTest::newRow("modify bookmarks") << "修改书签"
+                                      << ""
+                                      << "BMDialog" << 0 << "bookmark" << 1;
+    QTest::newRow("clear bookmarks") << "清空书签"
+                                     << ""
+                                     << "" << 0 << "bookmark" << 0;
 }
 
 void TestMainWindow::actionsReachBrowser()
@@ -413,12 +445,18 @@ void TestMainWindow::enableSignals_data()
 {
     QTest::addColumn<QString>("signal");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("record first") << "recordFirstEnabled" << "第一首记录";
-    QTest::newRow("record previous") << "recordPrevEnabled" << "上一首记录";
-    QTest::newRow("record next") << "recordNextEnabled" << "下一首记录";
-    QTest::newRow("record last") << "recordLastEnabled" << "最后一首记录";
-    QTest::newRow("history previous") << "historyPrevEnabled" << "上一首历史记录";
-    QTest::newRow("history next") << "historyNextEnabled" << "下一首历史记录";
+    QTest::newRow("record first") << "recordFirstEnabled"
+                                  << "第一首记录";
+    QTest::newRow("record previous") << "recordPrevEnabled"
+                                     << "上一首记录";
+    QTest::newRow("record next") << "recordNextEnabled"
+                                 << "下一首记录";
+    QTest::newRow("record last") << "recordLastEnabled"
+                                 << "最后一首记录";
+    QTest::newRow("history previous") << "historyPrevEnabled"
+                                      << "上一首历史记录";
+    QTest::newRow("history next") << "historyNextEnabled"
+                                  << "下一首历史记录";
 }
 
 void TestMainWindow::enableSignals()
@@ -431,8 +469,8 @@ void TestMainWindow::enableSignals()
     auto *bar = window->findChild<QToolBar *>(QStringLiteral("Tool Bar"));
     QWidget *button = bar->widgetForAction(a);
     QVERIFY(button);
-    const QStringList tips{"第一首记录", "上一首记录", "下一首记录", "最后一首记录",
-                           "上一首历史记录", "下一首历史记录"};
+    const QStringList tips{"第一首记录",   "上一首记录",     "下一首记录",
+                           "最后一首记录", "上一首历史记录", "下一首历史记录"};
     const auto states = [&] {
         QList<bool> on;
         for (const QString &t : tips)
@@ -458,11 +496,16 @@ void TestMainWindow::statusTexts_data()
     QTest::addColumn<QString>("poet");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no poems") << "poemCount" << "" << 0 << "共0首作品";
-    QTest::newRow("total") << "poemCount" << "" << 345012 << "共345012首作品";
-    QTest::newRow("poet first, number after") << "poetCount" << "李白" << 7 << "李白的作品共7首";
-    QTest::newRow("marker in the name") << "poetCount" << "%2某" << 5 << "%2某的作品共5首";
-    QTest::newRow("running number") << "poemIndex" << "" << 42 << "当前为总第42首";
+    QTest::newRow("no poems") << "poemCount"
+                              << "" << 0 << "共0首作品";
+    QTest::newRow("total") << "poemCount"
+                           << "" << 345012 << "共345012首作品";
+    QTest::newRow("poet first, number after") << "poetCount"
+                                              << "李白" << 7 << "李白的作品共7首";
+    QTest::newRow("marker in the name") << "poetCount"
+                                        << "%2某" << 5 << "%2某的作品共5首";
+    QTest::newRow("running number") << "poemIndex"
+                                    << "" << 42 << "当前为总第42首";
 }
 
 void TestMainWindow::statusTexts()
@@ -503,8 +546,7 @@ void TestMainWindow::statusOrder()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QList<QLabel *> labels = window->statusBar()->findChildren<QLabel *>();
     QCOMPARE(labels.size(), 3);
-    std::sort(labels.begin(), labels.end(),
-              [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+    std::sort(labels.begin(), labels.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
     QStringList texts;
     for (QLabel *l : labels)
         texts << l->text();
@@ -515,8 +557,10 @@ void TestMainWindow::aboutBoxes_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("title");
-    QTest::newRow("about") << "关于(&A)" << "Lumo Qt版";
-    QTest::newRow("about Qt") << "关于Qt(&Q)" << "关于Qt";
+    QTest::newRow("about") << "关于(&A)"
+                           << "Lumo Qt版";
+    QTest::newRow("about Qt") << "关于Qt(&Q)"
+                              << "关于Qt";
 }
 
 void TestMainWindow::aboutBoxes()
@@ -553,8 +597,9 @@ void TestMainWindow::bookmarkMenu()
     QStringList texts;
     for (QAction *a : all)
         texts << entryText(a);
-    QCOMPARE(texts, (QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-",
-                                 "唐-李白-静夜思", "唐-李白-A&&B"}));
+    QCOMPARE(texts,
+             (QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-", "唐-李白-静夜思",
+                          "唐-李白-A&&B"}));
     // "&" shows as itself, and the entry still knows its bookmark.
     QCOMPARE(all.at(5)->iconText(), amp.text);
     QSignalSpy select(window.get(), &LumoMainWindow::selectBookmark);
@@ -578,7 +623,8 @@ void TestMainWindow::manyBookmarks()
 {
     BookmarkList list;
     for (int i = 0; i < 2000; ++i)
-        list.append(Bookmark("T", "0001", QString::number(i), QStringLiteral("唐-李白-诗%1").arg(i)));
+        list.append(
+            Bookmark("T", "0001", QString::number(i), QStringLiteral("唐-李白-诗%1").arg(i)));
     // Some titles of 元曲 run to 250 characters.
     const QString title = QStringLiteral("元-关汉卿-") + QString(250, QChar(0x66F2));
     list[7].text = title;
@@ -588,7 +634,9 @@ void TestMainWindow::manyBookmarks()
     QCOMPARE(entries.size(), 2000);
     bookmarks->popup(QPoint(0, 0));
     QVERIFY(QTest::qWaitForWindowExposed(bookmarks));
-    const auto shown = [&](QAction *a) { return bookmarks->rect().contains(bookmarks->actionGeometry(a)); };
+    const auto shown = [&](QAction *a) {
+        return bookmarks->rect().contains(bookmarks->actionGeometry(a));
+    };
 
     QVERIFY(bookmarks->frameGeometry().height() <= bookmarks->screen()->geometry().height());
     // The long title is cut, whole in its tool tip; the column stays narrow.
@@ -618,7 +666,8 @@ void TestMainWindow::manyBookmarks()
     }
     QVERIFY(shown(entries.last()));
     QSignalSpy select(window.get(), &LumoMainWindow::selectBookmark);
-    QTest::mouseClick(bookmarks, Qt::LeftButton, {}, bookmarks->actionGeometry(entries.last()).center());
+    QTest::mouseClick(bookmarks, Qt::LeftButton, {},
+                      bookmarks->actionGeometry(entries.last()).center());
     QTRY_VERIFY(!bookmarks->isVisible());
     QCOMPARE(select.count(), 1);
     QCOMPARE(select.at(0).at(0).value<Bookmark>(), list.last());
@@ -723,8 +772,10 @@ void TestMainWindow::importThroughDialog()
     QVERIFY(db->count(QStringLiteral("tsc")) > 0);
     // The first poem of all, at once and without a restart.
     QVERIFY(!window->findChild<EmptyNotice *>()->isVisibleTo(window.get()));
-    QCOMPARE(browser->findChild<QComboBox *>(QStringLiteral("dynasty"))->currentText(), QStringLiteral("先秦"));
-    QCOMPARE(browser->findChild<QComboBox *>(QStringLiteral("caption"))->currentText(), QStringLiteral("关雎"));
+    QCOMPARE(browser->findChild<QComboBox *>(QStringLiteral("dynasty"))->currentText(),
+             QStringLiteral("先秦"));
+    QCOMPARE(browser->findChild<QComboBox *>(QStringLiteral("caption"))->currentText(),
+             QStringLiteral("关雎"));
     QVERIFY(index.count() > 0);
     QCOMPARE(index.last().at(0).toInt(), 1);
 }

@@ -37,15 +37,17 @@ const QMap<QString, std::function<void(LumoWidget &)>> &commands()
         {QStringLiteral("previous"), [](LumoWidget &w) { w.recordPrev(); }},
         {QStringLiteral("history back"), [](LumoWidget &w) { w.historyPrev(); }},
         {QStringLiteral("clear the history"), [](LumoWidget &w) { w.clearHistory(); }},
-        {QStringLiteral("select the bookmark"), [](LumoWidget &w) {
+        {QStringLiteral("select the bookmark"),
+         [](LumoWidget &w) {
              w.selectBookmark(Bookmark(QStringLiteral("C"), QStringLiteral("0002"),
                                        QStringLiteral("0000"), QStringLiteral("唐-杜甫-春望")));
          }},
         {QStringLiteral("add a bookmark"), [](LumoWidget &w) { w.addBookmark(); }},
-        {QStringLiteral("delete the bookmark"), [](LumoWidget &w) {
+        {QStringLiteral("delete the bookmark"),
+         [](LumoWidget &w) {
              BookmarkList all;
-             all.append(Bookmark(QStringLiteral("C"), QStringLiteral("0002"), QStringLiteral("0000"),
-                                 QStringLiteral("唐-杜甫-春望")));
+             all.append(Bookmark(QStringLiteral("C"), QStringLiteral("0002"),
+                                 QStringLiteral("0000"), QStringLiteral("唐-杜甫-春望")));
              w.deleteBookmarks(all);
          }},
     };
@@ -65,7 +67,9 @@ QStringList view(LumoMainWindow &window)
     QStringList shown;
     for (const char *list : {"dynasty", "poet", "caption"}) {
         QComboBox *box = Fixture::box(w, list);
-        shown << QStringLiteral("%1: %2 of %3").arg(QLatin1String(list), box->currentText()).arg(box->count());
+        shown << QStringLiteral("%1: %2 of %3")
+                     .arg(QLatin1String(list), box->currentText())
+                     .arg(box->count());
     }
     for (const char *pane : {"Poem", "Memo", "Poet"})
         shown << Fixture::pane(w, pane);
@@ -73,7 +77,8 @@ QStringList view(LumoMainWindow &window)
         shown << label->text();
     for (QAction *action : window.findChildren<QAction *>()) {
         if (!action->statusTip().isEmpty())
-            shown << action->statusTip() + (action->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
+            shown << action->statusTip()
+                    + (action->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
     }
     return shown;
 }
@@ -153,7 +158,8 @@ void TestOutage::serverStopped_data()
     QTest::newRow("history") << "history back" << noAnswer << "history back";
     QTest::newRow("bookmark") << "select the bookmark" << noAnswer << "select the bookmark";
     QTest::newRow("add bookmark") << "add a bookmark" << bookmarkNotSaved << "add a bookmark";
-    QTest::newRow("delete bookmark") << "delete the bookmark" << bookmarkNotDeleted << "select the bookmark";
+    QTest::newRow("delete bookmark")
+        << "delete the bookmark" << bookmarkNotDeleted << "select the bookmark";
     QTest::newRow("clear history") << "clear the history" << historyNotCleared << "history back";
 }
 
@@ -207,8 +213,9 @@ void TestOutage::serverFrozen()
     w.recordNext();
     w.historyPrev();
     QVERIFY2(!rescue.acted(), "a command waited for the server to wake");
-    QCOMPARE(log.take(), (QStringList{QStringLiteral("databaseError(%1)").arg(noAnswer),
-                                      QStringLiteral("databaseError(%1)").arg(noAnswer)}));
+    QCOMPARE(log.take(),
+             (QStringList{QStringLiteral("databaseError(%1)").arg(noAnswer),
+                          QStringLiteral("databaseError(%1)").arg(noAnswer)}));
     QCOMPARE(view(window), before);
 
     QVERIFY(server.thaw());
@@ -225,8 +232,12 @@ void TestOutage::tableLocked_data()
 
     // The first statement of the step waits; the bookmark's poem is shown only after its
     // lists and biography have been read, and all of that is put back.
-    QTest::newRow("catalogue") << "tsc" << "next" << "3";
-    QTest::newRow("texts") << "poem" << "select the bookmark" << "4";
+    QTest::newRow("catalogue") << "tsc"
+                               << "next"
+                               << "3";
+    QTest::newRow("texts") << "poem"
+                           << "select the bookmark"
+                           << "4";
 }
 
 // A table locked by another client: the command gives up after the session's lock wait,
@@ -246,8 +257,9 @@ void TestOutage::tableLocked()
     QVERIFY(id.next());
     db->exec(QStringLiteral("LOCK TABLES %1 WRITE").arg(table));
     auto unlock = qScopeGuard([&] { db->exec(QStringLiteral("UNLOCK TABLES")); });
-    const Rescue rescue(60, server.queryCommand(
-        QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong())));
+    const Rescue rescue(
+        60,
+        server.queryCommand(QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong())));
 
     commands()[command](w);
     QVERIFY2(!rescue.acted(), "a command waited for the lock");
@@ -297,9 +309,9 @@ void TestOutage::timedOutInsertNotRepeated()
     QCOMPARE(view(window), before);
     // The server goes on with the insert after the reader has stopped waiting.
     auto inserting = [&] {
-        QSqlQuery q = db->exec(QStringLiteral(
-            "SELECT COUNT(*) FROM information_schema.processlist "
-            "WHERE id <> CONNECTION_ID() AND command IN ('Query', 'Execute')"));
+        QSqlQuery q = db->exec(
+            QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist "
+                           "WHERE id <> CONNECTION_ID() AND command IN ('Query', 'Execute')"));
         return !q.next() || q.value(0).toInt() > 0;
     };
     QTRY_VERIFY_WITH_TIMEOUT(!inserting(), 60000);

@@ -146,8 +146,8 @@ void TestRecord::command_data()
 
     const Ids gaps{3, 4, 10, 50};
     QTest::newRow("prev over a wide gap") << gaps << Ids() << Ids() << 50 << "prev" << 10;
-    QTest::newRow("next over a wide gap, to the next poet") << gaps << Ids() << Ids() << 10
-                                                            << "next" << 50;
+    QTest::newRow("next over a wide gap, to the next poet")
+        << gaps << Ids() << Ids() << 10 << "next" << 50;
     QTest::newRow("prev to the next id") << gaps << Ids() << Ids() << 4 << "prev" << 3;
     QTest::newRow("prev at the first id") << gaps << Ids() << Ids() << 3 << "prev" << 0;
     QTest::newRow("next at the last id") << gaps << Ids() << Ids() << 50 << "next" << 0;
@@ -161,12 +161,11 @@ void TestRecord::command_data()
     QTest::newRow("first with poemId 0") << gaps << Ids{7} << Ids() << 7 << "first" << 3;
     QTest::newRow("last with poemId 0") << gaps << Ids{7} << Ids() << 7 << "last" << 50;
     // The text table allows a step that the catalogue cannot take: the same poem again.
-    QTest::newRow("prev without a smaller catalogue id") << gaps << Ids() << Ids{1} << 3
-                                                         << "prev" << 3;
-    QTest::newRow("next without a larger catalogue id") << gaps << Ids() << Ids{60} << 50
-                                                        << "next" << 50;
-    QTest::newRow("first on an empty poem table") << Ids() << Ids{7} << Ids() << 7 << "first"
-                                                  << 0;
+    QTest::newRow("prev without a smaller catalogue id")
+        << gaps << Ids() << Ids{1} << 3 << "prev" << 3;
+    QTest::newRow("next without a larger catalogue id")
+        << gaps << Ids() << Ids{60} << 50 << "next" << 50;
+    QTest::newRow("first on an empty poem table") << Ids() << Ids{7} << Ids() << 7 << "first" << 0;
     QTest::newRow("last on an empty poem table") << Ids() << Ids{7} << Ids() << 7 << "last" << 0;
 }
 
@@ -205,20 +204,25 @@ void TestRecord::command()
         const int max = ids.isEmpty() ? 0 : *std::max_element(ids.begin(), ids.end());
         const int total = ids.size() + textOnly.size();
         const int maxId = std::max(max, textOnly.isEmpty() ? 0 : textOnly.last());
-        const int minId = std::min(ids.first(), textOnly.isEmpty() ? ids.first() : textOnly.first());
+        const int minId =
+            std::min(ids.first(), textOnly.isEmpty() ? ids.first() : textOnly.first());
         const QString poet = shown < 20 ? "李白" : "杜甫";
-        const int poetTotal = int(std::count_if(ids.begin(), ids.end(),
-                                                [&](int id) { return poetOf(id) == poetOf(shown); }));
+        const int poetTotal = int(std::count_if(
+            ids.begin(), ids.end(), [&](int id) { return poetOf(id) == poetOf(shown); }));
         const QString index = QStringLiteral("poemIndex(%1)").arg(shown);
         const QString count = QStringLiteral("poetCount(%1,%2)").arg(poet).arg(poetTotal);
         auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
         // showPoem's reports, then the four states for the poem now on show.
-        const QStringList expected{
-            index, count, index, count, index, QStringLiteral("poemCount(%1)").arg(total),
-            "recordFirstEnabled(" + flag(shown != minId) + ")",
-            "recordPrevEnabled(" + flag(shown > minId) + ")",
-            "recordLastEnabled(" + flag(shown != maxId) + ")",
-            "recordNextEnabled(" + flag(shown < maxId) + ")"};
+        const QStringList expected{index,
+                                   count,
+                                   index,
+                                   count,
+                                   index,
+                                   QStringLiteral("poemCount(%1)").arg(total),
+                                   "recordFirstEnabled(" + flag(shown != minId) + ")",
+                                   "recordPrevEnabled(" + flag(shown > minId) + ")",
+                                   "recordLastEnabled(" + flag(shown != maxId) + ")",
+                                   "recordNextEnabled(" + flag(shown < maxId) + ")"};
         QCOMPARE(log.entries, expected);
         QCOMPARE(Fixture::box(w, "caption")->currentText(), QStringLiteral("诗%1").arg(shown));
         QCOMPARE(Fixture::pane(w, "Poem"), QStringLiteral("poem %1").arg(shown));
@@ -254,7 +258,9 @@ void TestRecord::numberDialog()
             auto *dialog = qobject_cast<QInputDialog *>(d);
             if (!dialog)
                 return;
-            range = QStringLiteral("%1 %2..%3").arg(dialog->intValue()).arg(dialog->intMinimum())
+            range = QStringLiteral("%1 %2..%3")
+                        .arg(dialog->intValue())
+                        .arg(dialog->intMinimum())
                         .arg(dialog->intMaximum());
             if (typed == 0) {
                 dialog->reject();
@@ -276,24 +282,23 @@ void TestRecord::numberDialog()
 
 void TestRecord::statesFollowEveryPoem_data()
 {
-    QTest::addColumn<Ids>("read");    // the history, oldest first; the reader opens at the last
+    QTest::addColumn<Ids>("read"); // the history, oldest first; the reader opens at the last
     QTest::addColumn<QString>("step"); // "LIST POSITION", or a history step
     QTest::addColumn<int>("shown");
     QTest::addColumn<QStringList>("states"); // first, prev, last, next
 
     // 李白 has 1 to 3, 杜甫 20 and 21.
-    QTest::newRow("poem list, away from the first") << Ids{1} << "caption 2" << 3
-                                                    << QStringList{"1", "1", "1", "1"};
-    QTest::newRow("poem list, to the last") << Ids{20} << "caption 1" << 21
-                                            << QStringList{"1", "1", "0", "0"};
-    QTest::newRow("poet list, to the first") << Ids{21} << "poet 0" << 1
-                                             << QStringList{"0", "0", "1", "1"};
-    QTest::newRow("dynasty list") << Ids{21} << "dynasty 0" << 1
-                                  << QStringList{"0", "0", "1", "1"};
-    QTest::newRow("history back, to the first") << Ids{1, 21} << "historyPrev" << 1
-                                                << QStringList{"0", "0", "1", "1"};
-    QTest::newRow("history forward, to the last") << Ids{1, 21} << "historyPrev historyNext" << 21
-                                                  << QStringList{"1", "1", "0", "0"};
+    QTest::newRow("poem list, away from the first")
+        << Ids{1} << "caption 2" << 3 << QStringList{"1", "1", "1", "1"};
+    QTest::newRow("poem list, to the last")
+        << Ids{20} << "caption 1" << 21 << QStringList{"1", "1", "0", "0"};
+    QTest::newRow("poet list, to the first")
+        << Ids{21} << "poet 0" << 1 << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("dynasty list") << Ids{21} << "dynasty 0" << 1 << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("history back, to the first")
+        << Ids{1, 21} << "historyPrev" << 1 << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("history forward, to the last")
+        << Ids{1, 21} << "historyPrev historyNext" << 21 << QStringList{"1", "1", "0", "0"};
 }
 
 // Every way of bringing a poem on show leaves the record commands as they are for it.

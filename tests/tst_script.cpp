@@ -101,7 +101,8 @@ void TestScript::init()
     Fixture::poem(d, 1, "B", "汉魏", "0001", "曹操", "0000", "短歌行", "对酒当歌", "");
     Fixture::poem(d, 2, "E", "宋", "0001", "蘇軾", "0000", "水調歌頭", "明月幾時有，把酒問青天。",
                   "東坡词");
-    Fixture::poem(d, 3, "E", "宋", "0001", "蘇軾", "0001", "念奴娇", "大江东去，浪淘尽", "赤壁怀古");
+    Fixture::poem(d, 3, "E", "宋", "0001", "蘇軾", "0001", "念奴娇", "大江东去，浪淘尽",
+                  "赤壁怀古");
     Fixture::poem(d, 4, "E", "宋", "0002", "陆游", "0000", "示儿", "死去元知万事空", "");
     Fixture::biography(d, "B", "0001", "曹操，字孟德。");
     Fixture::biography(d, "E", "0001", "蘇軾，字子瞻，號東坡居士。");
@@ -190,9 +191,12 @@ void TestScript::conversion_data()
                                                << "苏轼，号东坡居士";
     QTest::newRow("simplified to traditional") << DisplayScript::Traditional << "大江东去，浪淘尽"
                                                << "大江東去，浪淘盡";
-    QTest::newRow("mixed, as stored") << DisplayScript::Stored << "東坡词" << "東坡词";
-    QTest::newRow("mixed to simplified") << DisplayScript::Simplified << "東坡词" << "东坡词";
-    QTest::newRow("mixed to traditional") << DisplayScript::Traditional << "東坡词" << "東坡詞";
+    QTest::newRow("mixed, as stored") << DisplayScript::Stored << "東坡词"
+                                      << "東坡词";
+    QTest::newRow("mixed to simplified") << DisplayScript::Simplified << "東坡词"
+                                         << "东坡词";
+    QTest::newRow("mixed to traditional") << DisplayScript::Traditional << "東坡词"
+                                          << "東坡詞";
 }
 
 void TestScript::conversion()
@@ -282,22 +286,28 @@ void TestScript::everyPlace_data()
     QTest::addColumn<QStringList>("dynasties");
     QTest::addColumn<QStringList>("poets");
     QTest::addColumn<QStringList>("poems");
-    QTest::addColumn<QStringList>("panes");   // poem, notes, biography
+    QTest::addColumn<QStringList>("panes"); // poem, notes, biography
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("bookmark");
 
     QTest::newRow("原文") << DisplayScript::Stored << QStringList{"汉魏", "宋"}
-                        << QStringList{"蘇軾", "陆游"} << QStringList{"水調歌頭", "念奴娇"}
-                        << QStringList{"明月幾時有，把酒問青天。", "東坡词", "蘇軾，字子瞻，號東坡居士。"}
-                        << "蘇軾的作品共2首" << "宋-蘇軾-念奴娇";
+                          << QStringList{"蘇軾", "陆游"} << QStringList{"水調歌頭", "念奴娇"}
+                          << QStringList{"明月幾時有，把酒問青天。", "東坡词",
+                                         "蘇軾，字子瞻，號東坡居士。"}
+                          << "蘇軾的作品共2首"
+                          << "宋-蘇軾-念奴娇";
     QTest::newRow("简体") << DisplayScript::Simplified << QStringList{"汉魏", "宋"}
-                        << QStringList{"苏轼", "陆游"} << QStringList{"水调歌头", "念奴娇"}
-                        << QStringList{"明月几时有，把酒问青天。", "东坡词", "苏轼，字子瞻，号东坡居士。"}
-                        << "苏轼的作品共2首" << "宋-苏轼-念奴娇";
+                          << QStringList{"苏轼", "陆游"} << QStringList{"水调歌头", "念奴娇"}
+                          << QStringList{"明月几时有，把酒问青天。", "东坡词",
+                                         "苏轼，字子瞻，号东坡居士。"}
+                          << "苏轼的作品共2首"
+                          << "宋-苏轼-念奴娇";
     QTest::newRow("繁體") << DisplayScript::Traditional << QStringList{"漢魏", "宋"}
-                        << QStringList{"蘇軾", "陸游"} << QStringList{"水調歌頭", "念奴嬌"}
-                        << QStringList{"明月幾時有，把酒問青天。", "東坡詞", "蘇軾，字子瞻，號東坡居士。"}
-                        << "蘇軾的作品共2首" << "宋-蘇軾-念奴嬌";
+                          << QStringList{"蘇軾", "陸游"} << QStringList{"水調歌頭", "念奴嬌"}
+                          << QStringList{"明月幾時有，把酒問青天。", "東坡詞",
+                                         "蘇軾，字子瞻，號東坡居士。"}
+                          << "蘇軾的作品共2首"
+                          << "宋-蘇軾-念奴嬌";
 }
 
 void TestScript::everyPlace()
@@ -355,8 +365,9 @@ void TestScript::storedTextComesBack()
              storedBytes(*db, "SELECT memo FROM poem WHERE id = 2"));
     QCOMPARE(Fixture::pane(*browser, "Poem").toUtf8(),
              storedBytes(*db, "SELECT content FROM poem WHERE id = 2"));
-    QCOMPARE(Fixture::pane(*browser, "Poet").toUtf8(),
-             storedBytes(*db, "SELECT content FROM poet WHERE dynastyno = 'E' AND poetno = '0001'"));
+    QCOMPARE(
+        Fixture::pane(*browser, "Poet").toUtf8(),
+        storedBytes(*db, "SELECT content FROM poet WHERE dynastyno = 'E' AND poetno = '0001'"));
     QCOMPARE(items(Fixture::box(*browser, "poet")), before);
     QCOMPARE(Fixture::box(*browser, "caption")->itemText(1).toUtf8(),
              storedBytes(*db, "SELECT caption FROM tsc WHERE id = 3"));
@@ -376,8 +387,8 @@ void TestScript::signalsCarryStoredTexts()
     QCOMPARE(log.last("poetCount"), QStringLiteral("蘇軾,2"));
     Fixture::choose(*browser, "caption", 1);
     QCOMPARE(log.last("poemIndex"), QStringLiteral("3"));
-    QSqlQuery newest = db->exec(QStringLiteral(
-        "SELECT dynastyno, poetno, poemno FROM history ORDER BY id DESC LIMIT 1"));
+    QSqlQuery newest = db->exec(
+        QStringLiteral("SELECT dynastyno, poetno, poemno FROM history ORDER BY id DESC LIMIT 1"));
     QVERIFY(newest.next());
     QCOMPARE(newest.value(2).toString(), QStringLiteral("0001"));
 
@@ -452,7 +463,8 @@ void TestScript::missingDataDisablesChoices()
     QVERIFY(choices.at(0)->isChecked());
     for (QAction *choice : choices.mid(1)) {
         QVERIFY2(!choice->isEnabled(), qPrintable(choice->text()));
-        QVERIFY2(choice->toolTip().contains(QLatin1String("OpenCC")), qPrintable(choice->toolTip()));
+        QVERIFY2(choice->toolTip().contains(QLatin1String("OpenCC")),
+                 qPrintable(choice->toolTip()));
     }
     view->hide();
     // 原文 works: the stored texts, nothing converted.

@@ -30,16 +30,25 @@ struct Poem
 const QList<Poem> &poems()
 {
     static const QList<Poem> all{
-        {1, QStringLiteral("李白"), QStringLiteral("静夜思"), QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。")},
-        {2, QStringLiteral("李白"), QStringLiteral("春思"), QStringLiteral("燕草如碧丝，秦桑低绿枝。\n春风不相识，何事入罗帏。")},
-        {3, QStringLiteral("杜甫"), QStringLiteral("贈李白"), QStringLiteral("秋來相顧尚飄蓬，未就丹砂愧葛洪。")},
-        {4, QStringLiteral("王之渙"), QStringLiteral("登鸛雀樓"), QStringLiteral("白日依山盡，黃河入海流。")},
-        {5, QStringLiteral("蘇軾"), QStringLiteral("水調歌頭"), QStringLiteral("明月幾時有，把酒問青天。\n春風又綠江南岸。")},
-        {6, QStringLiteral("某甲"), QStringLiteral("ＡＢＣ之歌"), QStringLiteral("全角ＡＢＣ與半角abc，又有Abc。")},
-        {7, QStringLiteral("某乙"), QStringLiteral("算式"), QStringLiteral("x+y<z>~w 与 p=q|r^s$t 与 WORD OR NOT")},
-        {8, QStringLiteral("某丙"), QStringLiteral("引號"), QStringLiteral("他說\"明\"月，又說'春'風。")},
+        {1, QStringLiteral("李白"), QStringLiteral("静夜思"),
+         QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。")},
+        {2, QStringLiteral("李白"), QStringLiteral("春思"),
+         QStringLiteral("燕草如碧丝，秦桑低绿枝。\n春风不相识，何事入罗帏。")},
+        {3, QStringLiteral("杜甫"), QStringLiteral("贈李白"),
+         QStringLiteral("秋來相顧尚飄蓬，未就丹砂愧葛洪。")},
+        {4, QStringLiteral("王之渙"), QStringLiteral("登鸛雀樓"),
+         QStringLiteral("白日依山盡，黃河入海流。")},
+        {5, QStringLiteral("蘇軾"), QStringLiteral("水調歌頭"),
+         QStringLiteral("明月幾時有，把酒問青天。\n春風又綠江南岸。")},
+        {6, QStringLiteral("某甲"), QStringLiteral("ＡＢＣ之歌"),
+         QStringLiteral("全角ＡＢＣ與半角abc，又有Abc。")},
+        {7, QStringLiteral("某乙"), QStringLiteral("算式"),
+         QStringLiteral("x+y<z>~w 与 p=q|r^s$t 与 WORD OR NOT")},
+        {8, QStringLiteral("某丙"), QStringLiteral("引號"),
+         QStringLiteral("他說\"明\"月，又說'春'風。")},
         {9, QStringLiteral("某丁"), QStringLiteral("𠀀𠀁山"), QStringLiteral("𠀂𠀃水，山在𠀁旁。")},
-        {10, QStringLiteral("李白"), QStringLiteral("月下獨酌"), QStringLiteral("花間一壺酒，獨酌無相親。\n舉杯邀明月，對影成三人。")},
+        {10, QStringLiteral("李白"), QStringLiteral("月下獨酌"),
+         QStringLiteral("花間一壺酒，獨酌無相親。\n舉杯邀明月，對影成三人。")},
         {11, QStringLiteral("月明"), QStringLiteral("無題"), QStringLiteral("明\n月不成詞。")},
         {12, QStringLiteral("李白"), QStringLiteral("春夜宴桃李园序"), QString()},
     };
@@ -55,12 +64,15 @@ QList<int> scan(const QStringList &words)
         const QString title = SearchText::normalize(p.title);
         const QString poet = SearchText::normalize(p.poet);
         const QString text = SearchText::normalize(p.text);
-        const bool hit = !words.isEmpty() && std::all_of(words.cbegin(), words.cend(), [&](const QString &w) {
-            return title.contains(w) || poet.contains(w) || text.contains(w);
-        });
+        const bool hit =
+            !words.isEmpty() && std::all_of(words.cbegin(), words.cend(), [&](const QString &w) {
+                return title.contains(w) || poet.contains(w) || text.contains(w);
+            });
         if (!hit)
             continue;
-        const int group = PoemSearch::holdsAll(title, words) ? 1 : PoemSearch::holdsAll(poet, words) ? 2 : 3;
+        const int group = PoemSearch::holdsAll(title, words) ? 1
+            : PoemSearch::holdsAll(poet, words)              ? 2
+                                                             : 3;
         found.append({group, p.id});
     }
     std::sort(found.begin(), found.end());
@@ -114,8 +126,9 @@ void TestSearch::initTestCase()
     QVERIFY(db.isOpen());
     for (const Poem &p : poems()) {
         const QString no = QStringLiteral("%1").arg(p.id, 4, 10, QLatin1Char('0'));
-        Fixture::poem(db, p.id, QStringLiteral("C"), QStringLiteral("唐"), no, p.poet, QStringLiteral("0000"),
-                      p.title, p.text.isNull() ? QString(QLatin1String("")) : p.text);
+        Fixture::poem(db, p.id, QStringLiteral("C"), QStringLiteral("唐"), no, p.poet,
+                      QStringLiteral("0000"), p.title,
+                      p.text.isNull() ? QString(QLatin1String("")) : p.text);
     }
     QVERIFY(rebuild());
     QCOMPARE(db.count(SearchIndex::infoTable()), 1);
@@ -137,8 +150,7 @@ QList<int> TestSearch::search(const QString &query, int page, std::optional<int>
         }
     }
     if (count) {
-        while (!s.countStep() && s.error().isEmpty()) {
-        }
+        while (!s.countStep() && s.error().isEmpty()) { }
         *count = s.count();
     }
     return ids;
@@ -201,8 +213,9 @@ void TestSearch::groupsInOrder()
     QList<PoemSearch::Group> groups;
     for (const PoemSearch::Hit &h : s.next(10))
         groups << h.group;
-    QCOMPARE(groups, (QList<PoemSearch::Group>{PoemSearch::InTitle, PoemSearch::InPoet, PoemSearch::InPoet,
-                                               PoemSearch::InPoet, PoemSearch::InPoet}));
+    QCOMPARE(groups,
+             (QList<PoemSearch::Group>{PoemSearch::InTitle, PoemSearch::InPoet, PoemSearch::InPoet,
+                                       PoemSearch::InPoet, PoemSearch::InPoet}));
     QVERIFY(s.atEnd());
 }
 
@@ -242,13 +255,17 @@ void TestSearch::spansInTheShownText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QList<SearchText::Span>>("spans");
-    QTest::newRow("traditional text") << "舉頭望明月，低頭思故鄉" << "举头 明月"
-                                      << QList<SearchText::Span>{{0, 2}, {3, 2}};
-    QTest::newRow("every occurrence") << "明月明月" << "明月" << QList<SearchText::Span>{{0, 2}, {2, 2}};
+    QTest::newRow("traditional text") << "舉頭望明月，低頭思故鄉"
+                                      << "举头 明月" << QList<SearchText::Span>{{0, 2}, {3, 2}};
+    QTest::newRow("every occurrence") << "明月明月"
+                                      << "明月" << QList<SearchText::Span>{{0, 2}, {2, 2}};
     // NFKC makes three characters of ㈠: the spans still fall on the text's own.
-    QTest::newRow("normalizing changes the length") << "㈠望明月" << "明月" << QList<SearchText::Span>{{2, 2}};
-    QTest::newRow("outside the BMP") << "山𠀁水" << "𠀁水" << QList<SearchText::Span>{{1, 3}};
-    QTest::newRow("none") << "床前明月光" << "春风" << QList<SearchText::Span>{};
+    QTest::newRow("normalizing changes the length") << "㈠望明月"
+                                                    << "明月" << QList<SearchText::Span>{{2, 2}};
+    QTest::newRow("outside the BMP") << "山𠀁水"
+                                     << "𠀁水" << QList<SearchText::Span>{{1, 3}};
+    QTest::newRow("none") << "床前明月光"
+                          << "春风" << QList<SearchText::Span>{};
 }
 
 void TestSearch::spansInTheShownText()
@@ -273,7 +290,8 @@ void TestSearch::brokenPartFails()
 {
     // A part that lost its index: the search says so instead of finding less.
     db.exec(QStringLiteral("RENAME TABLE search_7 TO search_7_away"));
-    db.exec(QStringLiteral("CREATE TABLE search_7 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)"));
+    db.exec(QStringLiteral(
+        "CREATE TABLE search_7 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)"));
     PoemSearch s(db.connection());
     QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("月"))));
     while (!s.atEnd() && s.error().isEmpty())
@@ -286,9 +304,10 @@ void TestSearch::brokenPartFails()
 void TestSearch::rebuildAfterBreakage_data()
 {
     QTest::addColumn<QStringList>("damage");
-    QTest::newRow("a part lost its index")
-        << QStringList{QStringLiteral("DROP TABLE search_4"),
-                       QStringLiteral("CREATE TABLE search_4 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)")};
+    QTest::newRow("a part lost its index") << QStringList{
+        QStringLiteral("DROP TABLE search_4"),
+        QStringLiteral(
+            "CREATE TABLE search_4 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)")};
     QTest::newRow("a part missing") << QStringList{QStringLiteral("DROP TABLE search_9")};
     QTest::newRow("the head missing") << QStringList{QStringLiteral("DROP TABLE search_head")};
     QTest::newRow("no search_info") << QStringList{QStringLiteral("DROP TABLE search_info")};
@@ -315,8 +334,9 @@ void TestSearch::rebuildAfterBreakage()
     if (!changed)
         QCOMPARE(search(QStringLiteral("月")), scan(PoemSearch::wordsOf(QStringLiteral("月"))));
     // Nothing of a build is left beside the index.
-    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
-                                         "DATABASE() AND table_name LIKE 'search%'"));
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                       "DATABASE() AND table_name LIKE 'search%'"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), int(SearchIndex::tables().size()));
     if (changed) {

@@ -49,9 +49,15 @@ private slots:
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
-    QDockWidget *dock() const { return window->findChild<QDockWidget *>(QStringLiteral("searchDock")); }
+    QDockWidget *dock() const
+    {
+        return window->findChild<QDockWidget *>(QStringLiteral("searchDock"));
+    }
     QTreeView *results() const { return window->findChild<QTreeView *>(QStringLiteral("results")); }
-    SearchResultModel *model() const { return qobject_cast<SearchResultModel *>(results()->model()); }
+    SearchResultModel *model() const
+    {
+        return qobject_cast<SearchResultModel *>(results()->model());
+    }
     void search(const QString &query);
     QList<int> shownIds() const;
 
@@ -68,11 +74,14 @@ void TestSearchWindow::initTestCase()
     QVERIFY(db->isOpen());
     Fixture::poem(*db, 1, "C", "唐", "0001", "李白", "0000", "静夜思",
                   QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"));
-    Fixture::poem(*db, 2, "C", "唐", "0002", "杜甫", "0000", "月夜", QStringLiteral("今夜鄜州月，闺中只独看。"));
+    Fixture::poem(*db, 2, "C", "唐", "0002", "杜甫", "0000", "月夜",
+                  QStringLiteral("今夜鄜州月，闺中只独看。"));
     // More hits than a page: the view fetches the rest as it scrolls.
     for (int i = 0; i < 120; ++i)
-        Fixture::poem(*db, 3 + i, "E", "宋", "0001", "张三", QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
-                      QStringLiteral("无题之%1").arg(i), QStringLiteral("明月几时有，第%1首。").arg(i));
+        Fixture::poem(*db, 3 + i, "E", "宋", "0001", "张三",
+                      QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
+                      QStringLiteral("无题之%1").arg(i),
+                      QStringLiteral("明月几时有，第%1首。").arg(i));
     Fixture::biography(*db, "C", "0001", QStringLiteral("李白，字太白。"));
     Fixture::ready(*db);
     Importer importer;
@@ -98,7 +107,8 @@ void TestSearchWindow::search(const QString &query)
     field()->setText(query);
     QTest::keyClick(field(), Qt::Key_Return);
     // The rest of the first page follows the first rows, behind the window's painting.
-    while (model()->rowCount() < SearchResultModel::pageSize && model()->canFetchMore(QModelIndex()))
+    while (model()->rowCount() < SearchResultModel::pageSize
+           && model()->canFetchMore(QModelIndex()))
         QCoreApplication::processEvents();
 }
 
@@ -164,7 +174,8 @@ void TestSearchWindow::enterSearches()
     QCOMPARE(line.data().toString(), QStringLiteral("床前明月光，疑是地上霜。"));
     QCOMPARE(line.data(SearchResultModel::SpansRole).value<QList<SearchText::Span>>(),
              (QList<SearchText::Span>{{2, 2}}));
-    QCOMPARE(model()->index(0, SearchResultModel::PoetColumn).data().toString(), QStringLiteral("李白（唐）"));
+    QCOMPARE(model()->index(0, SearchResultModel::PoetColumn).data().toString(),
+             QStringLiteral("李白（唐）"));
     // The number found follows the first rows.
     while (model()->isCounting())
         QCoreApplication::processEvents();
@@ -217,12 +228,14 @@ void TestSearchWindow::resultOpened()
     QCOMPARE(Fixture::box(*browser, "dynasty")->currentText(), QStringLiteral("唐"));
     QCOMPARE(Fixture::box(*browser, "poet")->currentText(), QStringLiteral("李白"));
     QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
-    QCOMPARE(Fixture::pane(*browser, "Poem"), QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"));
+    QCOMPARE(Fixture::pane(*browser, "Poem"),
+             QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"));
     QCOMPARE(Fixture::pane(*browser, "Poet"), QStringLiteral("李白，字太白。"));
     QCOMPARE(db->count(QStringLiteral("history")), historyBefore + 1);
     const auto newest = HistoryStore::newest();
     QVERIFY(newest);
-    QCOMPARE(newest->key, (PoemKey{QStringLiteral("C"), QStringLiteral("0001"), QStringLiteral("0000")}));
+    QCOMPARE(newest->key,
+             (PoemKey{QStringLiteral("C"), QStringLiteral("0001"), QStringLiteral("0000")}));
     bool indexShown = false;
     for (QLabel *label : window->statusBar()->findChildren<QLabel *>())
         indexShown = indexShown || label->text() == QStringLiteral("当前为总第1首");
@@ -279,7 +292,8 @@ void TestSearchWindow::resultsInTheScriptShown()
     browser->displayScript()->setScript(DisplayScript::Traditional);
     QCOMPARE(cells(), traditional);
     QCOMPARE(shownIds(), QList<int>{1});
-    QCOMPARE(model()->index(0, SearchResultModel::LineColumn)
+    QCOMPARE(model()
+                 ->index(0, SearchResultModel::LineColumn)
                  .data(SearchResultModel::SpansRole)
                  .value<QList<SearchText::Span>>(),
              (QList<SearchText::Span>{{2, 2}}));
@@ -297,7 +311,8 @@ void TestSearchWindow::noIndex()
     init();
     QVERIFY(!field()->isEnabled());
     QVERIFY(!field()->placeholderText().isEmpty());
-    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")), qPrintable(field()->toolTip()));
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")),
+             qPrintable(field()->toolTip()));
     search(QStringLiteral("明月"));
     QVERIFY(!dock()->isVisible());
     // An index swapped in is found when the window is next activated.
@@ -317,7 +332,8 @@ void TestSearchWindow::brokenIndex()
     while (model()->isCounting())
         QCoreApplication::processEvents();
     QVERIFY(!field()->isEnabled());
-    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")), qPrintable(field()->toolTip()));
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")),
+             qPrintable(field()->toolTip()));
     auto *status = dock()->findChild<QLabel *>(QStringLiteral("searchStatus"));
     QVERIFY2(status->text().contains(QStringLiteral("搜索失败")), qPrintable(status->text()));
     db->exec(QStringLiteral("RENAME TABLE search_head_away TO search_head"));

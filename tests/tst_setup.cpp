@@ -9,8 +9,8 @@
 #include "tests/TestDb.h"
 
 #include <QDir>
-#include <QProcessEnvironment>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,9 +87,9 @@ void TestSetup::init()
 void TestSetup::cleanup()
 {
     // Back to the test server's settings for the next test.
-    for (const char *v : {"LUMO_DB_NAME", "LUMO_DB_USER", "LUMO_DB_PASSWORD", "LUMO_DB_HOST",
-                          "LUMO_DB_PORT", "LUMO_DB_SOCKET", "LUMO_NO_AUTOSTART", "XDG_DATA_HOME",
-                          "XDG_CONFIG_HOME", "PATH"}) {
+    for (const char *v :
+         {"LUMO_DB_NAME", "LUMO_DB_USER", "LUMO_DB_PASSWORD", "LUMO_DB_HOST", "LUMO_DB_PORT",
+          "LUMO_DB_SOCKET", "LUMO_NO_AUTOSTART", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "PATH"}) {
         const QString name = QLatin1String(v);
         if (saved.contains(name))
             qputenv(v, saved.value(name).toLocal8Bit());
@@ -130,13 +130,20 @@ void TestSetup::namedBy_data()
     QTest::addColumn<QString>("socket"); // "OWN" stands for the instance's socket
     QTest::addColumn<bool>("file");
     QTest::addColumn<bool>("named");
-    QTest::newRow("no settings at all") << "" << "" << false << true;
-    QTest::newRow("its socket") << "" << "OWN" << true << true;
-    QTest::newRow("its socket on localhost") << "localhost" << "OWN" << true << true;
-    QTest::newRow("the system's default socket") << "" << "" << true << false;
-    QTest::newRow("another socket") << "" << "/run/mysqld/mysqld.sock" << true << false;
-    QTest::newRow("another host") << "db.example.org" << "" << false << false;
-    QTest::newRow("another host with its socket") << "db.example.org" << "OWN" << true << false;
+    QTest::newRow("no settings at all") << ""
+                                        << "" << false << true;
+    QTest::newRow("its socket") << ""
+                                << "OWN" << true << true;
+    QTest::newRow("its socket on localhost") << "localhost"
+                                             << "OWN" << true << true;
+    QTest::newRow("the system's default socket") << ""
+                                                 << "" << true << false;
+    QTest::newRow("another socket") << ""
+                                    << "/run/mysqld/mysqld.sock" << true << false;
+    QTest::newRow("another host") << "db.example.org"
+                                  << "" << false << false;
+    QTest::newRow("another host with its socket") << "db.example.org"
+                                                  << "OWN" << true << false;
 }
 
 void TestSetup::namedBy()
@@ -156,7 +163,7 @@ void TestSetup::namedBy()
 void TestSetup::needsStart_data()
 {
     QTest::addColumn<QString>("settings"); // the settings file, or none
-    QTest::addColumn<QByteArray>("off");   // LUMO_NO_AUTOSTART
+    QTest::addColumn<QByteArray>("off"); // LUMO_NO_AUTOSTART
     QTest::addColumn<bool>("start");
     QTest::newRow("first run") << "" << QByteArray() << true;
     QTest::newRow("turned off") << "" << QByteArray("1") << false;
@@ -193,7 +200,8 @@ void TestSetup::resolvePackage_data()
     QTest::newRow("the package") << fixture << fixture;
     QTest::newRow("its dist folder") << fixture + QStringLiteral("/dist") << fixture;
     QTest::newRow("a folder without it") << QStringLiteral(LUMO_FIXTURES) << "";
-    QTest::newRow("nothing") << "" << "";
+    QTest::newRow("nothing") << ""
+                             << "";
 }
 
 void TestSetup::resolvePackage()
@@ -239,7 +247,8 @@ void TestSetup::startInstance()
 
     // The settings it wrote open the reader's database.
     {
-        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("reader"));
+        QSqlDatabase reader =
+            QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("reader"));
         DbSettings::load().applyTo(reader);
         QVERIFY2(reader.open(), qPrintable(reader.lastError().text()));
         QCOMPARE(DbSettings::load().socket, instance.socket());
@@ -247,7 +256,8 @@ void TestSetup::startInstance()
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
 
     ToolProcess stop;
-    stop.start(QStringLiteral(LUMO_DB_SCRIPT), {QStringLiteral("stop"), QStringLiteral("--dir"), instance.folder()});
+    stop.start(QStringLiteral(LUMO_DB_SCRIPT),
+               {QStringLiteral("stop"), QStringLiteral("--dir"), instance.folder()});
     QVERIFY(stop.waitForEnd(60000));
     QVERIFY(!instance.isRunning());
 }

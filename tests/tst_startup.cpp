@@ -92,13 +92,16 @@ void TestStartup::window()
     // Qt's own translation came from Qt's folder, since this one has none.
     QVERIFY(!translator.isEmpty());
     // The icons came from the program itself.
-    QCOMPARE(LumoMainWindow::iconPath(QStringLiteral("first")), QStringLiteral(":/lumo/img/first.xpm"));
+    QCOMPARE(LumoMainWindow::iconPath(QStringLiteral("first")),
+             QStringLiteral(":/lumo/img/first.xpm"));
     QVERIFY(!lumo->windowIcon().isNull());
     auto *toolBar = lumo->findChild<QToolBar *>(QStringLiteral("Tool Bar"));
     QVERIFY(toolBar);
     for (QAction *action : toolBar->actions()) {
         // Every button; the search field is no button.
-        if (!action->isSeparator() && toolBar->widgetForAction(action) != lumo->findChild<QWidget *>(QStringLiteral("search")))
+        if (!action->isSeparator()
+            && toolBar->widgetForAction(action)
+                != lumo->findChild<QWidget *>(QStringLiteral("search")))
             QVERIFY2(!action->icon().isNull(), qPrintable(action->toolTip()));
     }
 }
@@ -128,7 +131,8 @@ void TestStartup::emptyBrowser()
     // The window says why it is empty.
     auto *notice = lumo->findChild<EmptyNotice *>();
     QVERIFY(notice && notice->isVisible());
-    QVERIFY2(notice->text().startsWith(QStringLiteral("没有连接到 Lumo 的数据库")), qPrintable(notice->text()));
+    QVERIFY2(notice->text().startsWith(QStringLiteral("没有连接到 Lumo 的数据库")),
+             qPrintable(notice->text()));
 
     const QFont before = browser->font();
     browser->changeFont(QFont(QStringLiteral("Sans"), 30));

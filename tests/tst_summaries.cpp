@@ -54,8 +54,9 @@ void TestSummaries::summarize()
     for (const QString &statement : CatalogueSummary::createStatements())
         db.exec(statement);
     QString error;
-    QVERIFY2(CatalogueSummary::fill(db.connection(), QString(), QUuid::createUuid().toString(), &error),
-             qPrintable(error));
+    QVERIFY2(
+        CatalogueSummary::fill(db.connection(), QString(), QUuid::createUuid().toString(), &error),
+        qPrintable(error));
 }
 
 void TestSummaries::reimportSeenByNextAction()

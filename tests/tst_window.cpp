@@ -209,13 +209,13 @@ void TestWindow::settingsFile_data()
     QTest::newRow("as saved") << head + "poemSplit=300, 500\nscript=traditional\nzoomStep=3\n"
                               << Sizes{300, 500} << int(DisplayScript::Traditional) << 3;
     QTest::newRow("zoom of 1000") << head + "zoomStep=1000\n" << Sizes() << 0 << PaneZoom::maxStep;
-    QTest::newRow("zoom far below") << head + "zoomStep=-99999999999\n" << Sizes() << 0
-                                    << PaneZoom::minStep;
+    QTest::newRow("zoom far below") << head + "zoomStep=-99999999999\n"
+                                    << Sizes() << 0 << PaneZoom::minStep;
     QTest::newRow("zoom not a number") << head + "zoomStep=big\n" << Sizes() << 0 << 0;
     QTest::newRow("unknown script") << head + "script=klingon\n" << Sizes() << 0 << 0;
-    QTest::newRow("sizes out of range") << head + "poemSplit=-5, 99999999999\n"
-                                        << Sizes{WindowSettings::minPaneSize, WindowSettings::maxPaneSize}
-                                        << 0 << 0;
+    QTest::newRow("sizes out of range")
+        << head + "poemSplit=-5, 99999999999\n"
+        << Sizes{WindowSettings::minPaneSize, WindowSettings::maxPaneSize} << 0 << 0;
     QTest::newRow("sizes not numbers") << head + "poemSplit=wide, narrow\n" << Sizes() << 0 << 0;
     QTest::newRow("three sizes") << head + "poemSplit=1, 2, 3\n" << Sizes() << 0 << 0;
     QTest::newRow("no sizes at all") << head + "poemSplit=0, 0\n" << Sizes() << 0 << 0;
@@ -349,14 +349,16 @@ void TestWindow::damagedFile_data()
     QTest::newRow("geometry garbage") << head + "geometry=@ByteArray(nonsense)\n" << true << 0;
     // Begins as saveGeometry's own bytes do, which is all that restoreGeometry checks.
     QTest::newRow("geometry cut short")
-        << head + "geometry=@ByteArray(\\x1\\xd9\\xd0\\xcb\\0\\x3\\0\\0garbage)\n" << true << 0;
+        << head + "geometry=@ByteArray(\\x1\\xd9\\xd0\\xcb\\0\\x3\\0\\0garbage)\n"
+        << true << 0;
     QTest::newRow("geometry as text") << head + "geometry=800x600+0+0\nstate=docked\n" << true << 0;
     QTest::newRow("from a larger screen") << QByteArray("larger") << false << 0;
     QTest::newRow("zoom of 1000, splits of nothing")
-        << head + "zoomStep=1000\npoemSplit=a, b\nnotesSplit=-1\nscript=\\0\n" << true
-        << PaneZoom::maxStep;
+        << head + "zoomStep=1000\npoemSplit=a, b\nnotesSplit=-1\nscript=\\0\n"
+        << true << PaneZoom::maxStep;
     QTest::newRow("a pane of less than nothing")
-        << head + "poemSplit=-5, 99999999999\nnotesSplit=0, 300\n" << true << 0;
+        << head + "poemSplit=-5, 99999999999\nnotesSplit=0, 300\n"
+        << true << 0;
 }
 
 void TestWindow::damagedFile()

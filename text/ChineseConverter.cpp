@@ -4,11 +4,10 @@
 
 #include <QByteArray>
 
-ChineseConverter::ChineseConverter(Direction direction, const QString &dataFolder)
-    : way(direction)
+ChineseConverter::ChineseConverter(Direction direction, const QString &dataFolder) : way(direction)
 {
-    QString config = direction == ToTraditional ? QStringLiteral("s2t.json")
-                                                : QStringLiteral("t2s.json");
+    QString config =
+        direction == ToTraditional ? QStringLiteral("s2t.json") : QStringLiteral("t2s.json");
     // A configuration given by its path finds its dictionaries beside it.
     if (!dataFolder.isEmpty())
         config = dataFolder + QLatin1Char('/') + config;

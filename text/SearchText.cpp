@@ -64,7 +64,8 @@ QStringList SearchText::normalizeAll(const QStringList &texts)
     qsizetype characters = 0;
     for (const QString &text : texts)
         characters += text.size() + 1;
-    const qsizetype pieces = std::clamp<qsizetype>(characters / 2000, 1, QThread::idealThreadCount());
+    const qsizetype pieces =
+        std::clamp<qsizetype>(characters / 2000, 1, QThread::idealThreadCount());
     if (pieces == 1)
         return normalizePiece(texts);
     QList<QStringList> split;
@@ -133,7 +134,8 @@ QList<SearchText::Span> SearchText::find(const QString &text, const QStringList 
     for (const QString &w : words) {
         if (w.isEmpty())
             continue;
-        for (qsizetype at = normalized.indexOf(w); at >= 0; at = normalized.indexOf(w, at + w.size())) {
+        for (qsizetype at = normalized.indexOf(w); at >= 0;
+             at = normalized.indexOf(w, at + w.size())) {
             const qsizetype last = at + w.size() - 1;
             if (from.isEmpty())
                 spans.append({int(at), int(w.size())});
@@ -141,8 +143,9 @@ QList<SearchText::Span> SearchText::find(const QString &text, const QStringList 
                 spans.append({from.at(at), to.at(last) - from.at(at)});
         }
     }
-    std::sort(spans.begin(), spans.end(),
-              [](const Span &a, const Span &b) { return a.start < b.start || (a.start == b.start && a.length > b.length); });
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) {
+        return a.start < b.start || (a.start == b.start && a.length > b.length);
+    });
     return spans;
 }
 
