@@ -2,6 +2,7 @@
 
 #include "db/DbSettings.h"
 #include "db/Sql.h"
+#include "reader/ReaderCore.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -25,4 +26,11 @@ bool connectDatabase()
         qPrintable(QStringLiteral("Failed to open LUMO database: ") + db.lastError().driverText()));
     qWarning("%s", qPrintable(db.lastError().databaseText()));
     return false;
+}
+
+std::unique_ptr<ReaderCore> connectReader()
+{
+    if (!connectDatabase())
+        return nullptr;
+    return std::make_unique<ReaderCore>();
 }

@@ -1,6 +1,7 @@
 #include "app/startlumo.h"
 
 #include "app/InstanceStart.h"
+#include "app/connectdatabase.h"
 #include "mainwindow/LumoMainWindow.h"
 
 #include <QApplication>
@@ -23,7 +24,8 @@ LumoMainWindow *startLumo(QApplication &app, QTranslator &translator)
     // Lumo's own database first, so that the window connects to it as from a terminal.
     InstanceStart::run();
 
-    auto *window = new LumoMainWindow(nullptr, "Lumo Main Window");
+    // Without a connection the window opens all the same, with its empty notice.
+    auto *window = new LumoMainWindow(connectReader(), nullptr, "Lumo Main Window");
     window->setWindowTitle(QStringLiteral("Lumo"));
     window->show();
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);

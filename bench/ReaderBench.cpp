@@ -11,11 +11,13 @@
 // (原文) and in simplified script (简体), the baseline as stored; then the switches of
 // the display script with 宋's poets and 陸游's poems listed.
 
+#include "app/connectdatabase.h"
+#include "bench/BaselineQueries.h"
 #include "bench/BenchProcess.h"
-#include "browser/BookmarkList.h"
 #include "browser/LumoWidget.h"
-#include "db/QueryMode.h"
 #include "db/Sql.h"
+#include "reader/BookmarkList.h"
+#include "reader/ReaderCore.h"
 #include "text/DisplayScript.h"
 #include "text/ScriptListModel.h"
 
@@ -146,15 +148,17 @@ struct Points
 
 using Results = std::map<QString, Timing>;
 
-Results runActions(const QString &database, int runs, const Points &p, const QString &exportFile,
-                   DisplayScript::Script script, bool switches)
+Results runActions(const StoreQueries &queries, const QString &database, int runs, const Points &p,
+                   const QString &exportFile, DisplayScript::Script script, bool switches)
 {
     qputenv("LUMO_DB_NAME", database.toUtf8());
     Results r;
 
     LumoWidget *w = nullptr;
     const auto startUp = [&](int) {
-        w = new LumoWidget(nullptr, "Lumo Widget");
+        // As the program does: the connection, then the core on it, then its view.
+        w = new LumoWidget(connectDatabase() ? std::make_unique<ReaderCore>(queries) : nullptr,
+                           nullptr, "Lumo Widget");
         w->resize(1200, 800);
         // As the window does, before the lists are first filled.
         w->displayScript()->setScript(script);
@@ -415,16 +419,17 @@ int main(int argc, char *argv[])
 
     QTemporaryDir tmp;
     const QString exportFile = tmp.filePath(QStringLiteral("poem.txt"));
-    QueryMode::setLiteral(false);
-    const Results ours = runActions(benchDb, runs, points, exportFile, DisplayScript::Stored, true);
+    const StoreQueries &indexed = StoreQueries::indexed();
+    const Results ours =
+        runActions(indexed, benchDb, runs, points, exportFile, DisplayScript::Stored, true);
     // From the same history and bookmarks as the first run.
     fillMemory(benchDb);
     const Results simplified =
-        runActions(benchDb, runs, points, exportFile, DisplayScript::Simplified, false);
+        runActions(indexed, benchDb, runs, points, exportFile, DisplayScript::Simplified, false);
     const long oursPeak = BenchProcess::peakMegabytes();
-    QueryMode::setLiteral(true);
+    const BaselineQueries plain;
     const Results base = baseline
-        ? runActions(baseDb, runs, points, exportFile, DisplayScript::Stored, false)
+        ? runActions(plain, baseDb, runs, points, exportFile, DisplayScript::Stored, false)
         : Results();
 
     const QStringList order{QStringLiteral("start-up"),

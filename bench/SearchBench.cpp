@@ -8,6 +8,7 @@
 // Runs on the database "lumo_bench" that lumo-reader-bench imports (its search index is
 // built first when it has none); the scan's table goes into "lumo_bench_base".
 
+#include "app/connectdatabase.h"
 #include "bench/BenchProcess.h"
 #include "browser/SearchResultModel.h"
 #include "db/PoemSearch.h"
@@ -15,6 +16,7 @@
 #include "db/Sql.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "reader/ReaderCore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -196,7 +198,7 @@ int main(int argc, char *argv[])
                               QStringLiteral("\"明月\"何处"),
                               QStringLiteral("「春风」不度")};
 
-    LumoMainWindow window(nullptr, "Lumo Main Window");
+    LumoMainWindow window(connectReader(), nullptr, "Lumo Main Window");
     // The reader benchmark's size: the dock shows about 35 rows, fewer than a page.
     window.resize(1200, 800);
     window.show();

@@ -1,39 +1,40 @@
 #pragma once
 
-#include "browser/BookmarkList.h"
-#include "db/Catalogue.h"
-#include "db/PoemKey.h"
+#include "reader/BookmarkList.h"
+#include "reader/ReaderCore.h"
 
-#include <QDateTime>
 #include <QFont>
 #include <QList>
-#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
-class CatalogueList;
 class DisplayScript;
 class QComboBox;
 class QGridLayout;
 class QSplitter;
 class TextPane;
 
-// The browser: three lists (dynasty, poet, poem) over three panes (poem, notes,
-// biography). Every reading operation is a slot; everything it finds out is a signal.
+// The browser: a view of the reader's core, its three lists (dynasty, poet, poem) over
+// three panes (poem, notes, biography). Every reading operation is a slot that goes to the
+// core; everything the core finds out comes out of here as a signal. Without a core (no
+// database connection) it has no children and its slots do nothing.
 class LumoWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit LumoWidget(QWidget *parent = nullptr, const char *name = nullptr);
+    // Takes the core, made on an open connection; null when there is none.
+    explicit LumoWidget(std::unique_ptr<ReaderCore> core, QWidget *parent = nullptr,
+                        const char *name = nullptr);
     ~LumoWidget() override;
 
     void initialize();
-    // Whether the database opened when the widget was made.
-    bool isConnected() const { return connected; }
+    // Whether the widget was given a connected core.
+    bool isConnected() const { return core != nullptr; }
+    ReaderCore *reader() const { return core; }
 
     // What the slots that ask the user do once they have the answer, so that they can
     // also be driven without a modal dialog.
@@ -42,8 +43,6 @@ public:
     QString exportText();
     // Writes the export file; an empty string on success, else the reason.
     static QString writeExport(const QString &fileName, const QString &text);
-
-    static QString decodeUtf8(const char *bytes);
 
     // The script the lists and panes show the collection in. Setting it shows them again
     // in the new script; what the signals carry stays as stored.
@@ -108,40 +107,24 @@ signals:
     void databaseError(QString message);
 
 private:
-    class Action;
-    struct Shown;
-    Shown shown() const;
-    void restore(const Shown &before);
-    // Reported when the running command ends.
-    void writeFailed(const QString &message);
-
-    void showPoem();
-    void selectDynasty(int index);
-    void selectPoet(int index);
-    void selectPoem(int index);
-    // The Poem key of the entries selected in the three lists.
-    PoemKey selectedKey();
-    void setWanted(const PoemKey &key);
-    void showKey(const PoemKey &key);
-    void loadDynasties();
-    void loadPoets();
-    void loadPoems();
-    void loadPoetText();
-    void loadPoemText();
-    void countPoems();
-    void countPoetPoems();
-    void queryPoemId();
-    void takeTarget(int id, const PoemKey &key);
-    void takeHistoryEntry(int id, const PoemKey &key, const QDateTime &time);
-    void setHistoryNone();
-    // Gives a pane a text as stored, shown in the display script; kept in `stored` to be
-    // shown again in another script.
-    void showText(TextPane *pane, QString &stored, const QString &text);
+    void buildView();
+    void forwardReports();
+    // Runs a command of the core, when there is one.
+    template<typename... Args, typename... Given>
+    void command(void (ReaderCore::*slot)(Args...), Given &&...given)
+    {
+        if (core)
+            (core->*slot)(std::forward<Given>(given)...);
+    }
+    TextPane *pane(ReaderCore::Pane which) const;
+    // Gives a pane the core's text as stored, shown in the display script.
+    void showText(ReaderCore::Pane which, const QString &text);
     void showScript();
     void applyZoom();
     // Marks the searched words in the poem pane, as extra selections: the text stays.
     void applyHighlight();
 
+    ReaderCore *core = nullptr;
     QGridLayout *gridLayout = nullptr;
     QSplitter *hSplitter = nullptr;
     QSplitter *vSplitter = nullptr;
@@ -153,41 +136,6 @@ private:
     TextPane *poetEdit = nullptr;
     // Not a child object: a widget without a database has no children at all.
     std::unique_ptr<DisplayScript> display;
-    // The words marked in the poem pane; empty when none are.
-    QStringList highlighted;
-    QString poemStored;
-    QString memoStored;
-    QString poetStored;
     QFont paneFont;
     int zoom = 0;
-    QString dynastyNo;
-    QString poetNo;
-    QString poemNo;
-    bool connected = false;
-    CatalogueList *dynastyList = nullptr;
-    CatalogueList *poetList = nullptr;
-    CatalogueList *poemList = nullptr;
-    int dynastyPos = -1;
-    int poetPos = -1;
-    int poemPos = -1;
-    int poemTotal = 0;
-    int poetPoemTotal = 0;
-    int poemId = 0;
-    int minPoemId = 0;
-    int maxPoemId = 0;
-    int historyId = -1;
-    int minHistoryId = -1;
-    int maxHistoryId = -1;
-    QDateTime historyTime;
-    bool fromUser = false;
-    BookmarkList bookmarks;
-    // What the running command could not write.
-    QString failure;
-
-    // Seeded per run; LUMO_RANDOM_SEED makes the sequence reproducible.
-    QRandomGenerator random;
-
-    // The reading tables change only by an import, which leaves a new version stamp: the
-    // lists are refilled only when it or their parent codes changed.
-    Catalogue catalogue;
 };

@@ -1,31 +1,26 @@
 #include "db/BookmarkStore.h"
 
-#include "db/BaselineQueries.h"
-#include "db/QueryMode.h"
 #include "db/Sql.h"
+#include "db/StoreQueries.h"
 
 #include <QVariant>
 
-QList<BookmarkStore::Row> BookmarkStore::list()
+BookmarkStore::BookmarkStore(const StoreQueries &queries) : queries(queries) { }
+
+BookmarkStore::BookmarkStore() : BookmarkStore(StoreQueries::indexed()) { }
+
+BookmarkStore::Row BookmarkStore::row(const QSqlQuery &q, int key, int names)
 {
-    if (QueryMode::literal())
-        return BaselineQueries::bookmarks();
-    // One join instead of a catalogue look-up per bookmark; the inner join leaves out
-    // bookmarks whose poem is no longer in the catalogue.
-    QSqlQuery q = Sql::run(QStringLiteral(
-        "SELECT b.dynastyno, b.poetno, b.poemno, t.dynasty, t.poet, t.caption "
-        "FROM bookmark b JOIN tsc t "
-        "ON t.dynastyno = b.dynastyno AND t.poetno = b.poetno AND t.poemno = b.poemno "
-        "ORDER BY b.id"));
-    QList<Row> rows;
-    while (q.next()) {
-        rows.append({PoemKey::fromRow(q, 0), q.value(3).toByteArray(), q.value(4).toByteArray(),
-                     q.value(5).toByteArray()});
-    }
-    return rows;
+    return {PoemKey::fromRow(q, key), q.value(names).toString(), q.value(names + 1).toString(),
+            q.value(names + 2).toString()};
 }
 
-bool BookmarkStore::contains(const PoemKey &key)
+Reply<QList<BookmarkStore::Row>> BookmarkStore::list() const
+{
+    return queries.bookmarks();
+}
+
+bool BookmarkStore::contains(const PoemKey &key) const
 {
     QSqlQuery q = Sql::run(
         QStringLiteral(
@@ -34,7 +29,7 @@ bool BookmarkStore::contains(const PoemKey &key)
     return q.next();
 }
 
-BookmarkStore::Added BookmarkStore::add(const PoemKey &key)
+BookmarkStore::Added BookmarkStore::add(const PoemKey &key) const
 {
     // The unique key on the three codes turns a second bookmark of the poem into no row.
     const QSqlQuery q = Sql::run(
@@ -45,7 +40,7 @@ BookmarkStore::Added BookmarkStore::add(const PoemKey &key)
     return q.numRowsAffected() > 0 ? Added::NewRow : Added::Already;
 }
 
-bool BookmarkStore::remove(const PoemKey &key)
+bool BookmarkStore::remove(const PoemKey &key) const
 {
     return Sql::run(QStringLiteral(
                         "DELETE FROM bookmark WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
@@ -53,7 +48,7 @@ bool BookmarkStore::remove(const PoemKey &key)
         .isActive();
 }
 
-bool BookmarkStore::clear()
+bool BookmarkStore::clear() const
 {
     return Sql::run(QStringLiteral("DELETE FROM bookmark")).isActive();
 }

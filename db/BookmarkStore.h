@@ -1,9 +1,13 @@
 #pragma once
 
 #include "db/PoemKey.h"
+#include "db/Reply.h"
 
-#include <QByteArray>
 #include <QList>
+#include <QString>
+
+class QSqlQuery;
+class StoreQueries;
 
 // The SQL of the bookmarks (table "bookmark").
 class BookmarkStore
@@ -12,20 +16,29 @@ public:
     struct Row
     {
         PoemKey key;
-        QByteArray dynasty;
-        QByteArray poet;
-        QByteArray caption;
+        QString dynasty;
+        QString poet;
+        QString caption;
     };
+
+    explicit BookmarkStore(const StoreQueries &queries);
+    BookmarkStore();
 
     // The bookmarks in id order, with their catalogue names; a bookmark whose poem has
     // left the catalogue is not returned (its row stays).
-    static QList<Row> list();
-    static bool contains(const PoemKey &key);
+    Reply<QList<Row>> list() const;
+    bool contains(const PoemKey &key) const;
     // Adds the poem unless it has a bookmark already, in one statement, so two readers
     // adding it at once make one row.
     enum class Added { NewRow, Already, Failed };
-    static Added add(const PoemKey &key);
+    Added add(const PoemKey &key) const;
     // Each says whether its statement was carried out.
-    static bool remove(const PoemKey &key);
-    static bool clear();
+    bool remove(const PoemKey &key) const;
+    bool clear() const;
+
+    // A row from the three codes at column `key` and the three names at column `names`.
+    static Row row(const QSqlQuery &q, int key, int names);
+
+private:
+    const StoreQueries &queries;
 };

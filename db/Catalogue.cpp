@@ -1,11 +1,9 @@
 #include "db/Catalogue.h"
 
-#include "db/BaselineQueries.h"
 #include "db/CatalogueSummary.h"
 #include "db/CollectionFacts.h"
-#include "db/QueryMode.h"
 #include "db/Sql.h"
-#include "db/SqlAction.h"
+#include "db/StoreQueries.h"
 
 #include <QVariant>
 
@@ -13,26 +11,21 @@
 
 namespace {
 
-Catalogue::Entries entries(QSqlQuery q)
+Reply<Catalogue::Entries> entries(QSqlQuery q)
 {
+    if (!Sql::answered(q))
+        return {};
     Catalogue::Entries result;
     while (q.next())
-        result.append({q.value(0).toString(), q.value(1).toByteArray()});
+        result.append({q.value(0).toString(), q.value(1).toString()});
     return result;
 }
 
-std::optional<int> firstInt(QSqlQuery q)
+Reply<Catalogue::Target> target(const QSqlQuery &q)
 {
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toInt();
-}
-
-std::optional<Catalogue::Target> target(QSqlQuery q)
-{
-    if (!q.next())
-        return std::nullopt;
-    return Catalogue::Target{q.value(0).toInt(), PoemKey::fromRow(q, 1)};
+    return StoreQueries::first<Catalogue::Target>(q, [](const QSqlQuery &row) {
+        return Catalogue::Target{row.value(0).toInt(), PoemKey::fromRow(row, 1)};
+    });
 }
 
 // A list packed into one row by the import: the codes in column 0 and the names in
@@ -44,9 +37,9 @@ std::optional<Catalogue::Entries> packed(QSqlQuery q)
         return std::nullopt;
     if (!q.next())
         return Catalogue::Entries();
-    const char sep = char(CatalogueSummary::separator().unicode());
-    const QByteArray codes = q.value(0).toByteArray();
-    const QByteArray names = q.value(1).toByteArray();
+    const QChar sep = CatalogueSummary::separator();
+    const QString codes = q.value(0).toString();
+    const QString names = q.value(1).toString();
     const qsizetype count = codes.count(sep) + 1;
     if (names.count(sep) + 1 != count)
         return std::nullopt;
@@ -62,7 +55,7 @@ std::optional<Catalogue::Entries> packed(QSqlQuery q)
             cEnd = codes.size();
         if (nEnd < 0)
             nEnd = names.size();
-        result.append({QString::fromUtf8(codes.constData() + c, cEnd - c), names.mid(n, nEnd - n)});
+        result.append({codes.mid(c, cEnd - c), names.mid(n, nEnd - n)});
         c = cEnd + 1;
         n = nEnd + 1;
     }
@@ -77,13 +70,17 @@ QString memoKey(const QStringList &codes)
 // Answers from the memo while the stamp and the codes are the same; otherwise runs the
 // query and remembers its answer, unless the statement failed or there is no stamp.
 template<typename Value>
-std::optional<Value> remembered(Catalogue::Memo<Value> &memo, const QString &stamp,
-                                const QString &key, const std::function<QSqlQuery()> &query,
-                                const std::function<Value(const QSqlQuery &)> &read)
+Reply<Value> remembered(Catalogue::Memo<Value> &memo, const QString &stamp, const QString &key,
+                        const std::function<QSqlQuery()> &query,
+                        const std::function<Value(const QSqlQuery &)> &read)
 {
     if (!stamp.isEmpty() && memo.stamp == stamp && memo.key == key)
         return memo.value;
     QSqlQuery q = query();
+    if (!Sql::answered(q)) {
+        memo = {};
+        return {};
+    }
     std::optional<Value> value;
     if (q.next())
         value = read(q);
@@ -94,9 +91,9 @@ std::optional<Value> remembered(Catalogue::Memo<Value> &memo, const QString &sta
     return value;
 }
 
-QByteArray bytes0(const QSqlQuery &q)
+QString text0(const QSqlQuery &q)
 {
-    return q.value(0).toByteArray();
+    return q.value(0).toString();
 }
 
 int int0(const QSqlQuery &q)
@@ -106,20 +103,23 @@ int int0(const QSqlQuery &q)
 
 } // namespace
 
+Catalogue::Catalogue(const StoreQueries &queries) : queries(queries) { }
+
+Catalogue::Catalogue() : Catalogue(StoreQueries::indexed()) { }
+
 void Catalogue::refresh()
 {
-    if (QueryMode::literal()) {
+    if (!queries.summaries()) {
         stamp.clear();
         return;
     }
     QSqlQuery q = Sql::run(QStringLiteral("SELECT version FROM catalogue_info"));
-    // Unanswered, the catalogue is taken to be the one last seen.
-    if (!SqlAction::answered())
+    if (!Sql::answered(q))
         return;
     stamp = q.next() ? q.value(0).toString() : QString();
 }
 
-Catalogue::Entries Catalogue::dynasties() const
+Reply<Catalogue::Entries> Catalogue::dynasties() const
 {
     if (!stamp.isEmpty()) {
         return entries(Sql::run(
@@ -129,7 +129,7 @@ Catalogue::Entries Catalogue::dynasties() const
         Sql::run(QStringLiteral("SELECT DISTINCT dynastyno, dynasty FROM tsc ORDER BY dynastyno")));
 }
 
-Catalogue::Entries Catalogue::poets(const QString &dynastyNo) const
+Reply<Catalogue::Entries> Catalogue::poets(const QString &dynastyNo) const
 {
     // The distinct poets of a dynasty would be a scan of all its poems (275,000 for 宋);
     // the import keeps each dynasty's list in one row.
@@ -150,21 +150,21 @@ Catalogue::Entries Catalogue::poets(const QString &dynastyNo) const
                  {dynastyNo}));
 }
 
-Catalogue::Entries Catalogue::poems(const QString &dynastyNo, const QString &poetNo) const
+Reply<Catalogue::Entries> Catalogue::poems(const QString &dynastyNo, const QString &poetNo) const
 {
     if (!stamp.isEmpty()) {
         // One row holds the whole list; 陸游 has about 9,400 poems.
-        if (auto list = packed(Sql::run(
-                QStringLiteral(
-                    "SELECT poemnos, captions FROM catalogue_poem_list WHERE dynastyno = ? AND poetno = ?"),
-                {dynastyNo, poetNo})))
+        if (auto list =
+                packed(Sql::run(QStringLiteral("SELECT poemnos, captions FROM catalogue_poem_list "
+                                               "WHERE dynastyno = ? AND poetno = ?"),
+                                {dynastyNo, poetNo})))
             return *list;
         // The import's catalogue is keyed by the three codes, so its rows of one poet are
         // distinct already, and leaving out DISTINCT saves a temporary table and a sort.
-        return entries(Sql::run(
-            QStringLiteral(
-                "SELECT poemno, caption FROM tsc WHERE dynastyno = ? AND poetno = ? ORDER BY poemno"),
-            {dynastyNo, poetNo}));
+        return entries(
+            Sql::run(QStringLiteral("SELECT poemno, caption FROM tsc "
+                                    "WHERE dynastyno = ? AND poetno = ? ORDER BY poemno"),
+                     {dynastyNo, poetNo}));
     }
     return entries(
         Sql::run(QStringLiteral(
@@ -173,58 +173,57 @@ Catalogue::Entries Catalogue::poems(const QString &dynastyNo, const QString &poe
                  {dynastyNo, poetNo}));
 }
 
-std::optional<QByteArray> Catalogue::biography(const QString &dynastyNo,
-                                               const QString &poetNo) const
+Reply<QString> Catalogue::biography(const QString &dynastyNo, const QString &poetNo) const
 {
-    return remembered<QByteArray>(
+    return remembered<QString>(
         biographyMemo, stamp, memoKey({dynastyNo, poetNo}),
         [&] {
             return Sql::run(
                 QStringLiteral("SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"),
                 {dynastyNo, poetNo});
         },
-        bytes0);
+        text0);
 }
 
-std::optional<QByteArray> Catalogue::biographyTemplate() const
+Reply<QString> Catalogue::biographyTemplate() const
 {
-    return remembered<QByteArray>(
+    return remembered<QString>(
         templateMemo, stamp, QString(),
         [] {
             return Sql::run(
                 QStringLiteral("SELECT content FROM poet WHERE dynastyno = ? AND poetno = ?"),
                 {CollectionFacts::templateDynastyNo(), CollectionFacts::templatePoetNo()});
         },
-        bytes0);
+        text0);
 }
 
-std::optional<Catalogue::Text> Catalogue::poemText(const PoemKey &key) const
+Reply<Catalogue::Text> Catalogue::poemText(const PoemKey &key) const
 {
     return remembered<Text>(
         textMemo, stamp, memoKey({key.dynastyNo, key.poetNo, key.poemNo}),
         [&] {
-            return Sql::run(
-                QStringLiteral(
-                    "SELECT content, memo FROM poem WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
-                key.values());
+            return Sql::run(QStringLiteral("SELECT content, memo FROM poem "
+                                           "WHERE dynastyno = ? AND poetno = ? AND poemno = ?"),
+                            key.values());
         },
         [](const QSqlQuery &q) {
-            return Text{q.value(0).toByteArray(), q.value(1).toByteArray()};
+            return Text{q.value(0).toString(), q.value(1).toString()};
         });
 }
 
-std::optional<Catalogue::Totals> Catalogue::totals() const
+Reply<Catalogue::Totals> Catalogue::totals() const
 {
-    QSqlQuery q = Sql::run(
-        stamp.isEmpty() ? QStringLiteral("SELECT COUNT(*), MIN(id), MAX(id) FROM poem")
-                        : QStringLiteral("SELECT poems, min_id, max_id FROM catalogue_info"));
-    if (!q.next())
-        return std::nullopt;
     // An empty table gives NULL bounds, which read as 0.
-    return Totals{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+    return StoreQueries::first<Totals>(
+        Sql::run(stamp.isEmpty()
+                     ? QStringLiteral("SELECT COUNT(*), MIN(id), MAX(id) FROM poem")
+                     : QStringLiteral("SELECT poems, min_id, max_id FROM catalogue_info")),
+        [](const QSqlQuery &q) {
+            return Totals{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+        });
 }
 
-std::optional<int> Catalogue::poetPoemCount(const QString &dynastyNo, const QString &poetNo) const
+Reply<int> Catalogue::poetPoemCount(const QString &dynastyNo, const QString &poetNo) const
 {
     if (!stamp.isEmpty()) {
         // A poet the summary does not know has no poems.
@@ -237,12 +236,13 @@ std::optional<int> Catalogue::poetPoemCount(const QString &dynastyNo, const QStr
             },
             int0);
     }
-    return firstInt(
+    return StoreQueries::first<int>(
         Sql::run(QStringLiteral("SELECT COUNT(*) FROM poem WHERE dynastyno = ? AND poetno = ?"),
-                 {dynastyNo, poetNo}));
+                 {dynastyNo, poetNo}),
+        int0);
 }
 
-std::optional<int> Catalogue::poemId(const PoemKey &key) const
+Reply<int> Catalogue::poemId(const PoemKey &key) const
 {
     return remembered<int>(
         idMemo, stamp, memoKey({key.dynastyNo, key.poetNo, key.poemNo}),
@@ -255,30 +255,18 @@ std::optional<int> Catalogue::poemId(const PoemKey &key) const
         int0);
 }
 
-std::optional<Catalogue::Target> Catalogue::at(int id)
+Reply<Catalogue::Target> Catalogue::at(int id) const
 {
     return target(Sql::run(
         QStringLiteral("SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id = ?"), {id}));
 }
 
-// The nearest ids as range scans of the id index, instead of an aggregate over the
-// difference "id - X", which no index can serve.
-std::optional<Catalogue::Target> Catalogue::before(int id)
+Reply<Catalogue::Target> Catalogue::before(int id) const
 {
-    if (QueryMode::literal())
-        return BaselineQueries::before(id);
-    return target(Sql::run(
-        QStringLiteral(
-            "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id < ? ORDER BY id DESC LIMIT 1"),
-        {id}));
+    return queries.before(id);
 }
 
-std::optional<Catalogue::Target> Catalogue::after(int id)
+Reply<Catalogue::Target> Catalogue::after(int id) const
 {
-    if (QueryMode::literal())
-        return BaselineQueries::after(id);
-    return target(Sql::run(
-        QStringLiteral(
-            "SELECT id, dynastyno, poetno, poemno FROM tsc WHERE id > ? ORDER BY id LIMIT 1"),
-        {id}));
+    return queries.after(id);
 }

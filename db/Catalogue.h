@@ -1,16 +1,19 @@
 #pragma once
 
 #include "db/PoemKey.h"
+#include "db/Reply.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
+class StoreQueries;
+
 // The reading side of the database: the catalogue lists, the texts, the counts and
 // the look-ups by running number. Widget-free, so it can be tested and benchmarked alone.
-// Names and texts come back as the column's UTF-8 bytes; the widget decodes them.
+// Names and texts are decoded from the columns' UTF-8 as they are read, and only so: no
+// translation or other look-up stands between the stored text and the reader.
 //
 // An import leaves a version stamp (table catalogue_info) and summary tables beside the
 // catalogue: the dynasties, the poets of each dynasty with their poem counts, the totals.
@@ -22,7 +25,7 @@ public:
     struct Entry
     {
         QString code;
-        QByteArray name;
+        QString name;
     };
     using Entries = QList<Entry>;
 
@@ -41,35 +44,38 @@ public:
 
     struct Text
     {
-        QByteArray content;
-        QByteArray memo;
+        QString content;
+        QString memo;
     };
 
-    // Reads the version stamp again; call it at the start of each reader action.
-    // A statement left unanswered in a reader's action (SqlAction::answered() false
-    // afterwards) gives an empty or absent result that is no answer: the caller keeps
-    // what it had.
+    explicit Catalogue(const StoreQueries &queries);
+    Catalogue();
+
+    // Reads the version stamp again; call it at the start of each reader action. Left
+    // unanswered, the catalogue is taken to be the one last seen.
     void refresh();
     // The stamp of the catalogue as last refreshed; empty without summary tables.
     QString version() const { return stamp; }
 
-    Entries dynasties() const;
-    Entries poets(const QString &dynastyNo) const;
-    Entries poems(const QString &dynastyNo, const QString &poetNo) const;
+    // Each read is no answer (Reply::answered() false) when the server did not answer its
+    // statement: the caller keeps what it had.
+    Reply<Entries> dynasties() const;
+    Reply<Entries> poets(const QString &dynastyNo) const;
+    Reply<Entries> poems(const QString &dynastyNo, const QString &poetNo) const;
 
-    std::optional<QByteArray> biography(const QString &dynastyNo, const QString &poetNo) const;
-    std::optional<QByteArray> biographyTemplate() const;
-    std::optional<Text> poemText(const PoemKey &key) const;
+    Reply<QString> biography(const QString &dynastyNo, const QString &poetNo) const;
+    Reply<QString> biographyTemplate() const;
+    Reply<Text> poemText(const PoemKey &key) const;
 
-    // nullopt when the query yielded no row (the caller then reports zeros).
-    std::optional<Totals> totals() const;
-    std::optional<int> poetPoemCount(const QString &dynastyNo, const QString &poetNo) const;
-    std::optional<int> poemId(const PoemKey &key) const;
+    // No row when the query yielded none (the caller then reports zeros).
+    Reply<Totals> totals() const;
+    Reply<int> poetPoemCount(const QString &dynastyNo, const QString &poetNo) const;
+    Reply<int> poemId(const PoemKey &key) const;
 
     // The catalogue row with this id, and the nearest ids below and above one.
-    static std::optional<Target> at(int id);
-    static std::optional<Target> before(int id);
-    static std::optional<Target> after(int id);
+    Reply<Target> at(int id) const;
+    Reply<Target> before(int id) const;
+    Reply<Target> after(int id) const;
 
     // The latest answer of a point query, reused while the catalogue keeps its stamp:
     // one poem shown asks each of them two or three times with the same codes.
@@ -82,9 +88,10 @@ public:
     };
 
 private:
+    const StoreQueries &queries;
     QString stamp;
-    mutable Memo<QByteArray> biographyMemo;
-    mutable Memo<QByteArray> templateMemo;
+    mutable Memo<QString> biographyMemo;
+    mutable Memo<QString> templateMemo;
     mutable Memo<Text> textMemo;
     mutable Memo<int> idMemo;
     mutable Memo<int> countMemo;

@@ -1,33 +1,25 @@
 #include "db/HistoryStore.h"
 
-#include "db/BaselineQueries.h"
-#include "db/QueryMode.h"
 #include "db/Sql.h"
+#include "db/StoreQueries.h"
 
 #include <QVariant>
 
-namespace {
+HistoryStore::HistoryStore(const StoreQueries &queries) : queries(queries) { }
 
-std::optional<HistoryStore::Entry> entry(QSqlQuery q)
+HistoryStore::HistoryStore() : HistoryStore(StoreQueries::indexed()) { }
+
+HistoryStore::Entry HistoryStore::entry(const QSqlQuery &row)
 {
-    if (!q.next())
-        return std::nullopt;
-    return HistoryStore::Entry{q.value(0).toInt(), PoemKey::fromRow(q, 1), q.value(4).toDateTime()};
+    return {row.value(0).toInt(), PoemKey::fromRow(row, 1), row.value(4).toDateTime()};
 }
 
-} // namespace
-
-std::optional<HistoryStore::Entry> HistoryStore::newest()
+Reply<HistoryStore::Entry> HistoryStore::newest() const
 {
-    if (QueryMode::literal())
-        return BaselineQueries::newestHistory();
-    // Picks within one second share a time stamp; the later insert is the newer one.
-    return entry(
-        Sql::run(QStringLiteral("SELECT id, dynastyno, poetno, poemno, history FROM history "
-                                "ORDER BY history DESC, id DESC LIMIT 1")));
+    return queries.newestHistory();
 }
 
-int HistoryStore::add(const PoemKey &key, const QDateTime &time)
+int HistoryStore::add(const PoemKey &key, const QDateTime &time) const
 {
     QSqlQuery q = Sql::run(
         QStringLiteral(
@@ -39,38 +31,38 @@ int HistoryStore::add(const PoemKey &key, const QDateTime &time)
     return id.isValid() ? id.toInt() : -1;
 }
 
-std::optional<HistoryStore::Bounds> HistoryStore::bounds()
+Reply<HistoryStore::Bounds> HistoryStore::bounds() const
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT MIN(id), MAX(id) FROM history"));
-    if (!q.next())
-        return std::nullopt;
-    return Bounds{q.value(0).toInt(), q.value(1).toInt()};
+    return StoreQueries::first<Bounds>(
+        Sql::run(QStringLiteral("SELECT MIN(id), MAX(id) FROM history")), [](const QSqlQuery &q) {
+            return Bounds{q.value(0).toInt(), q.value(1).toInt()};
+        });
 }
 
-bool HistoryStore::contains(int id, const QDateTime &time)
+Reply<bool> HistoryStore::contains(int id, const QDateTime &time) const
 {
-    if (QueryMode::literal())
-        return BaselineQueries::historyContains(time);
-    return Sql::run(QStringLiteral("SELECT id FROM history WHERE id = ?"), {id}).next();
+    return queries.historyContains(id, time);
 }
 
-std::optional<HistoryStore::Entry> HistoryStore::before(int id)
+Reply<HistoryStore::Entry> HistoryStore::before(int id) const
 {
-    return entry(
+    return StoreQueries::first<Entry>(
         Sql::run(QStringLiteral("SELECT id, dynastyno, poetno, poemno, history FROM history "
                                 "WHERE id < ? ORDER BY id DESC LIMIT 1"),
-                 {id}));
+                 {id}),
+        entry);
 }
 
-std::optional<HistoryStore::Entry> HistoryStore::after(int id)
+Reply<HistoryStore::Entry> HistoryStore::after(int id) const
 {
-    return entry(
+    return StoreQueries::first<Entry>(
         Sql::run(QStringLiteral("SELECT id, dynastyno, poetno, poemno, history FROM history "
                                 "WHERE id > ? ORDER BY id LIMIT 1"),
-                 {id}));
+                 {id}),
+        entry);
 }
 
-bool HistoryStore::clear()
+bool HistoryStore::clear() const
 {
     return Sql::run(QStringLiteral("DELETE FROM history")).isActive();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "db/PoemKey.h"
+#include "db/Reply.h"
 
 #include <QDateTime>
 
-#include <optional>
+class QSqlQuery;
+class StoreQueries;
 
 // The SQL of the reading history (table "history").
 class HistoryStore
@@ -23,15 +25,25 @@ public:
         int maxId = 0;
     };
 
+    explicit HistoryStore(const StoreQueries &queries);
+    HistoryStore();
+
     // The entry with the latest time stamp.
-    static std::optional<Entry> newest();
+    Reply<Entry> newest() const;
     // Inserts one entry; its id, or -1 when the insert failed.
-    static int add(const PoemKey &key, const QDateTime &time);
-    static std::optional<Bounds> bounds();
-    // Whether the entry is still there (an entry's id, or in literal mode its time stamp).
-    static bool contains(int id, const QDateTime &time);
-    static std::optional<Entry> before(int id);
-    static std::optional<Entry> after(int id);
+    int add(const PoemKey &key, const QDateTime &time) const;
+    // The smallest and largest ids; 0 and 0 for an empty history.
+    Reply<Bounds> bounds() const;
+    // Whether the entry is still there.
+    Reply<bool> contains(int id, const QDateTime &time) const;
+    Reply<Entry> before(int id) const;
+    Reply<Entry> after(int id) const;
     // Whether the entries were deleted.
-    static bool clear();
+    bool clear() const;
+
+    // An entry from columns id, the three codes and the time stamp.
+    static Entry entry(const QSqlQuery &row);
+
+private:
+    const StoreQueries &queries;
 };

@@ -129,6 +129,14 @@ QSqlQuery Sql::run(const QString &statement, const QVariantList &values, const Q
     return again;
 }
 
+bool Sql::answered(const QSqlQuery &query)
+{
+    if (query.isActive())
+        return true;
+    const QSqlError error = query.lastError();
+    return error.isValid() && !unanswered(error);
+}
+
 bool Sql::open(const QString &connection)
 {
     QSqlDatabase db = QSqlDatabase::database(connection, false);

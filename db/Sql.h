@@ -21,6 +21,11 @@ public:
     run(const QString &statement, const QVariantList &values = {},
         const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
 
+    // Whether the server answered the statement that gave this query: it ran, or the server
+    // refused it (a missing table is an answer). A query of a statement not sent, or whose
+    // connection broke or waited out a lock, is no answer.
+    static bool answered(const QSqlQuery &query);
+
     // Opens a connection and runs its session statements (setSession); a reopened
     // connection gets them again.
     static bool open(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));

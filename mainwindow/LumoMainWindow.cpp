@@ -27,7 +27,8 @@
 #include <QStringList>
 #include <QToolBar>
 
-LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name) : QMainWindow(parent, Qt::Window)
+LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent, const char *name)
+    : QMainWindow(parent, Qt::Window)
 {
     setObjectName(QLatin1String(name));
     bookmarkMenu = nullptr;
@@ -35,7 +36,7 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name) : QMainWindow(
     setWindowIcon(QIcon(QPixmap(iconPath(QStringLiteral("poems")))));
     setWindowTitle(tr("Lumo Qt版"));
 
-    browser = new LumoWidget(this, "Lumo Widget");
+    browser = new LumoWidget(std::move(core), this, "Lumo Widget");
 
     createActions();
     createMenus();
@@ -66,8 +67,14 @@ LumoMainWindow::LumoMainWindow(QWidget *parent, const char *name) : QMainWindow(
     setFocusProxy(browser);
     setCentralWidget(browser);
     notice->cover(browser);
-    if (!browser->isConnected())
+    if (!browser->isConnected()) {
         notice->showUnconnected();
+        // Nothing to step through: the record and history commands stay off.
+        for (QAction *action : {recordFirstAction, recordPrevAction, recordNextAction,
+                                recordLastAction, recordRandomAction, recordNumberAction,
+                                historyPrevAction, historyNextAction, clearHistoryAction})
+            action->setEnabled(false);
+    }
     restoreWindow(kept);
     // Its place is kept with the window's state, not its visibility: results of a search
     // in an earlier run are gone.

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "browser/BookmarkList.h"
+#include "reader/BookmarkList.h"
 #include "text/DisplayScript.h"
 
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class EmptyNotice;
+class ReaderCore;
 class LumoWidget;
 class SearchDock;
 class SearchField;
@@ -26,7 +29,9 @@ class LumoMainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit LumoMainWindow(QWidget *parent = nullptr, const char *name = nullptr);
+    // Takes the reader's core, made on an open connection; null when there is none.
+    explicit LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent = nullptr,
+                            const char *name = nullptr);
 
     // "img/NAME.xpm" from the working directory, else the copy compiled into the program.
     static QString iconPath(const QString &name);

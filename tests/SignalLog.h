@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/BookmarkList.h"
+#include "reader/BookmarkList.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,5 @@
 // Bookmarks in the browser: the announced list, adding, choosing, deleting.
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "db/BookmarkStore.h"
 #include "db/Schema.h"
@@ -125,7 +126,7 @@ void TestBookmarks::oldTable()
 void TestBookmarks::listedInIdOrder()
 {
     addRows({4, 1, 6, 5, 2});
-    LumoWidget w;
+    LumoWidget w(connectReader());
     SignalLog log(&w);
     w.initialize();
     QCOMPARE(log.bookmarkLists.size(), 1);
@@ -137,7 +138,7 @@ void TestBookmarks::listedInIdOrder()
 
 void TestBookmarks::emptyTableIsAnnounced()
 {
-    LumoWidget w;
+    LumoWidget w(connectReader());
     SignalLog log(&w);
     w.initialize();
     QCOMPARE(log.bookmarkLists, QList<BookmarkList>{BookmarkList()});
@@ -170,7 +171,7 @@ void TestBookmarks::add()
 
     addRows(rows);
     startAt(start);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     w.addBookmark();
@@ -188,7 +189,7 @@ void TestBookmarks::equalTextsLeadToTheirOwnPoems()
 {
     addRows({2, 3});
     startAt(4);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     SignalLog log(&w);
     w.initialize();
     const BookmarkList list = log.bookmarkLists.value(0);
@@ -229,7 +230,7 @@ void TestBookmarks::unknownBookmarkChangesNothing()
     QFETCH(Bookmark, bookmark);
     addRows({2, 3});
     startAt(4);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     w.selectBookmark(bookmark);
@@ -258,7 +259,7 @@ void TestBookmarks::deleteChecked()
 
     oldTable();
     addRows({1, 4, 1, 6});
-    LumoWidget w;
+    LumoWidget w(connectReader());
     SignalLog log(&w);
     w.initialize();
     const BookmarkList list = log.bookmarkLists.value(0);
@@ -277,7 +278,7 @@ void TestBookmarks::deleteChecked()
 void TestBookmarks::clearRemovesEveryRow()
 {
     addRows({1, 6, 4});
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     w.clearBookmark();
@@ -290,7 +291,7 @@ void TestBookmarks::clearRemovesEveryRow()
 void TestBookmarks::cancelledDialogChangesNothing()
 {
     addRows({1, 4});
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     bool seen = false;
@@ -311,17 +312,17 @@ void TestBookmarks::cancelledDialogChangesNothing()
 
 void TestBookmarks::addedAtOnce()
 {
-    LumoWidget w; // opens the connection that the stores use
+    LumoWidget w(connectReader()); // opens the connection that the stores use
     const PoemKey key{QStringLiteral("A"), QStringLiteral("0001"), QStringLiteral("0000")};
     // Two readers add the same poem at once: each finds it not bookmarked yet, then
     // each inserts it. One row comes of it, and only the first insert says it added.
-    QVERIFY(!BookmarkStore::contains(key));
-    QVERIFY(!BookmarkStore::contains(key));
-    QVERIFY(BookmarkStore::add(key) == BookmarkStore::Added::NewRow);
-    QVERIFY(BookmarkStore::add(key) == BookmarkStore::Added::Already);
+    QVERIFY(!BookmarkStore().contains(key));
+    QVERIFY(!BookmarkStore().contains(key));
+    QVERIFY(BookmarkStore().add(key) == BookmarkStore::Added::NewRow);
+    QVERIFY(BookmarkStore().add(key) == BookmarkStore::Added::Already);
     QCOMPARE(db->count("bookmark"), 1);
     // Codes compare exactly: a trailing blank is another poem.
-    QVERIFY(BookmarkStore::add({key.dynastyNo, key.poetNo, key.poemNo + QLatin1Char(' ')})
+    QVERIFY(BookmarkStore().add({key.dynastyNo, key.poetNo, key.poemNo + QLatin1Char(' ')})
             == BookmarkStore::Added::NewRow);
     QCOMPARE(db->count("bookmark"), 2);
 }
@@ -348,7 +349,7 @@ void TestBookmarks::oldTableGetsUniqueKey()
     // A second run changes nothing.
     QVERIFY(Schema::create(db->connection()));
     QCOMPARE(db->count("bookmark"), 3);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     w.addBookmark();

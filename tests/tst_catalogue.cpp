@@ -1,4 +1,5 @@
 // The browser's shell, the catalogue cascade and the counts it reports.
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "tests/Fixture.h"
 #include "tests/SignalLog.h"
@@ -99,7 +100,7 @@ void TestCatalogue::fontEnlarged()
     QFont f = parent.font();
     f.setPointSize(parentSize);
     parent.setFont(f);
-    LumoWidget w(&parent, "Lumo Widget");
+    LumoWidget w(connectReader(), &parent, "Lumo Widget");
     QCOMPARE(w.font().pointSize(), size);
     for (const char *name : {"dynasty", "poet", "caption"}) {
         QVERIFY(Fixture::box(w, name));
@@ -121,7 +122,7 @@ void TestCatalogue::notConnected()
     // connectDatabase reports the failure in two lines.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
-    LumoWidget w(nullptr, "Lumo Widget");
+    LumoWidget w(connectReader(), nullptr, "Lumo Widget");
     qputenv("LUMO_DB_NAME", db->name().toUtf8());
 
     QVERIFY(w.findChildren<QWidget *>().isEmpty());
@@ -156,7 +157,7 @@ void TestCatalogue::programmaticSelectionTriggersNothing()
 {
     fill();
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     for (const char *name : {"caption", "poet", "dynasty"})
@@ -170,7 +171,7 @@ void TestCatalogue::reportOrder()
 {
     fill();
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     SignalLog log(&w);
     w.initialize();
     // One showPoem runs the poet level twice and the poem level three times.
@@ -251,7 +252,7 @@ void TestCatalogue::showPoem()
         Fixture::historyEntry(*db, key[0], key[1], key[2], QDateTime::currentDateTime());
 
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     SignalLog log(&w);
     w.initialize();
 
@@ -326,7 +327,7 @@ void TestCatalogue::choice()
     }
     const int before = db->count("history");
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     Fixture::choose(w, list.toLatin1().constData(), index);
@@ -346,7 +347,7 @@ void TestCatalogue::emptyCatalogue()
 {
     Fixture::biography(*db, "O", "0023", Fixture::biographyTemplate());
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     SignalLog log(&w);
     w.initialize();
     const QStringList expected{
@@ -428,7 +429,7 @@ void TestCatalogue::panesLoadNothing()
     Fixture::poem(*db, 1, "A", "唐", "0001", "李白", "0000", "静夜思", text, text);
     Fixture::biography(*db, "A", "0001", text);
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     for (const char *name : {"Poem", "Memo", "Poet"}) {
         auto *pane = w.findChild<QTextEdit *>(QLatin1String(name));

@@ -171,7 +171,7 @@ void TestConnection::survivesLostConnection()
 {
     QFETCH(QString, how);
 
-    LumoWidget w(nullptr, "Lumo Widget");
+    LumoWidget w(connectReader(), nullptr, "Lumo Widget");
     w.initialize();
     QSignalSpy index(&w, &LumoWidget::poemIndex);
     w.recordNumberChosen(1);
@@ -222,7 +222,7 @@ void TestConnection::survivesServerRestart()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("restart_setup"));
 
-    LumoWidget w(nullptr, "Lumo Widget");
+    LumoWidget w(connectReader(), nullptr, "Lumo Widget");
     w.initialize();
     QSignalSpy index(&w, &LumoWidget::poemIndex);
     w.recordNumberChosen(1);

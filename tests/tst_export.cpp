@@ -1,4 +1,5 @@
 // Export of the three panes to a GB18030 text file.
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/Fixture.h"
@@ -133,7 +134,7 @@ void TestExport::exportText()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
 
-    LumoWidget w;
+    LumoWidget w(connectReader());
     auto *poemEdit = w.findChild<QTextEdit *>("Poem");
     auto *memoEdit = w.findChild<QTextEdit *>("Memo");
     auto *poetEdit = w.findChild<QTextEdit *>("Poet");
@@ -162,7 +163,7 @@ void TestExport::shownPoem()
                   "床前明月光，<br>疑是地上霜。", "<b>注</b>：静夜思");
     Fixture::biography(*db, "A", "0001", "李白，字太白。");
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     QCOMPARE(w.exportText(), "床前明月光，\n疑是地上霜。\n注：静夜思\n李白，字太白。");
 }
@@ -361,7 +362,7 @@ void TestExport::educe()
     const QString path = dir->filePath(QStringLiteral("educe %1").arg(QTest::currentDataTag()));
     if (exists)
         write(path, "old");
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.findChild<QTextEdit *>("Poem")->setText("静");
 
     QStringList asked;

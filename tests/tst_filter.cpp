@@ -1,5 +1,6 @@
 // Lists that narrow as the reader types: the filter alone, and typing into the browser's
 // poet and poem lists.
+#include "app/connectdatabase.h"
 #include "browser/FilterPopup.h"
 #include "browser/ListFilter.h"
 #include "browser/LumoWidget.h"
@@ -129,7 +130,7 @@ std::unique_ptr<LumoWidget> TestFilter::browser()
     Fixture::historyEntry(d, "B", "0002", "0000", QDateTime::currentDateTime().addSecs(-120));
     Fixture::historyEntry(d, "B", "0001", "0000", QDateTime::currentDateTime().addSecs(-60));
     Fixture::ready(d);
-    auto w = std::make_unique<LumoWidget>(nullptr, "Lumo Widget");
+    auto w = std::make_unique<LumoWidget>(connectReader(), nullptr, "Lumo Widget");
     w->resize(900, 600);
     w->initialize();
     w->show();

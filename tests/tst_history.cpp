@@ -1,4 +1,5 @@
 // The reading history: what is recorded, where the reader reopens, walking it.
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "tests/Fixture.h"
 #include "tests/SignalLog.h"
@@ -138,7 +139,7 @@ void TestHistory::start()
     QFETCH(QString, states);
 
     addEntries(entries);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     SignalLog log(&w);
     w.initialize();
     QCOMPARE(Fixture::box(w, "caption")->currentText(), caption);
@@ -158,7 +159,7 @@ void TestHistory::walk()
 {
     QFETCH(Entries, entries);
     addEntries(entries);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
 
@@ -189,7 +190,7 @@ void TestHistory::walk()
 
 void TestHistory::picksWithinOneSecond()
 {
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     // The arrow keys in the poem list pick several poems a second.
@@ -215,7 +216,7 @@ void TestHistory::picksWithinOneSecond()
 void TestHistory::pickingTheNewestAddsNothing()
 {
     addEntries({{1, 200}, {3, 100}});
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     Fixture::choose(w, "caption", 2);
@@ -229,7 +230,7 @@ void TestHistory::pickingTheNewestAddsNothing()
 void TestHistory::walkingBackKeepsLaterEntries()
 {
     addEntries({{1, 300}, {2, 200}, {3, 100}});
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     w.historyPrev();
@@ -253,7 +254,7 @@ void TestHistory::walkingBackKeepsLaterEntries()
 void TestHistory::clearHistory()
 {
     addEntries({{1, 200}, {2, 100}});
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     w.clearHistory();
@@ -272,7 +273,7 @@ void TestHistory::clearHistory()
 void TestHistory::reopensAtTheLastPoem()
 {
     {
-        LumoWidget w;
+        LumoWidget w(connectReader());
         w.initialize();
         Fixture::choose(w, "caption", 2);
         // To the poet whose code holds a quote, and read his poem.
@@ -282,7 +283,7 @@ void TestHistory::reopensAtTheLastPoem()
     }
     QCOMPARE(keys(), (QStringList{keyOf(3), keyOf(6)}));
 
-    LumoWidget again;
+    LumoWidget again(connectReader());
     SignalLog log(&again);
     again.initialize();
     QCOMPARE(Fixture::box(again, "poet")->currentText(), "唐寅");

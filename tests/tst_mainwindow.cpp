@@ -1,3 +1,4 @@
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/LumoMainWindow.h"
@@ -169,7 +170,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::build()
 {
-    window = std::make_unique<LumoMainWindow>(nullptr, "Lumo Main Window");
+    window = std::make_unique<LumoMainWindow>(connectReader(), nullptr, "Lumo Main Window");
     browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
     QVERIFY(browser);
     QCOMPARE(window->centralWidget(), browser);

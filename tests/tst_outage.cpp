@@ -174,7 +174,7 @@ void TestOutage::serverStopped()
     QStringList expected;
     QStringList expectedView;
     {
-        LumoMainWindow window;
+        LumoMainWindow window(connectReader());
         SignalLog log(browser(window));
         commands()[after](*browser(window));
         expected = log.take();
@@ -182,7 +182,7 @@ void TestOutage::serverStopped()
     }
     init();
 
-    LumoMainWindow window;
+    LumoMainWindow window(connectReader());
     LumoWidget &w = *browser(window);
     SignalLog log(&w);
     const QStringList before = view(window);
@@ -203,7 +203,7 @@ void TestOutage::serverStopped()
 // time-out of the open connection and then the connect time-out of a new one.
 void TestOutage::serverFrozen()
 {
-    LumoMainWindow window;
+    LumoMainWindow window(connectReader());
     LumoWidget &w = *browser(window);
     SignalLog log(&w);
     const QStringList before = view(window);
@@ -248,7 +248,7 @@ void TestOutage::tableLocked()
     QFETCH(QString, command);
     QFETCH(QString, index);
 
-    LumoMainWindow window;
+    LumoMainWindow window(connectReader());
     LumoWidget &w = *browser(window);
     SignalLog log(&w);
     const QStringList before = view(window);
@@ -295,7 +295,7 @@ void TestOutage::tableLocked()
 // been made, so it is not sent a second time.
 void TestOutage::timedOutInsertNotRepeated()
 {
-    LumoMainWindow window;
+    LumoMainWindow window(connectReader());
     LumoWidget &w = *browser(window);
     SignalLog log(&w);
     const QStringList before = view(window);

@@ -1,4 +1,5 @@
 // Record navigation: stepping through the collection by running number.
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
@@ -121,7 +122,7 @@ void TestRecord::enabledStates()
     fill(ids, listedOnly);
     startAt(start);
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     SignalLog log(&w);
     w.initialize();
     const QStringList expected{
@@ -181,7 +182,7 @@ void TestRecord::command()
     fill(ids, listedOnly, textOnly);
     startAt(start);
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     const QString captionBefore = Fixture::box(w, "caption")->currentText();
     SignalLog log(&w);
@@ -248,7 +249,7 @@ void TestRecord::numberDialog()
     fill({3, 4, 10, 50});
     startAt(4);
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
 
@@ -315,7 +316,7 @@ void TestRecord::statesFollowEveryPoem()
                               QDateTime::currentDateTime().addSecs(i - read.size()));
     }
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     const QStringList words = step.split(' ');
@@ -339,7 +340,7 @@ void TestRecord::statesFollowEveryPoem()
 QList<int> TestRecord::draws(int count)
 {
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     QList<int> shown;
@@ -392,7 +393,7 @@ void TestRecord::randomOnEmptyPoemTable()
     fill({}, {7});
     startAt(7);
     Fixture::ready(*db);
-    LumoWidget w;
+    LumoWidget w(connectReader());
     w.initialize();
     SignalLog log(&w);
     for (int i = 0; i < 5; ++i)

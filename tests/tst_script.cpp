@@ -1,5 +1,6 @@
 // The display script: the conversion itself, and every place of the browser and the window
 // that shows a text of the collection.
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "tests/ConfigHome.h"
@@ -121,7 +122,7 @@ void TestScript::cleanup()
 
 void TestScript::build()
 {
-    window = std::make_unique<LumoMainWindow>(nullptr, "Lumo Main Window");
+    window = std::make_unique<LumoMainWindow>(connectReader(), nullptr, "Lumo Main Window");
     browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
     QVERIFY(browser);
 }

@@ -2,6 +2,7 @@
 // a choice in the lists opens it, the words marked in the poem pane until another poem
 // is shown; the field disabled while there is no index.
 
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "browser/SearchResultModel.h"
 #include "db/HistoryStore.h"
@@ -90,7 +91,7 @@ void TestSearchWindow::initTestCase()
 
 void TestSearchWindow::init()
 {
-    window = std::make_unique<LumoMainWindow>(nullptr, "Lumo Main Window");
+    window = std::make_unique<LumoMainWindow>(connectReader(), nullptr, "Lumo Main Window");
     browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
     QVERIFY(browser);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -232,7 +233,7 @@ void TestSearchWindow::resultOpened()
              QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"));
     QCOMPARE(Fixture::pane(*browser, "Poet"), QStringLiteral("李白，字太白。"));
     QCOMPARE(db->count(QStringLiteral("history")), historyBefore + 1);
-    const auto newest = HistoryStore::newest();
+    const auto newest = HistoryStore().newest();
     QVERIFY(newest);
     QCOMPARE(newest->key,
              (PoemKey{QStringLiteral("C"), QStringLiteral("0001"), QStringLiteral("0000")}));

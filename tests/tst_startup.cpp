@@ -117,13 +117,19 @@ void TestStartup::emptyBrowser()
     for (QLabel *label : labels)
         QVERIFY(label->text().isEmpty());
 
+    // With nothing to step through, the 记录 and 历史 commands are off; the rest stay on.
+    const QStringList off{QStringLiteral("记录(&R)"), QStringLiteral("历史(&I)")};
     int actions = 0;
+    int disabled = 0;
     for (QAction *menu : lumo->menuBar()->actions()) {
         for (QAction *action : menu->menu()->actions()) {
-            QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+            const bool stepping = off.contains(menu->text()) && !action->isSeparator();
+            QVERIFY2(action->isEnabled() != stepping, qPrintable(action->text()));
+            disabled += stepping;
             ++actions;
         }
     }
+    QCOMPARE(disabled, 6 + 3);
     QCOMPARE(actions, 5 + 7 + 4 + 4 + 7 + 2);
     // Nothing below the bookmark commands and their separator.
     QCOMPARE(lumo->menuBar()->actions().at(3)->menu()->actions().size(), 4);

@@ -2,6 +2,7 @@
 // the summaries while the version stamp stays, and everything read anew once an import
 // has swapped in a new catalogue under a running reader.
 
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "db/CatalogueSummary.h"
 #include "tests/Fixture.h"
@@ -66,7 +67,7 @@ void TestSummaries::reimportSeenByNextAction()
     Fixture::poem(db, 3, "C", "唐", "0002", "杜甫", "0000", "春望");
     summarize();
 
-    LumoWidget w(nullptr, "Lumo Widget");
+    LumoWidget w(connectReader(), nullptr, "Lumo Widget");
     QSignalSpy total(&w, &LumoWidget::poemCount);
     QSignalSpy poet(&w, &LumoWidget::poetCount);
     w.initialize();
@@ -99,7 +100,7 @@ void TestSummaries::separatorInACaption()
     Fixture::poem(db, 2, "C", "唐", "0001", "李白", "0001", "早发白帝城");
     summarize();
 
-    LumoWidget w(nullptr, "Lumo Widget");
+    LumoWidget w(connectReader(), nullptr, "Lumo Widget");
     w.initialize();
     w.recordNumberChosen(2);
     QCOMPARE(items(Fixture::box(w, "caption")), (QStringList{odd, "早发白帝城"}));
@@ -114,7 +115,7 @@ void TestSummaries::missingPackedListsFallBack()
     db.exec(QStringLiteral("DROP TABLE catalogue_poet_list"));
     db.exec(QStringLiteral("DROP TABLE catalogue_poem_list"));
 
-    LumoWidget w(nullptr, "Lumo Widget");
+    LumoWidget w(connectReader(), nullptr, "Lumo Widget");
     w.initialize();
     w.recordNumberChosen(2);
     QCOMPARE(items(Fixture::box(w, "poet")), (QStringList{"李白", "杜甫"}));

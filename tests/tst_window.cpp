@@ -1,5 +1,6 @@
 // The window across restarts and the panes' text size: the settings file on its own,
 // and the window that opens as it was left.
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "browser/PaneZoom.h"
 #include "mainwindow/LumoMainWindow.h"
@@ -103,7 +104,7 @@ void TestWindow::cleanup()
 
 void TestWindow::build()
 {
-    window = std::make_unique<LumoMainWindow>(nullptr, "Lumo Main Window");
+    window = std::make_unique<LumoMainWindow>(connectReader(), nullptr, "Lumo Main Window");
     browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
     QVERIFY(browser);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

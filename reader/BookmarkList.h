@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/Bookmark.h"
+#include "reader/Bookmark.h"
 
 #include <QList>
 #include <QMetaType>

@@ -1,4 +1,4 @@
-#include "browser/Bookmark.h"
+#include "reader/Bookmark.h"
 
 Bookmark::Bookmark(const QString &dynastyNo, const QString &poetNo, const QString &poemNo,
                    const QString &text)

@@ -9,28 +9,17 @@
 
 #include <functional>
 
-class DisplayScript;
-class FilterPopup;
-class QComboBox;
-class ScriptListModel;
-
-// One of the browser's three catalogue lists: its combo box, the code shown at each
-// position, and what the list was last filled for, so that a list whose parent codes and
-// catalogue stamp have not changed is kept instead of being filled again. The names are
-// kept as stored and shown in the display script; positions are the same in every script.
+// What one of the reader's three catalogue lists holds: the names as stored, the code at
+// each position, the current position, and what the list was last filled for, so that a
+// list whose parent codes and catalogue stamp have not changed is kept instead of being
+// filled again. A view shows the names (in any script: positions are the same in every
+// one) and follows the reports.
 class CatalogueList : public QObject
 {
     Q_OBJECT
 
 public:
-    CatalogueList(QComboBox *box, const DisplayScript *script);
-
-    QComboBox *box() const { return combo; }
-
-    // Typed text narrows the list to the entries that hold it (FilterPopup) instead of
-    // jumping to one; a choice there is a choice of the same entry in the whole list.
-    void filterAsTyped();
-    FilterPopup *filterPopup() const { return popup; }
+    explicit CatalogueList(QObject *parent = nullptr);
 
     // The code at a position. A position with no code reads as an empty code and is kept
     // so, as the selection chain expects of an absent position.
@@ -42,14 +31,18 @@ public:
     void fill(const Catalogue::Entries &entries);
     // Fills the list unless it was last filled for the same stamp and parent codes (never
     // kept without a stamp); a kept list is left as a refill with the same rows would be.
+    // Entries left unanswered leave the list as it was.
     void refill(const QString &stamp, const QStringList &parents,
-                const std::function<Catalogue::Entries()> &entries);
+                const std::function<Reply<Catalogue::Entries>()> &entries);
 
-    // Makes an entry current from the program; Qt does not emit activated() for it.
+    int count() const { return int(stored.size()); }
+    QStringList names() const { return stored; }
+
+    // Makes an entry current; a position outside the list changes nothing.
     void makeCurrent(int position);
-    int currentPosition() const;
-    // The current entry's name as stored, whatever the script shows.
-    QString currentText() const;
+    int currentPosition() const { return current; }
+    // The current entry's name as stored.
+    QString currentText() const { return stored.value(current); }
 
     // What the list holds, put back when a command failed half-way. Which entry is
     // current is the caller's to put back: a choice in the list has made another entry
@@ -64,13 +57,19 @@ public:
     Saved save() const;
     void restore(const Saved &saved);
 
+signals:
+    // The names were replaced; the first entry is current.
+    void filled(const QStringList &names);
+    void currentChanged(int position);
+
 private:
+    void setNames(const QStringList &names);
+    void setCurrent(int position);
     void keep();
 
-    QComboBox *combo;
-    ScriptListModel *names;
-    FilterPopup *popup = nullptr;
+    QStringList stored;
     QMap<int, QString> codes;
+    int current = -1;
     QString filledStamp;
     QStringList filledParents;
 };

@@ -1,0 +1,671 @@
+#include "reader/ReaderCore.h"
+
+#include "db/CollectionFacts.h"
+#include "db/SqlAction.h"
+#include "db/StoreQueries.h"
+#include "reader/CatalogueList.h"
+
+#include <optional>
+
+namespace {
+
+quint32 randomSeed()
+{
+    if (qEnvironmentVariableIsSet("LUMO_RANDOM_SEED"))
+        return quint32(qEnvironmentVariableIntValue("LUMO_RANDOM_SEED"));
+    return QRandomGenerator::system()->generate();
+}
+
+} // namespace
+
+// What a command may have changed before one of its statements went unanswered.
+struct ReaderCore::Snapshot
+{
+    PoemKey wanted;
+    int dynastyPos = -1;
+    int poetPos = -1;
+    int poemPos = -1;
+    CatalogueList::Saved dynasties;
+    CatalogueList::Saved poets;
+    CatalogueList::Saved poems;
+    QString poemText;
+    QString memoText;
+    QString poetText;
+    int poemTotal = 0;
+    int poetPoemTotal = 0;
+    int poemId = 0;
+    int minPoemId = 0;
+    int maxPoemId = 0;
+    int historyId = -1;
+    int minHistoryId = -1;
+    int maxHistoryId = -1;
+    QDateTime historyTime;
+};
+
+// One command, from the start of its slot until it returns; a slot that another one calls
+// joins the running command. A failed query is no empty answer: when the server left a
+// statement unanswered, the rest of the command was not sent, and the reader is put back
+// as the command found it. Either that or a failed write is reported when the command ends.
+class ReaderCore::Action
+{
+public:
+    explicit Action(ReaderCore *core) : core(core)
+    {
+        if (!sql.outermost())
+            return;
+        before = core->snapshot();
+        core->failure.clear();
+    }
+
+    ~Action()
+    {
+        if (!before)
+            return;
+        QString message = core->failure;
+        if (!SqlAction::answered()) {
+            core->restore(*before);
+            if (message.isEmpty())
+                message = ReaderCore::tr("数据库没有回应，请稍后再试。");
+        }
+        if (!message.isEmpty())
+            emit core->databaseError(message);
+    }
+
+    Action(const Action &) = delete;
+    Action &operator=(const Action &) = delete;
+
+private:
+    SqlAction sql;
+    ReaderCore *core;
+    std::optional<Snapshot> before;
+};
+
+ReaderCore::ReaderCore(QObject *parent) : ReaderCore(StoreQueries::indexed(), parent) { }
+
+ReaderCore::ReaderCore(const StoreQueries &queries, QObject *parent)
+    : QObject(parent), queries(queries), catalogue(queries), historyStore(queries),
+      bookmarkStore(queries), dynastyList(new CatalogueList(this)),
+      poetList(new CatalogueList(this)), poemList(new CatalogueList(this)), random(randomSeed())
+{
+}
+
+ReaderCore::~ReaderCore() = default;
+
+QString ReaderCore::text(Pane pane) const
+{
+    switch (pane) {
+    case Pane::Poem:
+        return poemStored;
+    case Pane::Notes:
+        return memoStored;
+    case Pane::Biography:
+        return poetStored;
+    }
+    return QString();
+}
+
+ShownPoem ReaderCore::poem() const
+{
+    return {wanted,
+            poemList->currentText(),
+            poetList->currentText(),
+            dynastyList->currentText(),
+            poemStored,
+            memoStored,
+            poetStored,
+            marked};
+}
+
+void ReaderCore::setText(Pane pane, const QString &text)
+{
+    switch (pane) {
+    case Pane::Poem:
+        poemStored = text;
+        break;
+    case Pane::Notes:
+        memoStored = text;
+        break;
+    case Pane::Biography:
+        poetStored = text;
+        break;
+    }
+    emit textShown(pane, text);
+}
+
+void ReaderCore::setMarks(const QStringList &words)
+{
+    if (words == marked)
+        return;
+    marked = words;
+    emit marksChanged(marked);
+}
+
+// ---- A command that failed ------------------------------------------------------------
+
+ReaderCore::Snapshot ReaderCore::snapshot() const
+{
+    return {wanted,           dynastyPos,       poetPos,      poemPos,    dynastyList->save(),
+            poetList->save(), poemList->save(), poemStored,   memoStored, poetStored,
+            poemTotal,        poetPoemTotal,    poemId,       minPoemId,  maxPoemId,
+            historyId,        minHistoryId,     maxHistoryId, historyTime};
+}
+
+void ReaderCore::restore(const Snapshot &before)
+{
+    setWanted(before.wanted);
+    dynastyPos = before.dynastyPos;
+    poetPos = before.poetPos;
+    poemPos = before.poemPos;
+    dynastyList->restore(before.dynasties);
+    poetList->restore(before.poets);
+    poemList->restore(before.poems);
+    dynastyList->makeCurrent(dynastyPos);
+    poetList->makeCurrent(poetPos);
+    poemList->makeCurrent(poemPos);
+    setText(Pane::Poem, before.poemText);
+    setText(Pane::Notes, before.memoText);
+    setText(Pane::Biography, before.poetText);
+    poemTotal = before.poemTotal;
+    poetPoemTotal = before.poetPoemTotal;
+    poemId = before.poemId;
+    minPoemId = before.minPoemId;
+    maxPoemId = before.maxPoemId;
+    historyId = before.historyId;
+    minHistoryId = before.minHistoryId;
+    maxHistoryId = before.maxHistoryId;
+    historyTime = before.historyTime;
+    fromUser = false;
+
+    // Each report follows an answer: a command that failed half-way may have reported
+    // some of what it found, so what the reader shows again is reported again.
+    if (SqlAction::anyAnswered()) {
+        emit poemCount(poemTotal);
+        emit poetCount(poetList->currentText(), poetPoemTotal);
+        emit poemIndex(poemId);
+        record();
+        emit historyPrevEnabled(historyId != -1 && historyId > minHistoryId);
+        emit historyNextEnabled(historyId != -1 && historyId < maxHistoryId);
+    }
+}
+
+void ReaderCore::writeFailed(const QString &message)
+{
+    failure = message;
+}
+
+// ---- Catalogue and display -------------------------------------------------------------
+
+void ReaderCore::initialize()
+{
+    const Action action(this);
+    catalogue.refresh();
+    loadHistory();
+    loadDynasties();
+    loadPoets();
+    loadPoems();
+    loadPoetText();
+    loadPoemText();
+    showPoem();
+    bookmark();
+}
+
+void ReaderCore::showPoem()
+{
+    catalogue.refresh();
+    const int p = dynastyList->find(wanted.dynastyNo);
+    if (p >= 0) {
+        dynastyList->makeCurrent(p);
+        selectDynasty(p);
+    }
+    const int q = poetList->find(wanted.poetNo);
+    if (q >= 0) {
+        poetList->makeCurrent(q);
+        selectPoet(q);
+    }
+    const int r = poemList->find(wanted.poemNo);
+    if (r >= 0) {
+        poemList->makeCurrent(r);
+        selectPoem(r);
+    }
+    countPoems();
+    record();
+}
+
+PoemKey ReaderCore::selectedKey()
+{
+    return {dynastyList->code(dynastyPos), poetList->code(poetPos), poemList->code(poemPos)};
+}
+
+void ReaderCore::setWanted(const PoemKey &key)
+{
+    wanted = key;
+}
+
+// Whatever brings a poem on show, the record commands follow it: a choice in a list
+// here, every other path through showPoem.
+void ReaderCore::dynastyActivated(int index)
+{
+    const Action action(this);
+    dynastyList->makeCurrent(index);
+    catalogue.refresh();
+    fromUser = true;
+    selectDynasty(index);
+    record();
+}
+
+void ReaderCore::poetActivated(int index)
+{
+    const Action action(this);
+    poetList->makeCurrent(index);
+    catalogue.refresh();
+    fromUser = true;
+    selectPoet(index);
+    record();
+}
+
+void ReaderCore::poemActivated(int index)
+{
+    const Action action(this);
+    poemList->makeCurrent(index);
+    fromUser = true;
+    selectPoem(index);
+    record();
+}
+
+void ReaderCore::selectDynasty(int index)
+{
+    poetPos = -1;
+    poemPos = -1;
+    dynastyPos = index;
+    loadPoets();
+    wanted.dynastyNo = dynastyList->code(index);
+    int p;
+    if (fromUser) {
+        fromUser = false;
+        p = poetList->currentPosition();
+    } else {
+        p = poetList->find(wanted.poetNo);
+    }
+    poetList->makeCurrent(p);
+    selectPoet(p);
+}
+
+void ReaderCore::selectPoet(int index)
+{
+    poemPos = -1;
+    poetPos = index;
+    loadPoems();
+    loadPoetText();
+    wanted.poetNo = poetList->code(index);
+    int q;
+    if (fromUser) {
+        fromUser = false;
+        q = poemList->currentPosition();
+    } else {
+        q = poemList->find(wanted.poemNo);
+    }
+    poemList->makeCurrent(q);
+    selectPoem(q);
+    countPoetPoems();
+}
+
+void ReaderCore::selectPoem(int index)
+{
+    poemPos = index;
+    loadPoemText();
+    wanted.poemNo = poemList->code(index);
+    if (fromUser) {
+        fromUser = false;
+        addHistory();
+    }
+    queryPoemId();
+}
+
+void ReaderCore::loadDynasties()
+{
+    const Reply<Catalogue::Entries> dynasties = catalogue.dynasties();
+    if (dynasties.answered())
+        dynastyList->fill(*dynasties);
+}
+
+void ReaderCore::loadPoets()
+{
+    const QString dynasty = dynastyList->code(dynastyPos);
+    poetList->refill(catalogue.version(), {dynasty}, [&] { return catalogue.poets(dynasty); });
+}
+
+void ReaderCore::loadPoems()
+{
+    const QString dynasty = dynastyList->code(dynastyPos);
+    const QString poet = poetList->code(poetPos);
+    poemList->refill(catalogue.version(), {dynasty, poet},
+                     [&] { return catalogue.poems(dynasty, poet); });
+}
+
+void ReaderCore::loadPoetText()
+{
+    const QString dynasty = dynastyList->code(dynastyPos);
+    const Reply<QString> content = catalogue.biography(dynasty, poetList->code(poetPos));
+    if (!content.answered())
+        return;
+    if (content) {
+        setText(Pane::Biography, *content);
+        return;
+    }
+    const Reply<QString> blank = catalogue.biographyTemplate();
+    if (!blank.answered())
+        return;
+    // The name as stored; the whole text is converted for display.
+    setText(Pane::Biography,
+            blank ? CollectionFacts::biographyFrom(*blank, poetList->currentText()) : QString());
+}
+
+void ReaderCore::loadPoemText()
+{
+    // Whatever path shows a poem comes here: the marks of a search go.
+    setMarks({});
+    const Reply<Catalogue::Text> text = catalogue.poemText(selectedKey());
+    if (!text.answered())
+        return;
+    setText(Pane::Poem, text ? text->content : QString());
+    setText(Pane::Notes, text ? text->memo : QString());
+}
+
+// ---- Counts and position ---------------------------------------------------------------
+
+void ReaderCore::countPoems()
+{
+    const Reply<Catalogue::Totals> totals = catalogue.totals();
+    if (!totals.answered())
+        return;
+    const Catalogue::Totals t = totals.value_or(Catalogue::Totals{});
+    poemTotal = t.count;
+    minPoemId = t.minId;
+    maxPoemId = t.maxId;
+    emit poemCount(poemTotal);
+}
+
+void ReaderCore::countPoetPoems()
+{
+    const QString dynasty = dynastyList->code(dynastyPos);
+    const Reply<int> count = catalogue.poetPoemCount(dynasty, poetList->code(poetPos));
+    if (!count.answered())
+        return;
+    poetPoemTotal = count.value_or(0);
+    emit poetCount(poetList->currentText(), poetPoemTotal);
+}
+
+void ReaderCore::queryPoemId()
+{
+    const Reply<int> id = catalogue.poemId(selectedKey());
+    if (!id.answered())
+        return;
+    poemId = id.value_or(0);
+    emit poemIndex(poemId);
+}
+
+// ---- Record navigation -----------------------------------------------------------------
+
+// The one path of record navigation, the history and the bookmarks to a poem: it becomes
+// the wanted one, and the lists select it through the same chain as the user's choices.
+void ReaderCore::showKey(const PoemKey &key)
+{
+    setWanted(key);
+    showPoem();
+}
+
+void ReaderCore::takeTarget(const Reply<Catalogue::Target> &target)
+{
+    if (!target)
+        return;
+    poemId = target->id;
+    showKey(target->key);
+}
+
+void ReaderCore::record()
+{
+    // After a statement left unanswered nothing has moved; restore() reports what must be.
+    if (!SqlAction::answered())
+        return;
+    emit recordFirstEnabled(poemId != minPoemId);
+    emit recordPrevEnabled(poemId > minPoemId);
+    emit recordLastEnabled(poemId != maxPoemId);
+    emit recordNextEnabled(poemId < maxPoemId);
+}
+
+void ReaderCore::recordFirst()
+{
+    const Action action(this);
+    takeTarget(catalogue.at(minPoemId));
+}
+
+void ReaderCore::recordLast()
+{
+    const Action action(this);
+    takeTarget(catalogue.at(maxPoemId));
+}
+
+void ReaderCore::recordPrev()
+{
+    const Action action(this);
+    if (poemId == 0 || minPoemId == 0 || poemId <= minPoemId)
+        return;
+    // With no smaller id in the catalogue the poem on show is shown again.
+    const Reply<Catalogue::Target> t = catalogue.before(poemId);
+    takeTarget(t || !t.answered() ? t : catalogue.at(poemId));
+}
+
+void ReaderCore::recordNext()
+{
+    const Action action(this);
+    if (poemId == 0 || maxPoemId == 0 || poemId >= maxPoemId)
+        return;
+    const Reply<Catalogue::Target> t = catalogue.after(poemId);
+    takeTarget(t || !t.answered() ? t : catalogue.at(poemId));
+}
+
+void ReaderCore::recordRandom()
+{
+    const Action action(this);
+    if (maxPoemId <= 0)
+        return;
+    // One draw from 1 to the largest id; a gap in the ids changes nothing.
+    const int candidate = int(random.bounded(quint32(maxPoemId))) + 1;
+    takeTarget(catalogue.at(candidate));
+}
+
+void ReaderCore::recordNumberChosen(int number)
+{
+    const Action action(this);
+    takeTarget(catalogue.at(number));
+}
+
+// ---- Reading history -------------------------------------------------------------------
+
+void ReaderCore::setHistoryNone()
+{
+    historyId = -1;
+    historyTime = QDateTime();
+    emit historyPrevEnabled(false);
+    emit historyNextEnabled(false);
+}
+
+void ReaderCore::loadHistory()
+{
+    const Action action(this);
+    const Reply<HistoryStore::Entry> newest = historyStore.newest();
+    if (!newest.answered())
+        return;
+    if (newest) {
+        setWanted(newest->key);
+        historyTime = newest->time;
+        historyId = newest->id;
+    } else {
+        setWanted(CollectionFacts::firstPoem());
+        historyTime = QDateTime();
+        historyId = -1;
+    }
+    history();
+}
+
+void ReaderCore::addHistory()
+{
+    const Action action(this);
+    const PoemKey selected = selectedKey();
+    const Reply<HistoryStore::Entry> newest = historyStore.newest();
+    if (!newest.answered())
+        return;
+    if (newest && newest->key == selected) {
+        history();
+        return;
+    }
+    setWanted(selected);
+    // Stored to the second.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime time = now.addMSecs(-now.time().msec());
+    // The new entry is known by its own id: several picks can share one second.
+    const int id = historyStore.add(selected, time);
+    if (id < 0) {
+        // The place in the history stays where it was.
+        writeFailed(tr("阅读记录未能保存，请稍后再试。"));
+        return;
+    }
+    historyId = id;
+    historyTime = time;
+    history();
+}
+
+void ReaderCore::history()
+{
+    const Action action(this);
+    const Reply<HistoryStore::Bounds> bounds = historyStore.bounds();
+    if (!bounds.answered())
+        return;
+    if (!bounds) {
+        minHistoryId = -1;
+        maxHistoryId = -1;
+        setHistoryNone();
+        return;
+    }
+    minHistoryId = bounds->minId;
+    maxHistoryId = bounds->maxId;
+    if (historyId == -1) {
+        setHistoryNone();
+        return;
+    }
+    const Reply<bool> known = historyStore.contains(historyId, historyTime);
+    if (!known.answered())
+        return;
+    if (!known.value_or(false)) {
+        setHistoryNone();
+        return;
+    }
+    emit historyPrevEnabled(historyId > minHistoryId);
+    emit historyNextEnabled(historyId < maxHistoryId);
+}
+
+void ReaderCore::takeHistoryEntry(const HistoryStore::Entry &entry)
+{
+    historyId = entry.id;
+    historyTime = entry.time;
+    showKey(entry.key);
+    history();
+}
+
+void ReaderCore::historyPrev()
+{
+    const Action action(this);
+    if (historyId == -1 || minHistoryId == -1 || historyId <= minHistoryId)
+        return;
+    if (const Reply<HistoryStore::Entry> entry = historyStore.before(historyId))
+        takeHistoryEntry(*entry);
+}
+
+void ReaderCore::historyNext()
+{
+    const Action action(this);
+    if (historyId == -1 || maxHistoryId == -1 || historyId >= maxHistoryId)
+        return;
+    if (const Reply<HistoryStore::Entry> entry = historyStore.after(historyId))
+        takeHistoryEntry(*entry);
+}
+
+void ReaderCore::clearHistory()
+{
+    const Action action(this);
+    if (!historyStore.clear()) {
+        writeFailed(tr("阅读记录未能清除，请稍后再试。"));
+        return;
+    }
+    minHistoryId = -1;
+    maxHistoryId = -1;
+    setHistoryNone();
+}
+
+// ---- Bookmarks -------------------------------------------------------------------------
+
+void ReaderCore::bookmark()
+{
+    const Action action(this);
+    const Reply<QList<BookmarkStore::Row>> rows = bookmarkStore.list();
+    if (!rows.answered())
+        return;
+    bookmarks.clear();
+    for (const BookmarkStore::Row &row : *rows) {
+        const QString text =
+            row.dynasty + QLatin1Char('-') + row.poet + QLatin1Char('-') + row.caption;
+        bookmarks.append(Bookmark(row.key.dynastyNo, row.key.poetNo, row.key.poemNo, text));
+    }
+    emit bookmarkChanged(bookmarks);
+}
+
+void ReaderCore::addBookmark()
+{
+    const Action action(this);
+    // The poem selected in the lists, not the wanted Poem key.
+    const BookmarkStore::Added added = bookmarkStore.add(selectedKey());
+    if (added == BookmarkStore::Added::Failed)
+        writeFailed(tr("书签未能保存，请稍后再试。"));
+    // An add of a poem bookmarked already adds and announces nothing.
+    if (added != BookmarkStore::Added::NewRow)
+        return;
+    bookmark();
+}
+
+void ReaderCore::deleteBookmarks(const BookmarkList &checked)
+{
+    const Action action(this);
+    for (const Bookmark &b : checked) {
+        if (!bookmarkStore.remove({b.dynastyNo, b.poetNo, b.poemNo}))
+            writeFailed(tr("书签未能删除，请稍后再试。"));
+    }
+    bookmark();
+}
+
+void ReaderCore::clearBookmark()
+{
+    const Action action(this);
+    if (!bookmarkStore.clear())
+        writeFailed(tr("书签未能删除，请稍后再试。"));
+    bookmark();
+}
+
+void ReaderCore::selectBookmark(const Bookmark &bm)
+{
+    const Action action(this);
+    if (bookmarks.contains(bm))
+        showKey({bm.dynastyNo, bm.poetNo, bm.poemNo});
+}
+
+// ---- Search ----------------------------------------------------------------------------
+
+void ReaderCore::showFound(int id, const QStringList &words)
+{
+    const Reply<Catalogue::Target> t = catalogue.at(id);
+    if (!t)
+        return;
+    // The one path to a poem, then the history entry that a choice in the lists makes.
+    takeTarget(t);
+    addHistory();
+    setMarks(words);
+}

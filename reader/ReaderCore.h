@@ -1,0 +1,159 @@
+#pragma once
+
+#include "db/BookmarkStore.h"
+#include "db/Catalogue.h"
+#include "db/HistoryStore.h"
+#include "db/PoemKey.h"
+#include "reader/BookmarkList.h"
+#include "reader/ShownPoem.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+
+class CatalogueList;
+class StoreQueries;
+
+// The reader without its window: the three catalogue lists (dynasty, poet, poem) and the
+// poem they select, with its texts; the counts, the running number and record navigation;
+// the reading history; the bookmarks. Every reading operation is a slot; everything it
+// finds out is a signal. Made once the database connection is open, and only then.
+//
+// Each command runs from the start of its slot until it returns; a slot that another one
+// calls joins the running command. When the server leaves a statement unanswered (gone,
+// frozen, a lock held elsewhere), the rest of the command is not sent, the reader is put
+// back as the command found it, and databaseError says so.
+class ReaderCore : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ReaderCore(QObject *parent = nullptr);
+    // With other forms of the stores' statements (a benchmark's baseline).
+    explicit ReaderCore(const StoreQueries &queries, QObject *parent = nullptr);
+    ~ReaderCore() override;
+
+    CatalogueList *dynasties() const { return dynastyList; }
+    CatalogueList *poets() const { return poetList; }
+    CatalogueList *poems() const { return poemList; }
+
+    enum class Pane { Poem, Notes, Biography };
+    Q_ENUM(Pane)
+    // The text of a pane as stored.
+    QString text(Pane pane) const;
+    ShownPoem poem() const;
+    // The words marked in the poem text; empty when none are.
+    QStringList marks() const { return marked; }
+
+    int runningNumber() const { return poemId; }
+    int firstNumber() const { return minPoemId; }
+    int lastNumber() const { return maxPoemId; }
+    BookmarkList bookmarkList() const { return bookmarks; }
+
+    void initialize();
+    void dynastyActivated(int index);
+    void poetActivated(int index);
+    void poemActivated(int index);
+    void loadHistory();
+    void addHistory();
+    void history();
+    void historyPrev();
+    void historyNext();
+    void clearHistory();
+    void record();
+    void recordFirst();
+    void recordPrev();
+    void recordNext();
+    void recordLast();
+    void recordRandom();
+    void recordNumberChosen(int number);
+    void bookmark();
+    void addBookmark();
+    void deleteBookmarks(const BookmarkList &checked);
+    void clearBookmark();
+    void selectBookmark(const Bookmark &bm);
+    // A poem found by a search, by its running number: shown as a choice in the lists
+    // shows it (and recorded in the history), the words marked until another poem is shown.
+    void showFound(int id, const QStringList &words);
+
+signals:
+    void poemCount(int count);
+    void poetCount(QString poet, int count);
+    void poemIndex(int index);
+    void historyPrevEnabled(bool enable);
+    void historyNextEnabled(bool enable);
+    void recordFirstEnabled(bool enable);
+    void recordPrevEnabled(bool enable);
+    void recordNextEnabled(bool enable);
+    void recordLastEnabled(bool enable);
+    void bookmarkChanged(BookmarkList bml);
+    // A command that the database did not carry out: what it could not read or write.
+    void databaseError(QString message);
+    // A pane's text as stored, given anew (often the same text again).
+    void textShown(ReaderCore::Pane pane, const QString &text);
+    void marksChanged(const QStringList &words);
+
+private:
+    class Action;
+    struct Snapshot;
+    Snapshot snapshot() const;
+    void restore(const Snapshot &before);
+    // Reported when the running command ends.
+    void writeFailed(const QString &message);
+
+    void showPoem();
+    void selectDynasty(int index);
+    void selectPoet(int index);
+    void selectPoem(int index);
+    // The Poem key of the entries selected in the three lists.
+    PoemKey selectedKey();
+    void setWanted(const PoemKey &key);
+    void showKey(const PoemKey &key);
+    void loadDynasties();
+    void loadPoets();
+    void loadPoems();
+    void loadPoetText();
+    void loadPoemText();
+    void countPoems();
+    void countPoetPoems();
+    void queryPoemId();
+    void takeTarget(const Reply<Catalogue::Target> &target);
+    void takeHistoryEntry(const HistoryStore::Entry &entry);
+    void setHistoryNone();
+    void setText(Pane pane, const QString &text);
+    void setMarks(const QStringList &words);
+
+    const StoreQueries &queries;
+    Catalogue catalogue;
+    HistoryStore historyStore;
+    BookmarkStore bookmarkStore;
+
+    CatalogueList *dynastyList;
+    CatalogueList *poetList;
+    CatalogueList *poemList;
+    QString poemStored;
+    QString memoStored;
+    QString poetStored;
+    QStringList marked;
+    PoemKey wanted;
+    int dynastyPos = -1;
+    int poetPos = -1;
+    int poemPos = -1;
+    int poemTotal = 0;
+    int poetPoemTotal = 0;
+    int poemId = 0;
+    int minPoemId = 0;
+    int maxPoemId = 0;
+    int historyId = -1;
+    int minHistoryId = -1;
+    int maxHistoryId = -1;
+    QDateTime historyTime;
+    bool fromUser = false;
+    BookmarkList bookmarks;
+    // What the running command could not write.
+    QString failure;
+    // Seeded per run; LUMO_RANDOM_SEED makes the sequence reproducible.
+    QRandomGenerator random;
+};
