@@ -90,7 +90,7 @@ bool FilterPopup::takeKey(QObject *watched, QKeyEvent *event)
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-        // Closed, they move through the list as ever; open, through the narrowed one.
+        // Closed, they move through the whole list; open, through the narrowed one.
         if (!open || watched == list)
             return false;
         QApplication::sendEvent(list, event);

@@ -11,11 +11,11 @@ class QModelIndex;
 
 // What typing into a list opens: a popup with the typed text above the entries that hold
 // it (ListFilter). It takes the text keys and input-method commits that reach the list, so
-// that the list no longer jumps to an entry on a key press; Backspace edits the text,
+// that a key press never jumps to an entry; Backspace edits the text,
 // Escape clears it and closes the popup. A choice in it is the list's own choice of that
 // entry: the entry becomes current and the list emits activated() with its position in
 // the whole list. Closed without a choice, it leaves the list as it was. Every other key
-// reaches the list as before.
+// reaches the list itself.
 class FilterPopup : public QFrame
 {
     Q_OBJECT

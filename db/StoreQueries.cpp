@@ -48,7 +48,7 @@ Reply<Catalogue::Target> StoreQueries::after(int id) const
 Reply<QList<BookmarkStore::Row>> StoreQueries::bookmarks() const
 {
     // One join instead of a catalogue look-up per bookmark; the inner join leaves out
-    // bookmarks whose poem is no longer in the catalogue.
+    // bookmarks whose poem has left the catalogue.
     QSqlQuery q = Sql::run(QStringLiteral(
         "SELECT b.dynastyno, b.poetno, b.poemno, t.dynasty, t.poet, t.caption "
         "FROM bookmark b JOIN tsc t "

@@ -459,7 +459,6 @@ bool PackageReader::read(const QString &folder)
         return false;
     }
 
-    fileCount = jobs.size();
     QList<JobResult> results(jobs.size());
     std::atomic<int> done{0};
     std::atomic<qint64> poems{0};

@@ -32,7 +32,6 @@ public:
     QHash<QString, QString> strains;
     // Records left out, by reason.
     QMap<QString, int> skipped;
-    int fileCount = 0;
 
     // Called on the reading thread after each parsed file: files done, files in all, poems so far.
     std::function<void(int, int, qint64)> progress;

@@ -741,7 +741,7 @@ void TestImport::longTitle()
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toInt(), 1000);
     QCOMPARE(q.value(0).toString(), title.left(1 + 999 * 2));
-    // The record stayed: every key and id is as before.
+    // The record stayed: every key and id is the one it had.
     QCOMPARE(dump(QStringLiteral("(SELECT id, dynastyno, poetno, poemno FROM tsc) k")), keys);
     QCOMPARE(runBinary(fixture()), 0);
 }
@@ -899,7 +899,7 @@ void TestImport::realPackage()
     Importer importer;
     QCOMPARE(importer.run(folder), 0);
     QVERIFY(importer.summary().poems > 300000);
-    // chinese-poetry 2.0.1 as its list of files has it, read as ever.
+    // chinese-poetry 2.0.1 as its list of files has it, read whole.
     QCOMPARE(importer.summary().poems, 344992);
     QCOMPARE(importer.summary().poets, 13783);
     QCOMPARE(importer.summary().biographies, 12369);

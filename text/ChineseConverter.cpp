@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-ChineseConverter::ChineseConverter(Direction direction, const QString &dataFolder) : way(direction)
+ChineseConverter::ChineseConverter(Direction direction, const QString &dataFolder)
 {
     QString config =
         direction == ToTraditional ? QStringLiteral("s2t.json") : QStringLiteral("t2s.json");

@@ -24,13 +24,11 @@ public:
     // False when OpenCC or its data files cannot be loaded; error() says why.
     bool isValid() const;
     QString error() const { return message; }
-    Direction direction() const { return way; }
 
     // Returns the text unchanged when OpenCC is not available.
     QString convert(const QString &text) const;
 
 private:
-    Direction way;
     void *handle = nullptr;
     QString message;
 };
