@@ -21,9 +21,9 @@ Reply<Catalogue::Entries> entries(QSqlQuery q)
     return result;
 }
 
-Reply<Catalogue::Target> target(const QSqlQuery &q)
+Reply<Catalogue::Target> target(QSqlQuery q)
 {
-    return StoreQueries::first<Catalogue::Target>(q, [](const QSqlQuery &row) {
+    return StoreQueries::first<Catalogue::Target>(std::move(q), [](const QSqlQuery &row) {
         return Catalogue::Target{row.value(0).toInt(), PoemKey::fromRow(row, 1)};
     });
 }

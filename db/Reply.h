@@ -13,19 +13,25 @@ public:
     // No answer from the server.
     Reply() = default;
     // An answer: the row, or none.
-    Reply(std::optional<T> row) : heard(true), found(std::move(row)) { }
-    Reply(T row) : heard(true), found(std::move(row)) { }
+    Reply(std::optional<T> row) : heard(true), present(row.has_value())
+    {
+        if (row)
+            value = std::move(*row);
+    }
+    Reply(T row) : heard(true), present(true), value(std::move(row)) { }
 
     static Reply none() { return Reply(std::optional<T>()); }
 
     bool answered() const { return heard; }
-    explicit operator bool() const { return found.has_value(); }
-    bool has_value() const { return found.has_value(); }
-    const T &operator*() const { return *found; }
-    const T *operator->() const { return &*found; }
-    T value_or(T other) const { return found.value_or(std::move(other)); }
+    explicit operator bool() const { return present; }
+    bool has_value() const { return present; }
+    const T &operator*() const { return value; }
+    const T *operator->() const { return &value; }
+    T value_or(T other) const { return present ? value : std::move(other); }
 
 private:
     bool heard = false;
-    std::optional<T> found;
+    bool present = false;
+    // Default-constructed while no row was found.
+    T value{};
 };

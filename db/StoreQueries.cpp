@@ -6,9 +6,9 @@
 
 namespace {
 
-Reply<Catalogue::Target> target(const QSqlQuery &q)
+Reply<Catalogue::Target> target(QSqlQuery q)
 {
-    return StoreQueries::first<Catalogue::Target>(q, [](const QSqlQuery &row) {
+    return StoreQueries::first<Catalogue::Target>(std::move(q), [](const QSqlQuery &row) {
         return Catalogue::Target{row.value(0).toInt(), PoemKey::fromRow(row, 1)};
     });
 }

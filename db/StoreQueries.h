@@ -35,9 +35,7 @@ public:
     static Reply<T> first(QSqlQuery query, Read read)
     {
         if (!Sql::answered(query))
-            return {};
-        if (!query.next())
-            return Reply<T>::none();
-        return read(query);
+            return Reply<T>();
+        return query.next() ? Reply<T>(read(query)) : Reply<T>::none();
     }
 };

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -32,6 +33,7 @@ private slots:
     void choice_data();
     void choice();
     void emptyCatalogue();
+    void storedTextNotTranslated();
     void panesLoadNothing_data();
     void panesLoadNothing();
 
@@ -380,6 +382,39 @@ int redPixels(QWidget *pane)
 }
 
 } // namespace
+
+// A translation that happens to hold a title, a name or a text must not rewrite it: what
+// the database holds is shown as it is, in every list, pane and bookmark.
+void TestCatalogue::storedTextNotTranslated()
+{
+    class Rewriting : public QTranslator
+    {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char *, const char *source, const char *, int) const override
+        {
+            static const QStringList stored{"唐",     "李白",     "静夜思",        "poem 1",
+                                            "memo 1", "bio 李白", "唐-李白-静夜思"};
+            return stored.contains(QString::fromUtf8(source)) ? QStringLiteral("改写") : QString();
+        }
+    } rewriting;
+    QCoreApplication::installTranslator(&rewriting);
+    auto removed = qScopeGuard([&] { QCoreApplication::removeTranslator(&rewriting); });
+
+    fill();
+    Fixture::bookmarkRow(*db, "A", "0001", "0000");
+    Fixture::ready(*db);
+    LumoWidget w(connectReader());
+    SignalLog log(&w);
+    w.initialize();
+    QCOMPARE(Fixture::box(w, "dynasty")->currentText(), "唐");
+    QCOMPARE(Fixture::box(w, "poet")->currentText(), "李白");
+    QCOMPARE(Fixture::box(w, "caption")->currentText(), "静夜思");
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 1");
+    QCOMPARE(Fixture::pane(w, "Memo"), "memo 1");
+    QCOMPARE(Fixture::pane(w, "Poet"), "bio 李白");
+    QCOMPARE(log.bookmarkLists.value(0).value(0).text, "唐-李白-静夜思");
+}
 
 void TestCatalogue::panesLoadNothing_data()
 {
