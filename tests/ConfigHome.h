@@ -14,6 +14,8 @@ public:
     ~ConfigHome();
 
     bool isValid() const { return valid; }
+    // The folder that XDG_CONFIG_HOME names.
+    QString path() const { return folder.path(); }
     // A file of the program's settings folder: <folder>/lumo/<name>.
     QString file(const QString &name) const;
 

@@ -1,10 +1,9 @@
-#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/LumoMainWindow.h"
-#include "tests/ConfigHome.h"
 #include "tests/ModalAnswer.h"
 #include "tests/TestDb.h"
+#include "tests/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +29,7 @@
 
 // The main window over a connected browser on a tiny catalogue: 李白 with three poems,
 // two of them of one title, two history entries and one bookmark.
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -64,16 +63,7 @@ private slots:
     void importThroughDialog();
 
 private:
-    void build();
-    QMenu *menu(const QString &title) const;
-    QAction *action(const QString &statusTip) const;
-    QList<QAction *> bookmarkEntries() const;
-
-    // Quitting saves the window's settings: into a folder of this program's own.
-    ConfigHome config;
     std::unique_ptr<TestDb> db;
-    std::unique_ptr<LumoMainWindow> window;
-    LumoWidget *browser = nullptr;
 };
 
 namespace {
@@ -118,17 +108,13 @@ void choose(QMenu *menu, QAction *entry)
     QTRY_VERIFY(!menu->isVisible());
 }
 
-QString entryText(const QAction *a)
-{
-    return a->isSeparator() ? QStringLiteral("-") : a->text();
-}
-
 } // namespace
 
 void TestMainWindow::initTestCase()
 {
     qputenv("LUMO_RANDOM_SEED", "7");
-    QVERIFY(config.isValid());
+    // Quitting saves the window's settings: into a folder of this program's own.
+    QVERIFY(ownSettings());
     db = std::make_unique<TestDb>();
     QVERIFY(db->isOpen());
 }
@@ -168,44 +154,9 @@ void TestMainWindow::init()
         build();
 }
 
-void TestMainWindow::build()
-{
-    window = std::make_unique<LumoMainWindow>(connectReader(), nullptr, "Lumo Main Window");
-    browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
-    QVERIFY(browser);
-    QCOMPARE(window->centralWidget(), browser);
-}
-
 void TestMainWindow::cleanup()
 {
-    window.reset();
-    browser = nullptr;
-}
-
-QMenu *TestMainWindow::menu(const QString &title) const
-{
-    for (QAction *a : window->menuBar()->actions()) {
-        if (a->text() == title)
-            return a->menu();
-    }
-    return nullptr;
-}
-
-QAction *TestMainWindow::action(const QString &statusTip) const
-{
-    for (QAction *m : window->menuBar()->actions()) {
-        for (QAction *a : m->menu()->actions()) {
-            if (a->statusTip() == statusTip)
-                return a;
-        }
-    }
-    return nullptr;
-}
-
-QList<QAction *> TestMainWindow::bookmarkEntries() const
-{
-    const QList<QAction *> all = menu(QStringLiteral("书签(&B)"))->actions();
-    return all.mid(4);
+    reset();
 }
 
 void TestMainWindow::fonts_data()
@@ -516,12 +467,7 @@ void TestMainWindow::statusTexts()
     QFETCH(int, number);
     QFETCH(QString, text);
 
-    const QStringList before = [this] {
-        QStringList texts;
-        for (QLabel *l : window->statusBar()->findChildren<QLabel *>())
-            texts << l->text();
-        return texts;
-    }();
+    const QStringList before = statusBarTexts();
     if (signal == QLatin1String("poemCount"))
         emit browser->poemCount(number);
     else if (signal == QLatin1String("poetCount"))
@@ -569,11 +515,7 @@ void TestMainWindow::aboutBoxes()
     QFETCH(QString, entry);
     QFETCH(QString, title);
 
-    QAction *item = nullptr;
-    for (QAction *a : menu(QStringLiteral("帮助(&H)"))->actions()) {
-        if (a->text() == entry)
-            item = a;
-    }
+    QAction *item = WindowFixture::entry(menu(QStringLiteral("帮助(&H)")), entry);
     QVERIFY(item);
     DialogAnswer answer;
     item->trigger();
@@ -595,10 +537,7 @@ void TestMainWindow::bookmarkMenu()
     const Bookmark amp("T", "0001", "0002", "唐-李白-A&B");
     window->bookmarkChanged({plain, amp});
     QList<QAction *> all = menu(QStringLiteral("书签(&B)"))->actions();
-    QStringList texts;
-    for (QAction *a : all)
-        texts << entryText(a);
-    QCOMPARE(texts,
+    QCOMPARE(entryTexts(menu(QStringLiteral("书签(&B)"))),
              (QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-", "唐-李白-静夜思",
                           "唐-李白-A&&B"}));
     // "&" shows as itself, and the entry still knows its bookmark.
@@ -610,10 +549,8 @@ void TestMainWindow::bookmarkMenu()
 
     // An empty list leaves the commands and the separator.
     window->bookmarkChanged({});
-    texts.clear();
-    for (QAction *a : menu(QStringLiteral("书签(&B)"))->actions())
-        texts << entryText(a);
-    QCOMPARE(texts, (QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-"}));
+    QCOMPARE(entryTexts(menu(QStringLiteral("书签(&B)"))),
+             (QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-"}));
     // The commands are the window's own actions, kept through every rebuild.
     QCOMPARE(menu(QStringLiteral("书签(&B)"))->actions().at(0), action(QStringLiteral("添加书签")));
 }
@@ -743,8 +680,7 @@ void TestMainWindow::emptyNotice()
 
 void TestMainWindow::importThroughDialog()
 {
-    const QByteArray package = qgetenv("LUMO_POETRY_PACKAGE");
-    qputenv("LUMO_POETRY_PACKAGE", LUMO_FIXTURES "/poetry");
+    setVariable("LUMO_POETRY_PACKAGE", LUMO_FIXTURES "/poetry");
     QStringList seen;
     ModalAnswer answer([&seen](QDialog *dialog, bool first) {
         if (first)
@@ -766,7 +702,7 @@ void TestMainWindow::importThroughDialog()
     QSignalSpy index(browser, &LumoWidget::poemIndex);
     QAction *entry = menu(QStringLiteral("系统(&S)"))->actions().first();
     entry->trigger();
-    qputenv("LUMO_POETRY_PACKAGE", package);
+    restoreVariables();
 
     QVERIFY(!answer.timedOut());
     QCOMPARE(seen, (QStringList{"QMessageBox", "RunDialog"}));

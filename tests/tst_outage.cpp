@@ -3,7 +3,6 @@
 // waits long, and the first command after the server is back works as if nothing had
 // happened.
 
-#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "db/Sql.h"
 #include "db/SqlAction.h"
@@ -13,10 +12,10 @@
 #include "tests/Rescue.h"
 #include "tests/SignalLog.h"
 #include "tests/TestDb.h"
+#include "tests/WindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QSqlError>
 #include <QStatusBar>
 #include <QtTest>
@@ -54,44 +53,16 @@ const QMap<QString, std::function<void(LumoWidget &)>> &commands()
     return all;
 }
 
-LumoWidget *browser(LumoMainWindow &window)
-{
-    return window.findChild<LumoWidget *>();
-}
-
-// Everything the window shows of the reader: the lists, the panes, the status labels and
-// which commands are enabled.
-QStringList view(LumoMainWindow &window)
-{
-    LumoWidget &w = *browser(window);
-    QStringList shown;
-    for (const char *list : {"dynasty", "poet", "caption"}) {
-        QComboBox *box = Fixture::box(w, list);
-        shown << QStringLiteral("%1: %2 of %3")
-                     .arg(QLatin1String(list), box->currentText())
-                     .arg(box->count());
-    }
-    for (const char *pane : {"Poem", "Memo", "Poet"})
-        shown << Fixture::pane(w, pane);
-    for (QLabel *label : window.statusBar()->findChildren<QLabel *>())
-        shown << label->text();
-    for (QAction *action : window.findChildren<QAction *>()) {
-        if (!action->statusTip().isEmpty())
-            shown << action->statusTip()
-                    + (action->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
-    }
-    return shown;
-}
-
 } // namespace
 
-class TestOutage : public QObject
+class TestOutage : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void serverStopped_data();
@@ -102,6 +73,10 @@ private slots:
     void timedOutInsertNotRepeated();
 
 private:
+    // Everything the window shows of the reader: the lists, the panes, the status labels
+    // and which commands are enabled.
+    QStringList view() const;
+
     PrivateServer server;
     std::optional<TestDb> db;
 };
@@ -109,12 +84,14 @@ private:
 void TestOutage::initTestCase()
 {
     QVERIFY(server.start());
-    for (const char *variable : {"LUMO_DB_NAME", "LUMO_DB_USER", "LUMO_DB_PASSWORD", "LUMO_DB_HOST",
-                                 "LUMO_DB_PORT", "LUMO_DB_SOCKET"})
-        qunsetenv(variable);
-    qputenv("XDG_CONFIG_HOME", server.configHome().toUtf8());
+    settingsFrom(server.configHome());
     db.emplace();
     QVERIFY(db->isOpen());
+}
+
+void TestOutage::cleanup()
+{
+    reset();
 }
 
 void TestOutage::cleanupTestCase()
@@ -140,6 +117,26 @@ void TestOutage::init()
     Fixture::historyEntry(d, "C", "0001", "0001", now.addSecs(-3600));
     Fixture::bookmarkRow(d, "C", "0002", "0000");
     Fixture::ready(d);
+}
+
+QStringList TestOutage::view() const
+{
+    QStringList shown;
+    for (const char *list : {"dynasty", "poet", "caption"}) {
+        QComboBox *box = Fixture::box(*browser, list);
+        shown << QStringLiteral("%1: %2 of %3")
+                     .arg(QLatin1String(list), box->currentText())
+                     .arg(box->count());
+    }
+    for (const char *pane : {"Poem", "Memo", "Poet"})
+        shown << Fixture::pane(*browser, pane);
+    shown << statusBarTexts();
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (!action->statusTip().isEmpty())
+            shown << action->statusTip()
+                    + (action->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
+    }
+    return shown;
 }
 
 void TestOutage::serverStopped_data()
@@ -174,39 +171,40 @@ void TestOutage::serverStopped()
     QStringList expected;
     QStringList expectedView;
     {
-        LumoMainWindow window(connectReader());
-        SignalLog log(browser(window));
-        commands()[after](*browser(window));
+        build();
+        SignalLog log(browser);
+        commands()[after](*browser);
         expected = log.take();
-        expectedView = view(window);
+        expectedView = view();
     }
+    destroyWindow();
     init();
 
-    LumoMainWindow window(connectReader());
-    LumoWidget &w = *browser(window);
+    build();
+    LumoWidget &w = *browser;
     SignalLog log(&w);
-    const QStringList before = view(window);
+    const QStringList before = view();
 
     QVERIFY(server.stop());
     commands()[during](w);
     QCOMPARE(log.take(), QStringList{QStringLiteral("databaseError(%1)").arg(message)});
-    QCOMPARE(view(window), before);
-    QCOMPARE(window.statusBar()->currentMessage(), message);
+    QCOMPARE(view(), before);
+    QCOMPARE(window->statusBar()->currentMessage(), message);
 
     QVERIFY(server.start());
     commands()[after](w);
     QCOMPARE(log.take(), expected);
-    QCOMPARE(view(window), expectedView);
+    QCOMPARE(view(), expectedView);
 }
 
 // A frozen server (SIGSTOP): each command gives up after a time-out of its own, the read
 // time-out of the open connection and then the connect time-out of a new one.
 void TestOutage::serverFrozen()
 {
-    LumoMainWindow window(connectReader());
-    LumoWidget &w = *browser(window);
+    build();
+    LumoWidget &w = *browser;
     SignalLog log(&w);
-    const QStringList before = view(window);
+    const QStringList before = view();
 
     QVERIFY(server.freeze());
     const Rescue rescue(60, server.thawCommand());
@@ -216,7 +214,7 @@ void TestOutage::serverFrozen()
     QCOMPARE(log.take(),
              (QStringList{QStringLiteral("databaseError(%1)").arg(noAnswer),
                           QStringLiteral("databaseError(%1)").arg(noAnswer)}));
-    QCOMPARE(view(window), before);
+    QCOMPARE(view(), before);
 
     QVERIFY(server.thaw());
     w.recordNext();
@@ -248,10 +246,10 @@ void TestOutage::tableLocked()
     QFETCH(QString, command);
     QFETCH(QString, index);
 
-    LumoMainWindow window(connectReader());
-    LumoWidget &w = *browser(window);
+    build();
+    LumoWidget &w = *browser;
     SignalLog log(&w);
-    const QStringList before = view(window);
+    const QStringList before = view();
 
     QSqlQuery id = db->exec(QStringLiteral("SELECT CONNECTION_ID()"));
     QVERIFY(id.next());
@@ -265,7 +263,7 @@ void TestOutage::tableLocked()
     QVERIFY2(!rescue.acted(), "a command waited for the lock");
     QCOMPARE(log.of(QStringLiteral("databaseError")),
              QStringList{QStringLiteral("databaseError(%1)").arg(noAnswer)});
-    QCOMPARE(view(window), before);
+    QCOMPARE(view(), before);
     {
         const SqlAction action;
         // The server gives up on the lock before the reader gives up on the server, so
@@ -295,10 +293,10 @@ void TestOutage::tableLocked()
 // been made, so it is not sent a second time.
 void TestOutage::timedOutInsertNotRepeated()
 {
-    LumoMainWindow window(connectReader());
-    LumoWidget &w = *browser(window);
+    build();
+    LumoWidget &w = *browser;
     SignalLog log(&w);
-    const QStringList before = view(window);
+    const QStringList before = view();
     db->exec(QStringLiteral(
         "CREATE TRIGGER slow_bookmark BEFORE INSERT ON bookmark FOR EACH ROW SET @slept = SLEEP(7)"));
     auto dropTrigger = qScopeGuard([&] { db->exec(QStringLiteral("DROP TRIGGER slow_bookmark")); });
@@ -306,7 +304,7 @@ void TestOutage::timedOutInsertNotRepeated()
     w.addBookmark();
     QCOMPARE(log.of(QStringLiteral("databaseError")),
              QStringList{QStringLiteral("databaseError(书签未能保存，请稍后再试。)")});
-    QCOMPARE(view(window), before);
+    QCOMPARE(view(), before);
     // The server goes on with the insert after the reader has stopped waiting.
     auto inserting = [&] {
         QSqlQuery q = db->exec(

@@ -144,30 +144,57 @@ void TestRecord::command_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("shown"); // the id then on show; 0: nothing happens
+    // What is reported for the poem then on show: poetCount's arguments, poemCount's total
+    // and the four states (first, prev, last, next); unused when nothing happens.
+    QTest::addColumn<QString>("poet");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QStringList>("states");
 
     const Ids gaps{3, 4, 10, 50};
-    QTest::newRow("prev over a wide gap") << gaps << Ids() << Ids() << 50 << "prev" << 10;
+    const QStringList none;
+    QTest::newRow("prev over a wide gap") << gaps << Ids() << Ids() << 50 << "prev" << 10
+                                          << "李白,3" << 4 << QStringList{"1", "1", "1", "1"};
     QTest::newRow("next over a wide gap, to the next poet")
-        << gaps << Ids() << Ids() << 10 << "next" << 50;
-    QTest::newRow("prev to the next id") << gaps << Ids() << Ids() << 4 << "prev" << 3;
-    QTest::newRow("prev at the first id") << gaps << Ids() << Ids() << 3 << "prev" << 0;
-    QTest::newRow("next at the last id") << gaps << Ids() << Ids() << 50 << "next" << 0;
-    QTest::newRow("first") << gaps << Ids() << Ids() << 10 << "first" << 3;
-    QTest::newRow("first at the first id") << gaps << Ids() << Ids() << 3 << "first" << 3;
-    QTest::newRow("last") << gaps << Ids() << Ids() << 4 << "last" << 50;
-    QTest::newRow("number") << gaps << Ids() << Ids() << 3 << "number 10" << 10;
-    QTest::newRow("number in a gap") << gaps << Ids() << Ids() << 3 << "number 5" << 0;
-    QTest::newRow("prev with poemId 0") << gaps << Ids{7} << Ids() << 7 << "prev" << 0;
-    QTest::newRow("next with poemId 0") << gaps << Ids{7} << Ids() << 7 << "next" << 0;
-    QTest::newRow("first with poemId 0") << gaps << Ids{7} << Ids() << 7 << "first" << 3;
-    QTest::newRow("last with poemId 0") << gaps << Ids{7} << Ids() << 7 << "last" << 50;
-    // The text table allows a step that the catalogue cannot take: the same poem again.
+        << gaps << Ids() << Ids() << 10 << "next" << 50 << "杜甫,1" << 4
+        << QStringList{"1", "1", "0", "0"};
+    QTest::newRow("prev to the next id") << gaps << Ids() << Ids() << 4 << "prev" << 3 << "李白,3"
+                                         << 4 << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("prev at the first id")
+        << gaps << Ids() << Ids() << 3 << "prev" << 0 << "" << 0 << none;
+    QTest::newRow("next at the last id")
+        << gaps << Ids() << Ids() << 50 << "next" << 0 << "" << 0 << none;
+    QTest::newRow("first") << gaps << Ids() << Ids() << 10 << "first" << 3 << "李白,3" << 4
+                           << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("first at the first id") << gaps << Ids() << Ids() << 3 << "first" << 3
+                                           << "李白,3" << 4 << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("last") << gaps << Ids() << Ids() << 4 << "last" << 50 << "杜甫,1" << 4
+                          << QStringList{"1", "1", "0", "0"};
+    QTest::newRow("number") << gaps << Ids() << Ids() << 3 << "number 10" << 10 << "李白,3" << 4
+                            << QStringList{"1", "1", "1", "1"};
+    QTest::newRow("number in a gap")
+        << gaps << Ids() << Ids() << 3 << "number 5" << 0 << "" << 0 << none;
+    QTest::newRow("prev with poemId 0")
+        << gaps << Ids{7} << Ids() << 7 << "prev" << 0 << "" << 0 << none;
+    QTest::newRow("next with poemId 0")
+        << gaps << Ids{7} << Ids() << 7 << "next" << 0 << "" << 0 << none;
+    // The catalogue row without a text counts for neither its poet nor the total.
+    QTest::newRow("first with poemId 0") << gaps << Ids{7} << Ids() << 7 << "first" << 3 << "李白,3"
+                                         << 4 << QStringList{"0", "0", "1", "1"};
+    QTest::newRow("last with poemId 0") << gaps << Ids{7} << Ids() << 7 << "last" << 50 << "杜甫,1"
+                                        << 4 << QStringList{"1", "1", "0", "0"};
+    // The text table allows a step that the catalogue cannot take: the same poem again. Its
+    // text without a catalogue row counts in the total and moves the bounds, so neither end
+    // is reached.
     QTest::newRow("prev without a smaller catalogue id")
-        << gaps << Ids() << Ids{1} << 3 << "prev" << 3;
+        << gaps << Ids() << Ids{1} << 3 << "prev" << 3 << "李白,3" << 5
+        << QStringList{"1", "1", "1", "1"};
     QTest::newRow("next without a larger catalogue id")
-        << gaps << Ids() << Ids{60} << 50 << "next" << 50;
-    QTest::newRow("first on an empty poem table") << Ids() << Ids{7} << Ids() << 7 << "first" << 0;
-    QTest::newRow("last on an empty poem table") << Ids() << Ids{7} << Ids() << 7 << "last" << 0;
+        << gaps << Ids() << Ids{60} << 50 << "next" << 50 << "杜甫,1" << 5
+        << QStringList{"1", "1", "1", "1"};
+    QTest::newRow("first on an empty poem table")
+        << Ids() << Ids{7} << Ids() << 7 << "first" << 0 << "" << 0 << none;
+    QTest::newRow("last on an empty poem table")
+        << Ids() << Ids{7} << Ids() << 7 << "last" << 0 << "" << 0 << none;
 }
 
 void TestRecord::command()
@@ -178,6 +205,9 @@ void TestRecord::command()
     QFETCH(int, start);
     QFETCH(QString, command);
     QFETCH(int, shown);
+    QFETCH(QString, poet);
+    QFETCH(int, total);
+    QFETCH(QStringList, states);
 
     fill(ids, listedOnly, textOnly);
     startAt(start);
@@ -202,17 +232,8 @@ void TestRecord::command()
         QCOMPARE(log.entries, QStringList());
         QCOMPARE(Fixture::box(w, "caption")->currentText(), captionBefore);
     } else {
-        const int max = ids.isEmpty() ? 0 : *std::max_element(ids.begin(), ids.end());
-        const int total = ids.size() + textOnly.size();
-        const int maxId = std::max(max, textOnly.isEmpty() ? 0 : textOnly.last());
-        const int minId =
-            std::min(ids.first(), textOnly.isEmpty() ? ids.first() : textOnly.first());
-        const QString poet = shown < 20 ? "李白" : "杜甫";
-        const int poetTotal = int(std::count_if(
-            ids.begin(), ids.end(), [&](int id) { return poetOf(id) == poetOf(shown); }));
         const QString index = QStringLiteral("poemIndex(%1)").arg(shown);
-        const QString count = QStringLiteral("poetCount(%1,%2)").arg(poet).arg(poetTotal);
-        auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+        const QString count = QStringLiteral("poetCount(%1)").arg(poet);
         // showPoem's reports, then the four states for the poem now on show.
         const QStringList expected{index,
                                    count,
@@ -220,10 +241,10 @@ void TestRecord::command()
                                    count,
                                    index,
                                    QStringLiteral("poemCount(%1)").arg(total),
-                                   "recordFirstEnabled(" + flag(shown != minId) + ")",
-                                   "recordPrevEnabled(" + flag(shown > minId) + ")",
-                                   "recordLastEnabled(" + flag(shown != maxId) + ")",
-                                   "recordNextEnabled(" + flag(shown < maxId) + ")"};
+                                   "recordFirstEnabled(" + states[0] + ")",
+                                   "recordPrevEnabled(" + states[1] + ")",
+                                   "recordLastEnabled(" + states[2] + ")",
+                                   "recordNextEnabled(" + states[3] + ")"};
         QCOMPARE(log.entries, expected);
         QCOMPARE(Fixture::box(w, "caption")->currentText(), QStringLiteral("诗%1").arg(shown));
         QCOMPARE(Fixture::pane(w, "Poem"), QStringLiteral("poem %1").arg(shown));

@@ -1,25 +1,21 @@
 // The display script: the conversion itself, and every place of the browser and the window
 // that shows a text of the collection.
-#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "mainwindow/LumoMainWindow.h"
-#include "tests/ConfigHome.h"
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
 #include "tests/SignalLog.h"
 #include "tests/TestDb.h"
+#include "tests/WindowFixture.h"
 #include "text/DisplayScript.h"
 #include "text/ScriptListModel.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -30,7 +26,7 @@
 using Script = DisplayScript::Script;
 Q_DECLARE_METATYPE(DisplayScript::Script)
 
-class TestScript : public QObject
+class TestScript : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -54,28 +50,14 @@ private slots:
     void missingDataDisablesChoices();
 
 private:
-    void build();
     void choose(Script script);
-    QMenu *menu(const QString &title) const;
     QString poetStatus() const;
-    QStringList bookmarkEntries() const;
     QStringList dialogRows();
 
-    ConfigHome config;
     std::unique_ptr<TestDb> db;
-    std::unique_ptr<LumoMainWindow> window;
-    LumoWidget *browser = nullptr;
 };
 
 namespace {
-
-QStringList items(QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
 
 QByteArray storedBytes(TestDb &db, const QString &sql)
 {
@@ -87,7 +69,7 @@ QByteArray storedBytes(TestDb &db, const QString &sql)
 
 void TestScript::initTestCase()
 {
-    QVERIFY(config.isValid());
+    QVERIFY(ownSettings());
     db = std::make_unique<TestDb>();
     QVERIFY(db->isOpen());
 }
@@ -111,60 +93,30 @@ void TestScript::init()
     Fixture::historyEntry(d, "E", "0001", "0000", QDateTime::currentDateTime().addSecs(-60));
     Fixture::bookmarkRow(d, "E", "0001", "0001");
     Fixture::ready(d);
-    QFile::remove(config.file(QStringLiteral("window.conf")));
 }
 
 void TestScript::cleanup()
 {
-    window.reset();
-    browser = nullptr;
-}
-
-void TestScript::build()
-{
-    window = std::make_unique<LumoMainWindow>(connectReader(), nullptr, "Lumo Main Window");
-    browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
-    QVERIFY(browser);
-}
-
-QMenu *TestScript::menu(const QString &title) const
-{
-    for (QAction *a : window->menuBar()->actions()) {
-        if (a->text() == title)
-            return a->menu();
-    }
-    return nullptr;
+    reset();
 }
 
 // As the reader does it: the choice in the menu.
 void TestScript::choose(Script script)
 {
     const QString text = QStringList{"原文", "简体", "繁體"}.at(script);
-    for (QAction *a : menu(QStringLiteral("查看(&V)"))->actions()) {
-        if (a->text() == text) {
-            a->trigger();
-            return;
-        }
-    }
-    QFAIL("no such choice");
+    QAction *a = entry(menu(QStringLiteral("查看(&V)")), text);
+    if (!a)
+        QFAIL("no such choice");
+    a->trigger();
 }
 
 QString TestScript::poetStatus() const
 {
-    for (QLabel *label : window->statusBar()->findChildren<QLabel *>()) {
-        if (label->text().contains(QStringLiteral("的作品共")))
-            return label->text();
+    for (const QString &text : statusBarTexts()) {
+        if (text.contains(QStringLiteral("的作品共")))
+            return text;
     }
     return QStringLiteral("<none>");
-}
-
-QStringList TestScript::bookmarkEntries() const
-{
-    QStringList texts;
-    const QList<QAction *> all = menu(QStringLiteral("书签(&B)"))->actions();
-    for (QAction *a : all.mid(4))
-        texts << a->text();
-    return texts;
 }
 
 QStringList TestScript::dialogRows()
@@ -338,19 +290,19 @@ void TestScript::everyPlace()
                             Fixture::pane(*browser, "Poet")};
     QCOMPARE(shown, panes);
     QCOMPARE(poetStatus(), status);
-    QCOMPARE(bookmarkEntries(), QStringList{bookmark});
+    QCOMPARE(bookmarkTexts(), QStringList{bookmark});
     QCOMPARE(dialogRows(), QStringList{bookmark});
     // Export writes what the panes hold.
     QVERIFY(browser->exportText().startsWith(panes.at(0)));
 
     // A window started afresh in this script shows the same from its first fill.
     window->close();
-    window.reset();
+    destroyWindow();
     build();
     QCOMPARE(items(Fixture::box(*browser, "poet")), poets);
     QCOMPARE(Fixture::pane(*browser, "Poet"), panes.at(2));
     QCOMPARE(poetStatus(), status);
-    QCOMPARE(bookmarkEntries(), QStringList{bookmark});
+    QCOMPARE(bookmarkTexts(), QStringList{bookmark});
 }
 
 void TestScript::storedTextComesBack()
@@ -373,7 +325,7 @@ void TestScript::storedTextComesBack()
     QCOMPARE(Fixture::box(*browser, "caption")->itemText(1).toUtf8(),
              storedBytes(*db, "SELECT caption FROM tsc WHERE id = 3"));
     QCOMPARE(poetStatus(), QStringLiteral("蘇軾的作品共2首"));
-    QCOMPARE(bookmarkEntries(), QStringList{"宋-蘇軾-念奴娇"});
+    QCOMPARE(bookmarkTexts(), QStringList{"宋-蘇軾-念奴娇"});
 }
 
 void TestScript::signalsCarryStoredTexts()
@@ -446,14 +398,14 @@ void TestScript::switchReplacesPanes()
 void TestScript::missingDataDisablesChoices()
 {
     QTemporaryDir empty;
-    qputenv("LUMO_OPENCC_DATA", empty.path().toUtf8());
+    setVariable("LUMO_OPENCC_DATA", empty.path().toUtf8());
     // Kept from a run that had the data.
     {
-        QSettings kept(config.file(QStringLiteral("window.conf")), QSettings::IniFormat);
+        QSettings kept(configFile(QStringLiteral("window.conf")), QSettings::IniFormat);
         kept.setValue(QStringLiteral("window/script"), QStringLiteral("simplified"));
     }
     build();
-    qunsetenv("LUMO_OPENCC_DATA");
+    restoreVariables();
 
     QMenu *view = menu(QStringLiteral("查看(&V)"));
     QVERIFY(view->toolTipsVisible());

@@ -2,16 +2,15 @@
 // a choice in the lists opens it, the words marked in the poem pane until another poem
 // is shown; the field disabled while there is no index.
 
-#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "browser/SearchResultModel.h"
 #include "db/HistoryStore.h"
 #include "db/SearchIndex.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
-#include "tests/ConfigHome.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
+#include "tests/WindowFixture.h"
 #include "text/DisplayScript.h"
 
 #include <QAction>
@@ -19,7 +18,6 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeView>
@@ -27,7 +25,7 @@
 
 #include <memory>
 
-class TestSearchWindow : public QObject
+class TestSearchWindow : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -62,15 +60,12 @@ private:
     void search(const QString &query);
     QList<int> shownIds() const;
 
-    ConfigHome config;
     std::unique_ptr<TestDb> db;
-    std::unique_ptr<LumoMainWindow> window;
-    LumoWidget *browser = nullptr;
 };
 
 void TestSearchWindow::initTestCase()
 {
-    QVERIFY(config.isValid());
+    QVERIFY(ownSettings());
     db = std::make_unique<TestDb>();
     QVERIFY(db->isOpen());
     Fixture::poem(*db, 1, "C", "唐", "0001", "李白", "0000", "静夜思",
@@ -91,16 +86,12 @@ void TestSearchWindow::initTestCase()
 
 void TestSearchWindow::init()
 {
-    window = std::make_unique<LumoMainWindow>(connectReader(), nullptr, "Lumo Main Window");
-    browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
-    QVERIFY(browser);
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    buildExposed();
 }
 
 void TestSearchWindow::cleanup()
 {
-    window.reset();
-    browser = nullptr;
+    reset();
 }
 
 void TestSearchWindow::search(const QString &query)
@@ -237,10 +228,7 @@ void TestSearchWindow::resultOpened()
     QVERIFY(newest);
     QCOMPARE(newest->key,
              (PoemKey{QStringLiteral("C"), QStringLiteral("0001"), QStringLiteral("0000")}));
-    bool indexShown = false;
-    for (QLabel *label : window->statusBar()->findChildren<QLabel *>())
-        indexShown = indexShown || label->text() == QStringLiteral("当前为总第1首");
-    QVERIFY(indexShown);
+    QVERIFY(statusBarTexts().contains(QStringLiteral("当前为总第1首")));
     // The words marked where they stand, the text itself untouched.
     auto *poem = browser->findChild<QTextEdit *>(QStringLiteral("Poem"));
     QStringList marked;
@@ -271,10 +259,7 @@ void TestSearchWindow::resultChosenByKeys()
     QTest::keyClick(results(), Qt::Key_Down);
     QTest::keyClick(results(), Qt::Key_Return);
     const int id = model()->index(1, 0).data(Qt::UserRole).toInt();
-    bool indexShown = false;
-    for (QLabel *label : window->statusBar()->findChildren<QLabel *>())
-        indexShown = indexShown || label->text() == QStringLiteral("当前为总第%1首").arg(id);
-    QVERIFY(indexShown);
+    QVERIFY(statusBarTexts().contains(QStringLiteral("当前为总第%1首").arg(id)));
 }
 
 void TestSearchWindow::resultsInTheScriptShown()
@@ -307,7 +292,7 @@ void TestSearchWindow::resultsInTheScriptShown()
 
 void TestSearchWindow::noIndex()
 {
-    window.reset();
+    destroyWindow();
     db->exec(QStringLiteral("RENAME TABLE search_info TO search_info_away"));
     init();
     QVERIFY(!field()->isEnabled());

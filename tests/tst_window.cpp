@@ -1,20 +1,17 @@
 // The window across restarts and the panes' text size: the settings file on its own,
 // and the window that opens as it was left.
-#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "browser/PaneZoom.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "mainwindow/WindowSettings.h"
-#include "tests/ConfigHome.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
+#include "tests/WindowFixture.h"
 #include "text/DisplayScript.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -26,7 +23,7 @@
 
 using Sizes = QList<int>;
 
-class TestWindow : public QObject
+class TestWindow : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -47,15 +44,10 @@ private slots:
     void damagedFile();
 
 private:
-    void build();
-    QAction *action(const QString &text) const;
     void writeSettings(const QByteArray &text);
     QList<QRect> screens() const;
 
-    ConfigHome config;
     std::unique_ptr<TestDb> db;
-    std::unique_ptr<LumoMainWindow> window;
-    LumoWidget *browser = nullptr;
 };
 
 namespace {
@@ -79,7 +71,7 @@ void wheel(QWidget *target, int delta, Qt::KeyboardModifiers modifiers)
 
 void TestWindow::initTestCase()
 {
-    QVERIFY(config.isValid());
+    QVERIFY(ownSettings());
     db = std::make_unique<TestDb>();
     QVERIFY(db->isOpen());
 }
@@ -93,32 +85,11 @@ void TestWindow::init()
     Fixture::poem(*db, 1, "E", "宋", "0001", "苏轼", "0000", "水调歌头", longText);
     Fixture::biography(*db, "E", "0001", QStringLiteral("苏轼，字子瞻。"));
     Fixture::ready(*db);
-    QFile::remove(WindowSettings::path());
 }
 
 void TestWindow::cleanup()
 {
-    window.reset();
-    browser = nullptr;
-}
-
-void TestWindow::build()
-{
-    window = std::make_unique<LumoMainWindow>(connectReader(), nullptr, "Lumo Main Window");
-    browser = window->findChild<LumoWidget *>(QStringLiteral("Lumo Widget"));
-    QVERIFY(browser);
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-}
-
-QAction *TestWindow::action(const QString &text) const
-{
-    for (QAction *m : window->menuBar()->actions()) {
-        for (QAction *a : m->menu()->actions()) {
-            if (a->text() == text)
-                return a;
-        }
-    }
-    return nullptr;
+    reset();
 }
 
 void TestWindow::writeSettings(const QByteArray &text)
@@ -163,7 +134,7 @@ void TestWindow::zoom()
     QFETCH(int, step);
     QFETCH(int, percent);
 
-    build();
+    buildExposed();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     const QList<QTextEdit *> all = panes(browser);
@@ -190,8 +161,8 @@ void TestWindow::zoom()
         QCOMPARE(pane->font().pointSizeF(), start * percent / 100);
     // The lists keep their size.
     QCOMPARE(Fixture::box(*browser, "poet")->font().pointSize(), listSize);
-    QCOMPARE(action(QStringLiteral("放大"))->isEnabled(), step < PaneZoom::maxStep);
-    QCOMPARE(action(QStringLiteral("缩小"))->isEnabled(), step > PaneZoom::minStep);
+    QCOMPARE(entry(QStringLiteral("放大"))->isEnabled(), step < PaneZoom::maxStep);
+    QCOMPARE(entry(QStringLiteral("缩小"))->isEnabled(), step > PaneZoom::minStep);
     if (steps.first().startsWith(QLatin1Char('s')))
         QVERIFY(all.at(0)->verticalScrollBar()->value() != scrolled);
 }
@@ -239,7 +210,7 @@ void TestWindow::settingsFile()
     QCOMPARE(loaded.zoomStep, zoomStep);
 
     // What is saved is what loads, and the database settings stay as they were.
-    const QString dbConf = config.file(QStringLiteral("lumo.conf"));
+    const QString dbConf = configFile(QStringLiteral("lumo.conf"));
     QFile conf(dbConf);
     QVERIFY(conf.open(QIODevice::ReadOnly));
     const QByteArray before = conf.readAll();
@@ -293,7 +264,7 @@ void TestWindow::reachable()
 
 void TestWindow::openedAsLeft()
 {
-    build();
+    buildExposed();
     // No file yet: maximized, as every start was before the window kept its settings.
     QVERIFY(window->isMaximized());
     window->showNormal();
@@ -306,18 +277,18 @@ void TestWindow::openedAsLeft()
     const Sizes notes = browser->notesSplit();
     QVERIFY2(poem.at(0) * 2 < poem.at(1) && notes.at(0) * 3 < notes.at(1),
              qPrintable(QStringLiteral("%1 %2").arg(poem.at(0)).arg(notes.at(0))));
-    action(QStringLiteral("繁體"))->trigger();
+    entry(QStringLiteral("繁體"))->trigger();
     browser->zoomIn();
     browser->zoomIn();
     QVERIFY(window->close());
 
-    build();
+    buildExposed();
     QVERIFY(!window->isMaximized());
     QCOMPARE(window->geometry(), QRect(60, 50, 620, 430));
     QCOMPARE(browser->poemSplit(), poem);
     QCOMPARE(browser->notesSplit(), notes);
     QCOMPARE(browser->displayScript()->script(), DisplayScript::Traditional);
-    QVERIFY(action(QStringLiteral("繁體"))->isChecked());
+    QVERIFY(entry(QStringLiteral("繁體"))->isChecked());
     QCOMPARE(Fixture::box(*browser, "poet")->currentText(), QStringLiteral("蘇軾"));
     QCOMPARE(browser->zoomStep(), 2);
     QCOMPARE(panes(browser).at(1)->font().pointSizeF(), browser->font().pointSize() * 1.25);
@@ -325,7 +296,7 @@ void TestWindow::openedAsLeft()
 
 void TestWindow::maximizedAsLeft()
 {
-    build();
+    buildExposed();
     window->showNormal();
     window->setGeometry(QRect(60, 50, 620, 430));
     QTRY_VERIFY(!window->isMaximized());
@@ -333,7 +304,7 @@ void TestWindow::maximizedAsLeft()
     QTRY_VERIFY(window->isMaximized());
     QVERIFY(window->close());
 
-    build();
+    buildExposed();
     QVERIFY(window->isMaximized());
     // Leaving maximized goes back to where the reader had put it.
     window->showNormal();
@@ -370,17 +341,17 @@ void TestWindow::damagedFile()
 
     if (text == "larger") {
         // Left far out on a screen this machine does not have.
-        build();
+        buildExposed();
         window->showNormal();
         window->setGeometry(QRect(5000, 4000, 3000, 2000));
         QTRY_COMPARE(window->geometry().topLeft(), QPoint(5000, 4000));
         QVERIFY(window->close());
-        window.reset();
+        destroyWindow();
     } else {
         writeSettings(text);
     }
 
-    build();
+    buildExposed();
     QVERIFY(window->isVisible());
     QCOMPARE(window->isMaximized(), maximized);
     QVERIFY2(WindowSettings::isReachable(window->geometry(), screens()),
