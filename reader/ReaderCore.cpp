@@ -21,25 +21,10 @@ quint32 randomSeed()
 // What a command may have changed before one of its statements went unanswered.
 struct ReaderCore::Snapshot
 {
-    PoemKey wanted;
-    int dynastyPos = -1;
-    int poetPos = -1;
-    int poemPos = -1;
+    State state;
     CatalogueList::Saved dynasties;
     CatalogueList::Saved poets;
     CatalogueList::Saved poems;
-    QString poemText;
-    QString memoText;
-    QString poetText;
-    int poemTotal = 0;
-    int poetPoemTotal = 0;
-    int poemId = 0;
-    int minPoemId = 0;
-    int maxPoemId = 0;
-    int historyId = -1;
-    int minHistoryId = -1;
-    int maxHistoryId = -1;
-    QDateTime historyTime;
 };
 
 // One command, from the start of its slot until it returns; a slot that another one calls
@@ -95,24 +80,24 @@ QString ReaderCore::text(Pane pane) const
 {
     switch (pane) {
     case Pane::Poem:
-        return poemStored;
+        return state.poemStored;
     case Pane::Notes:
-        return memoStored;
+        return state.memoStored;
     case Pane::Biography:
-        return poetStored;
+        return state.poetStored;
     }
     return QString();
 }
 
 ShownPoem ReaderCore::poem() const
 {
-    return {wanted,
+    return {state.wanted,
             poemList->currentText(),
             poetList->currentText(),
             dynastyList->currentText(),
-            poemStored,
-            memoStored,
-            poetStored,
+            state.poemStored,
+            state.memoStored,
+            state.poetStored,
             marked};
 }
 
@@ -120,13 +105,13 @@ void ReaderCore::setText(Pane pane, const QString &text)
 {
     switch (pane) {
     case Pane::Poem:
-        poemStored = text;
+        state.poemStored = text;
         break;
     case Pane::Notes:
-        memoStored = text;
+        state.memoStored = text;
         break;
     case Pane::Biography:
-        poetStored = text;
+        state.poetStored = text;
         break;
     }
     emit textShown(pane, text);
@@ -144,47 +129,31 @@ void ReaderCore::setMarks(const QStringList &words)
 
 ReaderCore::Snapshot ReaderCore::snapshot() const
 {
-    return {wanted,           dynastyPos,       poetPos,      poemPos,    dynastyList->save(),
-            poetList->save(), poemList->save(), poemStored,   memoStored, poetStored,
-            poemTotal,        poetPoemTotal,    poemId,       minPoemId,  maxPoemId,
-            historyId,        minHistoryId,     maxHistoryId, historyTime};
+    return {state, dynastyList->save(), poetList->save(), poemList->save()};
 }
 
 void ReaderCore::restore(const Snapshot &before)
 {
-    setWanted(before.wanted);
-    dynastyPos = before.dynastyPos;
-    poetPos = before.poetPos;
-    poemPos = before.poemPos;
+    state = before.state;
+    fromUser = false;
     dynastyList->restore(before.dynasties);
     poetList->restore(before.poets);
     poemList->restore(before.poems);
-    dynastyList->makeCurrent(dynastyPos);
-    poetList->makeCurrent(poetPos);
-    poemList->makeCurrent(poemPos);
-    setText(Pane::Poem, before.poemText);
-    setText(Pane::Notes, before.memoText);
-    setText(Pane::Biography, before.poetText);
-    poemTotal = before.poemTotal;
-    poetPoemTotal = before.poetPoemTotal;
-    poemId = before.poemId;
-    minPoemId = before.minPoemId;
-    maxPoemId = before.maxPoemId;
-    historyId = before.historyId;
-    minHistoryId = before.minHistoryId;
-    maxHistoryId = before.maxHistoryId;
-    historyTime = before.historyTime;
-    fromUser = false;
+    dynastyList->makeCurrent(state.dynastyPos);
+    poetList->makeCurrent(state.poetPos);
+    poemList->makeCurrent(state.poemPos);
+    for (const Pane pane : {Pane::Poem, Pane::Notes, Pane::Biography})
+        emit textShown(pane, text(pane));
 
     // Each report follows an answer: a command that failed half-way may have reported
     // some of what it found, so what the reader shows again is reported again.
     if (SqlAction::anyAnswered()) {
-        emit poemCount(poemTotal);
-        emit poetCount(poetList->currentText(), poetPoemTotal);
-        emit poemIndex(poemId);
+        emit poemCount(state.poemTotal);
+        emit poetCount(poetList->currentText(), state.poetPoemTotal);
+        emit poemIndex(state.poemId);
         record();
-        emit historyPrevEnabled(historyId != -1 && historyId > minHistoryId);
-        emit historyNextEnabled(historyId != -1 && historyId < maxHistoryId);
+        emit historyPrevEnabled(state.historyId != -1 && state.historyId > state.minHistoryId);
+        emit historyNextEnabled(state.historyId != -1 && state.historyId < state.maxHistoryId);
     }
 }
 
@@ -212,17 +181,17 @@ void ReaderCore::initialize()
 void ReaderCore::showPoem()
 {
     catalogue.refresh();
-    const int p = dynastyList->find(wanted.dynastyNo);
+    const int p = dynastyList->find(state.wanted.dynastyNo);
     if (p >= 0) {
         dynastyList->makeCurrent(p);
         selectDynasty(p);
     }
-    const int q = poetList->find(wanted.poetNo);
+    const int q = poetList->find(state.wanted.poetNo);
     if (q >= 0) {
         poetList->makeCurrent(q);
         selectPoet(q);
     }
-    const int r = poemList->find(wanted.poemNo);
+    const int r = poemList->find(state.wanted.poemNo);
     if (r >= 0) {
         poemList->makeCurrent(r);
         selectPoem(r);
@@ -233,12 +202,13 @@ void ReaderCore::showPoem()
 
 PoemKey ReaderCore::selectedKey()
 {
-    return {dynastyList->code(dynastyPos), poetList->code(poetPos), poemList->code(poemPos)};
+    return {dynastyList->code(state.dynastyPos), poetList->code(state.poetPos),
+            poemList->code(state.poemPos)};
 }
 
 void ReaderCore::setWanted(const PoemKey &key)
 {
-    wanted = key;
+    state.wanted = key;
 }
 
 // Whatever brings a poem on show, the record commands follow it: a choice in a list
@@ -274,17 +244,17 @@ void ReaderCore::poemActivated(int index)
 
 void ReaderCore::selectDynasty(int index)
 {
-    poetPos = -1;
-    poemPos = -1;
-    dynastyPos = index;
+    state.poetPos = -1;
+    state.poemPos = -1;
+    state.dynastyPos = index;
     loadPoets();
-    wanted.dynastyNo = dynastyList->code(index);
+    state.wanted.dynastyNo = dynastyList->code(index);
     int p;
     if (fromUser) {
         fromUser = false;
         p = poetList->currentPosition();
     } else {
-        p = poetList->find(wanted.poetNo);
+        p = poetList->find(state.wanted.poetNo);
     }
     poetList->makeCurrent(p);
     selectPoet(p);
@@ -292,17 +262,17 @@ void ReaderCore::selectDynasty(int index)
 
 void ReaderCore::selectPoet(int index)
 {
-    poemPos = -1;
-    poetPos = index;
+    state.poemPos = -1;
+    state.poetPos = index;
     loadPoems();
     loadPoetText();
-    wanted.poetNo = poetList->code(index);
+    state.wanted.poetNo = poetList->code(index);
     int q;
     if (fromUser) {
         fromUser = false;
         q = poemList->currentPosition();
     } else {
-        q = poemList->find(wanted.poemNo);
+        q = poemList->find(state.wanted.poemNo);
     }
     poemList->makeCurrent(q);
     selectPoem(q);
@@ -311,9 +281,9 @@ void ReaderCore::selectPoet(int index)
 
 void ReaderCore::selectPoem(int index)
 {
-    poemPos = index;
+    state.poemPos = index;
     loadPoemText();
-    wanted.poemNo = poemList->code(index);
+    state.wanted.poemNo = poemList->code(index);
     if (fromUser) {
         fromUser = false;
         addHistory();
@@ -330,22 +300,22 @@ void ReaderCore::loadDynasties()
 
 void ReaderCore::loadPoets()
 {
-    const QString dynasty = dynastyList->code(dynastyPos);
+    const QString dynasty = dynastyList->code(state.dynastyPos);
     poetList->refill(catalogue.version(), {dynasty}, [&] { return catalogue.poets(dynasty); });
 }
 
 void ReaderCore::loadPoems()
 {
-    const QString dynasty = dynastyList->code(dynastyPos);
-    const QString poet = poetList->code(poetPos);
+    const QString dynasty = dynastyList->code(state.dynastyPos);
+    const QString poet = poetList->code(state.poetPos);
     poemList->refill(catalogue.version(), {dynasty, poet},
                      [&] { return catalogue.poems(dynasty, poet); });
 }
 
 void ReaderCore::loadPoetText()
 {
-    const QString dynasty = dynastyList->code(dynastyPos);
-    const Reply<QString> content = catalogue.biography(dynasty, poetList->code(poetPos));
+    const QString dynasty = dynastyList->code(state.dynastyPos);
+    const Reply<QString> content = catalogue.biography(dynasty, poetList->code(state.poetPos));
     if (!content.answered())
         return;
     if (content) {
@@ -379,20 +349,20 @@ void ReaderCore::countPoems()
     if (!totals.answered())
         return;
     const Catalogue::Totals t = totals.value_or(Catalogue::Totals{});
-    poemTotal = t.count;
-    minPoemId = t.minId;
-    maxPoemId = t.maxId;
-    emit poemCount(poemTotal);
+    state.poemTotal = t.count;
+    state.minPoemId = t.minId;
+    state.maxPoemId = t.maxId;
+    emit poemCount(state.poemTotal);
 }
 
 void ReaderCore::countPoetPoems()
 {
-    const QString dynasty = dynastyList->code(dynastyPos);
-    const Reply<int> count = catalogue.poetPoemCount(dynasty, poetList->code(poetPos));
+    const QString dynasty = dynastyList->code(state.dynastyPos);
+    const Reply<int> count = catalogue.poetPoemCount(dynasty, poetList->code(state.poetPos));
     if (!count.answered())
         return;
-    poetPoemTotal = count.value_or(0);
-    emit poetCount(poetList->currentText(), poetPoemTotal);
+    state.poetPoemTotal = count.value_or(0);
+    emit poetCount(poetList->currentText(), state.poetPoemTotal);
 }
 
 void ReaderCore::queryPoemId()
@@ -400,8 +370,8 @@ void ReaderCore::queryPoemId()
     const Reply<int> id = catalogue.poemId(selectedKey());
     if (!id.answered())
         return;
-    poemId = id.value_or(0);
-    emit poemIndex(poemId);
+    state.poemId = id.value_or(0);
+    emit poemIndex(state.poemId);
 }
 
 // ---- Record navigation -----------------------------------------------------------------
@@ -418,7 +388,7 @@ void ReaderCore::takeTarget(const Reply<Catalogue::Target> &target)
 {
     if (!target)
         return;
-    poemId = target->id;
+    state.poemId = target->id;
     showKey(target->key);
 }
 
@@ -427,50 +397,50 @@ void ReaderCore::record()
     // After a statement left unanswered nothing has moved; restore() reports what must be.
     if (!SqlAction::answered())
         return;
-    emit recordFirstEnabled(poemId != minPoemId);
-    emit recordPrevEnabled(poemId > minPoemId);
-    emit recordLastEnabled(poemId != maxPoemId);
-    emit recordNextEnabled(poemId < maxPoemId);
+    emit recordFirstEnabled(state.poemId != state.minPoemId);
+    emit recordPrevEnabled(state.poemId > state.minPoemId);
+    emit recordLastEnabled(state.poemId != state.maxPoemId);
+    emit recordNextEnabled(state.poemId < state.maxPoemId);
 }
 
 void ReaderCore::recordFirst()
 {
     const Action action(this);
-    takeTarget(catalogue.at(minPoemId));
+    takeTarget(catalogue.at(state.minPoemId));
 }
 
 void ReaderCore::recordLast()
 {
     const Action action(this);
-    takeTarget(catalogue.at(maxPoemId));
+    takeTarget(catalogue.at(state.maxPoemId));
 }
 
 void ReaderCore::recordPrev()
 {
     const Action action(this);
-    if (poemId == 0 || minPoemId == 0 || poemId <= minPoemId)
+    if (state.poemId == 0 || state.minPoemId == 0 || state.poemId <= state.minPoemId)
         return;
     // With no smaller id in the catalogue the poem on show is shown again.
-    const Reply<Catalogue::Target> t = catalogue.before(poemId);
-    takeTarget(t || !t.answered() ? t : catalogue.at(poemId));
+    const Reply<Catalogue::Target> t = catalogue.before(state.poemId);
+    takeTarget(t || !t.answered() ? t : catalogue.at(state.poemId));
 }
 
 void ReaderCore::recordNext()
 {
     const Action action(this);
-    if (poemId == 0 || maxPoemId == 0 || poemId >= maxPoemId)
+    if (state.poemId == 0 || state.maxPoemId == 0 || state.poemId >= state.maxPoemId)
         return;
-    const Reply<Catalogue::Target> t = catalogue.after(poemId);
-    takeTarget(t || !t.answered() ? t : catalogue.at(poemId));
+    const Reply<Catalogue::Target> t = catalogue.after(state.poemId);
+    takeTarget(t || !t.answered() ? t : catalogue.at(state.poemId));
 }
 
 void ReaderCore::recordRandom()
 {
     const Action action(this);
-    if (maxPoemId <= 0)
+    if (state.maxPoemId <= 0)
         return;
     // One draw from 1 to the largest id; a gap in the ids changes nothing.
-    const int candidate = int(random.bounded(quint32(maxPoemId))) + 1;
+    const int candidate = int(random.bounded(quint32(state.maxPoemId))) + 1;
     takeTarget(catalogue.at(candidate));
 }
 
@@ -484,8 +454,8 @@ void ReaderCore::recordNumberChosen(int number)
 
 void ReaderCore::setHistoryNone()
 {
-    historyId = -1;
-    historyTime = QDateTime();
+    state.historyId = -1;
+    state.historyTime = QDateTime();
     emit historyPrevEnabled(false);
     emit historyNextEnabled(false);
 }
@@ -498,12 +468,12 @@ void ReaderCore::loadHistory()
         return;
     if (newest) {
         setWanted(newest->key);
-        historyTime = newest->time;
-        historyId = newest->id;
+        state.historyTime = newest->time;
+        state.historyId = newest->id;
     } else {
         setWanted(CollectionFacts::firstPoem());
-        historyTime = QDateTime();
-        historyId = -1;
+        state.historyTime = QDateTime();
+        state.historyId = -1;
     }
     history();
 }
@@ -530,8 +500,8 @@ void ReaderCore::addHistory()
         writeFailed(tr("阅读记录未能保存，请稍后再试。"));
         return;
     }
-    historyId = id;
-    historyTime = time;
+    state.historyId = id;
+    state.historyTime = time;
     history();
 }
 
@@ -542,32 +512,32 @@ void ReaderCore::history()
     if (!bounds.answered())
         return;
     if (!bounds) {
-        minHistoryId = -1;
-        maxHistoryId = -1;
+        state.minHistoryId = -1;
+        state.maxHistoryId = -1;
         setHistoryNone();
         return;
     }
-    minHistoryId = bounds->minId;
-    maxHistoryId = bounds->maxId;
-    if (historyId == -1) {
+    state.minHistoryId = bounds->minId;
+    state.maxHistoryId = bounds->maxId;
+    if (state.historyId == -1) {
         setHistoryNone();
         return;
     }
-    const Reply<bool> known = historyStore.contains(historyId, historyTime);
+    const Reply<bool> known = historyStore.contains(state.historyId, state.historyTime);
     if (!known.answered())
         return;
     if (!known.value_or(false)) {
         setHistoryNone();
         return;
     }
-    emit historyPrevEnabled(historyId > minHistoryId);
-    emit historyNextEnabled(historyId < maxHistoryId);
+    emit historyPrevEnabled(state.historyId > state.minHistoryId);
+    emit historyNextEnabled(state.historyId < state.maxHistoryId);
 }
 
 void ReaderCore::takeHistoryEntry(const HistoryStore::Entry &entry)
 {
-    historyId = entry.id;
-    historyTime = entry.time;
+    state.historyId = entry.id;
+    state.historyTime = entry.time;
     showKey(entry.key);
     history();
 }
@@ -575,18 +545,18 @@ void ReaderCore::takeHistoryEntry(const HistoryStore::Entry &entry)
 void ReaderCore::historyPrev()
 {
     const Action action(this);
-    if (historyId == -1 || minHistoryId == -1 || historyId <= minHistoryId)
+    if (state.historyId == -1 || state.minHistoryId == -1 || state.historyId <= state.minHistoryId)
         return;
-    if (const Reply<HistoryStore::Entry> entry = historyStore.before(historyId))
+    if (const Reply<HistoryStore::Entry> entry = historyStore.before(state.historyId))
         takeHistoryEntry(*entry);
 }
 
 void ReaderCore::historyNext()
 {
     const Action action(this);
-    if (historyId == -1 || maxHistoryId == -1 || historyId >= maxHistoryId)
+    if (state.historyId == -1 || state.maxHistoryId == -1 || state.historyId >= state.maxHistoryId)
         return;
-    if (const Reply<HistoryStore::Entry> entry = historyStore.after(historyId))
+    if (const Reply<HistoryStore::Entry> entry = historyStore.after(state.historyId))
         takeHistoryEntry(*entry);
 }
 
@@ -597,8 +567,8 @@ void ReaderCore::clearHistory()
         writeFailed(tr("阅读记录未能清除，请稍后再试。"));
         return;
     }
-    minHistoryId = -1;
-    maxHistoryId = -1;
+    state.minHistoryId = -1;
+    state.maxHistoryId = -1;
     setHistoryNone();
 }
 

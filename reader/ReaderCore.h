@@ -47,9 +47,9 @@ public:
     // The words marked in the poem text; empty when none are.
     QStringList marks() const { return marked; }
 
-    int runningNumber() const { return poemId; }
-    int firstNumber() const { return minPoemId; }
-    int lastNumber() const { return maxPoemId; }
+    int runningNumber() const { return state.poemId; }
+    int firstNumber() const { return state.minPoemId; }
+    int lastNumber() const { return state.maxPoemId; }
     BookmarkList bookmarkList() const { return bookmarks; }
 
     void initialize();
@@ -133,23 +133,28 @@ private:
     CatalogueList *dynastyList;
     CatalogueList *poetList;
     CatalogueList *poemList;
-    QString poemStored;
-    QString memoStored;
-    QString poetStored;
+    // Everything a command may change besides the lists, put back whole when it fails.
+    struct State
+    {
+        PoemKey wanted;
+        int dynastyPos = -1;
+        int poetPos = -1;
+        int poemPos = -1;
+        QString poemStored;
+        QString memoStored;
+        QString poetStored;
+        int poemTotal = 0;
+        int poetPoemTotal = 0;
+        int poemId = 0;
+        int minPoemId = 0;
+        int maxPoemId = 0;
+        int historyId = -1;
+        int minHistoryId = -1;
+        int maxHistoryId = -1;
+        QDateTime historyTime;
+    };
+    State state;
     QStringList marked;
-    PoemKey wanted;
-    int dynastyPos = -1;
-    int poetPos = -1;
-    int poemPos = -1;
-    int poemTotal = 0;
-    int poetPoemTotal = 0;
-    int poemId = 0;
-    int minPoemId = 0;
-    int maxPoemId = 0;
-    int historyId = -1;
-    int minHistoryId = -1;
-    int maxHistoryId = -1;
-    QDateTime historyTime;
     bool fromUser = false;
     BookmarkList bookmarks;
     // What the running command could not write.
