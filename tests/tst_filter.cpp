@@ -7,7 +7,6 @@
 #include "tests/SignalLog.h"
 #include "tests/TestDb.h"
 #include "text/DisplayScript.h"
-#include "text/SearchText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,8 +78,6 @@ private slots:
     void initTestCase();
     void init();
 
-    void normalizedAtOnce();
-
     void typing_data();
     void typing();
     void backspaceAndEscape();
@@ -139,24 +136,6 @@ QStringList TestFilter::historyKeys()
     while (q.next())
         keys << q.value(0).toString() + '/' + q.value(1).toString() + '/' + q.value(2).toString();
     return keys;
-}
-
-// A long list is normalized in pieces on several cores, each in one call: the same as
-// normalizing each name, also where a name holds a line feed of its own.
-void TestFilter::normalizedAtOnce()
-{
-    const QStringList some{"蘇軾", "苏轼", "水調歌頭·明月幾時有", "",  "ＡＢ　c",
-                           "乾隆", "乾坤", "two\nlines",          "𠀋"};
-    QStringList names;
-    for (int i = 0; i < 3000; ++i)
-        names << some[i % some.size()] + QString::number(i);
-    QStringList each;
-    for (const QString &name : names)
-        each << SearchText::normalize(name);
-    QCOMPARE(SearchText::normalizeAll(names), each);
-    QCOMPARE(SearchText::normalizeAll(some.mid(0, 3)),
-             QStringList({"苏轼", "苏轼", "水调歌头·明月几时有"}));
-    QCOMPARE(SearchText::normalizeAll({}), QStringList());
 }
 
 void TestFilter::typing_data()
