@@ -171,9 +171,8 @@ void TestPoemExport::failedWrite()
 
 void TestPoemExport::fullDisk_data()
 {
-    QTest::addColumn<bool>("exists");
-    QTest::newRow("over an existing file") << true;
-    QTest::newRow("new file") << false;
+    // The same two files as the failed write.
+    failedWrite_data();
 }
 
 // The same on a real full file system: a 64 KB tmpfs, where the machine lets us mount one.
