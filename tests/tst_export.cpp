@@ -6,19 +6,16 @@
 #include "tests/ModalAnswer.h"
 #include "tests/SignalLog.h"
 #include "tests/TestDb.h"
-#include "tests/Unprivileged.h"
+#include "tests/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
-
-#include <sys/mount.h>
 
 #include <memory>
 
@@ -33,23 +30,10 @@ private slots:
     void exportText_data();
     void exportText();
     void shownPoem();
-    void existingFileReplacedWhole();
-    void unwritablePath_data();
-    void unwritablePath();
-    void readOnlyFolder_data();
-    void readOnlyFolder();
-    void failedWrite_data();
-    void failedWrite();
-    void fullDisk_data();
-    void fullDisk();
     void educe_data();
     void educe();
 
 private:
-    static QByteArray read(const QString &path);
-    static QStringList entries(const QString &folder);
-    static void write(const QString &path, const QByteArray &bytes);
-
     std::unique_ptr<TestDb> db;
     std::unique_ptr<QTemporaryDir> dir;
 };
@@ -65,24 +49,6 @@ void TestExport::initTestCase()
 void TestExport::init()
 {
     Fixture::reset(*db);
-}
-
-QByteArray TestExport::read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList TestExport::entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-void TestExport::write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 void TestExport::exportText_data()
@@ -151,7 +117,7 @@ void TestExport::exportText()
     const QString path =
         dir->filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     QCOMPARE(LumoWidget::writeExport(path, w.exportText()), QString());
-    const QByteArray written = read(path);
+    const QByteArray written = TestFiles::read(path);
     QCOMPARE(written, bytes);
     QVERIFY(!written.contains('\r'));
     QVERIFY(!written.startsWith("\x84\x31\x95\x33"));
@@ -166,173 +132,6 @@ void TestExport::shownPoem()
     LumoWidget w(connectReader());
     w.initialize();
     QCOMPARE(w.exportText(), "床前明月光，\n疑是地上霜。\n注：静夜思\n李白，字太白。");
-}
-
-void TestExport::existingFileReplacedWhole()
-{
-    const QString path = dir->filePath("existing.txt");
-    write(path, QByteArray(100000, 'x'));
-    QCOMPARE(LumoWidget::writeExport(path, "静\n夜"), QString());
-    QCOMPARE(read(path), QByteArray("\xbe\xb2\n\xd2\xb9"));
-}
-
-void TestExport::unwritablePath_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("existing"); // a file that must stay as it is
-
-    QTest::newRow("parent is a regular file") << "plain.txt/out.txt"
-                                              << "plain.txt";
-    QTest::newRow("missing directory") << "missing/out.txt"
-                                       << "";
-    QTest::newRow("read-only file in a read-only directory") << "locked/out.txt"
-                                                             << "locked/out.txt";
-}
-
-void TestExport::unwritablePath()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, existing);
-
-    QTemporaryDir here;
-    QVERIFY(here.isValid());
-    const QByteArray old("old contents\n");
-    QDir(here.path()).mkpath("locked");
-    write(here.filePath("plain.txt"), old);
-    write(here.filePath("locked/out.txt"), old);
-    QFile::setPermissions(here.filePath("locked/out.txt"), QFile::ReadOwner);
-    QFile::setPermissions(here.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
-    auto restore = qScopeGuard([&] {
-        QFile::setPermissions(here.filePath("locked"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    });
-
-    QString error;
-    {
-        Unprivileged permissionsBind;
-        QVERIFY(permissionsBind.active());
-        error = LumoWidget::writeExport(here.filePath(path), "静夜思");
-    }
-    QVERIFY(!error.isEmpty());
-    if (!existing.isEmpty())
-        QCOMPARE(read(here.filePath(existing)), old);
-    else
-        QVERIFY(!QFileInfo::exists(here.filePath(path)));
-    // Nothing half-written is left anywhere.
-    QCOMPARE(entries(here.path()), (QStringList{"locked", "plain.txt"}));
-    QCOMPARE(entries(here.filePath("locked")), QStringList{"out.txt"});
-}
-
-void TestExport::readOnlyFolder_data()
-{
-    QTest::addColumn<bool>("fails"); // the write fails after 100 bytes
-    QTest::newRow("written whole") << false;
-    QTest::newRow("write fails, reported") << true;
-}
-
-// A folder that takes no new file: a file in it that may be written is overwritten in
-// place, and a failure there, which can leave it cut short, is still reported.
-void TestExport::readOnlyFolder()
-{
-    QFETCH(bool, fails);
-
-    QTemporaryDir here;
-    QVERIFY(here.isValid());
-    QDir(here.path()).mkpath("locked");
-    const QString path = here.filePath("locked/out.txt");
-    write(path, QByteArray(100000, 'x'));
-    QFile::setPermissions(here.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
-    auto restore = qScopeGuard([&] {
-        QFile::setPermissions(here.filePath("locked"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    });
-    const QString text(510, QChar(0x9759)); // 静, two bytes each
-
-    QString error;
-    {
-        Unprivileged permissionsBind;
-        QVERIFY(permissionsBind.active());
-        QFile probe(here.filePath("locked/probe"));
-        QVERIFY(!probe.open(QIODevice::WriteOnly)); // the folder takes no new file
-        FileSizeLimit limit(fails ? 100 : RLIM_INFINITY);
-        QVERIFY(limit.active());
-        error = LumoWidget::writeExport(path, text);
-    }
-    QCOMPARE(error.isEmpty(), !fails);
-    if (!fails)
-        QCOMPARE(read(path), QByteArray("\xbe\xb2").repeated(510));
-    QCOMPARE(entries(here.filePath("locked")), QStringList{"out.txt"});
-}
-
-void TestExport::failedWrite_data()
-{
-    QTest::addColumn<bool>("exists");
-    QTest::newRow("over an existing file") << true;
-    QTest::newRow("new file") << false;
-}
-
-// A write that fails part of the way, as on a full disk: reported, and an existing file
-// is left exactly as it was. The export is smaller than Qt's write buffer.
-void TestExport::failedWrite()
-{
-    QFETCH(bool, exists);
-
-    QTemporaryDir here;
-    QVERIFY(here.isValid());
-    const QString path = here.filePath("old.txt");
-    const QByteArray old(1020, 'o');
-    if (exists)
-        write(path, old);
-    QString error;
-    {
-        FileSizeLimit limit(100);
-        QVERIFY(limit.active());
-        error = LumoWidget::writeExport(path, QString(510, QChar(0x9759)));
-    }
-    QVERIFY(!error.isEmpty());
-    if (exists)
-        QCOMPARE(read(path), old);
-    QCOMPARE(entries(here.path()), exists ? QStringList{"old.txt"} : QStringList());
-}
-
-void TestExport::fullDisk_data()
-{
-    QTest::addColumn<bool>("exists");
-    QTest::newRow("over an existing file") << true;
-    QTest::newRow("new file") << false;
-}
-
-// The same on a real full file system: a 64 KB tmpfs, where the machine lets us mount one.
-void TestExport::fullDisk()
-{
-    QFETCH(bool, exists);
-
-    QTemporaryDir here;
-    QVERIFY(here.isValid());
-    const QString small = here.filePath("small");
-    QVERIFY(QDir(here.path()).mkpath("small"));
-    if (mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-              "size=64k")
-        != 0) {
-        QSKIP("no file system can be mounted here (this needs root)");
-    }
-    auto unmount = qScopeGuard([&] { umount2(QFile::encodeName(small).constData(), MNT_DETACH); });
-
-    const QByteArray old(1020, 'o');
-    const QString path = small + QStringLiteral("/old.txt");
-    if (exists)
-        write(path, old);
-    {
-        QFile filler(small + QStringLiteral("/filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) { }
-    }
-
-    QVERIFY(!LumoWidget::writeExport(path, QString(510, QChar(0x9759))).isEmpty());
-    if (exists)
-        QCOMPARE(read(path), old);
-    QCOMPARE(entries(small), exists ? (QStringList{"filler", "old.txt"}) : QStringList{"filler"});
 }
 
 void TestExport::educe_data()
@@ -361,7 +160,7 @@ void TestExport::educe()
     Fixture::ready(*db);
     const QString path = dir->filePath(QStringLiteral("educe %1").arg(QTest::currentDataTag()));
     if (exists)
-        write(path, "old");
+        TestFiles::write(path, "old");
     LumoWidget w(connectReader());
     w.findChild<QTextEdit *>("Poem")->setText("静");
 
@@ -420,7 +219,7 @@ void TestExport::educe()
         asked.removeLast();
     }
     QCOMPARE(asked, wanted);
-    QCOMPARE(read(path), bytes);
+    QCOMPARE(TestFiles::read(path), bytes);
 }
 
 QTEST_MAIN(TestExport)

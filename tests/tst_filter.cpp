@@ -1,5 +1,5 @@
-// Lists that narrow as the reader types: the filter alone, and typing into the browser's
-// poet and poem lists.
+// Lists that narrow as the reader types: typing into the browser's poet and poem lists
+// (the filter alone: logic/tst_listfilter).
 #include "app/connectdatabase.h"
 #include "browser/FilterPopup.h"
 #include "browser/ListFilter.h"
@@ -8,14 +8,12 @@
 #include "tests/SignalLog.h"
 #include "tests/TestDb.h"
 #include "text/DisplayScript.h"
-#include "text/SearchText.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QListView>
-#include <QStringListModel>
 #include <QtTest>
 
 #include <memory>
@@ -81,12 +79,6 @@ private slots:
     void initTestCase();
     void init();
 
-    void matches_data();
-    void matches();
-    void refilled();
-    void normalizedAtOnce();
-    void editing();
-
     void typing_data();
     void typing();
     void backspaceAndEscape();
@@ -145,106 +137,6 @@ QStringList TestFilter::historyKeys()
     while (q.next())
         keys << q.value(0).toString() + '/' + q.value(1).toString() + '/' + q.value(2).toString();
     return keys;
-}
-
-void TestFilter::matches_data()
-{
-    QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<int>>("positions");
-
-    const QStringList su{"蘇軾", "陆游", "苏轼", "苏辙"};
-    QTest::newRow("simplified finds both scripts") << su << "苏" << QList<int>{0, 2, 3};
-    QTest::newRow("traditional finds both scripts") << su << "蘇軾" << QList<int>{0, 2};
-    QTest::newRow("simplified name") << su << "苏轼" << QList<int>{0, 2};
-    QTest::newRow("inside a name") << su << "游" << QList<int>{1};
-    QTest::newRow("no match") << su << "李" << QList<int>{};
-    QTest::newRow("no text, every entry") << su << "" << QList<int>{0, 1, 2, 3};
-    const QStringList latin{"It's", "Alpha", "bit", "水调歌头"};
-    QTest::newRow("either case") << latin << "IT" << QList<int>{0, 2};
-    QTest::newRow("full-width letters") << latin << "ｉｔ" << QList<int>{0, 2};
-    QTest::newRow("punctuation as typed") << latin << "t'" << QList<int>{0};
-}
-
-void TestFilter::matches()
-{
-    QFETCH(QStringList, entries);
-    QFETCH(QString, text);
-    QFETCH(QList<int>, positions);
-
-    QStringListModel list(entries);
-    ListFilter filter;
-    filter.setSourceModel(&list);
-    filter.setText(text);
-    QList<int> found;
-    for (int row = 0; row < filter.rowCount(); ++row)
-        found << filter.position(row);
-    QCOMPARE(found, positions);
-    for (int row = 0; row < positions.size(); ++row)
-        QCOMPARE(filter.row(positions[row]), row);
-    QCOMPARE(filter.position(positions.size()), -1);
-}
-
-// The names are normalized once per filling of the list, and a new filling is matched
-// by its own names.
-void TestFilter::refilled()
-{
-    QStringListModel list(QStringList{"苏轼", "陆游"});
-    ListFilter filter;
-    filter.setSourceModel(&list);
-    filter.setText(QStringLiteral("苏"));
-    QCOMPARE(filter.rowCount(), 1);
-    list.setStringList({"李白", "杜甫", "蘇轍", "蘇軾"});
-    QCOMPARE(filter.rowCount(), 2);
-    QCOMPARE(filter.position(0), 2);
-    list.setData(list.index(0), QStringLiteral("苏洵"));
-    QCOMPARE(filter.rowCount(), 3);
-    QCOMPARE(filter.position(0), 0);
-    // Let go of and taken again, the list is read again.
-    filter.setSourceModel(nullptr);
-    list.setStringList({"苏轼"});
-    filter.setSourceModel(&list);
-    QCOMPARE(filter.rowCount(), 1);
-    filter.setSourceModel(nullptr);
-    list.setStringList({"陆游"});
-    filter.setSourceModel(&list);
-    QCOMPARE(filter.rowCount(), 0);
-}
-
-// A long list is normalized in pieces on several cores, each in one call: the same as
-// normalizing each name, also where a name holds a line feed of its own.
-void TestFilter::normalizedAtOnce()
-{
-    const QStringList some{"蘇軾", "苏轼", "水調歌頭·明月幾時有", "",  "ＡＢ　c",
-                           "乾隆", "乾坤", "two\nlines",          "𠀋"};
-    QStringList names;
-    for (int i = 0; i < 3000; ++i)
-        names << some[i % some.size()] + QString::number(i);
-    QStringList each;
-    for (const QString &name : names)
-        each << SearchText::normalize(name);
-    QCOMPARE(SearchText::normalizeAll(names), each);
-    QCOMPARE(SearchText::normalizeAll(some.mid(0, 3)),
-             QStringList({"苏轼", "苏轼", "水调歌头·明月几时有"}));
-    QCOMPARE(SearchText::normalizeAll({}), QStringList());
-}
-
-void TestFilter::editing()
-{
-    ListFilter filter;
-    filter.type(QStringLiteral("苏"));
-    filter.type(QStringLiteral("𠀋a"));
-    QCOMPARE(filter.text(), QStringLiteral("苏𠀋a"));
-    filter.erase();
-    // A character outside the BMP goes as one.
-    filter.erase();
-    QCOMPARE(filter.text(), QStringLiteral("苏"));
-    filter.erase();
-    filter.erase();
-    QCOMPARE(filter.text(), QString());
-    filter.type(QStringLiteral("陆"));
-    filter.clear();
-    QCOMPARE(filter.text(), QString());
 }
 
 void TestFilter::typing_data()

@@ -54,8 +54,6 @@ private slots:
     void badPackage_data();
     void badPackage();
     void codeOverflow();
-    void fitted_data();
-    void fitted();
     void longTitle();
     void oneImportAtATime();
     void sampleOverImport();
@@ -682,30 +680,6 @@ void TestImport::codeOverflow()
     c.poems.removeLast();
     QVERIFY(assigner.assign({c}, converter, {}, {}, data));
     QCOMPARE(data.poems.last().poetno, QStringLiteral("9999"));
-}
-
-void TestImport::fitted_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("characters");
-    QTest::addColumn<int>("bytes");
-    QTest::addColumn<QString>("fitted");
-    QTest::newRow("fits") << "静夜思" << 3 << 9 << "静夜思";
-    QTest::newRow("characters") << "静夜思" << 2 << 100 << "静夜";
-    // 𠀀 is one character of two UTF-16 units and four bytes.
-    QTest::newRow("pair is one character") << "a𠀀b" << 2 << 100 << "a𠀀";
-    QTest::newRow("pair never split") << "a𠀀b" << 100 << 4 << "a";
-    QTest::newRow("bytes") << "静夜思" << 100 << 8 << "静夜";
-    QTest::newRow("ascii bytes") << "abcdef" << 100 << 4 << "abcd";
-}
-
-void TestImport::fitted()
-{
-    QFETCH(QString, text);
-    QFETCH(int, characters);
-    QFETCH(int, bytes);
-    QFETCH(QString, fitted);
-    QCOMPARE(TableLoader::fitted(text, characters, bytes), fitted);
 }
 
 void TestImport::longTitle()

@@ -97,8 +97,6 @@ private slots:
     void nothingToSearch_data();
     void nothingToSearch();
     void longPasteCut();
-    void spansInTheShownText_data();
-    void spansInTheShownText();
     void noIndex();
     void brokenPartFails();
     void rebuildAfterBreakage_data();
@@ -248,32 +246,6 @@ void TestSearch::longPasteCut()
     for (const QString &w : words)
         QVERIFY(!w.back().isHighSurrogate());
     QCOMPARE(search(paste), scan(words));
-}
-
-void TestSearch::spansInTheShownText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("query");
-    QTest::addColumn<QList<SearchText::Span>>("spans");
-    QTest::newRow("traditional text") << "舉頭望明月，低頭思故鄉"
-                                      << "举头 明月" << QList<SearchText::Span>{{0, 2}, {3, 2}};
-    QTest::newRow("every occurrence") << "明月明月"
-                                      << "明月" << QList<SearchText::Span>{{0, 2}, {2, 2}};
-    // NFKC makes three characters of ㈠: the spans still fall on the text's own.
-    QTest::newRow("normalizing changes the length") << "㈠望明月"
-                                                    << "明月" << QList<SearchText::Span>{{2, 2}};
-    QTest::newRow("outside the BMP") << "山𠀁水"
-                                     << "𠀁水" << QList<SearchText::Span>{{1, 3}};
-    QTest::newRow("none") << "床前明月光"
-                          << "春风" << QList<SearchText::Span>{};
-}
-
-void TestSearch::spansInTheShownText()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, query);
-    QFETCH(QList<SearchText::Span>, spans);
-    QCOMPARE(SearchText::find(text, PoemSearch::wordsOf(query)), spans);
 }
 
 void TestSearch::noIndex()

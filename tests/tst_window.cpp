@@ -6,6 +6,7 @@
 #include "mainwindow/WindowSettings.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
+#include "tests/TestFiles.h"
 #include "tests/WindowFixture.h"
 #include "text/DisplayScript.h"
 
@@ -34,17 +35,12 @@ private slots:
 
     void zoom_data();
     void zoom();
-    void settingsFile_data();
-    void settingsFile();
-    void reachable_data();
-    void reachable();
     void openedAsLeft();
     void maximizedAsLeft();
     void damagedFile_data();
     void damagedFile();
 
 private:
-    void writeSettings(const QByteArray &text);
     QList<QRect> screens() const;
 
     std::unique_ptr<TestDb> db;
@@ -90,13 +86,6 @@ void TestWindow::init()
 void TestWindow::cleanup()
 {
     reset();
-}
-
-void TestWindow::writeSettings(const QByteArray &text)
-{
-    QFile file(WindowSettings::path());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
 }
 
 QList<QRect> TestWindow::screens() const
@@ -165,99 +154,6 @@ void TestWindow::zoom()
     QCOMPARE(entry(QStringLiteral("缩小"))->isEnabled(), step > PaneZoom::minStep);
     if (steps.first().startsWith(QLatin1Char('s')))
         QVERIFY(all.at(0)->verticalScrollBar()->value() != scrolled);
-}
-
-// ---- The settings file ---------------------------------------------------------------------
-
-void TestWindow::settingsFile_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<Sizes>("poemSplit");
-    QTest::addColumn<int>("script");
-    QTest::addColumn<int>("zoomStep");
-
-    const QByteArray head = "[window]\n";
-    QTest::newRow("no file") << QByteArray() << Sizes() << 0 << 0;
-    QTest::newRow("as saved") << head + "poemSplit=300, 500\nscript=traditional\nzoomStep=3\n"
-                              << Sizes{300, 500} << int(DisplayScript::Traditional) << 3;
-    QTest::newRow("zoom of 1000") << head + "zoomStep=1000\n" << Sizes() << 0 << PaneZoom::maxStep;
-    QTest::newRow("zoom far below") << head + "zoomStep=-99999999999\n"
-                                    << Sizes() << 0 << PaneZoom::minStep;
-    QTest::newRow("zoom not a number") << head + "zoomStep=big\n" << Sizes() << 0 << 0;
-    QTest::newRow("unknown script") << head + "script=klingon\n" << Sizes() << 0 << 0;
-    QTest::newRow("sizes out of range")
-        << head + "poemSplit=-5, 99999999999\n"
-        << Sizes{WindowSettings::minPaneSize, WindowSettings::maxPaneSize} << 0 << 0;
-    QTest::newRow("sizes not numbers") << head + "poemSplit=wide, narrow\n" << Sizes() << 0 << 0;
-    QTest::newRow("three sizes") << head + "poemSplit=1, 2, 3\n" << Sizes() << 0 << 0;
-    QTest::newRow("no sizes at all") << head + "poemSplit=0, 0\n" << Sizes() << 0 << 0;
-    QTest::newRow("garbage") << QByteArray("\x00\xff[[[=\x01geometry\n=zoomStep", 24) << Sizes()
-                             << 0 << 0;
-}
-
-void TestWindow::settingsFile()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(Sizes, poemSplit);
-    QFETCH(int, script);
-    QFETCH(int, zoomStep);
-
-    if (!text.isNull())
-        writeSettings(text);
-    const WindowSettings loaded = WindowSettings::load();
-    QCOMPARE(loaded.poemSplit, poemSplit);
-    QCOMPARE(int(loaded.script), script);
-    QCOMPARE(loaded.zoomStep, zoomStep);
-
-    // What is saved is what loads, and the database settings stay as they were.
-    const QString dbConf = configFile(QStringLiteral("lumo.conf"));
-    QFile conf(dbConf);
-    QVERIFY(conf.open(QIODevice::ReadOnly));
-    const QByteArray before = conf.readAll();
-    conf.close();
-    const QFile::Permissions mode = QFile::permissions(dbConf);
-    QCOMPARE(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-
-    WindowSettings s = loaded;
-    QWidget placed;
-    placed.setGeometry(40, 30, 500, 400);
-    s.geometry = placed.saveGeometry();
-    QVERIFY(WindowSettings::isGeometry(s.geometry));
-    s.notesSplit = {100, 200};
-    QVERIFY(s.save());
-    const WindowSettings again = WindowSettings::load();
-    QCOMPARE(again.geometry, s.geometry);
-    QCOMPARE(again.poemSplit, s.poemSplit);
-    QCOMPARE(again.notesSplit, s.notesSplit);
-    QCOMPARE(again.script, s.script);
-    QCOMPARE(again.zoomStep, s.zoomStep);
-    QVERIFY(conf.open(QIODevice::ReadOnly));
-    QCOMPARE(conf.readAll(), before);
-    QCOMPARE(QFile::permissions(dbConf), mode);
-    QCOMPARE(QFileInfo(WindowSettings::path()).dir().path(), QFileInfo(dbConf).dir().path());
-}
-
-void TestWindow::reachable_data()
-{
-    QTest::addColumn<QRect>("frame");
-    QTest::addColumn<bool>("reachable");
-    // Two screens side by side: 0..799 and 800..1999.
-    QTest::newRow("on the first") << QRect(100, 100, 400, 300) << true;
-    QTest::newRow("across both") << QRect(700, 100, 400, 300) << true;
-    QTest::newRow("larger than both, from the corner") << QRect(0, 0, 5000, 4000) << true;
-    QTest::newRow("right of both") << QRect(2100, 100, 400, 300) << false;
-    QTest::newRow("a sliver on the edge") << QRect(1990, 100, 400, 300) << false;
-    QTest::newRow("title bar above the top") << QRect(100, -200, 400, 300) << false;
-    QTest::newRow("below the bottom") << QRect(100, 590, 400, 300) << false;
-    QTest::newRow("empty") << QRect() << false;
-}
-
-void TestWindow::reachable()
-{
-    QFETCH(QRect, frame);
-    QFETCH(bool, reachable);
-    const QList<QRect> screens{QRect(0, 0, 800, 600), QRect(800, 0, 1200, 600)};
-    QCOMPARE(WindowSettings::isReachable(frame, screens), reachable);
 }
 
 // ---- The window across restarts ---------------------------------------------------------
@@ -348,7 +244,7 @@ void TestWindow::damagedFile()
         QVERIFY(window->close());
         destroyWindow();
     } else {
-        writeSettings(text);
+        TestFiles::write(WindowSettings::path(), text);
     }
 
     buildExposed();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Files as a test looks at them; a write that fails fails the test at hand.
+namespace TestFiles {
+
+// The whole file, or "<unreadable>".
+QByteArray read(const QString &path);
+// The names in a folder, hidden ones too.
+QStringList entries(const QString &folder);
+// The file holds these bytes and nothing else.
+void write(const QString &path, const QByteArray &bytes);
+
+} // namespace TestFiles
