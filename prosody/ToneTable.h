@@ -9,9 +9,9 @@
 
 class CharacterForms;
 
-// The readings of every character: the 廣韻 as tshet-uinh 0.15.4 gives it (19,495
+// The readings of every character: the 廣韻 as tshet-uinh 0.15.4 gives it (19,497
 // characters), from prosody/data/readings.tsv. A character with at least one level and
-// one oblique reading is a two-reading character (望, 看, 忘, 過, 聽).
+// one oblique reading is a two-reading character (望, 看, 忘, 過, 聽; 1,849 of them).
 class ToneTable
 {
 public:
