@@ -67,11 +67,17 @@ PoemProsody::Genre PoemProsody::genreOf(const ShownPoem &poem)
 
 ToneTable::Script PoemProsody::scriptOf(const QString &text)
 {
+    // Traditional texts of the collection write a few forms that OpenCC counts as
+    // simplified (群, 峰): the script with more forms of its own wins.
     const CharacterForms &forms = CharacterForms::standard();
-    for (const uint c : text.toUcs4())
-        if (forms.isSimplifiedOnly(c))
-            return ToneTable::Script::Simplified;
-    return ToneTable::Script::Traditional;
+    int simplified = 0;
+    int traditional = 0;
+    for (const uint c : text.toUcs4()) {
+        simplified += forms.isSimplifiedOnly(c);
+        traditional += forms.isTraditionalOnly(c);
+    }
+    return simplified > traditional ? ToneTable::Script::Simplified
+                                    : ToneTable::Script::Traditional;
 }
 
 PoemProsody PoemProsody::of(const ShownPoem &poem)

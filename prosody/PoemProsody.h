@@ -27,7 +27,8 @@ public:
     // 词 and 曲: the collections of 五代 (花间集, 南唐二主词), 元 and 清, and a 宋 poem
     // with a 词牌; the rest are 诗.
     static Genre genreOf(const ShownPoem &poem);
-    // Simplified when the text holds a character that only simplified script writes.
+    // Simplified when the text holds more forms that only simplified script writes (关)
+    // than forms that only traditional script writes (關).
     static ToneTable::Script scriptOf(const QString &text);
 
     // Every Han character of the text in order, with its tone, rhyme and departure.

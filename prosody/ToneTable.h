@@ -29,6 +29,8 @@ public:
     // Level, oblique, both for a two-reading character, unknown for one without readings.
     Tone tone(char32_t c, Script script = Script::Traditional) const;
     static Tone toneOf(const QList<Reading> &readings);
+    // Whether the character has readings of its own.
+    bool has(char32_t c) const { return table.contains(c); }
 
     int characterCount() const { return int(table.size()); }
     int twoReadingCount() const;

@@ -65,11 +65,19 @@ bool isFree(int position, int size)
     return position % 2 == 0 && position != size - 1;
 }
 
-// 平平仄平仄 for 平平平仄仄: the 3rd and 4th characters of the five change places.
+// 平平仄平仄 for 平平平仄仄: the 3rd and 4th characters of the five change places (the
+// 1st stays free).
 bool isSwapped(const ToneRow &core, const ToneRow &actual)
 {
-    return core == coreC && actual.at(0) != O && Tones::fits(actual.at(1), L)
-        && Tones::fits(actual.at(2), O) && actual.at(3) == L && Tones::fits(actual.at(4), O);
+    return core == coreC && Tones::fits(actual.at(1), L) && Tones::fits(actual.at(2), O)
+        && actual.at(3) == L && Tones::fits(actual.at(4), O);
+}
+
+// 孤平: a clause of 平平仄仄平 with no level character but one besides the rhyme, such as
+// 仄平仄仄平; 仄平平仄平 makes up for the first and is none. Only certain tones count.
+bool isLonelyLevel(const ToneRow &core, const ToneRow &actual)
+{
+    return core == coreB && std::count(actual.cbegin(), actual.cend() - 1, O) >= 3;
 }
 
 Departure departure(Departure::Kind kind, int clause, int position)
@@ -137,7 +145,7 @@ FormCheck VerseChecker::check(QList<QList<CharMark>> &clauses) const
             }
             if (swapped)
                 a.allowances << Allowance{Allowance::SwappedClause, i + 1, {}};
-            if (a.cores.at(i) == coreB && core.at(0) == O && core.at(1) == L)
+            if (isLonelyLevel(a.cores.at(i), core))
                 a.departures << departure(Departure::LonelyLevel, i, offset);
         }
         // The group most of the even clauses rhyme in; the first in order on a tie.

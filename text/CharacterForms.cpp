@@ -77,6 +77,12 @@ bool CharacterForms::isSimplifiedOnly(char32_t c) const
     return it != tables[Simplified].constEnd() && !it->contains(c);
 }
 
+bool CharacterForms::isTraditionalOnly(char32_t c) const
+{
+    const auto it = tables[Traditional].constFind(c);
+    return it != tables[Traditional].constEnd() && !it->contains(c);
+}
+
 QList<char32_t> CharacterForms::variantsOf(char32_t c) const
 {
     QList<char32_t> forms;

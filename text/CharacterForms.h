@@ -26,9 +26,11 @@ public:
     {
         return tables[Simplified].value(simplified);
     }
-    // A simplified form that traditional script never writes (关, 鸠): STCharacters gives
-    // it other forms only. A text holding one is in simplified script.
+    // A simplified form that traditional script does not write (关, 鸠): STCharacters
+    // gives it other forms only. Its counterpart, a traditional form that TSCharacters
+    // simplifies (關, 鳩).
     bool isSimplifiedOnly(char32_t c) const;
+    bool isTraditionalOnly(char32_t c) const;
     // Every other form the tables give, each once, the character itself left out.
     QList<char32_t> variantsOf(char32_t c) const;
     QString error() const { return message; }

@@ -241,6 +241,12 @@ void TestToneMarks::ci()
     const PoemProsody p = PoemProsody::of(poem("E", text, QStringLiteral("词牌：水调歌头")));
     QCOMPARE(p.genre(), PoemProsody::Genre::CiQu);
     QCOMPARE(PoemProsody::scriptOf(text), ToneTable::Script::Simplified);
+    QCOMPARE(PoemProsody::scriptOf(QStringLiteral("關關雎鳩")), ToneTable::Script::Traditional);
+    // 群 is simplified to OpenCC (羣), and traditional texts write it too.
+    QCOMPARE(PoemProsody::scriptOf(QStringLiteral("群山萬壑赴荊門")),
+             ToneTable::Script::Traditional);
+    QCOMPARE(PoemProsody::scriptOf(QStringLiteral("群山万壑赴荆门")),
+             ToneTable::Script::Simplified);
     QCOMPARE(tonesOf(p.marks()), QStringLiteral("平仄○平仄仄仄仄平平○平平仄平仄平仄仄○平"));
     QCOMPARE(rhymesOf(p.marks()), QString());
     QVERIFY(!p.check().applies);

@@ -77,6 +77,20 @@ void TestVerseCheck::regular_data()
                                            << "仄起首句不入韵"
                                            << "上平十四寒"
                                            << "合律（第3句平平仄平仄；第7句平平仄平仄）";
+    // 仄平平仄平 makes up for the lone level character, and is no 孤平.
+    QTest::newRow("孤平 made up for") << "白日依山盡，白河流海流。\n欲窮千里目，更上一層樓。"
+                                      << "五言绝句"
+                                      << "仄起首句不入韵"
+                                      << "下平十一尤"
+                                      << "合律";
+    // 故人具雞黍 and 開軒面場圃: 仄平仄平仄 and 平平仄平仄, the first character free.
+    QTest::newRow("五律 过故人庄, 仄平仄平仄")
+        << "故人具雞黍，邀我至田家。\n綠樹村邊合，青山郭外斜。\n"
+           "開軒面場圃，把酒話桑麻。\n待到重陽日，還來就菊花。"
+        << "五言律诗"
+        << "平起首句不入韵"
+        << "下平六麻"
+        << "合律（第1句平平仄平仄；第5句平平仄平仄）";
     // 天 (下平一先) for 關 (上平十五删): the first clause borrows a neighbouring group.
     QTest::newRow("七绝, 首句邻韵")
         << "秦時明月漢時天，萬里長征人未還。\n但使龍城飛將在，不教胡馬度陰山。"
