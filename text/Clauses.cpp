@@ -13,21 +13,11 @@ char32_t closerOf(char32_t c)
         return U')';
     case U'[':
         return U']';
+    case U'〖':
+        return U'〗';
     default:
         return 0;
     }
-}
-
-// A 「…」 that names another reading (「京本作…」, 「一作…」) is a note, not a quotation.
-bool isVariantNote(const QString &line, int open, int *end)
-{
-    const int close = int(line.indexOf(QChar(u'」'), open + 1));
-    if (close < 0)
-        return false;
-    if (!line.mid(open + 1, close - open - 1).contains(QChar(u'作')))
-        return false;
-    *end = close + 1;
-    return true;
 }
 
 // Where the bracketed note that opens at `at` ends, nesting counted; the line's end when
@@ -81,11 +71,6 @@ QList<Clause> Clauses::of(const QString &text)
             }
             if (const char32_t close = closerOf(c)) {
                 i = noteEnd(line, i, c, close);
-                continue;
-            }
-            int end = 0;
-            if (c == U'「' && isVariantNote(line, i, &end)) {
-                i = end;
                 continue;
             }
             if (QChar::isPunct(c))

@@ -8,9 +8,10 @@
 
 // The lines (行) and clauses (句) of a poem's text. A line is one stored line of the text.
 // A clause is a run of text between two punctuation marks (Unicode category P) within one
-// line, after the bracketed notes are taken out: （…）, (…), […], and 「…作…」 notes such as
-// 「京本作…」. A clause's characters are its Han characters (Script=Han, the unified
-// ideographs and their extensions); a clause without any is not one.
+// line, after the bracketed notes are taken out: （…）, (…), […] and 〖…〗, nested or not
+// (the 「京本作…」 notes of 全唐诗 and 全宋诗 stand inside them). A clause's characters are
+// its Han characters (Script=Han, the unified ideographs and their extensions, not 〇 or
+// 々); a clause without any is not one.
 class Clauses
 {
 public:

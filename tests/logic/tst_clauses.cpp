@@ -32,8 +32,9 @@ void TestClauses::clauses_data()
         << QList<int>{0, 0};
     QTest::newRow("nested note") << "黃河（一作（黃沙））入海流。" << QStringList{"黃河入海流"}
                                  << QList<int>{0};
-    QTest::newRow("京本作 note") << "天寒「京本作山寒」白屋貧，" << QStringList{"天寒白屋貧"}
+    QTest::newRow("京本作 note") << "不止（京本作「正」）少功虛效，" << QStringList{"不止少功虛效"}
                                  << QList<int>{0};
+    QTest::newRow("〖〗 note") << "白日〖1〗依山盡，" << QStringList{"白日依山盡"} << QList<int>{0};
     // A quotation is text: 「」 are punctuation, and end a clause.
     QTest::newRow("quotation") << "問「何處」來。" << QStringList{"問", "何處", "來"}
                                << QList<int>{0, 0, 0};
