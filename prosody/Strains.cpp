@@ -2,16 +2,30 @@
 
 #include <QStringList>
 
+namespace {
+
+// Where the block's label stands in the notes, or -1. The block is the memo's last: from
+// its labelled line to the end.
+qsizetype labelAt(const QString &notes)
+{
+    if (notes.startsWith(Strains::label()))
+        return 0;
+    const qsizetype at = notes.lastIndexOf(QLatin1Char('\n') + Strains::label());
+    return at < 0 ? -1 : at + 1;
+}
+
+} // namespace
+
 QString Strains::fromNotes(const QString &notes)
 {
-    // The block is the memo's last: from its labelled line to the end.
-    const QString opening = QLatin1Char('\n') + label();
-    qsizetype at = notes.startsWith(label()) ? 0 : notes.lastIndexOf(opening);
-    if (at < 0)
-        return {};
-    if (at > 0)
-        ++at;
-    return notes.mid(at + label().size());
+    const qsizetype at = labelAt(notes);
+    return at < 0 ? QString() : notes.mid(at + label().size());
+}
+
+int Strains::firstLine(const QString &notes)
+{
+    const qsizetype at = labelAt(notes);
+    return at < 0 ? -1 : int(QStringView(notes).left(at).count(QLatin1Char('\n')));
 }
 
 QList<QList<Tone>> Strains::clauses(const QString &strains)

@@ -152,6 +152,12 @@ void TestToneMarks::strainsInNotes()
     const QString notes = MemoBuilder::build(source, strains);
     QVERIFY(notes.contains(QStringLiteral("\n平仄：仄仄平平仄")));
     QCOMPARE(Strains::fromNotes(notes), strains);
+    // 标签, 注释 (two lines), then the block's two lines.
+    QCOMPARE(Strains::firstLine(notes), 3);
+    QCOMPARE(notes.split(QLatin1Char('\n')).mid(3).join(QLatin1Char('\n')),
+             Strains::label() + strains);
+    QCOMPARE(Strains::firstLine(QStringLiteral("平仄：平平。")), 0);
+    QCOMPARE(Strains::firstLine(QStringLiteral("标签：写景")), -1);
     QCOMPARE(Strains::fromNotes(QStringLiteral("平仄：平平。")), QStringLiteral("平平。"));
     QCOMPARE(Strains::fromNotes(QStringLiteral("标签：写景")), QString());
     QCOMPARE(Strains::clauses(QStringLiteral("平○，通？仄。")),
