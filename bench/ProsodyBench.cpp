@@ -254,6 +254,17 @@ int main(int argc, char **argv)
                  runs);
     }
 
+    // The poems a reader looks at first.
+    out << Qt::endl;
+    for (const QString &title :
+         {QStringLiteral("登鸛雀樓"), QStringLiteral("春望"), QStringLiteral("靜夜思")}) {
+        const Sample s = find(title);
+        const PoemProsody p = PoemProsody::of(s.text, s.strains, PoemProsody::Genre::Shi,
+                                              ToneTable::standard(), RhymeBook::standard());
+        out << s.author << "《" << title << "》: " << p.check().form << " " << p.check().pattern
+            << " " << p.check().group << ": " << p.check().text() << Qt::endl;
+    }
+
     struct Tally
     {
         int shaped = 0;
