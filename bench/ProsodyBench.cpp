@@ -7,8 +7,8 @@
 // poem's own tonal pattern from the package), next to the marks alone, N runs each
 // (default 2000). Quality: the poems that the two 唐诗三百首 files tag as 律诗 or 绝句, and
 // those they tag as 古诗 with 4 or 8 clauses of 5 or 7 characters; the share of each that
-// checks as 合律, and the departures of the first failing 律诗 (default 12). Coverage: how
-// many characters of 全唐诗 and 全宋诗 have no reading at all.
+// checks as 合律, and the departures of the first failing 律诗 (default 12). The whole of
+// 全唐诗 and 全宋诗: how many characters have no reading at all, and every poem checked.
 
 #include "import/TextCleaner.h"
 #include "prosody/PoemProsody.h"
@@ -91,6 +91,16 @@ QHash<QString, QString> strainsOf(const QString &dist, const QSet<QString> &ids)
     return found;
 }
 
+Sample sampleOf(const QJsonObject &o, const QString &source, const char *titleKey)
+{
+    Sample s;
+    s.source = source;
+    s.title = o.value(QLatin1String(titleKey)).toString();
+    s.author = o.value(QLatin1String("author")).toString();
+    s.text = TextCleaner::content(strings(o.value(QLatin1String("paragraphs"))));
+    return s;
+}
+
 QList<Sample> anthologies(const QString &dist)
 {
     QList<Sample> samples;
@@ -102,11 +112,7 @@ QList<Sample> anthologies(const QString &dist)
     const QHash<QString, QString> strains = strainsOf(dist, ids);
     for (const QJsonValue &v : flat) {
         const QJsonObject o = v.toObject();
-        Sample s;
-        s.source = QStringLiteral("唐诗三百首（全唐诗本）");
-        s.title = o.value(QLatin1String("title")).toString();
-        s.author = o.value(QLatin1String("author")).toString();
-        s.text = TextCleaner::content(strings(o.value(QLatin1String("paragraphs"))));
+        Sample s = sampleOf(o, QStringLiteral("唐诗三百首（全唐诗本）"), "title");
         s.strains = strains.value(o.value(QLatin1String("id")).toString());
         for (const QString &tag : strings(o.value(QLatin1String("tags"))))
             if (s.kind.isEmpty())
@@ -121,12 +127,7 @@ QList<Sample> anthologies(const QString &dist)
     for (const QJsonValue &section : sections) {
         const QString kind = kindOf(section.toObject().value(QLatin1String("type")).toString());
         for (const QJsonValue &v : section.toObject().value(QLatin1String("content")).toArray()) {
-            const QJsonObject o = v.toObject();
-            Sample s;
-            s.source = QStringLiteral("唐诗三百首（蒙学本）");
-            s.title = o.value(QLatin1String("chapter")).toString();
-            s.author = o.value(QLatin1String("author")).toString();
-            s.text = TextCleaner::content(strings(o.value(QLatin1String("paragraphs"))));
+            Sample s = sampleOf(v.toObject(), QStringLiteral("唐诗三百首（蒙学本）"), "chapter");
             s.kind = kind;
             samples << s;
         }
@@ -177,11 +178,24 @@ void coverage(const QString &dist)
     qint64 own = 0;
     qint64 none = 0;
     QHash<char32_t, int> missing;
+    int poems = 0;
+    int shaped = 0;
+    int regular = 0;
+    QElapsedTimer checking;
+    qint64 checked = 0;
     for (const QString &f : files)
         for (const QJsonValue &v : readJson(dist + QStringLiteral("/quantangshi/") + f).array()) {
             const QString text =
                 strings(v.toObject().value(QLatin1String("paragraphs"))).join(QLatin1Char('\n'));
             const ToneTable::Script script = PoemProsody::scriptOf(text);
+            checking.start();
+            const FormCheck check =
+                PoemProsody::of(text, {}, PoemProsody::Genre::Shi, table, RhymeBook::standard())
+                    .check();
+            checked += checking.nsecsElapsed();
+            ++poems;
+            shaped += check.applies;
+            regular += check.regular();
             for (const uint c : text.toUcs4()) {
                 if (!Clauses::isHan(c))
                     continue;
@@ -206,7 +220,11 @@ void coverage(const QString &dist)
         << " with readings of their own, " << none << " ("
         << QString::number(100.0 * none / qMax<qint64>(all, 1), 'f', 2) << " %, " << missing.size()
         << " distinct) with none, also through OpenCC's forms; the commonest: "
-        << names.join(QLatin1Char(' ')) << Qt::endl;
+        << names.join(QLatin1Char(' ')) << Qt::endl
+        << "全唐诗 and 全宋诗 by the readings alone: " << poems << " poems, " << shaped
+        << " of regulated shape, " << regular << " 合律; marks and check of all in "
+        << QString::number(checked / 1e9, 'f', 2) << " s ("
+        << QString::number(checked / 1e6 / qMax(poems, 1), 'f', 4) << " ms a poem)" << Qt::endl;
 }
 
 } // namespace
