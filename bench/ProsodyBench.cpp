@@ -75,16 +75,19 @@ QString kindOf(const QString &tag)
     return {};
 }
 
-QHash<QString, QString> strainsOf(const QString &dist, const QSet<QString> &ids)
+// The tonal patterns of the files that `pattern` names, by poem id; of the ids given only,
+// unless none are.
+QHash<QString, QString> strainsOf(const QString &dist, const QString &pattern,
+                                  const QSet<QString> &ids = {})
 {
     QHash<QString, QString> found;
-    const QStringList files = QDir(dist + QStringLiteral("/strains/json"))
-                                  .entryList({QStringLiteral("poet.tang.*.json")}, QDir::Files);
+    const QStringList files =
+        QDir(dist + QStringLiteral("/strains/json")).entryList({pattern}, QDir::Files);
     for (const QString &f : files)
         for (const QJsonValue &v : readJson(dist + QStringLiteral("/strains/json/") + f).array()) {
             const QJsonObject o = v.toObject();
             const QString id = o.value(QLatin1String("id")).toString();
-            if (ids.contains(id))
+            if (ids.isEmpty() || ids.contains(id))
                 found.insert(id,
                              strings(o.value(QLatin1String("strains"))).join(QLatin1Char('\n')));
         }
@@ -109,7 +112,8 @@ QList<Sample> anthologies(const QString &dist)
     QSet<QString> ids;
     for (const QJsonValue &v : flat)
         ids.insert(v.toObject().value(QLatin1String("id")).toString());
-    const QHash<QString, QString> strains = strainsOf(dist, ids);
+    const QHash<QString, QString> strains =
+        strainsOf(dist, QStringLiteral("poet.tang.*.json"), ids);
     for (const QJsonValue &v : flat) {
         const QJsonObject o = v.toObject();
         Sample s = sampleOf(o, QStringLiteral("唐诗三百首（全唐诗本）"), "title");
@@ -178,6 +182,9 @@ void coverage(const QString &dist)
     qint64 own = 0;
     qint64 none = 0;
     QHash<char32_t, int> missing;
+    const QHash<QString, QString> strains = strainsOf(dist, QStringLiteral("poet.*.json"));
+    int withStrains = 0;
+    int notLinedUp = 0;
     int poems = 0;
     int shaped = 0;
     int regular = 0;
@@ -185,13 +192,19 @@ void coverage(const QString &dist)
     qint64 checked = 0;
     for (const QString &f : files)
         for (const QJsonValue &v : readJson(dist + QStringLiteral("/quantangshi/") + f).array()) {
+            const QJsonObject o = v.toObject();
             const QString text =
-                strings(v.toObject().value(QLatin1String("paragraphs"))).join(QLatin1Char('\n'));
+                TextCleaner::content(strings(o.value(QLatin1String("paragraphs"))));
+            const QString pattern = strains.value(o.value(QLatin1String("id")).toString());
+            if (!pattern.isEmpty()) {
+                ++withStrains;
+                notLinedUp += !ToneMarks::linesUp(Clauses::of(text), Strains::clauses(pattern));
+            }
             const ToneTable::Script script = PoemProsody::scriptOf(text);
             checking.start();
-            const FormCheck check =
-                PoemProsody::of(text, {}, PoemProsody::Genre::Shi, table, RhymeBook::standard())
-                    .check();
+            const FormCheck check = PoemProsody::of(text, pattern, PoemProsody::Genre::Shi, table,
+                                                    RhymeBook::standard())
+                                        .check();
             checked += checking.nsecsElapsed();
             ++poems;
             shaped += check.applies;
@@ -221,7 +234,9 @@ void coverage(const QString &dist)
         << QString::number(100.0 * none / qMax<qint64>(all, 1), 'f', 2) << " %, " << missing.size()
         << " distinct) with none, also through OpenCC's forms; the commonest: "
         << names.join(QLatin1Char(' ')) << Qt::endl
-        << "全唐诗 and 全宋诗 by the readings alone: " << poems << " poems, " << shaped
+        << "全唐诗 and 全宋诗: " << withStrains << " poems with a tonal pattern of their own, "
+        << notLinedUp << " of them not lined up with their clauses" << Qt::endl
+        << "全唐诗 and 全宋诗 as a page shows them: " << poems << " poems, " << shaped
         << " of regulated shape, " << regular << " 合律; marks and check of all in "
         << QString::number(checked / 1e9, 'f', 2) << " s ("
         << QString::number(checked / 1e6 / qMax(poems, 1), 'f', 4) << " ms a poem)" << Qt::endl;
