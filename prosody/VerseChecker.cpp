@@ -235,7 +235,7 @@ FormCheck VerseChecker::check(QList<QList<CharMark>> &clauses) const
     result.allowances = best.allowances;
 
     for (int i = 0; i < count; ++i)
-        if (i % 2 || best.firstRhymes) {
+        if (i % 2 || (i == 0 && best.firstRhymes)) {
             CharMark &m = clauses[i].last();
             m.rhyme = true;
             m.groups = endGroups.at(i);

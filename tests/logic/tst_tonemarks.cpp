@@ -66,6 +66,8 @@ private slots:
     void strainsInNotes();
     void marks_data();
     void marks();
+    void rhymes_data();
+    void rhymes();
     void genre_data();
     void genre();
     void ci();
@@ -205,6 +207,35 @@ void TestToneMarks::marks()
         QCOMPARE(m.fromStrains, fromStrains);
         QCOMPARE(text.mid(m.offset).toUcs4().first(), uint(m.character));
     }
+}
+
+void TestToneMarks::rhymes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rhymes"); // each rhyme character and its groups
+
+    QTest::newRow("五绝, first clause not rhyming") << dengGuanQue << "流下平十一尤樓下平十一尤";
+    // 還 counts for both of its level readings' groups.
+    QTest::newRow("七绝, first clause rhyming")
+        << "秦時明月漢時關，萬里長征人未還。\n但使龍城飛將在，不教胡馬度陰山。"
+        << "關上平十五删還上平十五删/下平一先山上平十五删";
+    // Outside regulated verse the ends of couplets that share a group rhyme, here in an
+    // oblique tone, and the first clause with them.
+    QTest::newRow("古体 of six clauses")
+        << "千山鳥飛絕，萬徑人蹤滅。\n孤舟蓑笠翁，獨釣寒江雪。\n白日依山盡，黃河入海流。"
+        << "絕入声九屑滅入声九屑雪入声九屑";
+    QTest::newRow("no couplet shares a group")
+        << "白日依山盡，黃河入海流。\n白日依山盡，黃河入海東。\n"
+           "白日依山盡，黃河入海江。"
+        << "";
+}
+
+void TestToneMarks::rhymes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, rhymes);
+
+    QCOMPARE(rhymesOf(PoemProsody::of(poem("C", text, QString())).marks()), rhymes);
 }
 
 void TestToneMarks::genre_data()
