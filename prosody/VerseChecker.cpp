@@ -123,6 +123,20 @@ FormCheck VerseChecker::check(QList<QList<CharMark>> &clauses) const
         endGroups << book.groupsOf(tones.readings(c.last().character, script), true);
     }
 
+    // The group most of the even clauses rhyme in; the first in order on a tie.
+    QString group;
+    int most = 0;
+    for (int i = 1; i < count; i += 2)
+        for (const QString &g : endGroups.at(i)) {
+            int n = 0;
+            for (int k = 1; k < count; k += 2)
+                n += endGroups.at(k).contains(g);
+            if (n > most) {
+                most = n;
+                group = g;
+            }
+        }
+
     QList<Attempt> attempts;
     for (const bool openingA : {true, false})
         for (const bool firstRhymes : {false, true})
@@ -148,18 +162,7 @@ FormCheck VerseChecker::check(QList<QList<CharMark>> &clauses) const
             if (isLonelyLevel(a.cores.at(i), core))
                 a.departures << departure(Departure::LonelyLevel, i, offset);
         }
-        // The group most of the even clauses rhyme in; the first in order on a tie.
-        int most = 0;
-        for (int i = 1; i < count; i += 2)
-            for (const QString &g : endGroups.at(i)) {
-                int n = 0;
-                for (int k = 1; k < count; k += 2)
-                    n += endGroups.at(k).contains(g);
-                if (n > most) {
-                    most = n;
-                    a.group = g;
-                }
-            }
+        a.group = group;
         for (int i = 1; i < count; i += 2)
             if (!endGroups.at(i).isEmpty() && !endGroups.at(i).contains(a.group)) {
                 Departure d = departure(Departure::OutOfGroup, i, size - 1);
