@@ -493,6 +493,7 @@ void LumoMainWindow::about()
         tr("诗词数据取自 chinese-poetry 中华古典诗词数据库"),
         QStringLiteral("https://github.com/chinese-poetry/chinese-poetry"),
         tr("数据许可证：MIT"),
+        tr("读音数据取自 tshet-uinh 0.15.4（《廣韻》），许可证：MIT"),
     };
     QMessageBox::about(this, tr("Lumo Qt版"), lines.join(QLatin1Char('\n')));
 }

@@ -523,12 +523,13 @@ void TestMainWindow::aboutBoxes()
     QCOMPARE(answer.title, title);
     if (entry != QStringLiteral("关于(&A)"))
         return;
-    // Only what is true: name, version, licence, and the data's source and licence.
+    // Only what is true: name, version, licence, and the data's sources and licences.
     QCOMPARE(answer.text.split(QLatin1Char('\n')),
              (QStringList{"Lumo Qt版", QStringLiteral(LUMO_VERSION) + "版", "",
                           "版权所有 (c) 2026 Lumo 开发者", "许可证：MIT", "",
                           "诗词数据取自 chinese-poetry 中华古典诗词数据库",
-                          "https://github.com/chinese-poetry/chinese-poetry", "数据许可证：MIT"}));
+                          "https://github.com/chinese-poetry/chinese-poetry", "数据许可证：MIT",
+                          "读音数据取自 tshet-uinh 0.15.4（《廣韻》），许可证：MIT"}));
 }
 
 void TestMainWindow::bookmarkMenu()

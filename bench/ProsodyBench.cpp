@@ -1,0 +1,357 @@
+// The tone marks and the check of regulated verse: how long one poem takes, and how well
+// the check tells the regulated poems of 唐诗三百首 from its 古诗.
+//
+//   lumo-prosody-bench PACKAGE_FOLDER [--runs N] [--failing N]
+//
+// Time: the marks and the check of 春望 and of 登高 as the page asks for them (with each
+// poem's own tonal pattern from the package), next to the marks alone, N runs each
+// (default 2000). Quality: the poems that the two 唐诗三百首 files tag as 律诗 or 绝句, and
+// those they tag as 古诗 with 4 or 8 clauses of 5 or 7 characters; the share of each that
+// checks as 合律, and the departures of the first failing 律诗 (default 12). The whole of
+// 全唐诗 and 全宋诗: how many characters have no reading at all, and every poem checked.
+
+#include "import/TextCleaner.h"
+#include "prosody/PoemProsody.h"
+#include "prosody/RhymeBook.h"
+#include "prosody/Strains.h"
+#include "prosody/ToneMarks.h"
+#include "prosody/VerseChecker.h"
+#include "text/Clauses.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+QTextStream out(stdout);
+
+QJsonDocument readJson(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out << "cannot read " << path << Qt::endl;
+        std::exit(1);
+    }
+    return QJsonDocument::fromJson(f.readAll());
+}
+
+QStringList strings(const QJsonValue &v)
+{
+    return TextCleaner::strings(v);
+}
+
+struct Sample
+{
+    QString source;
+    QString title;
+    QString author;
+    QString text;
+    QString strains;
+    QString kind; // 律诗, 绝句, 古诗 or empty
+};
+
+// The kind a tag or a section names: 五言律诗 and 七言律詩 are 律诗, and so on.
+QString kindOf(const QString &tag)
+{
+    for (const QString &k : {QStringLiteral("律诗"), QStringLiteral("律詩")})
+        if (tag.endsWith(k))
+            return QStringLiteral("律诗");
+    for (const QString &k : {QStringLiteral("绝句"), QStringLiteral("絕句")})
+        if (tag.endsWith(k))
+            return QStringLiteral("绝句");
+    for (const QString &k : {QStringLiteral("五言古诗"), QStringLiteral("七言古诗"),
+                             QStringLiteral("五言古詩"), QStringLiteral("七言古詩")})
+        if (tag == k)
+            return QStringLiteral("古诗");
+    return {};
+}
+
+// The tonal patterns of the files that `pattern` names, by poem id; of the ids given only,
+// unless none are.
+QHash<QString, QString> strainsOf(const QString &dist, const QString &pattern,
+                                  const QSet<QString> &ids = {})
+{
+    QHash<QString, QString> found;
+    const QStringList files =
+        QDir(dist + QStringLiteral("/strains/json")).entryList({pattern}, QDir::Files);
+    for (const QString &f : files)
+        for (const QJsonValue &v : readJson(dist + QStringLiteral("/strains/json/") + f).array()) {
+            const QJsonObject o = v.toObject();
+            const QString id = o.value(QLatin1String("id")).toString();
+            if (ids.isEmpty() || ids.contains(id))
+                found.insert(id,
+                             strings(o.value(QLatin1String("strains"))).join(QLatin1Char('\n')));
+        }
+    return found;
+}
+
+Sample sampleOf(const QJsonObject &o, const QString &source, const char *titleKey)
+{
+    Sample s;
+    s.source = source;
+    s.title = o.value(QLatin1String(titleKey)).toString();
+    s.author = o.value(QLatin1String("author")).toString();
+    s.text = TextCleaner::content(strings(o.value(QLatin1String("paragraphs"))));
+    return s;
+}
+
+QList<Sample> anthologies(const QString &dist)
+{
+    QList<Sample> samples;
+    // 唐诗三百首（全唐诗本）: tags, and ids that join the tonal patterns.
+    const QJsonArray flat = readJson(dist + QStringLiteral("/quantangshi/唐诗三百首.json")).array();
+    QSet<QString> ids;
+    for (const QJsonValue &v : flat)
+        ids.insert(v.toObject().value(QLatin1String("id")).toString());
+    const QHash<QString, QString> strains =
+        strainsOf(dist, QStringLiteral("poet.tang.*.json"), ids);
+    for (const QJsonValue &v : flat) {
+        const QJsonObject o = v.toObject();
+        Sample s = sampleOf(o, QStringLiteral("唐诗三百首（全唐诗本）"), "title");
+        s.strains = strains.value(o.value(QLatin1String("id")).toString());
+        for (const QString &tag : strings(o.value(QLatin1String("tags"))))
+            if (s.kind.isEmpty())
+                s.kind = kindOf(tag);
+        samples << s;
+    }
+    // 唐诗三百首（蒙学本）: sections by form, no tonal patterns.
+    const QJsonArray sections = readJson(dist + QStringLiteral("/mengxue/tangshisanbaishou.json"))
+                                    .object()
+                                    .value(QLatin1String("content"))
+                                    .toArray();
+    for (const QJsonValue &section : sections) {
+        const QString kind = kindOf(section.toObject().value(QLatin1String("type")).toString());
+        for (const QJsonValue &v : section.toObject().value(QLatin1String("content")).toArray()) {
+            Sample s = sampleOf(v.toObject(), QStringLiteral("唐诗三百首（蒙学本）"), "chapter");
+            s.kind = kind;
+            samples << s;
+        }
+    }
+    return samples;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+void timePoem(const QString &name, const QString &text, const QString &strains, int runs)
+{
+    const ToneTable &table = ToneTable::standard();
+    const RhymeBook &book = RhymeBook::standard();
+    QList<double> whole;
+    QList<double> marksOnly;
+    QElapsedTimer t;
+    bool regular = false;
+    for (int i = 0; i < runs; ++i) {
+        t.start();
+        const PoemProsody p = PoemProsody::of(text, strains, PoemProsody::Genre::Shi, table, book);
+        whole << t.nsecsElapsed() / 1e6;
+        regular = p.check().regular();
+        t.start();
+        const QList<QList<CharMark>> m =
+            ToneMarks::of(Clauses::of(text), strains, table, PoemProsody::scriptOf(text));
+        marksOnly << t.nsecsElapsed() / 1e6;
+    }
+    out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
+               .arg(name)
+               .arg(median(whole), 0, 'f', 4)
+               .arg(*std::max_element(whole.cbegin(), whole.cend()), 0, 'f', 4)
+               .arg(median(marksOnly), 0, 'f', 4)
+               .arg(regular ? QStringLiteral("合律") : QStringLiteral("不合"))
+        << Qt::endl;
+}
+
+// How many characters of 全唐诗 and 全宋诗 the readings reach, and the commonest they miss.
+void coverage(const QString &dist)
+{
+    const ToneTable &table = ToneTable::standard();
+    const QStringList files = QDir(dist + QStringLiteral("/quantangshi"))
+                                  .entryList({QStringLiteral("poet.*.json")}, QDir::Files);
+    qint64 all = 0;
+    qint64 own = 0;
+    qint64 none = 0;
+    QHash<char32_t, int> missing;
+    const QHash<QString, QString> strains = strainsOf(dist, QStringLiteral("poet.*.json"));
+    int withStrains = 0;
+    int notLinedUp = 0;
+    int poems = 0;
+    int shaped = 0;
+    int regular = 0;
+    QElapsedTimer checking;
+    qint64 checked = 0;
+    for (const QString &f : files)
+        for (const QJsonValue &v : readJson(dist + QStringLiteral("/quantangshi/") + f).array()) {
+            const QJsonObject o = v.toObject();
+            const QString text =
+                TextCleaner::content(strings(o.value(QLatin1String("paragraphs"))));
+            const QString pattern = strains.value(o.value(QLatin1String("id")).toString());
+            if (!pattern.isEmpty()) {
+                ++withStrains;
+                notLinedUp += !ToneMarks::linesUp(Clauses::of(text), Strains::clauses(pattern));
+            }
+            const ToneTable::Script script = PoemProsody::scriptOf(text);
+            checking.start();
+            const FormCheck check = PoemProsody::of(text, pattern, PoemProsody::Genre::Shi, table,
+                                                    RhymeBook::standard())
+                                        .check();
+            checked += checking.nsecsElapsed();
+            ++poems;
+            shaped += check.applies;
+            regular += check.regular();
+            for (const uint c : text.toUcs4()) {
+                if (!Clauses::isHan(c))
+                    continue;
+                ++all;
+                if (table.has(c))
+                    ++own;
+                else if (table.readings(c, script).isEmpty()) {
+                    ++none;
+                    ++missing[c];
+                }
+            }
+        }
+    QList<QPair<int, char32_t>> top;
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it)
+        top << qMakePair(it.value(), it.key());
+    std::sort(top.begin(), top.end(), std::greater<>());
+    QStringList names;
+    for (int i = 0; i < top.size() && i < 12; ++i)
+        names << QString::fromUcs4(&top.at(i).second, 1) + QString::number(top.at(i).first);
+    out << Qt::endl
+        << "全唐诗 and 全宋诗: " << all << " Han characters, " << own
+        << " with readings of their own, " << none << " ("
+        << QString::number(100.0 * none / qMax<qint64>(all, 1), 'f', 2) << " %, " << missing.size()
+        << " distinct) with none, also through OpenCC's forms; the commonest: "
+        << names.join(QLatin1Char(' ')) << Qt::endl
+        << "全唐诗 and 全宋诗: " << withStrains << " poems with a tonal pattern of their own, "
+        << notLinedUp << " of them not lined up with their clauses" << Qt::endl
+        << "全唐诗 and 全宋诗 as a page shows them: " << poems << " poems, " << shaped
+        << " of regulated shape, " << regular << " 合律; marks and check of all in "
+        << QString::number(checked / 1e9, 'f', 2) << " s ("
+        << QString::number(checked / 1e6 / qMax(poems, 1), 'f', 4) << " ms a poem)" << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int runs = 2000;
+    int failing = 12;
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--runs"))
+            runs = args.takeAt(i + 1).toInt(), args.removeAt(i--);
+        else if (args.at(i) == QLatin1String("--failing"))
+            failing = args.takeAt(i + 1).toInt(), args.removeAt(i--);
+    }
+    if (args.size() != 1) {
+        out << "usage: lumo-prosody-bench PACKAGE_FOLDER [--runs N] [--failing N]" << Qt::endl;
+        return 2;
+    }
+    const QString dist = args.first() + QStringLiteral("/dist");
+
+    QElapsedTimer load;
+    load.start();
+    ToneTable::standard().readings(U'東');
+    RhymeBook::standard();
+    out << "prosody: readings and rhyme groups loaded in " << load.elapsed() << " ms ("
+        << ToneTable::standard().characterCount() << " characters, "
+        << ToneTable::standard().twoReadingCount() << " with two readings)" << Qt::endl;
+
+    const QList<Sample> samples = anthologies(dist);
+    const auto find = [&](const QString &title) {
+        for (const Sample &s : samples)
+            if (s.title == title && !s.strains.isEmpty())
+                return s;
+        return Sample();
+    };
+    out << Qt::endl
+        << "| one poem, " << runs << " runs | marks and check median ms | slowest ms | "
+        << "marks alone median ms | result |" << Qt::endl
+        << "|---|---:|---:|---:|---|" << Qt::endl;
+    for (const QString &title : {QStringLiteral("春望"), QStringLiteral("登高")}) {
+        const Sample s = find(title);
+        timePoem(title + QStringLiteral("（") + s.author + QStringLiteral("）"), s.text, s.strains,
+                 runs);
+    }
+
+    // The poems a reader looks at first.
+    out << Qt::endl;
+    for (const QString &title :
+         {QStringLiteral("登鸛雀樓"), QStringLiteral("春望"), QStringLiteral("靜夜思")}) {
+        const Sample s = find(title);
+        const PoemProsody p = PoemProsody::of(s.text, s.strains, PoemProsody::Genre::Shi,
+                                              ToneTable::standard(), RhymeBook::standard());
+        out << s.author << "《" << title << "》: " << p.check().form << " " << p.check().pattern
+            << " " << p.check().group << ": " << p.check().text() << Qt::endl;
+    }
+
+    struct Tally
+    {
+        int shaped = 0;
+        int regular = 0;
+        int all = 0;
+        int regularByReadings = 0; // without the poem's own tonal pattern
+    };
+    QMap<QString, Tally> tallies;
+    QList<QPair<Sample, QString>> failed;
+    for (const Sample &s : samples) {
+        if (s.kind.isEmpty())
+            continue;
+        const PoemProsody p = PoemProsody::of(s.text, s.strains, PoemProsody::Genre::Shi,
+                                              ToneTable::standard(), RhymeBook::standard());
+        Tally &t = tallies[s.source + QLatin1Char('\t') + s.kind];
+        ++t.all;
+        if (!p.check().applies)
+            continue;
+        ++t.shaped;
+        if (p.check().regular())
+            ++t.regular;
+        if (PoemProsody::of(s.text, {}, PoemProsody::Genre::Shi, ToneTable::standard(),
+                            RhymeBook::standard())
+                .check()
+                .regular())
+            ++t.regularByReadings;
+        else if (s.kind == QStringLiteral("律诗"))
+            failed << qMakePair(s, p.check().text());
+    }
+    out << Qt::endl
+        << "| anthology | tagged | poems | of regulated shape | 合律 | share | 合律 by the "
+        << "readings alone | share |" << Qt::endl
+        << "|---|---|---:|---:|---:|---:|---:|---:|" << Qt::endl;
+    for (auto it = tallies.cbegin(); it != tallies.cend(); ++it) {
+        const QStringList key = it.key().split(QLatin1Char('\t'));
+        const Tally &t = it.value();
+        const auto share = [&](int n) { return t.shaped ? 100.0 * n / t.shaped : 0; };
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 % | %7 | %8 % |")
+                   .arg(key.at(0), key.at(1))
+                   .arg(t.all)
+                   .arg(t.shaped)
+                   .arg(t.regular)
+                   .arg(share(t.regular), 0, 'f', 1)
+                   .arg(t.regularByReadings)
+                   .arg(share(t.regularByReadings), 0, 'f', 1)
+            << Qt::endl;
+    }
+    coverage(dist);
+    out << Qt::endl
+        << "律诗 that fail (" << failed.size() << "), the first " << failing << ":" << Qt::endl;
+    for (int i = 0; i < failed.size() && i < failing; ++i)
+        out << "  " << failed.at(i).first.source << " " << failed.at(i).first.author << "《"
+            << failed.at(i).first.title << "》"
+            << (failed.at(i).first.strains.isEmpty() ? "" : " [平仄]") << ": "
+            << failed.at(i).second << Qt::endl;
+    return 0;
+}
