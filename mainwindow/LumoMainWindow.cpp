@@ -323,9 +323,8 @@ void LumoMainWindow::createStatusBar()
 
 QString LumoMainWindow::iconPath(const QString &name)
 {
-    const QString local = QStringLiteral("img/") + name + QStringLiteral(".xpm");
-    if (QFile::exists(local))
-        return local;
+    // Never a file of the working directory: whoever can write there would choose what
+    // the window decodes (an image of 60000 × 60000 pixels, say).
     return QStringLiteral(":/lumo/img/") + name + QStringLiteral(".xpm");
 }
 

@@ -33,7 +33,7 @@ public:
     explicit LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent = nullptr,
                             const char *name = nullptr);
 
-    // "img/NAME.xpm" from the working directory, else the copy compiled into the program.
+    // The icon NAME as compiled into the program.
     static QString iconPath(const QString &name);
 
 public slots:

@@ -124,6 +124,8 @@ private:
     void setHistoryNone();
     void setText(Pane pane, const QString &text);
     void setMarks(const QStringList &words);
+    // Whether the bookmark list read last holds the poem.
+    bool listed(const PoemKey &key) const;
 
     const StoreQueries &queries;
     Catalogue catalogue;
