@@ -44,6 +44,7 @@ private slots:
     void poetCount(QString poet, int);
     void poemIndex(int index);
     void databaseError(QString message);
+    void databaseAnswered();
     void about();
     void aboutQt();
     void importPoetry();
@@ -122,4 +123,6 @@ private:
     QString poetName;
     int poetTotal = 0;
     bool poetReported = false;
+    // Whether the status bar says that the server did not answer.
+    bool serverAwayShown = false;
 };

@@ -51,10 +51,12 @@ public:
         if (!SqlAction::answered()) {
             core->restore(*before);
             if (message.isEmpty())
-                message = ReaderCore::tr("数据库没有回应，请稍后再试。");
+                message = ReaderCore::noAnswer();
         }
         if (!message.isEmpty())
             emit core->databaseError(message);
+        else if (SqlAction::anyAnswered())
+            emit core->databaseAnswered();
     }
 
     Action(const Action &) = delete;
@@ -76,6 +78,11 @@ ReaderCore::ReaderCore(const StoreQueries &queries, QObject *parent)
 }
 
 ReaderCore::~ReaderCore() = default;
+
+QString ReaderCore::noAnswer()
+{
+    return tr("数据库没有回应，请稍后再试。");
+}
 
 QString ReaderCore::text(Pane pane) const
 {
