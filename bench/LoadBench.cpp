@@ -6,6 +6,9 @@
 // round's end.
 //
 //   lumo-load-bench [--readers N] [--rounds N] [--seconds S] [--database NAME]
+//                   [--table-cache N]
+// --table-cache sets the server's table_open_cache first: the baseline runs with the
+// server's default of 2000, which keeps every Mroonga table of every connection open.
 
 #include "bench/BenchProcess.h"
 #include "db/DbSettings.h"
@@ -168,6 +171,7 @@ int main(int argc, char *argv[])
     int rounds = 5;
     int seconds = 30;
     QString database;
+    int tableCache = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--readers"))
@@ -178,6 +182,8 @@ int main(int argc, char *argv[])
             seconds = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--database"))
             database = args[i + 1];
+        else if (args[i] == QLatin1String("--table-cache"))
+            tableCache = args[i + 1].toInt();
     }
     readers = std::clamp(readers, 1, 100);
     rounds = std::clamp(rounds, 1, 20);
@@ -201,6 +207,14 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    if (tableCache > 0
+        && Sql::run(QStringLiteral("SET GLOBAL table_open_cache = ?"), {tableCache}, control)
+               .lastError()
+               .isValid()) {
+        out << "load: cannot set the table cache" << Qt::endl;
+        return 1;
+    }
+    QSqlQuery cache = Sql::run(QStringLiteral("SELECT @@table_open_cache"), {}, control);
     QSqlQuery pidFile = Sql::run(QStringLiteral("SELECT @@pid_file"), {}, control);
     QSqlQuery last = Sql::run(QStringLiteral("SELECT MAX(id) FROM tsc"), {}, control);
     if (!pidFile.next() || !last.next() || last.value(0).toInt() <= 0) {
@@ -213,7 +227,8 @@ int main(int argc, char *argv[])
     const int maxId = last.value(0).toInt();
 
     out << readers << " readers searching and stepping, " << rounds << " rounds of " << seconds
-        << " s, database " << settings.name << Qt::endl
+        << " s, database " << settings.name << ", table cache "
+        << (cache.next() ? cache.value(0).toString() : QStringLiteral("?")) << Qt::endl
         << Qt::endl
         << "| round | server RssAnon MB | server RssFile MB | server VmRSS MB | Memory_used MB "
            "| searches | steps | errors | first page p50 | first page p95 | with count p50 "
