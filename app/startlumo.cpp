@@ -11,11 +11,11 @@
 
 LumoMainWindow *startLumo(QApplication &app, QTranslator &translator)
 {
-    // A copy next to the user wins; otherwise Qt's own (qt6-translations-l10n), so that
-    // Qt's dialogs speak Chinese wherever the program is started.
-    if (!translator.load(QStringLiteral("qt_zh_CN.qm"), QStringLiteral(".")))
-        (void)translator.load(QStringLiteral("qt_zh_CN.qm"),
-                              QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // Qt's own (qt6-translations-l10n), so that Qt's dialogs speak Chinese wherever the
+    // program is started; never a file of the working directory, which anyone who can
+    // write there would choose.
+    (void)translator.load(QStringLiteral("qt_zh_CN.qm"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // Installed even when empty: an untranslated dialog is no reason to stop.
     app.installTranslator(&translator);
 

@@ -5,7 +5,12 @@
 #include "reader/CatalogueList.h"
 #include "text/ScriptListModel.h"
 
+#include "browser/PopupPlacement.h"
+
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
+#include <QStyledItemDelegate>
 
 CatalogueBox::CatalogueBox(QComboBox *box, CatalogueList *list, const DisplayScript *script)
     : QObject(box), combo(box), list(list), names(new ScriptListModel(script, box))
@@ -20,6 +25,11 @@ CatalogueBox::CatalogueBox(QComboBox *box, CatalogueList *list, const DisplayScr
     combo->setMinimumContentsLength(8);
     names->setTexts(list->names());
     combo->setCurrentIndex(list->currentPosition());
+    // An entry wider than the popup ends in "…" instead of running out of sight: the
+    // menu-like default delegate only clips.
+    combo->setItemDelegate(new QStyledItemDelegate(combo));
+    combo->view()->setTextElideMode(Qt::ElideRight);
+    combo->view()->window()->installEventFilter(this);
 
     connect(list, &CatalogueList::filled, this, [this](const QStringList &stored) {
         // A model reset: the box's current entry becomes its first, as the list's does.
@@ -36,4 +46,18 @@ void CatalogueBox::filterAsTyped()
     // Matched on the names as stored, which normalize alike in every display script and
     // are read without converting the whole list for display.
     popup->filter()->setFilterRole(ScriptListModel::StoredTextRole);
+}
+
+bool CatalogueBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box sizes its popup to the widest entry before it shows it, up to the screen.
+    if (event->type() == QEvent::Show) {
+        auto *container = static_cast<QWidget *>(watched);
+        const QWidget *window = combo->window();
+        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const QRect placed = PopupPlacement::within(container->geometry(), area);
+        if (placed != container->geometry())
+            container->setGeometry(placed);
+    }
+    return QObject::eventFilter(watched, event);
 }

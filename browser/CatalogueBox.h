@@ -22,6 +22,10 @@ public:
     // jumping to one; a choice there is a choice of the same entry in the whole list.
     void filterAsTyped();
 
+protected:
+    // Keeps the popup of the whole list inside the window (PopupPlacement).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QComboBox *combo;
     CatalogueList *list;

@@ -106,6 +106,7 @@ void LumoWidget::forwardReports()
     connect(core, &ReaderCore::recordLastEnabled, this, &LumoWidget::recordLastEnabled);
     connect(core, &ReaderCore::bookmarkChanged, this, &LumoWidget::bookmarkChanged);
     connect(core, &ReaderCore::databaseError, this, &LumoWidget::databaseError);
+    connect(core, &ReaderCore::databaseAnswered, this, &LumoWidget::databaseAnswered);
     connect(core, &ReaderCore::textShown, this, &LumoWidget::showText);
     connect(core, &ReaderCore::marksChanged, this, &LumoWidget::applyHighlight);
 

@@ -105,6 +105,8 @@ signals:
     void zoomChanged(int step);
     // A command that the database did not carry out: what it could not read or write.
     void databaseError(QString message);
+    // A command that the database carried out whole.
+    void databaseAnswered();
 
 private:
     void buildView();

@@ -1,5 +1,6 @@
 #include "browser/SearchResultModel.h"
 
+#include "db/SqlAction.h"
 #include "text/DisplayScript.h"
 
 #include <QCoreApplication>
@@ -38,8 +39,18 @@ SearchResultModel::SearchResultModel(const DisplayScript *script, QObject *paren
         connect(script, &DisplayScript::changed, this, &SearchResultModel::showScript);
 }
 
+QString SearchResultModel::failure() const
+{
+    if (!searcher.serverAway() || searcher.error().isEmpty())
+        return searcher.serverAway() ? tr("数据库没有回应") : searcher.error();
+    return tr("数据库没有回应（%1）").arg(searcher.error());
+}
+
 bool SearchResultModel::search(const QString &query)
 {
+    // One command to the server: a server that went away is asked again at once when it
+    // is back, and a statement unanswered ends the rest.
+    const SqlAction action;
     const QStringList words = PoemSearch::wordsOf(query);
     if (words.isEmpty())
         return false;
@@ -51,7 +62,7 @@ bool SearchResultModel::search(const QString &query)
     const bool started = searcher.start(words);
     endResetModel();
     if (!started) {
-        emit failed(searcher.error(), searcher.indexUnusable());
+        emit failed(failure(), searcher.indexUnusable());
         return true;
     }
     // The first rows at once: what the first part and the head hold, which for a common
@@ -103,10 +114,11 @@ void SearchResultModel::customEvent(QEvent *event)
 
 void SearchResultModel::countStep()
 {
+    const SqlAction action;
     const bool done = searcher.countStep();
     if (!searcher.error().isEmpty()) {
         counting = false;
-        emit failed(searcher.error(), searcher.indexUnusable());
+        emit failed(failure(), searcher.indexUnusable());
     } else if (done) {
         counting = false;
         emit counted(searcher.count().value_or(0));
@@ -172,13 +184,14 @@ void SearchResultModel::fetchMore(const QModelIndex &parent)
 
 void SearchResultModel::fetch(int count, bool quick)
 {
+    const SqlAction action;
     const QList<PoemSearch::Hit> hits = searcher.next(count, quick);
     QList<int> ids;
     for (const PoemSearch::Hit &h : hits)
         ids << h.id;
     const QList<PoemSearch::Row> stored = searcher.rows(ids);
     if (!searcher.error().isEmpty()) {
-        emit failed(searcher.error(), searcher.indexUnusable());
+        emit failed(failure(), searcher.indexUnusable());
         if (stored.isEmpty())
             return;
     }

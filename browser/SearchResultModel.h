@@ -42,7 +42,10 @@ public:
     std::optional<int> count() const { return searcher.count(); }
     bool isCounting() const { return counting; }
     // Why this search failed, as failed() said; empty while it has not.
-    QString failure() const { return searcher.error(); }
+    // A server that gave no answer is named as that, with the driver's reason.
+    QString failure() const;
+    // Whether the last failure was no answer from the server.
+    bool serverAway() const { return searcher.serverAway(); }
     bool indexUnusable() const { return searcher.indexUnusable(); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -13,6 +13,16 @@ void override(QString &value, const char *variable)
         value = qEnvironmentVariable(variable);
 }
 
+// A value as written. The settings file quotes its values; an unquoted one holding a comma
+// comes back from QSettings as a list, which is put together again.
+QString text(const QSettings &file, const QString &key, const QString &fallback = QString())
+{
+    const QVariant value = file.value(key, fallback);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
 } // namespace
 
 QString DbSettings::configPath()
@@ -27,11 +37,11 @@ DbSettings DbSettings::load()
     DbSettings s;
     QSettings file(configPath(), QSettings::IniFormat);
     file.beginGroup(QStringLiteral("database"));
-    s.name = file.value(QStringLiteral("name"), s.name).toString();
-    s.user = file.value(QStringLiteral("user"), s.user).toString();
-    s.password = file.value(QStringLiteral("password")).toString();
-    s.host = file.value(QStringLiteral("host")).toString();
-    s.socket = file.value(QStringLiteral("socket")).toString();
+    s.name = text(file, QStringLiteral("name"), s.name);
+    s.user = text(file, QStringLiteral("user"), s.user);
+    s.password = text(file, QStringLiteral("password"));
+    s.host = text(file, QStringLiteral("host"));
+    s.socket = text(file, QStringLiteral("socket"));
     s.port = file.value(QStringLiteral("port"), 0).toInt();
     file.endGroup();
 

@@ -68,7 +68,10 @@ PoemSearch::PoemSearch(const QString &connection) : connection(connection) { }
 bool PoemSearch::fail(const QSqlQuery &q)
 {
     const QSqlError error = q.lastError();
-    message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    away = !Sql::answered(q);
+    message = away                       ? Sql::reason(q, connection)
+        : error.databaseText().isEmpty() ? error.text()
+                                         : error.databaseText();
     // A lost or timed-out connection (client errors 2000 and up), a lock wait or a
     // statement time-out pass; anything else is the index's own.
     static const QStringList passing{QStringLiteral("1205"), QStringLiteral("1969"),
@@ -85,6 +88,7 @@ bool PoemSearch::start(const QStringList &words)
     phrase = engineQuery(words);
     message.clear();
     unusable = false;
+    away = false;
     stamp.clear();
     parts = 0;
     group = InTitle;
@@ -97,10 +101,11 @@ bool PoemSearch::start(const QStringList &words)
         return false;
     // The index may have been swapped since the last search: its parts are read anew.
     QString why;
-    const std::optional<SearchIndex::Info> info = SearchIndex::info(connection, &why);
+    const Reply<SearchIndex::Info> info = SearchIndex::info(connection, &why);
     if (!info) {
         message = why;
-        unusable = true;
+        away = !info.answered();
+        unusable = !away;
         return false;
     }
     stamp = info->version;

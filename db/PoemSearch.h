@@ -76,6 +76,8 @@ public:
     // Whether that failure says the index itself cannot be used (a missing or broken
     // table), rather than that the server was away or busy for a moment.
     bool indexUnusable() const { return unusable; }
+    // Whether the server gave no answer at all (error() says why, as the driver does).
+    bool serverAway() const { return away; }
 
 private:
     bool fail(const QSqlQuery &q);
@@ -86,6 +88,7 @@ private:
     QString stamp;
     QString message;
     bool unusable = false;
+    bool away = false;
     int parts = 0;
     // Where the next page starts: the group, the part, and the last id taken there.
     int group = InTitle;

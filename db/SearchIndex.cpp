@@ -56,20 +56,26 @@ QStringList SearchIndex::createStatements(int parts, const QString &suffix)
     return result;
 }
 
-std::optional<SearchIndex::Info> SearchIndex::info(const QString &connection, QString *why)
+Reply<SearchIndex::Info> SearchIndex::info(const QString &connection, QString *why)
 {
     QSqlQuery q = Sql::run(QStringLiteral("SELECT version, parts, poems FROM search_info LIMIT 1"),
                            {}, connection);
+    // A server away says nothing of the index.
+    if (!Sql::answered(q)) {
+        if (why)
+            *why = Sql::reason(q, connection);
+        return {};
+    }
     if (q.lastError().isValid() || !q.next()) {
         if (why)
             *why = q.lastError().isValid() ? q.lastError().databaseText() : QString();
-        return std::nullopt;
+        return Reply<Info>::none();
     }
     Info info;
     info.version = q.value(0).toString();
     info.parts = q.value(1).toInt();
     info.poems = q.value(2).toInt();
     if (info.parts <= 0)
-        return std::nullopt;
+        return Reply<Info>::none();
     return info;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Reply.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -32,8 +34,9 @@ public:
         int parts = 0;
         int poems = 0;
     };
-    // The index on the connection, or nullopt when there is none (why says so).
-    static std::optional<Info>
+    // The index on the connection; no row when there is none, no answer when the server
+    // gave none (why says so, either way).
+    static Reply<Info>
     info(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection),
          QString *why = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "db/Sql.h"
 
+#include "db/ServerWatch.h"
 #include "db/SqlAction.h"
 
 #include <QElapsedTimer>
@@ -82,8 +83,14 @@ bool reopen(QSqlDatabase &db, const QString &connection)
         timer.start();
     }
     db.close();
-    if (!Sql::open(connection))
+    QElapsedTimer waited;
+    waited.start();
+    if (!Sql::open(connection)) {
+        // A server that takes the connection but never greets it: frozen.
+        if (waited.elapsed() >= 1000)
+            ServerWatch::timedOut(connection, db.lastError().text());
         return false;
+    }
     QMutexLocker lock(&sharedState);
     lastTry.remove(connection);
     return true;
@@ -96,9 +103,15 @@ QSqlQuery Sql::run(const QString &statement, const QVariantList &values, const Q
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.isValid())
         return QSqlQuery(db);
-    // The action's server did not answer before: asking again would wait again.
+    // The action's server did not answer before: asking again would wait again. Nor is a
+    // server that let a statement wait out its time-out asked again until it answers a
+    // check: every queued command would wait as long.
     if (!SqlAction::answered())
         return QSqlQuery(db);
+    if (!ServerWatch::answering(connection)) {
+        SqlAction::giveUp();
+        return QSqlQuery(db);
+    }
     if (!db.isOpen() && !reopen(db, connection)) {
         SqlAction::giveUp();
         return QSqlQuery(db);
@@ -111,6 +124,8 @@ QSqlQuery Sql::run(const QString &statement, const QVariantList &values, const Q
         return query;
     }
     const QSqlError error = query.lastError();
+    if (connectionLost(error) && waited.elapsed() >= 1000)
+        ServerWatch::timedOut(connection, error.text());
     if (!connectionLost(error) || !repeatable(statement, error, waited.elapsed())) {
         SqlAction::giveUp();
         return query;
@@ -135,6 +150,17 @@ bool Sql::answered(const QSqlQuery &query)
         return true;
     const QSqlError error = query.lastError();
     return error.isValid() && !unanswered(error);
+}
+
+QString Sql::reason(const QSqlQuery &query, const QString &connection)
+{
+    if (query.lastError().isValid())
+        return query.lastError().text();
+    // Never sent: the connection could not be opened, or the server is known to be away.
+    const QSqlError opening = QSqlDatabase::database(connection, false).lastError();
+    if (opening.isValid())
+        return opening.text();
+    return ServerWatch::reason(connection);
 }
 
 bool Sql::open(const QString &connection)

@@ -26,6 +26,12 @@ public:
     // connection broke or waited out a lock, is no answer.
     static bool answered(const QSqlQuery &query);
 
+    // Why the server gave no answer to the statement of this query (or why it was not
+    // sent), as the driver says.
+    static QString
+    reason(const QSqlQuery &query,
+           const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+
     // Opens a connection and runs its session statements (setSession); a reopened
     // connection gets them again.
     static bool open(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));

@@ -9,6 +9,7 @@
 #include "mainwindow/SearchDock.h"
 #include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
+#include "reader/ReaderCore.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -50,6 +51,7 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     connect(browser, &LumoWidget::poemIndex, this, &LumoMainWindow::poemIndex);
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
     connect(browser, &LumoWidget::databaseError, this, &LumoMainWindow::databaseError);
+    connect(browser, &LumoWidget::databaseAnswered, this, &LumoMainWindow::databaseAnswered);
     connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
     connect(browser->displayScript(), &DisplayScript::changed, this, &LumoMainWindow::showScript);
     connect(browser, &LumoWidget::zoomChanged, this, &LumoMainWindow::zoomChanged);
@@ -267,6 +269,8 @@ void LumoMainWindow::search()
     // A query of separators alone does nothing.
     if (!searchField->isEnabled() || !searchResults->search(searchField->text()))
         return;
+    if (searchResults->failure().isEmpty())
+        databaseAnswered();
     const bool shown = searchDock->isVisible();
     searchDock->show();
     searchDock->raise();
@@ -284,7 +288,12 @@ void LumoMainWindow::checkSearch()
                                   tr("没有连接到 Lumo 的数据库，无法搜索。"));
         return;
     }
-    if (SearchIndex::info()) {
+    const Reply<SearchIndex::Info> index = SearchIndex::info();
+    // A server that does not answer says nothing about the index: the field stays as it
+    // was, and a search says why it failed.
+    if (!index.answered())
+        return;
+    if (index) {
         searchField->setAvailable(true);
         return;
     }
@@ -323,9 +332,8 @@ void LumoMainWindow::createStatusBar()
 
 QString LumoMainWindow::iconPath(const QString &name)
 {
-    const QString local = QStringLiteral("img/") + name + QStringLiteral(".xpm");
-    if (QFile::exists(local))
-        return local;
+    // Never a file of the working directory: whoever can write there would choose what
+    // the window decodes (an image of 60000 × 60000 pixels, say).
     return QStringLiteral(":/lumo/img/") + name + QStringLiteral(".xpm");
 }
 
@@ -479,6 +487,15 @@ void LumoMainWindow::poemIndex(int index)
 void LumoMainWindow::databaseError(QString message)
 {
     statusBar()->showMessage(message);
+    // The one message that only says the server did not answer goes once it does.
+    serverAwayShown = message == ReaderCore::noAnswer();
+}
+
+void LumoMainWindow::databaseAnswered()
+{
+    if (serverAwayShown)
+        statusBar()->clearMessage();
+    serverAwayShown = false;
 }
 
 void LumoMainWindow::about()

@@ -33,7 +33,7 @@ public:
     explicit LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent = nullptr,
                             const char *name = nullptr);
 
-    // "img/NAME.xpm" from the working directory, else the copy compiled into the program.
+    // The icon NAME as compiled into the program.
     static QString iconPath(const QString &name);
 
 public slots:
@@ -44,6 +44,7 @@ private slots:
     void poetCount(QString poet, int);
     void poemIndex(int index);
     void databaseError(QString message);
+    void databaseAnswered();
     void about();
     void aboutQt();
     void importPoetry();
@@ -122,4 +123,6 @@ private:
     QString poetName;
     int poetTotal = 0;
     bool poetReported = false;
+    // Whether the status bar says that the server did not answer.
+    bool serverAwayShown = false;
 };

@@ -5,6 +5,7 @@
 #include "db/StoreQueries.h"
 #include "reader/CatalogueList.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -50,10 +51,12 @@ public:
         if (!SqlAction::answered()) {
             core->restore(*before);
             if (message.isEmpty())
-                message = ReaderCore::tr("数据库没有回应，请稍后再试。");
+                message = ReaderCore::noAnswer();
         }
         if (!message.isEmpty())
             emit core->databaseError(message);
+        else if (SqlAction::anyAnswered())
+            emit core->databaseAnswered();
     }
 
     Action(const Action &) = delete;
@@ -75,6 +78,11 @@ ReaderCore::ReaderCore(const StoreQueries &queries, QObject *parent)
 }
 
 ReaderCore::~ReaderCore() = default;
+
+QString ReaderCore::noAnswer()
+{
+    return tr("数据库没有回应，请稍后再试。");
+}
 
 QString ReaderCore::text(Pane pane) const
 {
@@ -593,13 +601,24 @@ void ReaderCore::addBookmark()
 {
     const Action action(this);
     // The poem selected in the lists, not the wanted Poem key.
-    const BookmarkStore::Added added = bookmarkStore.add(selectedKey());
-    if (added == BookmarkStore::Added::Failed)
+    const PoemKey key = selectedKey();
+    const BookmarkStore::Added added = bookmarkStore.add(key);
+    if (added == BookmarkStore::Added::Failed) {
         writeFailed(tr("书签未能保存，请稍后再试。"));
-    // An add of a poem bookmarked already adds and announces nothing.
-    if (added != BookmarkStore::Added::NewRow)
+        return;
+    }
+    // A poem bookmarked already adds nothing; announced only when another reader of the
+    // database bookmarked it since the list was read.
+    if (added == BookmarkStore::Added::Already && listed(key))
         return;
     bookmark();
+}
+
+bool ReaderCore::listed(const PoemKey &key) const
+{
+    return std::any_of(bookmarks.cbegin(), bookmarks.cend(), [&](const Bookmark &b) {
+        return PoemKey{b.dynastyNo, b.poetNo, b.poemNo} == key;
+    });
 }
 
 void ReaderCore::deleteBookmarks(const BookmarkList &checked)

@@ -35,6 +35,9 @@ public:
     explicit ReaderCore(const StoreQueries &queries, QObject *parent = nullptr);
     ~ReaderCore() override;
 
+    // What databaseError says of a command that the server left unanswered.
+    static QString noAnswer();
+
     CatalogueList *dynasties() const { return dynastyList; }
     CatalogueList *poets() const { return poetList; }
     CatalogueList *poems() const { return poemList; }
@@ -91,6 +94,8 @@ signals:
     void bookmarkChanged(BookmarkList bml);
     // A command that the database did not carry out: what it could not read or write.
     void databaseError(QString message);
+    // A command that sent statements and had every one answered and carried out.
+    void databaseAnswered();
     // A pane's text as stored, given anew (often the same text again).
     void textShown(ReaderCore::Pane pane, const QString &text);
     void marksChanged(const QStringList &words);
@@ -124,6 +129,8 @@ private:
     void setHistoryNone();
     void setText(Pane pane, const QString &text);
     void setMarks(const QStringList &words);
+    // Whether the bookmark list read last holds the poem.
+    bool listed(const PoemKey &key) const;
 
     const StoreQueries &queries;
     Catalogue catalogue;

@@ -24,6 +24,8 @@ lumo_reset_db_env() {
 # settings file, else lumo.
 lumo_db_name() {
     local config=${XDG_CONFIG_HOME:-$HOME/.config}/lumo/lumo.conf name=
-    [ -r "$config" ] && name=$(sed -n 's/^name[[:space:]]*=[[:space:]]*//p' "$config" | tail -n 1)
+    # Quoted as lumo-db writes it, or bare as by hand.
+    [ -r "$config" ] && name=$(sed -n 's/^name[[:space:]]*=[[:space:]]*//p' "$config" | tail -n 1 |
+        sed 's/^"\(.*\)"$/\1/; s/\\\(.\)/\1/g')
     echo "${LUMO_DB_NAME:-${name:-lumo}}"
 }

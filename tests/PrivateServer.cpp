@@ -17,7 +17,7 @@ QString quoted(const QString &s)
 
 } // namespace
 
-PrivateServer::PrivateServer() = default;
+PrivateServer::PrivateServer(const QString &folder) : data(dir.filePath(folder)) { }
 
 PrivateServer::~PrivateServer()
 {
@@ -30,7 +30,7 @@ bool PrivateServer::script(const QStringList &arguments)
     QProcess p;
     p.start(QStringLiteral("bash"),
             QStringList{QStringLiteral(LUMO_DB_SCRIPT)} + arguments
-                + QStringList{QStringLiteral("--dir"), dir.filePath(QStringLiteral("db"))});
+                + QStringList{QStringLiteral("--dir"), data});
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -47,7 +47,7 @@ bool PrivateServer::stop()
 
 qint64 PrivateServer::pid() const
 {
-    QFile file(dir.filePath(QStringLiteral("db/mysqld.pid")));
+    QFile file(data + QStringLiteral("/mysqld.pid"));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     return file.readAll().trimmed().toLongLong();
@@ -102,6 +102,5 @@ QString PrivateServer::thawCommand() const
 QString PrivateServer::queryCommand(const QString &sql) const
 {
     return QStringLiteral("bash %1 query %2 --dir %3")
-        .arg(quoted(QStringLiteral(LUMO_DB_SCRIPT)), quoted(sql),
-             quoted(dir.filePath(QStringLiteral("db"))));
+        .arg(quoted(QStringLiteral(LUMO_DB_SCRIPT)), quoted(sql), quoted(data));
 }

@@ -10,7 +10,8 @@
 class PrivateServer
 {
 public:
-    PrivateServer();
+    // FOLDER: the name of its data folder inside the temporary one.
+    explicit PrivateServer(const QString &folder = QStringLiteral("db"));
     // Stops the server, waking it first if it is frozen.
     ~PrivateServer();
 
@@ -34,5 +35,6 @@ private:
     qint64 pid() const;
 
     QTemporaryDir dir{QStringLiteral("/tmp/lumo-server.XXXXXX")};
+    QString data;
     bool frozen = false;
 };

@@ -8,7 +8,8 @@ dir=$(mktemp -d /tmp/lumo-db-test.XXXXXX)
 # What another server's temporary table looks like in the shared /tmp.
 other=/tmp/#sql-lumo-db-test-$$.MAD
 : >"$other"
-trap '"$script" stop --dir "$dir/db" >/dev/null 2>&1; rm -rf "$dir" "$other"' EXIT
+trap 'for d in "$dir/db" "$dir/two,b" "$dir/half"; do "$script" stop --dir "$d" >/dev/null 2>&1; done
+    rm -rf "$dir" "$other"' EXIT
 conf=$dir/config/lumo.conf
 failed=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failed=1; fi; }
@@ -33,7 +34,9 @@ check "a start merges duplicate bookmarks into the oldest and makes their key un
      [ "$("$script" query "SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = \"lumo\"
         AND table_name = \"bookmark\" AND index_name = \"bookmark_poem\" AND non_unique = 0" --dir "$dir/db")" = 3 ]'
 check "settings file is mode 0600" '[ "$(stat -c %a "$conf")" = 600 ]'
-password=$(sed -n 's/^password=//p' "$conf")
+# As the reader's settings read it: quoted, with \\ and \" escaped.
+setting() { sed -n "s/^$1=\"\(.*\)\"\$/\1/p" "$2" | sed 's/\\\(.\)/\1/g'; }
+password=$(setting password "$conf")
 check "a password was generated" '[ ${#password} -ge 16 ]'
 check "the password is never printed" '[[ "$out1$out2" != *"$password"* ]]'
 check "temporary tables in its own folder" \
@@ -41,15 +44,54 @@ check "temporary tables in its own folder" \
 check "the search engine is loaded, without its own record of operations" \
     '[ "$("$script" query "SELECT CONCAT(COUNT(*), @@mroonga_enable_operations_recording, @@mroonga_lock_timeout)
         FROM information_schema.engines WHERE engine = \"Mroonga\"" --dir "$dir/db")" = 1OFF5000 ]'
+check "open tables are closed beyond a small cache (Mroonga's memory stays bounded)" \
+    '[ "$("$script" query "SELECT @@table_open_cache" --dir "$dir/db")" = 64 ]'
 check "no TCP port" '! grep -q "port: [1-9]" "$dir/db/mysqld.log"'
 check "the user lumo logs in with it" \
     'mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -e "SELECT 1" lumo 2>/dev/null | grep -q 1'
 rm "$conf"
 "$script" start --dir "$dir/db" --config "$conf" >/dev/null 2>&1
-password=$(sed -n 's/^password=//p' "$conf" 2>/dev/null)
+password=$(setting password "$conf" 2>/dev/null)
 check "a start of the running instance writes a lost settings file again" \
     '[ "$(cat "$dir/db/mysqld.pid")" = "$pid" ] && mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -e "SELECT 1" lumo 2>/dev/null | grep -q 1'
 "$script" stop --dir "$dir/db" >/dev/null
 check "stop stops it" '! "$script" status --dir "$dir/db" >/dev/null 2>&1 && ! kill -0 "$pid" 2>/dev/null'
+
+# Two first launches at once: one creates the instance, the other waits for it and uses it.
+two=$dir/two,b
+"$script" start --dir "$two" --config "$two.conf" >"$dir/first.out" 2>&1 &
+first=$!
+"$script" start --dir "$two" --config "$two.conf" >"$dir/second.out" 2>&1
+second=$?
+wait $first
+firstrc=$?
+check "two first starts at once both succeed, on one instance" \
+    '[ $firstrc = 0 ] && [ $second = 0 ] && "$script" status --dir "$two" >/dev/null && [ -s "$two.conf" ]'
+check "a value holding a comma is written quoted" \
+    'grep -qx "socket=\"$two/mysqld.sock\"" "$two.conf"'
+"$script" stop --dir "$two" >/dev/null
+# A first launch killed while it creates the instance, once the server's own tables have
+# begun: the next start makes the instance anew.
+half=$dir/half
+setsid "$script" start --dir "$half" --config "$half.conf" >/dev/null 2>&1 &
+creating=$!
+for _ in $(seq 1 200); do
+    [ -n "$(ls "$half"/mariadb*/mysql 2>/dev/null)" ] && break
+    sleep 0.05
+done
+kill -9 -- -"$creating" 2>/dev/null
+wait "$creating" 2>/dev/null
+"$script" start --dir "$half" --config "$half.conf" >/dev/null 2>&1
+halfrc=$?
+check "a data folder left half made is made anew" \
+    '[ $halfrc = 0 ] && [ -s "$half.conf" ] && "$script" query "SELECT COUNT(*) FROM mysql.global_priv" --dir "$half" >/dev/null 2>&1'
+"$script" stop --dir "$half" >/dev/null
+long=$dir/$(printf 'x%.0s' $(seq 1 100))
+started=$(date +%s)
+out=$("$script" start --dir "$long" --config "$long.conf" 2>&1)
+status=$?
+check "a socket path over 107 bytes is refused at once, with the path and its length" \
+    '[ $status != 0 ] && [ $(($(date +%s) - started)) -le 2 ] && [[ "$out" == *"$long/mysqld.sock"* ]] &&
+     [[ "$out" == *"$(printf %s "$long/mysqld.sock" | wc -c) bytes"* ]] && [ ! -e "$long/mariadb" ]'
 [ $failed = 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $failed

@@ -152,14 +152,19 @@ void TestBookmarks::add_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<QList<BookmarkList>>("announced");
     QTest::addColumn<int>("count");
+    // Rows that another reader of the database adds after this one has read its list.
+    QTest::addColumn<Ids>("meanwhile");
 
     QTest::newRow("appended behind the older ones")
-        << Ids{4, 2} << 1 << QList<BookmarkList>{bookmarksOf({4, 2, 1})} << 3;
+        << Ids{4, 2} << 1 << QList<BookmarkList>{bookmarksOf({4, 2, 1})} << 3 << Ids{};
     QTest::newRow("codes and caption holding quotes")
-        << Ids{1} << 5 << QList<BookmarkList>{bookmarksOf({1, 5})} << 2;
-    QTest::newRow("already bookmarked") << Ids{4, 1} << 1 << QList<BookmarkList>() << 2;
+        << Ids{1} << 5 << QList<BookmarkList>{bookmarksOf({1, 5})} << 2 << Ids{};
+    QTest::newRow("already bookmarked") << Ids{4, 1} << 1 << QList<BookmarkList>() << 2 << Ids{};
     QTest::newRow("the same title as a bookmarked poem")
-        << Ids{2} << 3 << QList<BookmarkList>{bookmarksOf({2, 3})} << 2;
+        << Ids{2} << 3 << QList<BookmarkList>{bookmarksOf({2, 3})} << 2 << Ids{};
+    // The add changes no row, but the list on show lacks the poem: it is read again.
+    QTest::newRow("bookmarked by another reader meanwhile")
+        << Ids{4} << 1 << QList<BookmarkList>{bookmarksOf({4, 2, 1})} << 3 << Ids{2, 1};
 }
 
 void TestBookmarks::add()
@@ -168,17 +173,19 @@ void TestBookmarks::add()
     QFETCH(int, start);
     QFETCH(QList<BookmarkList>, announced);
     QFETCH(int, count);
+    QFETCH(Ids, meanwhile);
 
     addRows(rows);
     startAt(start);
     LumoWidget w(connectReader());
     w.initialize();
+    addRows(meanwhile);
     SignalLog log(&w);
     w.addBookmark();
     QCOMPARE(log.bookmarkLists, announced);
     QCOMPARE(log.entries.size(), announced.size());
     QCOMPARE(db->count("bookmark"), count);
-    // A second add of the same poem inserts and announces nothing.
+    // A second add of the same poem, now on the list, inserts and announces nothing.
     log.clear();
     w.addBookmark();
     QCOMPARE(log.entries, QStringList());

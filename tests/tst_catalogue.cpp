@@ -5,9 +5,11 @@
 #include "tests/SignalLog.h"
 #include "tests/TestDb.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTranslator>
@@ -36,6 +38,7 @@ private slots:
     void storedTextNotTranslated();
     void panesLoadNothing_data();
     void panesLoadNothing();
+    void longTitleKeepsPopupInWindow();
 
 private:
     void fill();
@@ -473,6 +476,48 @@ void TestCatalogue::panesLoadNothing()
         QVERIFY2(Fixture::pane(w, name).startsWith("静夜思"), name); // taken as rich text
         QCOMPARE(redPixels(pane->viewport()), 0);
     }
+}
+
+// A title of a thousand characters: the poem list's popup stays inside the window, and the
+// entry ends in "…" instead of the popup spanning the screen.
+void TestCatalogue::longTitleKeepsPopupInWindow()
+{
+    const QString title = QString(1000, QChar(0x6C34));
+    Fixture::poem(*db, 1, "C", "唐", "0001", "李白", "0000", "静夜思");
+    Fixture::poem(*db, 2, "C", "唐", "0001", "李白", "0001", title);
+    Fixture::ready(*db);
+    QWidget window;
+    window.resize(800, 600);
+    window.move(100, 100);
+    auto *w = new LumoWidget(connectReader(), &window, "Lumo Widget");
+    w->resize(window.size());
+    w->initialize();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QComboBox *box = Fixture::box(*w, "caption");
+    QCOMPARE(box->itemText(1), title);
+    box->showPopup();
+    QWidget *popup = box->view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    const QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
+    const QRect placed = popup->geometry();
+    QVERIFY2(placed.width() <= area.width() && placed.left() >= area.left()
+                 && placed.right() <= area.right(),
+             qPrintable(QStringLiteral("popup %1,%2 %3×%4 in a window %5,%6 %7×%8")
+                            .arg(placed.x())
+                            .arg(placed.y())
+                            .arg(placed.width())
+                            .arg(placed.height())
+                            .arg(area.x())
+                            .arg(area.y())
+                            .arg(area.width())
+                            .arg(area.height())));
+    QCOMPARE(box->view()->textElideMode(), Qt::ElideRight);
+    // Nothing to scroll sideways: the entry is cut to the popup's width.
+    QVERIFY(box->view()->sizeHintForColumn(0) > placed.width());
+    QCOMPARE(box->view()->horizontalScrollBar()->maximum(), 0);
+    box->hidePopup();
 }
 
 QTEST_MAIN(TestCatalogue)

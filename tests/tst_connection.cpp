@@ -108,6 +108,17 @@ void TestConnection::settings_data()
     QTest::newRow("environment over defaults")
         << QString() << QStringList{"LUMO_DB_USER=someone", "LUMO_DB_HOST=127.0.0.1"}
         << QStringList{"lumo", "someone", "", "127.0.0.1", "0", ""};
+    // As the private-database script writes it: quoted, so that a comma makes no list and
+    // a semicolon starts no comment.
+    QTest::newRow("quoted values")
+        << QStringLiteral("[database]\nname=\"lumo\"\nuser=\"lumo\"\npassword=\"p;a,s\\\"s\\\\\"\n"
+                          "host=\"\"\nsocket=\"/home/a,b; c/mysqld.sock\"\n")
+        << QStringList()
+        << QStringList{"lumo", "lumo", "p;a,s\"s\\", "", "0", "/home/a,b; c/mysqld.sock"};
+    // Written unquoted before, a comma reads as a list: it is put together again.
+    QTest::newRow("unquoted comma")
+        << QStringLiteral("[database]\nsocket=/home/a,b/mysqld.sock\n") << QStringList()
+        << QStringList{"lumo", "lumo", "", "", "0", "/home/a,b/mysqld.sock"};
     QTest::newRow("empty environment value wins")
         << full << QStringList{"LUMO_DB_HOST="}
         << QStringList{"poems", "reader", "from-file", "", "3307", "/run/file.sock"};
@@ -197,15 +208,19 @@ void TestConnection::survivesLostConnection()
     QVERIFY(again.value(0).toLongLong() != connectionId);
 }
 
-// A private server of this test's own, stopped and started again under the reader.
+// A private server of this test's own, stopped and started again under the reader. Its
+// folder's name holds a comma, which the settings file keeps as it is.
 void TestConnection::survivesServerRestart()
 {
-    PrivateServer server;
+    PrivateServer server(QStringLiteral("a,b"));
     QVERIFY(server.start());
 
     Environment env;
     env.set("XDG_CONFIG_HOME", server.configHome().toUtf8());
-    env.set("LUMO_DB_NAME", QByteArray());
+    for (const QByteArray &v : variables)
+        env.set(v, QByteArray());
+    QVERIFY2(DbSettings::load().socket.endsWith(QLatin1String("/a,b/mysqld.sock")),
+             qPrintable(DbSettings::load().socket));
     {
         QSqlDatabase setup =
             QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("restart_setup"));

@@ -307,8 +307,10 @@ void TestMainWindow::toolBar()
     QCOMPARE(tips,
              (QStringList{"第一首记录", "上一首记录", "下一首记录", "最后一首记录", "-",
                           "上一首历史记录", "下一首历史记录", "-", "[search]"}));
-    // Run from the source folder, the files next to the user are used.
-    QCOMPARE(LumoMainWindow::iconPath(QStringLiteral("hprev")), QStringLiteral("img/hprev.xpm"));
+    // Run from the source folder, which holds img/, the icons still come from the program.
+    QVERIFY(QFile::exists(QStringLiteral("img/hprev.xpm")));
+    QCOMPARE(LumoMainWindow::iconPath(QStringLiteral("hprev")),
+             QStringLiteral(":/lumo/img/hprev.xpm"));
     QVERIFY(!window->windowIcon().isNull());
     QCOMPARE(window->windowTitle(), QStringLiteral("Lumo Qt版"));
 }

@@ -4,8 +4,10 @@
 // happened.
 
 #include "browser/LumoWidget.h"
+#include "db/ServerWatch.h"
 #include "db/Sql.h"
 #include "db/SqlAction.h"
+#include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "tests/Fixture.h"
 #include "tests/PrivateServer.h"
@@ -15,7 +17,11 @@
 #include "tests/WindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QStatusBar>
 #include <QtTest>
@@ -68,9 +74,11 @@ private slots:
     void serverStopped_data();
     void serverStopped();
     void serverFrozen();
+    void queuedCommandsUnderFreeze();
     void tableLocked_data();
     void tableLocked();
     void timedOutInsertNotRepeated();
+    void searchUnderOutage();
 
 private:
     // Everything the window shows of the reader: the lists, the panes, the status labels
@@ -217,7 +225,69 @@ void TestOutage::serverFrozen()
     QCOMPARE(view(), before);
 
     QVERIFY(server.thaw());
+    // Asked again once a check in the background has found it answering.
+    QTRY_VERIFY_WITH_TIMEOUT(ServerWatch::answering(QSqlDatabase::defaultConnection), 10000);
     w.recordNext();
+    QCOMPARE(log.last(QStringLiteral("poemIndex")), QStringLiteral("3"));
+    QCOMPARE(log.of(QStringLiteral("databaseError")), QStringList());
+    // The command that worked takes "not answering" off the status bar.
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
+}
+
+// Five clicks of ▶ in 1.2 s against a frozen server: the first waits out one time-out, the
+// others fail at once and say so, so the window stalls for one time-out, not five. Measured
+// as a window manager's ping would find it: a timer every 20 ms, and how long its ticks
+// stayed away.
+void TestOutage::queuedCommandsUnderFreeze()
+{
+    build();
+    SignalLog log(browser);
+    QAction *next = action(QStringLiteral("下一首记录"));
+    QVERIFY(next && next->isEnabled());
+
+    QVERIFY(server.freeze());
+    const Rescue rescue(60, server.thawCommand());
+    // A failed check ends the test here: the server must not stay frozen behind it.
+    auto thaw = qScopeGuard([&] { server.thaw(); });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 stalled = 0;
+    qint64 longest = 0;
+    QTimer ping;
+    ping.setInterval(20);
+    QObject::connect(&ping, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        const qint64 gap = now - lastTick;
+        lastTick = now;
+        longest = qMax(longest, gap);
+        // A tick a little late is no stall.
+        if (gap > 100)
+            stalled += gap;
+    });
+    ping.start();
+    int clicks = 0;
+    for (int i = 0; i < 5; ++i)
+        QTimer::singleShot(i * 300, next, [&] {
+            next->trigger();
+            ++clicks;
+        });
+    QTRY_COMPARE_WITH_TIMEOUT(clicks, 5, 60000);
+    QTest::qWait(200);
+    ping.stop();
+    QVERIFY2(!rescue.acted(), "a command waited for the server to wake");
+    // One statement's time-out (5 s) and a second more at most.
+    QVERIFY2(stalled <= 6000,
+             qPrintable(QStringLiteral("stalled %1 ms, longest %2 ms").arg(stalled).arg(longest)));
+    QCOMPARE(log.of(QStringLiteral("databaseError")),
+             QStringList(5, QStringLiteral("databaseError(%1)").arg(noAnswer)));
+    qInfo("five queued clicks against a frozen server: stalled %lld ms, longest %lld ms", stalled,
+          longest);
+
+    QVERIFY(server.thaw());
+    QTRY_VERIFY_WITH_TIMEOUT(ServerWatch::answering(QSqlDatabase::defaultConnection), 10000);
+    log.clear();
+    next->trigger();
     QCOMPARE(log.last(QStringLiteral("poemIndex")), QStringLiteral("3"));
     QCOMPARE(log.of(QStringLiteral("databaseError")), QStringList());
 }
@@ -314,6 +384,50 @@ void TestOutage::timedOutInsertNotRepeated()
     };
     QTRY_VERIFY_WITH_TIMEOUT(!inserting(), 60000);
     QCOMPARE(db->count(QStringLiteral("bookmark")), 2);
+}
+
+// A search while the server is stopped says that the server does not answer, and why; the
+// field stays usable, also when the window looks for the index meanwhile; the first search
+// once the server is back finds, and the status bar's "not answering" goes with it.
+void TestOutage::searchUnderOutage()
+{
+    Importer importer;
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    buildExposed();
+    auto *field = window->findChild<QLineEdit *>(QStringLiteral("search"));
+    auto *status = window->findChild<QLabel *>(QStringLiteral("searchStatus"));
+    QVERIFY(field && status);
+    QVERIFY(field->isEnabled());
+    const QString tip = field->toolTip();
+    auto search = [&](const QString &query) {
+        field->setText(query);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    // The window looks for the index whenever it is activated.
+    auto activate = [&] {
+        QEvent activation(QEvent::ActivationChange);
+        QApplication::setActiveWindow(window.get());
+        QApplication::sendEvent(window.get(), &activation);
+    };
+
+    QVERIFY(server.stop());
+    browser->recordNext();
+    QCOMPARE(window->statusBar()->currentMessage(), noAnswer);
+    search(QStringLiteral("李白"));
+    const QString failure = status->text();
+    QVERIFY2(failure.contains(QStringLiteral("数据库没有回应（")), qPrintable(failure));
+    // The driver's reason follows, not nothing.
+    QVERIFY2(!failure.endsWith(QStringLiteral("（）")) && failure.size() > 20, qPrintable(failure));
+    QVERIFY2(!failure.contains(QStringLiteral("rebuild-search")), qPrintable(failure));
+    activate();
+    QVERIFY(field->isEnabled());
+    QCOMPARE(field->toolTip(), tip);
+
+    QVERIFY(server.start());
+    search(QStringLiteral("李白"));
+    QVERIFY(field->isEnabled());
+    QTRY_VERIFY2(status->text().contains(QStringLiteral("共")), qPrintable(status->text()));
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 
 QTEST_MAIN(TestOutage)

@@ -6,7 +6,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -53,8 +56,17 @@ void TestStartup::initTestCase()
 {
     qputenv("LUMO_DB_SOCKET", "/nonexistent/lumo-test/mysqld.sock");
     qputenv("LUMO_DB_HOST", "");
-    // Started from a folder without img/ and without a translation file of its own.
+    // Started from a folder that holds an icon and a translation file of its own, which
+    // are never read: whoever writes there does not choose what the window loads.
     QVERIFY(elsewhere.isValid());
+    QVERIFY(QDir(elsewhere.path()).mkdir(QStringLiteral("img")));
+    QFile icon(elsewhere.filePath(QStringLiteral("img/first.xpm")));
+    QVERIFY(icon.open(QIODevice::WriteOnly));
+    icon.write("/* XPM */\nstatic const char *x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n");
+    icon.close();
+    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    QVERIFY(QFile::copy(qtTranslations + QStringLiteral("/qt_zh_CN.qm"),
+                        elsewhere.filePath(QStringLiteral("qt_zh_CN.qm"))));
     home = QDir::currentPath();
     QVERIFY(QDir::setCurrent(elsewhere.path()));
 
@@ -89,8 +101,10 @@ void TestStartup::window()
     QCOMPARE(lumo->windowTitle(), QStringLiteral("Lumo"));
     QVERIFY(lumo->isVisible());
     QVERIFY(lumo->windowState() & Qt::WindowMaximized);
-    // Qt's own translation came from Qt's folder, since this one has none.
+    // Qt's own translation came from Qt's folder, not from the working directory.
     QVERIFY(!translator.isEmpty());
+    QCOMPARE(QFileInfo(translator.filePath()).absolutePath(),
+             QFileInfo(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).absoluteFilePath());
     // The icons came from the program itself.
     QCOMPARE(LumoMainWindow::iconPath(QStringLiteral("first")),
              QStringLiteral(":/lumo/img/first.xpm"));
