@@ -105,6 +105,7 @@ void LumoWidget::forwardReports()
     connect(core, &ReaderCore::recordNextEnabled, this, &LumoWidget::recordNextEnabled);
     connect(core, &ReaderCore::recordLastEnabled, this, &LumoWidget::recordLastEnabled);
     connect(core, &ReaderCore::bookmarkChanged, this, &LumoWidget::bookmarkChanged);
+    connect(core, &ReaderCore::bookmarkAdded, this, &LumoWidget::bookmarkAdded);
     connect(core, &ReaderCore::databaseError, this, &LumoWidget::databaseError);
     connect(core, &ReaderCore::textShown, this, &LumoWidget::showText);
     connect(core, &ReaderCore::marksChanged, this, &LumoWidget::applyHighlight);

@@ -102,6 +102,8 @@ signals:
     void recordNextEnabled(bool enable);
     void recordLastEnabled(bool enable);
     void bookmarkChanged(BookmarkList bml);
+    // What an add did: the poem's bookmark added, or there already.
+    void bookmarkAdded(Bookmark bm, bool already);
     void zoomChanged(int step);
     // A command that the database did not carry out: what it could not read or write.
     void databaseError(QString message);

@@ -27,6 +27,13 @@
 #include <QStringList>
 #include <QToolBar>
 
+namespace {
+
+// How long a confirmation stays in the status bar.
+constexpr int messageTime = 10000;
+
+} // namespace
+
 LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent, const char *name)
     : QMainWindow(parent, Qt::Window)
 {
@@ -50,6 +57,11 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     connect(browser, &LumoWidget::poemIndex, this, &LumoMainWindow::poemIndex);
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
     connect(browser, &LumoWidget::databaseError, this, &LumoMainWindow::databaseError);
+    connect(browser, &LumoWidget::bookmarkAdded, this, [this](const Bookmark &bm, bool already) {
+        const QString text = browser->displayScript()->show(bm.text);
+        statusBar()->showMessage(
+            already ? tr("已在书签中：%1").arg(text) : tr("已加入书签：%1").arg(text), messageTime);
+    });
     connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
     connect(browser->displayScript(), &DisplayScript::changed, this, &LumoMainWindow::showScript);
     connect(browser, &LumoWidget::zoomChanged, this, &LumoMainWindow::zoomChanged);
@@ -143,7 +155,7 @@ void LumoMainWindow::createActions()
                                  &LumoWidget::recordPrevEnabled, QStringLiteral("prev"));
     recordNextAction = newAction(tr("下一首记录"), tr("下一首(&N)"), &LumoWidget::recordNext,
                                  &LumoWidget::recordNextEnabled, QStringLiteral("next"));
-    recordLastAction = newAction(tr("最后一首记录"), tr("最后一首条(&L)"), &LumoWidget::recordLast,
+    recordLastAction = newAction(tr("最后一首记录"), tr("最后一首(&L)"), &LumoWidget::recordLast,
                                  &LumoWidget::recordLastEnabled, QStringLiteral("last"));
     recordRandomAction = newAction(tr("乱翻书"), tr("乱翻书"), &LumoWidget::recordRandom);
     recordNumberAction = newAction(tr("第...首"), tr("第...首"), &LumoWidget::recordNumber);
@@ -463,16 +475,23 @@ void LumoMainWindow::poetCount(QString poet, int count)
 void LumoMainWindow::showPoetCount()
 {
     // One pass, so a "%2" inside the name stays as it is.
-    if (poetCountLabel && poetReported)
-        poetCountLabel->setText(
-            tr("%1的作品共%2首")
-                .arg(browser->displayScript()->show(poetName), QString::number(poetTotal)));
+    if (!poetCountLabel || !poetReported)
+        return;
+    // No poet on show (an empty collection): nothing to count.
+    if (poetName.isEmpty()) {
+        poetCountLabel->clear();
+        return;
+    }
+    poetCountLabel->setText(
+        tr("%1的作品共%2首")
+            .arg(browser->displayScript()->show(poetName), QString::number(poetTotal)));
 }
 
 void LumoMainWindow::poemIndex(int index)
 {
+    // Running numbers start at 1: 0 is no poem on show.
     if (poemIndexLabel)
-        poemIndexLabel->setText(tr("当前为总第%1首").arg(index));
+        poemIndexLabel->setText(index > 0 ? tr("当前为总第%1首").arg(index) : QString());
 }
 
 // Stays until the next message: a bookmark that was not saved must not go unnoticed.
@@ -510,7 +529,7 @@ void LumoMainWindow::importPoetry()
     // The new collection in the lists and panes at once, with no restart.
     browser->initialize();
     checkSearch();
-    statusBar()->showMessage(tr("诗库已导入。"), 10000);
+    statusBar()->showMessage(tr("诗库已导入。"), messageTime);
 }
 
 void LumoMainWindow::aboutQt()

@@ -593,13 +593,32 @@ void ReaderCore::addBookmark()
 {
     const Action action(this);
     // The poem selected in the lists, not the wanted Poem key.
-    const BookmarkStore::Added added = bookmarkStore.add(selectedKey());
-    if (added == BookmarkStore::Added::Failed)
+    const PoemKey key = selectedKey();
+    const BookmarkStore::Added added = bookmarkStore.add(key);
+    if (added == BookmarkStore::Added::Failed) {
         writeFailed(tr("书签未能保存，请稍后再试。"));
-    // An add of a poem bookmarked already adds and announces nothing.
-    if (added != BookmarkStore::Added::NewRow)
         return;
+    }
+    // An add of a poem bookmarked already changes no list.
+    if (added == BookmarkStore::Added::Already) {
+        emit bookmarkAdded(bookmarkOf(key), true);
+        return;
+    }
     bookmark();
+    if (SqlAction::answered())
+        emit bookmarkAdded(bookmarkOf(key), false);
+}
+
+Bookmark ReaderCore::bookmarkOf(const PoemKey &key) const
+{
+    for (const Bookmark &b : bookmarks) {
+        if (b.dynastyNo == key.dynastyNo && b.poetNo == key.poetNo && b.poemNo == key.poemNo)
+            return b;
+    }
+    // Added by another reader since the list was read: its text is made as the list's is.
+    const QString text = dynastyList->currentText() + QLatin1Char('-') + poetList->currentText()
+        + QLatin1Char('-') + poemList->currentText();
+    return Bookmark(key.dynastyNo, key.poetNo, key.poemNo, text);
 }
 
 void ReaderCore::deleteBookmarks(const BookmarkList &checked)

@@ -89,6 +89,9 @@ signals:
     void recordNextEnabled(bool enable);
     void recordLastEnabled(bool enable);
     void bookmarkChanged(BookmarkList bml);
+    // What addBookmark() did with the poem selected: added it (after bookmarkChanged
+    // announced the new list), or found it bookmarked already.
+    void bookmarkAdded(Bookmark bm, bool already);
     // A command that the database did not carry out: what it could not read or write.
     void databaseError(QString message);
     // A pane's text as stored, given anew (often the same text again).
@@ -124,6 +127,8 @@ private:
     void setHistoryNone();
     void setText(Pane pane, const QString &text);
     void setMarks(const QStringList &words);
+    // The bookmark of the list that holds the key, or one made from the lists' names.
+    Bookmark bookmarkOf(const PoemKey &key) const;
 
     const StoreQueries &queries;
     Catalogue catalogue;

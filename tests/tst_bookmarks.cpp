@@ -178,10 +178,15 @@ void TestBookmarks::add()
     QCOMPARE(log.bookmarkLists, announced);
     QCOMPARE(log.entries.size(), announced.size());
     QCOMPARE(db->count("bookmark"), count);
-    // A second add of the same poem inserts and announces nothing.
+    // The add says what it did, after the new list was announced.
+    const QString text = bookmarksOf({start}).value(0).text;
+    QCOMPARE(log.additions,
+             QStringList{announced.isEmpty() ? text + ",already@0" : text + ",added@1"});
+    // A second add of the same poem inserts and announces nothing, and says it is there.
     log.clear();
     w.addBookmark();
     QCOMPARE(log.entries, QStringList());
+    QCOMPARE(log.additions, QStringList{text + ",already@0"});
     QCOMPARE(db->count("bookmark"), count);
 }
 
