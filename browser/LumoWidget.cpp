@@ -1,6 +1,7 @@
 #include "browser/LumoWidget.h"
 
 #include "browser/CatalogueBox.h"
+#include "browser/ExportName.h"
 #include "browser/PaneZoom.h"
 #include "browser/PoemExport.h"
 #include "browser/TextPane.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -403,8 +405,11 @@ void LumoWidget::educe()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(tr("所有文件 (*.*)"));
+    // Only offered: no suffix is added to the name the reader types.
+    dialog.setNameFilters({tr("文本文件 (*.txt)"), tr("所有文件 (*)")});
     dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(ExportName::startFolder(lastExportFolder));
+    dialog.selectFile(ExportName::suggest(display->show(core->poem().title)));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString fileName = dialog.selectedFiles().value(0);
@@ -426,5 +431,8 @@ void LumoWidget::educe()
         QMessageBox::warning(
             this, tr("Lumo Qt版"),
             tr("无法写入文件 %1：\n%2").arg(QDir::toNativeSeparators(fileName), error));
+        return;
     }
+    lastExportFolder = QFileInfo(fileName).absolutePath();
+    emit exported(fileName);
 }

@@ -14,6 +14,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QKeySequence>
@@ -57,6 +58,10 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     connect(browser, &LumoWidget::poemIndex, this, &LumoMainWindow::poemIndex);
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
     connect(browser, &LumoWidget::databaseError, this, &LumoMainWindow::databaseError);
+    connect(browser, &LumoWidget::exported, this, [this](const QString &fileName) {
+        statusBar()->showMessage(tr("已导出到 %1").arg(QDir::toNativeSeparators(fileName)),
+                                 messageTime);
+    });
     connect(browser, &LumoWidget::bookmarkAdded, this, [this](const Bookmark &bm, bool already) {
         const QString text = browser->displayScript()->show(bm.text);
         statusBar()->showMessage(
@@ -72,6 +77,7 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     browser->setZoomStep(kept.zoomStep);
     zoomChanged(browser->zoomStep());
     browser->setSplits(kept.poemSplit, kept.notesSplit);
+    browser->setExportFolder(kept.exportFolder);
 
     // Everything initialize() reports must find its receiver already connected.
     browser->initialize();
@@ -131,6 +137,8 @@ void LumoMainWindow::saveWindow()
         s.notesSplit = browser->notesSplit();
     s.script = browser->displayScript()->script();
     s.zoomStep = browser->zoomStep();
+    if (!browser->exportFolder().isEmpty())
+        s.exportFolder = browser->exportFolder();
     s.save();
 }
 
