@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -290,9 +292,15 @@ void LumoMainWindow::search()
     const bool shown = searchDock->isVisible();
     searchDock->show();
     searchDock->raise();
-    // Room for the three columns, unless the reader gave it a width already.
-    if (!shown && searchDock->width() < width() / 4)
-        resizeDocks({searchDock}, {width() * 2 / 5}, Qt::Horizontal);
+    // Opened at most a third of the window's width, so that the poem's lines do not break
+    // on a small screen; a width the reader gives it is kept.
+    if (shown || searchDock->isFloating())
+        return;
+    // Once the layout has placed it: until then it holds the width it was hidden with.
+    QTimer::singleShot(0, this, [this] {
+        if (searchDock->isVisible() && searchDock->width() > width() / 3)
+            resizeDocks({searchDock}, {width() / 3}, Qt::Horizontal);
+    });
 }
 
 void LumoMainWindow::checkSearch()

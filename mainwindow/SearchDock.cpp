@@ -35,6 +35,8 @@ SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
     const int em = fontMetrics().horizontalAdvance(QChar(0x6C34));
     results->header()->resizeSection(SearchResultModel::TitleColumn, 10 * em);
     results->header()->resizeSection(SearchResultModel::PoetColumn, 7 * em);
+    // The columns scroll: the dock may be narrower than they are.
+    results->setMinimumWidth(8 * em);
     layout->addWidget(status);
     layout->addWidget(results);
     setWidget(box);

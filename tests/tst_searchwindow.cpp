@@ -38,6 +38,7 @@ private slots:
     void nothingToSearch_data();
     void nothingToSearch();
     void enterSearches();
+    void dockWidth();
     void pagesAsTheViewScrolls();
     void findAndEscape();
     void resultOpened();
@@ -152,6 +153,39 @@ void TestSearchWindow::nothingToSearch()
     search(query);
     QVERIFY(!dock()->isVisible());
     QCOMPARE(model()->rowCount(), 0);
+}
+
+// On a small screen the dock opens at a third of the window at most, and a width the
+// reader gives it stays through later searches.
+void TestSearchWindow::dockWidth()
+{
+    // Left wide in a larger window, as a restored state can leave it.
+    window->showNormal();
+    window->resize(1600, 1000);
+    QTRY_COMPARE(window->width(), 1600);
+    dock()->show();
+    window->resizeDocks({dock()}, {900}, Qt::Horizontal);
+    QTRY_VERIFY(dock()->width() > 800);
+    dock()->hide();
+    window->resize(1024, 700);
+    QTRY_COMPARE(window->width(), 1024);
+    search(QStringLiteral("明月"));
+    QVERIFY(dock()->isVisible());
+    QTRY_VERIFY(dock()->width() <= 1024 / 3);
+    QVERIFY2(dock()->width() <= 1024 / 3, qPrintable(QString::number(dock()->width())));
+    QVERIFY(dock()->width() >= 1024 / 4);
+
+    window->resizeDocks({dock()}, {260}, Qt::Horizontal);
+    QTRY_COMPARE(dock()->width(), 260);
+    search(QStringLiteral("月夜"));
+    QCoreApplication::processEvents();
+    QCOMPARE(dock()->width(), 260);
+    // Closed and opened again by the next search: still the reader's width.
+    dock()->hide();
+    search(QStringLiteral("明月"));
+    QTRY_VERIFY(dock()->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(dock()->width(), 260);
 }
 
 void TestSearchWindow::enterSearches()
