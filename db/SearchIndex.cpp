@@ -73,3 +73,10 @@ std::optional<SearchIndex::Info> SearchIndex::info(const QString &connection, QS
         return std::nullopt;
     return info;
 }
+
+bool SearchIndex::isOutOfDate(const Info &index, const QString &connection)
+{
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT version FROM catalogue_info LIMIT 1"), {}, connection);
+    return !q.lastError().isValid() && q.next() && q.value(0).toString() != index.version;
+}

@@ -156,6 +156,10 @@ void LumoMainWindow::createActions()
     importAction->setToolTip(tr("导入 chinese-poetry 诗库"));
     importAction->setStatusTip(importAction->toolTip());
     connect(importAction, &QAction::triggered, this, &LumoMainWindow::importPoetry);
+    rebuildSearchAction = new QAction(tr("重建搜索索引…"), this);
+    rebuildSearchAction->setToolTip(tr("从诗库重新建立搜索索引"));
+    rebuildSearchAction->setStatusTip(rebuildSearchAction->toolTip());
+    connect(rebuildSearchAction, &QAction::triggered, this, &LumoMainWindow::rebuildSearch);
 
     educeAction = newAction(tr("导出到文件"), tr("导出(&E)"), &LumoWidget::educe);
 
@@ -213,6 +217,7 @@ void LumoMainWindow::createMenus()
 {
     QMenu *systemMenu = menuBar()->addMenu(tr("系统(&S)"));
     systemMenu->addAction(importAction);
+    systemMenu->addAction(rebuildSearchAction);
     systemMenu->addSeparator();
     systemMenu->addAction(educeAction);
     systemMenu->addSeparator();
@@ -312,23 +317,33 @@ void LumoMainWindow::checkSearch()
                                   tr("没有连接到 Lumo 的数据库，无法搜索。"));
         return;
     }
-    if (SearchIndex::info()) {
-        searchField->setAvailable(true);
+    const std::optional<SearchIndex::Info> index = SearchIndex::info();
+    if (!index) {
+        searchUnavailable(tr("搜索不可用：没有搜索索引"), tr("数据库中没有搜索索引。"));
         return;
     }
-    searchField->setAvailable(
-        false, tr("搜索不可用：没有搜索索引"),
-        tr("数据库中没有搜索索引。运行 lumo-import --rebuild-search 建立索引，"
-           "或重新导入诗库。"));
+    if (SearchIndex::isOutOfDate(*index)) {
+        searchUnavailable(tr("搜索不可用：搜索索引已过期"),
+                          tr("搜索索引是为另一版诗库建立的，与现在的诗库不符。"));
+        return;
+    }
+    searchField->setAvailable(true);
 }
 
 void LumoMainWindow::searchFailed(const QString &reason, bool indexUnusable)
 {
     if (!indexUnusable)
         return;
-    searchField->setAvailable(
-        false, tr("搜索不可用：搜索索引无法读取"),
-        tr("搜索索引无法读取（%1）。运行 lumo-import --rebuild-search 重建索引。").arg(reason));
+    // The dock says so itself, beside the rows found before the failure.
+    searchField->setAvailable(false, tr("搜索不可用：搜索索引无法读取"),
+                              tr("搜索索引无法读取（%1）。").arg(reason)
+                                  + SearchDock::rebuildHint());
+}
+
+void LumoMainWindow::searchUnavailable(const QString &reason, const QString &detail)
+{
+    searchField->setAvailable(false, reason, detail + SearchDock::rebuildHint());
+    searchDock->showUnavailable(detail);
 }
 
 void LumoMainWindow::changeEvent(QEvent *event)
@@ -546,6 +561,24 @@ void LumoMainWindow::importPoetry()
     browser->initialize();
     checkSearch();
     statusBar()->showMessage(tr("诗库已导入。"), messageTime);
+}
+
+void LumoMainWindow::rebuildSearch()
+{
+    if (!browser->isConnected()) {
+        QMessageBox::warning(
+            this, tr("重建搜索索引"),
+            tr("没有连接到 Lumo 的数据库，无法重建搜索索引。请检查数据库设置后重新启动 Lumo。"));
+        return;
+    }
+    const QString failure = PoetryImport::rebuildSearch(this);
+    if (!failure.isEmpty()) {
+        QMessageBox::warning(this, tr("重建搜索索引"), failure);
+        return;
+    }
+    // Results of the old index may name other poems: the next search reads the new one.
+    checkSearch();
+    statusBar()->showMessage(tr("搜索索引已重建。"), messageTime);
 }
 
 void LumoMainWindow::aboutQt()

@@ -200,9 +200,11 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("tips");
 
-    QTest::newRow("system") << 0 << "系统(&S)"
-                            << QStringList{"导入诗库…", "-", "导出(&E)", "-", "退出(&Q)"}
-                            << QStringList{"导入 chinese-poetry 诗库", "", "导出到文件", "", ""};
+    QTest::newRow("system")
+        << 0 << "系统(&S)"
+        << QStringList{"导入诗库…", "重建搜索索引…", "-", "导出(&E)", "-", "退出(&Q)"}
+        << QStringList{
+               "导入 chinese-poetry 诗库", "从诗库重新建立搜索索引", "", "导出到文件", "", ""};
     QTest::newRow("record") << 1 << "记录(&R)"
                             << QStringList{"第一首(&F)", "上一首(&P)", "下一首(&N)", "最后一首(&L)",
                                            "-",          "乱翻书",     "第...首"}

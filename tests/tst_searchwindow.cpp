@@ -9,6 +9,7 @@
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "tests/Fixture.h"
+#include "tests/ModalAnswer.h"
 #include "tests/TestDb.h"
 #include "tests/WindowFixture.h"
 #include "text/DisplayScript.h"
@@ -18,6 +19,9 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeView>
@@ -46,6 +50,8 @@ private slots:
     void resultsInTheScriptShown();
     void noIndex();
     void brokenIndex();
+    void outOfDateIndex();
+    void rebuildFromMenu();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -331,7 +337,7 @@ void TestSearchWindow::noIndex()
     init();
     QVERIFY(!field()->isEnabled());
     QVERIFY(!field()->placeholderText().isEmpty());
-    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")),
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("“重建搜索索引…”")),
              qPrintable(field()->toolTip()));
     search(QStringLiteral("明月"));
     QVERIFY(!dock()->isVisible());
@@ -352,11 +358,64 @@ void TestSearchWindow::brokenIndex()
     while (model()->isCounting())
         QCoreApplication::processEvents();
     QVERIFY(!field()->isEnabled());
-    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")),
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("“重建搜索索引…”")),
              qPrintable(field()->toolTip()));
     auto *status = dock()->findChild<QLabel *>(QStringLiteral("searchStatus"));
     QVERIFY2(status->text().contains(QStringLiteral("搜索失败")), qPrintable(status->text()));
+    QVERIFY2(status->text().contains(QStringLiteral("“重建搜索索引…”")),
+             qPrintable(status->text()));
     db->exec(QStringLiteral("RENAME TABLE search_head_away TO search_head"));
+}
+
+// Built for another catalogue: the import's stamp names another version.
+void TestSearchWindow::outOfDateIndex()
+{
+    destroyWindow();
+    db->exec(QStringLiteral("UPDATE search_info SET version = CONCAT('old-', version)"));
+    const bool stamped = db->count(QStringLiteral("catalogue_info")) > 0;
+    init();
+    db->exec(QStringLiteral("UPDATE search_info SET version = SUBSTRING(version, 5)"));
+    if (!stamped)
+        QSKIP("the catalogue has no import stamp in this run (LUMO_TEST_SUMMARIES unset)");
+    QVERIFY(!field()->isEnabled());
+    QCOMPARE(field()->placeholderText(), QStringLiteral("搜索不可用：搜索索引已过期"));
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("“重建搜索索引…”")),
+             qPrintable(field()->toolTip()));
+}
+
+// 系统 → 重建搜索索引… runs the importer's rebuild in the import's progress dialog; the
+// field is back at once. (Its cancel is ImportRun's, tested with the importer.)
+void TestSearchWindow::rebuildFromMenu()
+{
+    destroyWindow();
+    db->exec(QStringLiteral("RENAME TABLE search_info TO search_info_away"));
+    init();
+    QVERIFY(!field()->isEnabled());
+
+    QStringList seen;
+    {
+        ModalAnswer answer([&](QDialog *dialog, bool first) {
+            if (first)
+                seen << QString::fromLatin1(dialog->metaObject()->className());
+            // The progress stays up by itself until the run has ended.
+            if (qobject_cast<QProgressDialog *>(dialog))
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                seen << box->text();
+            dialog->reject();
+        });
+        QAction *entry =
+            WindowFixture::entry(menu(QStringLiteral("系统(&S)")), QStringLiteral("重建搜索索引…"));
+        QVERIFY(entry);
+        entry->trigger();
+        QVERIFY(!answer.timedOut());
+    }
+    QCOMPARE(seen, QStringList{"RunDialog"});
+    db->exec(QStringLiteral("DROP TABLE search_info_away"));
+    QVERIFY(field()->isEnabled());
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("搜索索引已重建。"));
+    search(QStringLiteral("静夜思"));
+    QCOMPARE(shownIds(), QList<int>{1});
 }
 
 QTEST_MAIN(TestSearchWindow)
