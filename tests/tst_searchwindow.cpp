@@ -4,6 +4,7 @@
 
 #include "browser/LumoWidget.h"
 #include "browser/SearchResultModel.h"
+#include "db/CatalogueSummary.h"
 #include "db/HistoryStore.h"
 #include "db/SearchIndex.h"
 #include "import/Importer.h"
@@ -371,16 +372,22 @@ void TestSearchWindow::brokenIndex()
 void TestSearchWindow::outOfDateIndex()
 {
     destroyWindow();
-    db->exec(QStringLiteral("UPDATE search_info SET version = CONCAT('old-', version)"));
-    const bool stamped = db->count(QStringLiteral("catalogue_info")) > 0;
+    // The catalogue stamped anew, as an import that wrote no index would leave it.
+    qputenv("LUMO_TEST_SUMMARIES", "1");
+    Fixture::ready(*db);
+    qunsetenv("LUMO_TEST_SUMMARIES");
+    QVERIFY(db->count(QStringLiteral("catalogue_info")) > 0);
     init();
-    db->exec(QStringLiteral("UPDATE search_info SET version = SUBSTRING(version, 5)"));
-    if (!stamped)
-        QSKIP("the catalogue has no import stamp in this run (LUMO_TEST_SUMMARIES unset)");
     QVERIFY(!field()->isEnabled());
     QCOMPARE(field()->placeholderText(), QStringLiteral("搜索不可用：搜索索引已过期"));
     QVERIFY2(field()->toolTip().contains(QStringLiteral("“重建搜索索引…”")),
              qPrintable(field()->toolTip()));
+    // Back to the catalogue without a stamp, which the index matches.
+    for (const QString &table : CatalogueSummary::tables())
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    destroyWindow();
+    init();
+    QVERIFY(field()->isEnabled());
 }
 
 // 系统 → 重建搜索索引… runs the importer's rebuild in the import's progress dialog; the
