@@ -1,6 +1,7 @@
 #include "browser/LumoWidget.h"
 
 #include "browser/CatalogueBox.h"
+#include "browser/CatalogueCombo.h"
 #include "browser/ExportName.h"
 #include "browser/PaneZoom.h"
 #include "browser/PoemExport.h"
@@ -68,16 +69,20 @@ void LumoWidget::buildView()
     gridLayout->setRowStretch(0, 10);
     gridLayout->setRowStretch(1, 20);
 
-    dynastyBox = new QComboBox(this);
+    dynastyBox = new CatalogueCombo(this);
     dynastyBox->setObjectName(QStringLiteral("dynasty"));
-    poetBox = new QComboBox(this);
+    poetBox = new CatalogueCombo(this);
     poetBox->setObjectName(QStringLiteral("poet"));
-    poemBox = new QComboBox(this);
+    poemBox = new CatalogueCombo(this);
     poemBox->setObjectName(QStringLiteral("caption"));
-    new CatalogueBox(dynastyBox, core->dynasties(), display.get());
+    (new CatalogueBox(dynastyBox, core->dynasties(), display.get()))->showSizes();
     // 宋 lists about 9,800 poets and 陸游 about 9,400 poems: typing narrows them.
-    (new CatalogueBox(poetBox, core->poets(), display.get()))->filterAsTyped();
-    (new CatalogueBox(poemBox, core->poems(), display.get()))->filterAsTyped();
+    auto *poets = new CatalogueBox(poetBox, core->poets(), display.get());
+    poets->rankBySize();
+    poets->filterAsTyped();
+    auto *poems = new CatalogueBox(poemBox, core->poems(), display.get());
+    poems->showOpenings();
+    poems->filterAsTyped();
     gridLayout->addWidget(dynastyBox, 0, 0, 1, 2);
     gridLayout->addWidget(poetBox, 0, 2, 1, 2);
     gridLayout->addWidget(poemBox, 0, 4, 1, 3);

@@ -76,9 +76,26 @@ void CatalogueList::makeCurrent(int position)
         setCurrent(position);
 }
 
+void CatalogueList::setExtrasSource(const std::function<Reply<Extras>()> &source)
+{
+    extrasSource = source;
+    extras.reset();
+}
+
+CatalogueList::Extra CatalogueList::extra(int position) const
+{
+    if (!extras && extrasSource) {
+        const Reply<Extras> read = extrasSource();
+        if (read.answered())
+            extras = read.value_or(Extras());
+    }
+    return extras ? extras->value(position) : Extra();
+}
+
 void CatalogueList::setNames(const QStringList &names)
 {
     stored = names;
+    extras.reset();
     current = stored.isEmpty() ? -1 : 0;
     emit filled(stored);
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // What one of the reader's three catalogue lists holds: the names as stored, the code at
 // each position, the current position, and what the list was last filled for, so that a
@@ -24,6 +25,8 @@ public:
     // The code at a position. A position with no code reads as an empty code and is kept
     // so, as the selection chain expects of an absent position.
     QString code(int position);
+    // The code at a position, or an empty code; nothing is kept.
+    QString codeAt(int position) const { return codes.value(position); }
     // The position of the last entry holding the code, or 0 when none does.
     int find(const QString &code) const;
 
@@ -43,6 +46,23 @@ public:
     int currentPosition() const { return current; }
     // The current entry's name as stored.
     QString currentText() const { return stored.value(current); }
+    // The parent codes the list was last filled for (refill).
+    QStringList parents() const { return filledParents; }
+
+    // What is told of an entry besides its name: the poets and poems it stands for (-1:
+    // not known), the opening of its text where its name alone does not tell it apart.
+    struct Extra
+    {
+        int poets = -1;
+        int poems = -1;
+        QString opening;
+    };
+    using Extras = QList<Extra>;
+    // Where the extras come from, by position. Read once a view first asks for one after
+    // the list was filled, so that a list never shown or filtered costs no statement; an
+    // unanswered read is tried again at the next question.
+    void setExtrasSource(const std::function<Reply<Extras>()> &source);
+    Extra extra(int position) const;
 
     // What the list holds, put back when a command failed half-way. Which entry is
     // current is the caller's to put back: a choice in the list has made another entry
@@ -72,4 +92,6 @@ private:
     int current = -1;
     QString filledStamp;
     QStringList filledParents;
+    std::function<Reply<Extras>()> extrasSource;
+    mutable std::optional<Extras> extras;
 };

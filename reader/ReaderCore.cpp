@@ -4,6 +4,7 @@
 #include "db/SqlAction.h"
 #include "db/StoreQueries.h"
 #include "reader/CatalogueList.h"
+#include "text/Clause.h"
 
 #include <optional>
 
@@ -72,6 +73,53 @@ ReaderCore::ReaderCore(const StoreQueries &queries, QObject *parent)
       bookmarkStore(queries), dynastyList(new CatalogueList(this)),
       poetList(new CatalogueList(this)), poemList(new CatalogueList(this)), random(randomSeed())
 {
+    dynastyList->setExtrasSource(
+        [this] { return sizesOf(*dynastyList, catalogue.dynastySizes()); });
+    poetList->setExtrasSource(
+        [this] { return sizesOf(*poetList, catalogue.poetSizes(poetList->parents().value(0))); });
+    poemList->setExtrasSource([this] { return openings(); });
+}
+
+Reply<CatalogueList::Extras> ReaderCore::sizesOf(const CatalogueList &list,
+                                                 const Reply<Catalogue::Sizes> &sizes)
+{
+    if (!sizes.answered())
+        return {};
+    CatalogueList::Extras extras;
+    extras.reserve(list.count());
+    for (int i = 0; i < list.count(); ++i) {
+        const auto it = sizes->constFind(list.codeAt(i));
+        extras << (it == sizes->cend() ? CatalogueList::Extra()
+                                       : CatalogueList::Extra{it->poets, it->poems, QString()});
+    }
+    return extras;
+}
+
+// Where one poet's list holds a title more than once, the first clause of each such poem.
+Reply<CatalogueList::Extras> ReaderCore::openings() const
+{
+    const QStringList titles = poemList->names();
+    QHash<QString, int> seen;
+    for (const QString &t : titles)
+        ++seen[t];
+    QStringList codes;
+    for (int i = 0; i < titles.size(); ++i) {
+        if (seen.value(titles.at(i)) > 1)
+            codes << poemList->codeAt(i);
+    }
+    if (codes.isEmpty())
+        return CatalogueList::Extras();
+    const QStringList parents = poemList->parents();
+    const Reply<QHash<QString, QString>> texts =
+        catalogue.openings(parents.value(0), parents.value(1), codes);
+    if (!texts.answered())
+        return {};
+    CatalogueList::Extras extras(titles.size());
+    for (int i = 0; i < titles.size(); ++i) {
+        if (seen.value(titles.at(i)) > 1)
+            extras[i].opening = Clause::first(texts->value(poemList->codeAt(i)));
+    }
+    return extras;
 }
 
 ReaderCore::~ReaderCore() = default;

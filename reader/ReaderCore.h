@@ -5,6 +5,7 @@
 #include "db/HistoryStore.h"
 #include "db/PoemKey.h"
 #include "reader/BookmarkList.h"
+#include "reader/CatalogueList.h"
 #include "reader/ShownPoem.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-class CatalogueList;
 class StoreQueries;
 
 // The reader without its window: the three catalogue lists (dynasty, poet, poem) and the
@@ -127,6 +127,10 @@ private:
     void setHistoryNone();
     void setText(Pane pane, const QString &text);
     void setMarks(const QStringList &words);
+    // What the lists tell of their entries besides the names (CatalogueList::Extra).
+    static Reply<QList<CatalogueList::Extra>> sizesOf(const CatalogueList &list,
+                                                      const Reply<Catalogue::Sizes> &sizes);
+    Reply<QList<CatalogueList::Extra>> openings() const;
     // The bookmark of the list that holds the key, or one made from the lists' names.
     Bookmark bookmarkOf(const PoemKey &key) const;
 

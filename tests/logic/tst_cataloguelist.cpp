@@ -29,6 +29,7 @@ private slots:
     void refill();
     void makeCurrent();
     void restore();
+    void extrasReadWhenAsked();
 };
 
 // The selection chain reads a position that is not in the list as an empty code; the
@@ -183,6 +184,41 @@ void TestCatalogueList::restore()
     // The same names again: nothing for a view to redo.
     list.restore(list.save());
     QCOMPARE(filled.count(), 1);
+}
+
+// The extras are read when first asked for after a fill, once, and again after the next
+// fill; an unanswered read is tried again.
+void TestCatalogueList::extrasReadWhenAsked()
+{
+    CatalogueList list;
+    int reads = 0;
+    bool answer = false;
+    list.setExtrasSource([&]() -> Reply<CatalogueList::Extras> {
+        ++reads;
+        if (!answer)
+            return {};
+        return CatalogueList::Extras{{2, 30, QString()}, {1, 5, QStringLiteral("明月几时有")}};
+    });
+    list.fill(entries({"A", "B"}));
+    QCOMPARE(reads, 0);
+    QCOMPARE(list.extra(1).poems, -1);
+    QCOMPARE(reads, 1);
+    answer = true;
+    QCOMPARE(list.extra(1).opening, QStringLiteral("明月几时有"));
+    QCOMPARE(list.extra(0).poets, 2);
+    QCOMPARE(list.extra(5).poems, -1);
+    QCOMPARE(reads, 2);
+    // Kept by a refill for the same parents; read anew after another fill.
+    list.refill(QStringLiteral("v1"), {"A"}, [] {
+        return Reply<Catalogue::Entries>(entries({"A", "B"}));
+    });
+    list.extra(0);
+    QCOMPARE(reads, 3);
+    list.refill(QStringLiteral("v1"), {"A"}, [] {
+        return Reply<Catalogue::Entries>(entries({"A", "B"}));
+    });
+    list.extra(0);
+    QCOMPARE(reads, 3);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueList)

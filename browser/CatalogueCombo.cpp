@@ -1,0 +1,23 @@
+#include "browser/CatalogueCombo.h"
+
+#include "browser/EntryDelegate.h"
+
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+CatalogueCombo::CatalogueCombo(QWidget *parent) : QComboBox(parent)
+{
+    setItemDelegate(new EntryDelegate(this));
+}
+
+void CatalogueCombo::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (currentIndex() >= 0)
+        option.currentText = EntryDelegate::shownText(
+            model()->index(currentIndex(), modelColumn(), rootModelIndex()));
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
