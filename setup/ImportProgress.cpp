@@ -10,8 +10,8 @@ ImportProgress::ImportProgress(const QList<Stage> &stages) : stages(stages)
 
 ImportProgress ImportProgress::import()
 {
-    // About the times the two stages take on the whole collection.
-    return ImportProgress({{QStringLiteral("Reading"), 45}, {QStringLiteral("Writing"), 55}});
+    // About the times the two stages take on the whole collection: 1.7 s and 6.0 s.
+    return ImportProgress({{QStringLiteral("Reading"), 25}, {QStringLiteral("Writing"), 75}});
 }
 
 ImportProgress ImportProgress::rebuild()

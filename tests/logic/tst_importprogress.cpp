@@ -38,12 +38,12 @@ void TestImportProgress::permille_data()
                                      step(2, "Writing", 0, 1737330),
                                      step(2, "Writing", 868665, 1737330),
                                      step(2, "Writing", 1737330, 1737330)}
-                            << Values{0, 450, 450, 725, 1000};
+                            << Values{0, 250, 250, 625, 1000};
     // A line that reports less than the one before does not move the bar back.
     QTest::newRow("never back") << false
                                 << Steps{step(2, "Writing", 1000, 2000),
                                          step(2, "Writing", 500, 2000)}
-                                << Values{725, 725};
+                                << Values{625, 625};
     QTest::newRow("no total yet") << false << Steps{step(1, "Reading", 5, 0)} << Values{0};
     QTest::newRow("rebuild") << true
                              << Steps{step(1, "Indexing", 0, 30), step(1, "Indexing", 15, 30),
