@@ -76,7 +76,7 @@ QVariant CatalogueBox::extra(int row, int role) const
         if (e.poems < 0)
             return QString();
         const QLocale locale;
-        return tr("（%1位诗人，%2首）").arg(locale.toString(e.poets), locale.toString(e.poems));
+        return tr("（%1人，%2首）").arg(locale.toString(e.poets), locale.toString(e.poems));
     }
     case Extras::Ranks:
         return role == ScriptListModel::WeightRole ? QVariant(list->extra(row).poems) : QVariant();

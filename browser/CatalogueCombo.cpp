@@ -2,12 +2,24 @@
 
 #include "browser/EntryDelegate.h"
 
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
 CatalogueCombo::CatalogueCombo(QWidget *parent) : QComboBox(parent)
 {
     setItemDelegate(new EntryDelegate(this));
+}
+
+void CatalogueCombo::showPopup()
+{
+    if (count() <= measuredEntries) {
+        QAbstractItemView *list = view();
+        const int margins = list->frameWidth() * 2 + list->verticalScrollBar()->sizeHint().width();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + margins);
+    }
+    QComboBox::showPopup();
 }
 
 void CatalogueCombo::paintEvent(QPaintEvent *)

@@ -11,6 +11,11 @@ class CatalogueCombo : public QComboBox
 public:
     explicit CatalogueCombo(QWidget *parent = nullptr);
 
+    // A short list (the dynasties) opens as wide as its widest entry with its note; a
+    // long one as wide as the box, as measuring 9,000 entries would take too long.
+    void showPopup() override;
+    static constexpr int measuredEntries = 64;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

@@ -297,13 +297,16 @@ void LumoMainWindow::search()
     const bool shown = searchDock->isVisible();
     searchDock->show();
     searchDock->raise();
-    // Opened at most a third of the window's width, so that the poem's lines do not break
-    // on a small screen; a width the reader gives it is kept.
+    // Opened at a third of the window's width, room for its three columns without
+    // breaking the poem's lines on a small screen; opened again, it keeps the width the
+    // reader gave it, up to that third.
     if (shown || searchDock->isFloating())
         return;
+    const bool first = !dockOpened;
+    dockOpened = true;
     // Once the layout has placed it: until then it holds the width it was hidden with.
-    QTimer::singleShot(0, this, [this] {
-        if (searchDock->isVisible() && searchDock->width() > width() / 3)
+    QTimer::singleShot(0, this, [this, first] {
+        if (searchDock->isVisible() && (first || searchDock->width() > width() / 3))
             resizeDocks({searchDock}, {width() / 3}, Qt::Horizontal);
     });
 }

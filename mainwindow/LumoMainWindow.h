@@ -127,4 +127,6 @@ private:
     QString poetName;
     int poetTotal = 0;
     bool poetReported = false;
+    // Whether the results dock was opened in this run (its first width is the window's).
+    bool dockOpened = false;
 };

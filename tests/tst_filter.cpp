@@ -432,12 +432,12 @@ void TestFilter::entriesWithNotes_data()
     QTest::addColumn<QStringList>("dynasties");
     QTest::addColumn<QStringList>("poems");
     QTest::newRow("as stored") << DisplayScript::Stored
-                               << QStringList{"唐（1位诗人，1首）", "宋（6位诗人，13首）"}
+                               << QStringList{"唐（1人，1首）", "宋（6人，13首）"}
                                << QStringList{"水调歌头", "念奴娇（凭高眺远）", "It's",
                                               "水調歌頭·明月幾時有", "念奴娇（大江东去）"};
     // The counts are the window's own words, which stay as they are.
     QTest::newRow("traditional") << DisplayScript::Traditional
-                                 << QStringList{"唐（1位诗人，1首）", "宋（6位诗人，13首）"}
+                                 << QStringList{"唐（1人，1首）", "宋（6人，13首）"}
                                  << QStringList{"水調歌頭", "念奴嬌（憑高眺遠）", "It's",
                                                 "水調歌頭·明月幾時有", "念奴嬌（大江東去）"};
 }

@@ -179,8 +179,7 @@ void TestSearchWindow::dockWidth()
     search(QStringLiteral("明月"));
     QVERIFY(dock()->isVisible());
     QTRY_VERIFY(dock()->width() <= 1024 / 3);
-    QVERIFY2(dock()->width() <= 1024 / 3, qPrintable(QString::number(dock()->width())));
-    QVERIFY(dock()->width() >= 1024 / 4);
+    QVERIFY2(dock()->width() >= 1024 / 3 - 10, qPrintable(QString::number(dock()->width())));
 
     window->resizeDocks({dock()}, {260}, Qt::Horizontal);
     QTRY_COMPARE(dock()->width(), 260);
