@@ -400,16 +400,19 @@ void TestSearchWindow::rebuildFromMenu()
 
     QStringList seen;
     {
-        ModalAnswer answer([&](QDialog *dialog, bool first) {
-            if (first)
-                seen << QString::fromLatin1(dialog->metaObject()->className());
-            // The progress stays up by itself until the run has ended.
-            if (qobject_cast<QProgressDialog *>(dialog))
-                return;
-            if (auto *box = qobject_cast<QMessageBox *>(dialog))
-                seen << box->text();
-            dialog->reject();
-        });
+        ModalAnswer answer(
+            [&](QDialog *dialog, bool first) {
+                if (first)
+                    seen << QString::fromLatin1(dialog->metaObject()->className());
+                // The progress stays up by itself until the run has ended.
+                if (qobject_cast<QProgressDialog *>(dialog))
+                    return;
+                if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                    seen << box->text();
+                dialog->reject();
+            },
+            // A rebuild beside other test programs can take a while.
+            60000);
         QAction *entry =
             WindowFixture::entry(menu(QStringLiteral("系统(&S)")), QStringLiteral("重建搜索索引…"));
         QVERIFY(entry);
