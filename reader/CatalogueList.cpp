@@ -85,9 +85,9 @@ void CatalogueList::setExtrasSource(const std::function<Reply<Extras>()> &source
 CatalogueList::Extra CatalogueList::extra(int position) const
 {
     if (!extras && extrasSource) {
-        const Reply<Extras> read = extrasSource();
-        if (read.answered())
-            extras = read.value_or(Extras());
+        // Unanswered, none until the next fill: a paint must not wait on a server that is
+        // away again and again.
+        extras = extrasSource().value_or(Extras());
     }
     return extras ? extras->value(position) : Extra();
 }

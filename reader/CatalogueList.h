@@ -59,8 +59,8 @@ public:
     };
     using Extras = QList<Extra>;
     // Where the extras come from, by position. Read once a view first asks for one after
-    // the list was filled, so that a list never shown or filtered costs no statement; an
-    // unanswered read is tried again at the next question.
+    // the list was filled, so that a list never shown or filtered costs no statement; left
+    // unanswered, the entries have none until the list is filled again.
     void setExtrasSource(const std::function<Reply<Extras>()> &source);
     Extra extra(int position) const;
 

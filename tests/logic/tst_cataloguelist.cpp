@@ -187,7 +187,7 @@ void TestCatalogueList::restore()
 }
 
 // The extras are read when first asked for after a fill, once, and again after the next
-// fill; an unanswered read is tried again.
+// fill; left unanswered, there are none until then.
 void TestCatalogueList::extrasReadWhenAsked()
 {
     CatalogueList list;
@@ -202,23 +202,22 @@ void TestCatalogueList::extrasReadWhenAsked()
     list.fill(entries({"A", "B"}));
     QCOMPARE(reads, 0);
     QCOMPARE(list.extra(1).poems, -1);
-    QCOMPARE(reads, 1);
     answer = true;
+    QCOMPARE(list.extra(1).poems, -1);
+    QCOMPARE(reads, 1);
+    // Read anew after another fill; kept by a refill for the same parents.
+    list.refill(QStringLiteral("v1"), {"A"}, [] {
+        return Reply<Catalogue::Entries>(entries({"A", "B"}));
+    });
     QCOMPARE(list.extra(1).opening, QStringLiteral("明月几时有"));
     QCOMPARE(list.extra(0).poets, 2);
     QCOMPARE(list.extra(5).poems, -1);
     QCOMPARE(reads, 2);
-    // Kept by a refill for the same parents; read anew after another fill.
     list.refill(QStringLiteral("v1"), {"A"}, [] {
         return Reply<Catalogue::Entries>(entries({"A", "B"}));
     });
     list.extra(0);
-    QCOMPARE(reads, 3);
-    list.refill(QStringLiteral("v1"), {"A"}, [] {
-        return Reply<Catalogue::Entries>(entries({"A", "B"}));
-    });
-    list.extra(0);
-    QCOMPARE(reads, 3);
+    QCOMPARE(reads, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueList)
