@@ -2,6 +2,7 @@
 
 #include "db/Catalogue.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -58,10 +59,24 @@ public:
         QString opening;
     };
     using Extras = QList<Extra>;
-    // Where the extras come from, by position. Read once a view first asks for one after
-    // the list was filled, so that a list never shown or filtered costs no statement; left
-    // unanswered, the entries have none until the list is filled again.
-    void setExtrasSource(const std::function<Reply<Extras>()> &source);
+    // What a source read: the extras of the positions from `first` on.
+    struct ExtrasBlock
+    {
+        int first = 0;
+        Extras extras;
+    };
+    // Where the extras come from: those of `count` positions from `first` on, or more
+    // (a source that reads them all at once gives them all). Asked when a view first wants
+    // an entry's extras after the list was filled: a few positions first (a closed box
+    // shows one entry), then the whole list at once (a popup or a filter walks it all),
+    // so that a list never shown or filtered costs no statement. Left unanswered, the
+    // entries have none until the list is filled again: a paint must not wait on an
+    // absent server twice.
+    using ExtrasSource = std::function<Reply<ExtrasBlock>(int first, int count)>;
+    void setExtrasSource(const ExtrasSource &source);
+    static constexpr int firstExtras = 32;
+    // Whether the entry's name stands more than once in the list.
+    bool repeated(int position) const;
     Extra extra(int position) const;
 
     // What the list holds, put back when a command failed half-way. Which entry is
@@ -86,12 +101,17 @@ private:
     void setNames(const QStringList &names);
     void setCurrent(int position);
     void keep();
+    void forgetExtras() const;
 
     QStringList stored;
     QMap<int, QString> codes;
     int current = -1;
     QString filledStamp;
     QStringList filledParents;
-    std::function<Reply<Extras>()> extrasSource;
-    mutable std::optional<Extras> extras;
+    ExtrasSource extrasSource;
+    // By position, and which are known; both empty until first asked after a fill.
+    mutable Extras extras;
+    mutable QList<bool> known;
+    mutable bool extrasAsked = false;
+    mutable QHash<QString, int> nameCounts;
 };

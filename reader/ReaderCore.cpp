@@ -6,6 +6,7 @@
 #include "reader/CatalogueList.h"
 #include "text/Clause.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -73,53 +74,54 @@ ReaderCore::ReaderCore(const StoreQueries &queries, QObject *parent)
       bookmarkStore(queries), dynastyList(new CatalogueList(this)),
       poetList(new CatalogueList(this)), poemList(new CatalogueList(this)), random(randomSeed())
 {
+    // The sizes come all at once, one statement per list; the first clauses a block of
+    // positions at a time, as the list is shown.
     dynastyList->setExtrasSource(
-        [this] { return sizesOf(*dynastyList, catalogue.dynastySizes()); });
-    poetList->setExtrasSource(
-        [this] { return sizesOf(*poetList, catalogue.poetSizes(poetList->parents().value(0))); });
-    poemList->setExtrasSource([this] { return openings(); });
+        [this](int, int) { return sizesOf(*dynastyList, catalogue.dynastySizes()); });
+    poetList->setExtrasSource([this](int, int) {
+        return sizesOf(*poetList, catalogue.poetSizes(poetList->parents().value(0)));
+    });
+    poemList->setExtrasSource([this](int first, int count) { return openings(first, count); });
 }
 
-Reply<CatalogueList::Extras> ReaderCore::sizesOf(const CatalogueList &list,
-                                                 const Reply<Catalogue::Sizes> &sizes)
+Reply<CatalogueList::ExtrasBlock> ReaderCore::sizesOf(const CatalogueList &list,
+                                                      const Reply<Catalogue::Sizes> &sizes)
 {
     if (!sizes.answered())
         return {};
-    CatalogueList::Extras extras;
-    extras.reserve(list.count());
+    CatalogueList::ExtrasBlock block;
+    block.extras.reserve(list.count());
     for (int i = 0; i < list.count(); ++i) {
         const auto it = sizes->constFind(list.codeAt(i));
-        extras << (it == sizes->cend() ? CatalogueList::Extra()
-                                       : CatalogueList::Extra{it->poets, it->poems, QString()});
+        block.extras << (it == sizes->cend()
+                             ? CatalogueList::Extra()
+                             : CatalogueList::Extra{it->poets, it->poems, QString()});
     }
-    return extras;
+    return block;
 }
 
 // Where one poet's list holds a title more than once, the first clause of each such poem.
-Reply<CatalogueList::Extras> ReaderCore::openings() const
+Reply<CatalogueList::ExtrasBlock> ReaderCore::openings(int first, int count) const
 {
-    const QStringList titles = poemList->names();
-    QHash<QString, int> seen;
-    for (const QString &t : titles)
-        ++seen[t];
+    const int end = std::min(poemList->count(), first + count);
     QStringList codes;
-    for (int i = 0; i < titles.size(); ++i) {
-        if (seen.value(titles.at(i)) > 1)
+    for (int i = first; i < end; ++i) {
+        if (poemList->repeated(i))
             codes << poemList->codeAt(i);
     }
+    CatalogueList::ExtrasBlock block{first, CatalogueList::Extras(std::max(0, end - first))};
     if (codes.isEmpty())
-        return CatalogueList::Extras();
+        return block;
     const QStringList parents = poemList->parents();
     const Reply<QHash<QString, QString>> texts =
         catalogue.openings(parents.value(0), parents.value(1), codes);
     if (!texts.answered())
         return {};
-    CatalogueList::Extras extras(titles.size());
-    for (int i = 0; i < titles.size(); ++i) {
-        if (seen.value(titles.at(i)) > 1)
-            extras[i].opening = Clause::first(texts->value(poemList->codeAt(i)));
+    for (int i = first; i < end; ++i) {
+        if (poemList->repeated(i))
+            block.extras[i - first].opening = Clause::first(texts->value(poemList->codeAt(i)));
     }
-    return extras;
+    return block;
 }
 
 ReaderCore::~ReaderCore() = default;

@@ -128,9 +128,9 @@ private:
     void setText(Pane pane, const QString &text);
     void setMarks(const QStringList &words);
     // What the lists tell of their entries besides the names (CatalogueList::Extra).
-    static Reply<QList<CatalogueList::Extra>> sizesOf(const CatalogueList &list,
-                                                      const Reply<Catalogue::Sizes> &sizes);
-    Reply<QList<CatalogueList::Extra>> openings() const;
+    static Reply<CatalogueList::ExtrasBlock> sizesOf(const CatalogueList &list,
+                                                     const Reply<Catalogue::Sizes> &sizes);
+    Reply<CatalogueList::ExtrasBlock> openings(int first, int count) const;
     // The bookmark of the list that holds the key, or one made from the lists' names.
     Bookmark bookmarkOf(const PoemKey &key) const;
 
