@@ -8,6 +8,17 @@ QString Clause::withoutNotes(const QString &line)
     // edition has (作…), so a quotation stays.
     static const QRegularExpression notes(
         QStringLiteral("（[^（）]*）|\\([^()]*\\)|\\[[^\\[\\]]*\\]|「[^「」]*作[^「」]*」"));
+    // Most lines hold no note: the expression is run only on those that may.
+    static const QString opening = QStringLiteral("（([「");
+    bool mayHold = false;
+    for (const QChar c : line) {
+        if (opening.contains(c)) {
+            mayHold = true;
+            break;
+        }
+    }
+    if (!mayHold)
+        return line;
     QString out = line;
     out.remove(notes);
     return out;
@@ -38,10 +49,15 @@ QStringList Clause::of(const QString &line)
 
 QString Clause::first(const QString &text)
 {
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QStringList clauses = of(line);
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QStringList clauses = of(text.mid(start, end - start));
         if (!clauses.isEmpty())
             return clauses.first();
+        start = end + 1;
     }
     return QString();
 }
