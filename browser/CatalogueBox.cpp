@@ -1,19 +1,21 @@
 #include "browser/CatalogueBox.h"
 
+#include "browser/EntryDelegate.h"
 #include "browser/FilterPopup.h"
 #include "browser/ListFilter.h"
-#include "reader/CatalogueList.h"
-#include "text/ScriptListModel.h"
-
 #include "browser/PopupPlacement.h"
+#include "reader/CatalogueList.h"
+#include "text/DisplayScript.h"
+#include "text/ScriptListModel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
-#include <QStyledItemDelegate>
+#include <QListView>
+#include <QLocale>
 
 CatalogueBox::CatalogueBox(QComboBox *box, CatalogueList *list, const DisplayScript *script)
-    : QObject(box), combo(box), list(list), names(new ScriptListModel(script, box))
+    : QObject(box), combo(box), list(list), script(script), names(new ScriptListModel(script, box))
 {
     // A string model filled in one step: the Song dynasty lists about 9,800 poets and
     // 陸游 about 9,400 poems.
@@ -23,11 +25,11 @@ CatalogueBox::CatalogueBox(QComboBox *box, CatalogueList *list, const DisplayScr
     // another script each of them converted first.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
+    names->setExtras([this](int row, int role) { return extra(row, role); });
     names->setTexts(list->names());
     combo->setCurrentIndex(list->currentPosition());
-    // An entry wider than the popup ends in "…" instead of running out of sight: the
-    // menu-like default delegate only clips.
-    combo->setItemDelegate(new QStyledItemDelegate(combo));
+    // An entry wider than the popup ends in "…" instead of running out of sight (the box's
+    // delegate is a QStyledItemDelegate, which elides; the menu-like default only clips).
     combo->view()->setTextElideMode(Qt::ElideRight);
     combo->view()->window()->installEventFilter(this);
 
@@ -43,9 +45,60 @@ void CatalogueBox::filterAsTyped()
     if (popup)
         return;
     popup = new FilterPopup(combo);
+    popup->view()->setItemDelegate(new EntryDelegate(popup->view()));
     // Matched on the names as stored, which normalize alike in every display script and
     // are read without converting the whole list for display.
     popup->filter()->setFilterRole(ScriptListModel::StoredTextRole);
+    popup->filter()->setNoteRole(ScriptListModel::StoredNoteRole);
+    if (extras == Extras::Ranks)
+        popup->filter()->setRankRole(ScriptListModel::WeightRole);
+}
+
+void CatalogueBox::showSizes()
+{
+    extras = Extras::Sizes;
+}
+
+void CatalogueBox::rankBySize()
+{
+    extras = Extras::Ranks;
+    if (popup)
+        popup->filter()->setRankRole(ScriptListModel::WeightRole);
+}
+
+void CatalogueBox::showOpenings()
+{
+    extras = Extras::Openings;
+}
+
+QVariant CatalogueBox::extra(int row, int role) const
+{
+    switch (extras) {
+    case Extras::None:
+        return QVariant();
+    case Extras::Sizes: {
+        if (role != ScriptListModel::NoteRole)
+            return QVariant();
+        const CatalogueList::Extra e = list->extra(row);
+        if (e.poems < 0)
+            return QString();
+        const QLocale locale;
+        return tr("（%1人，%2首）").arg(locale.toString(e.poets), locale.toString(e.poems));
+    }
+    case Extras::Ranks:
+        return role == ScriptListModel::WeightRole ? QVariant(list->extra(row).poems) : QVariant();
+    case Extras::Openings: {
+        if (role == ScriptListModel::WeightRole)
+            return QVariant();
+        const QString opening = list->extra(row).opening;
+        if (opening.isEmpty())
+            return QString();
+        if (role == ScriptListModel::StoredNoteRole)
+            return opening;
+        return tr("（%1）").arg(script ? script->show(opening) : opening);
+    }
+    }
+    return QVariant();
 }
 
 bool CatalogueBox::eventFilter(QObject *watched, QEvent *event)

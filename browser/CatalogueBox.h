@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariant>
 
 class CatalogueList;
 class DisplayScript;
@@ -21,6 +22,14 @@ public:
     // Typed text narrows the list to the entries that hold it (FilterPopup) instead of
     // jumping to one; a choice there is a choice of the same entry in the whole list.
     void filterAsTyped();
+    // What the entries show after their names, and how the typed text ranks them.
+    // The dynasties: each one's poets and poems.
+    void showSizes();
+    // The poets: those whose names begin with the typed text first, each by poems.
+    void rankBySize();
+    // The poems: a title the list holds more than once, with its first clause; the typed
+    // text matches either.
+    void showOpenings();
 
 protected:
     // Keeps the popup of the whole list inside the window (PopupPlacement).
@@ -29,6 +38,10 @@ protected:
 private:
     QComboBox *combo;
     CatalogueList *list;
+    const DisplayScript *script;
     ScriptListModel *names;
     FilterPopup *popup = nullptr;
+    enum class Extras { None, Sizes, Ranks, Openings };
+    Extras extras = Extras::None;
+    QVariant extra(int row, int role) const;
 };

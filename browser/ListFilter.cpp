@@ -30,6 +30,24 @@ void ListFilter::setText(const QString &text)
     typed = text;
     needle = SearchText::normalize(text);
     invalidateFilter();
+    // Sorted only while something is typed: the whole list keeps its order.
+    const int column = rankRole >= 0 && !needle.isEmpty() ? 0 : -1;
+    if (sortColumn() != column)
+        sort(column);
+}
+
+void ListFilter::setNoteRole(int role)
+{
+    noteRole = role;
+    recheck();
+    invalidateFilter();
+}
+
+void ListFilter::setRankRole(int role)
+{
+    rankRole = role;
+    recheck();
+    invalidateFilter();
 }
 
 void ListFilter::type(const QString &characters)
@@ -72,7 +90,27 @@ bool ListFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent
         return true;
     if (stale)
         takeNames(sourceParent);
-    return sourceRow < names.size() && names.at(sourceRow).contains(needle, Qt::CaseInsensitive);
+    if (sourceRow < names.size() && names.at(sourceRow).contains(needle, Qt::CaseInsensitive))
+        return true;
+    return sourceRow < notes.size() && notes.at(sourceRow).contains(needle, Qt::CaseInsensitive);
+}
+
+bool ListFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const int l = left.row();
+    const int r = right.row();
+    if (stale)
+        takeNames(left.parent());
+    const auto begins = [this](int row) {
+        return row < names.size() && names.at(row).startsWith(needle, Qt::CaseInsensitive);
+    };
+    if (begins(l) != begins(r))
+        return begins(l);
+    const int wl = weights.value(l);
+    const int wr = weights.value(r);
+    if (wl != wr)
+        return wl > wr;
+    return l < r;
 }
 
 // Reading and comparing the names costs a fraction of a millisecond; normalizing 9,800
@@ -88,6 +126,22 @@ void ListFilter::takeNames(const QModelIndex &parent) const
     if (current != shown) {
         names = SearchText::normalizeAll(current);
         shown = current;
+    }
+    QStringList currentNotes;
+    if (noteRole >= 0) {
+        currentNotes.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            currentNotes << source->index(r, 0, parent).data(noteRole).toString();
+    }
+    if (currentNotes != shownNotes) {
+        notes = SearchText::normalizeAll(currentNotes);
+        shownNotes = currentNotes;
+    }
+    weights.clear();
+    if (rankRole >= 0) {
+        weights.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            weights << source->index(r, 0, parent).data(rankRole).toInt();
     }
     stale = false;
 }

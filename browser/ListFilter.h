@@ -27,6 +27,14 @@ public:
     void erase();
     void clear();
 
+    // Entries match by their note too (the text shown after the name) at this role;
+    // -1: by the name alone.
+    void setNoteRole(int role);
+    // Ranks what matches: the entries whose name begins with the text first, then the
+    // rest, each by the number at this role, most first, and by list order when equal.
+    // -1 (the default): the list's order.
+    void setRankRole(int role);
+
     // The position in the whole list of a row of the narrowed one, or -1.
     int position(int row) const;
     // The row of the narrowed list that shows a position of the whole one, or -1.
@@ -34,6 +42,7 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
     void recheck() { stale = true; }
@@ -45,5 +54,10 @@ private:
     // compared with them again after any change of the source.
     mutable QStringList shown;
     mutable QStringList names;
+    mutable QStringList shownNotes;
+    mutable QStringList notes;
+    mutable QList<int> weights;
     mutable bool stale = true;
+    int noteRole = -1;
+    int rankRole = -1;
 };

@@ -1,6 +1,8 @@
 #include "browser/LumoWidget.h"
 
 #include "browser/CatalogueBox.h"
+#include "browser/CatalogueCombo.h"
+#include "browser/ExportName.h"
 #include "browser/PaneZoom.h"
 #include "browser/PoemExport.h"
 #include "browser/TextPane.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -66,16 +69,20 @@ void LumoWidget::buildView()
     gridLayout->setRowStretch(0, 10);
     gridLayout->setRowStretch(1, 20);
 
-    dynastyBox = new QComboBox(this);
+    dynastyBox = new CatalogueCombo(this);
     dynastyBox->setObjectName(QStringLiteral("dynasty"));
-    poetBox = new QComboBox(this);
+    poetBox = new CatalogueCombo(this);
     poetBox->setObjectName(QStringLiteral("poet"));
-    poemBox = new QComboBox(this);
+    poemBox = new CatalogueCombo(this);
     poemBox->setObjectName(QStringLiteral("caption"));
-    new CatalogueBox(dynastyBox, core->dynasties(), display.get());
+    (new CatalogueBox(dynastyBox, core->dynasties(), display.get()))->showSizes();
     // 宋 lists about 9,800 poets and 陸游 about 9,400 poems: typing narrows them.
-    (new CatalogueBox(poetBox, core->poets(), display.get()))->filterAsTyped();
-    (new CatalogueBox(poemBox, core->poems(), display.get()))->filterAsTyped();
+    auto *poets = new CatalogueBox(poetBox, core->poets(), display.get());
+    poets->rankBySize();
+    poets->filterAsTyped();
+    auto *poems = new CatalogueBox(poemBox, core->poems(), display.get());
+    poems->showOpenings();
+    poems->filterAsTyped();
     gridLayout->addWidget(dynastyBox, 0, 0, 1, 2);
     gridLayout->addWidget(poetBox, 0, 2, 1, 2);
     gridLayout->addWidget(poemBox, 0, 4, 1, 3);
@@ -105,6 +112,7 @@ void LumoWidget::forwardReports()
     connect(core, &ReaderCore::recordNextEnabled, this, &LumoWidget::recordNextEnabled);
     connect(core, &ReaderCore::recordLastEnabled, this, &LumoWidget::recordLastEnabled);
     connect(core, &ReaderCore::bookmarkChanged, this, &LumoWidget::bookmarkChanged);
+    connect(core, &ReaderCore::bookmarkAdded, this, &LumoWidget::bookmarkAdded);
     connect(core, &ReaderCore::databaseError, this, &LumoWidget::databaseError);
     connect(core, &ReaderCore::databaseAnswered, this, &LumoWidget::databaseAnswered);
     connect(core, &ReaderCore::textShown, this, &LumoWidget::showText);
@@ -403,8 +411,11 @@ void LumoWidget::educe()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(tr("所有文件 (*.*)"));
+    // Only offered: no suffix is added to the name the reader types.
+    dialog.setNameFilters({tr("文本文件 (*.txt)"), tr("所有文件 (*)")});
     dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(ExportName::startFolder(lastExportFolder));
+    dialog.selectFile(ExportName::suggest(display->show(core->poem().title)));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString fileName = dialog.selectedFiles().value(0);
@@ -426,5 +437,8 @@ void LumoWidget::educe()
         QMessageBox::warning(
             this, tr("Lumo Qt版"),
             tr("无法写入文件 %1：\n%2").arg(QDir::toNativeSeparators(fileName), error));
+        return;
     }
+    lastExportFolder = QFileInfo(fileName).absolutePath();
+    emit exported(fileName);
 }

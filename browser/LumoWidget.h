@@ -43,6 +43,10 @@ public:
     QString exportText();
     // Writes the export file; an empty string on success, else the reason.
     static QString writeExport(const QString &fileName, const QString &text);
+    // The folder the export's save dialog opens in: the one last written to, kept by the
+    // window across restarts; empty at first (the documents folder).
+    QString exportFolder() const { return lastExportFolder; }
+    void setExportFolder(const QString &folder) { lastExportFolder = folder; }
 
     // The script the lists and panes show the collection in. Setting it shows them again
     // in the new script; what the signals carry stays as stored.
@@ -102,7 +106,11 @@ signals:
     void recordNextEnabled(bool enable);
     void recordLastEnabled(bool enable);
     void bookmarkChanged(BookmarkList bml);
+    // What an add did: the poem's bookmark added, or there already.
+    void bookmarkAdded(Bookmark bm, bool already);
     void zoomChanged(int step);
+    // The export wrote the poem on show to this file.
+    void exported(QString fileName);
     // A command that the database did not carry out: what it could not read or write.
     void databaseError(QString message);
     // A command that the database carried out whole.
@@ -140,4 +148,5 @@ private:
     std::unique_ptr<DisplayScript> display;
     QFont paneFont;
     int zoom = 0;
+    QString lastExportFolder;
 };

@@ -173,6 +173,65 @@ Reply<Catalogue::Entries> Catalogue::poems(const QString &dynastyNo, const QStri
                  {dynastyNo, poetNo}));
 }
 
+namespace {
+
+Reply<Catalogue::Sizes> sizes(QSqlQuery q)
+{
+    if (!Sql::answered(q))
+        return {};
+    Catalogue::Sizes result;
+    while (q.next())
+        result.insert(q.value(0).toString(), {q.value(1).toInt(), q.value(2).toInt()});
+    return result;
+}
+
+} // namespace
+
+Reply<Catalogue::Sizes> Catalogue::dynastySizes() const
+{
+    if (!stamp.isEmpty()) {
+        return sizes(Sql::run(QStringLiteral(
+            "SELECT dynastyno, COUNT(*), SUM(poems) FROM catalogue_poet GROUP BY dynastyno")));
+    }
+    return sizes(Sql::run(QStringLiteral(
+        "SELECT dynastyno, COUNT(DISTINCT poetno), COUNT(*) FROM tsc GROUP BY dynastyno")));
+}
+
+Reply<Catalogue::Sizes> Catalogue::poetSizes(const QString &dynastyNo) const
+{
+    if (!stamp.isEmpty()) {
+        return sizes(Sql::run(
+            QStringLiteral("SELECT poetno, 1, poems FROM catalogue_poet WHERE dynastyno = ?"),
+            {dynastyNo}));
+    }
+    return sizes(Sql::run(QStringLiteral("SELECT poetno, 1, COUNT(*) FROM tsc WHERE dynastyno = ? "
+                                         "GROUP BY poetno"),
+                          {dynastyNo}));
+}
+
+Reply<QHash<QString, QString>> Catalogue::openings(const QString &dynastyNo, const QString &poetNo,
+                                                   const QStringList &poemNos) const
+{
+    QHash<QString, QString> result;
+    if (poemNos.isEmpty())
+        return result;
+    QVariantList values{openingLength, dynastyNo, poetNo};
+    QStringList marks;
+    for (const QString &no : poemNos) {
+        values << no;
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT poemno, SUBSTRING(content, 1, ?) FROM poem "
+                                          "WHERE dynastyno = ? AND poetno = ? AND poemno IN (%1)")
+                               .arg(marks.join(QLatin1Char(','))),
+                           values);
+    if (!Sql::answered(q))
+        return {};
+    while (q.next())
+        result.insert(q.value(0).toString(), q.value(1).toString());
+    return result;
+}
+
 Reply<QString> Catalogue::biography(const QString &dynastyNo, const QString &poetNo) const
 {
     return remembered<QString>(

@@ -3,8 +3,10 @@
 #include "db/PoemKey.h"
 #include "db/Reply.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -48,6 +50,15 @@ public:
         QString memo;
     };
 
+    // How many poets and poems a list entry stands for.
+    struct Size
+    {
+        int poets = 0;
+        int poems = 0;
+    };
+    // By code.
+    using Sizes = QHash<QString, Size>;
+
     explicit Catalogue(const StoreQueries &queries);
     Catalogue();
 
@@ -62,6 +73,14 @@ public:
     Reply<Entries> dynasties() const;
     Reply<Entries> poets(const QString &dynastyNo) const;
     Reply<Entries> poems(const QString &dynastyNo, const QString &poetNo) const;
+
+    // Each dynasty's poets and poems; each poet's poems within a dynasty (poets 1).
+    Reply<Sizes> dynastySizes() const;
+    Reply<Sizes> poetSizes(const QString &dynastyNo) const;
+    // The start of each named poem's text (enough for its first clause), by poem code.
+    Reply<QHash<QString, QString>> openings(const QString &dynastyNo, const QString &poetNo,
+                                            const QStringList &poemNos) const;
+    static constexpr int openingLength = 120;
 
     Reply<QString> biography(const QString &dynastyNo, const QString &poetNo) const;
     Reply<QString> biographyTemplate() const;

@@ -79,3 +79,10 @@ Reply<SearchIndex::Info> SearchIndex::info(const QString &connection, QString *w
         return Reply<Info>::none();
     return info;
 }
+
+bool SearchIndex::isOutOfDate(const Info &index, const QString &connection)
+{
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT version FROM catalogue_info LIMIT 1"), {}, connection);
+    return !q.lastError().isValid() && q.next() && q.value(0).toString() != index.version;
+}

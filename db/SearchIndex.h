@@ -39,4 +39,10 @@ public:
     static Reply<Info>
     info(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection),
          QString *why = nullptr);
+    // Whether the index was built for another catalogue than the one beside it: the
+    // import's stamp (catalogue_info) names another version. A catalogue without the
+    // stamp, or one that cannot be read now, is taken to match.
+    static bool
+    isOutOfDate(const Info &index,
+                const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
 };

@@ -1,6 +1,7 @@
 #include "dialogs/PoetryImport.h"
 
 #include "dialogs/RunDialog.h"
+#include "setup/ImportProgress.h"
 #include "setup/ImportRun.h"
 #include "setup/Installation.h"
 #include "setup/PoetryPackage.h"
@@ -92,19 +93,46 @@ QString PoetryImport::fetch(QWidget *parent, QString *folder)
 
 QString PoetryImport::import(QWidget *parent, const QString &folder)
 {
+    return runImporter(
+        parent, tr("正在导入诗库……"), ImportProgress::import(),
+        [&folder](ImportRun &run, const QString &importer) { run.start(importer, folder); },
+        tr("导入已取消，诗库没有改变。"), tr("导入没有完成，诗库没有改变。\n\n%1"));
+}
+
+QString PoetryImport::rebuildSearch(QWidget *parent)
+{
+    return runImporter(
+        parent, tr("正在重建搜索索引……"), ImportProgress::rebuild(),
+        [](ImportRun &run, const QString &importer) { run.startRebuild(importer); },
+        tr("重建已取消，搜索索引没有改变。"), tr("搜索索引没有重建成功。\n\n%1"));
+}
+
+QString PoetryImport::runImporter(QWidget *parent, const QString &label, ImportProgress bar,
+                                  const std::function<void(ImportRun &, const QString &)> &start,
+                                  const QString &cancelled, const QString &failed)
+{
     const QString importer = Installation::here().importer();
     if (importer.isEmpty())
         return tr("找不到导入程序 lumo-import，安装不完整。");
     ImportRun run;
-    RunDialog dialog(parent, tr("正在导入诗库……"));
-    QObject::connect(&run, &ImportRun::progress, &dialog, [&dialog](const ImportRun::Step &step) {
-        dialog.setStep(stageLabel(step.stage, step.name), step.done, step.total);
+    RunDialog dialog(parent, label);
+    // One bar over the whole run; the label names the stage.
+    QObject::connect(&run, &ImportRun::progress, &dialog, [&](const ImportRun::Step &step) {
+        const int at = bar.permille(step);
+        dialog.setStep(stepLabel(bar, step), at, 1000);
     });
-    run.start(importer, folder);
+    start(run, importer);
     if (dialog.run(run.process()))
         return QString();
-    return run.wasCancelled() ? tr("导入已取消，诗库没有改变。")
-                              : tr("导入没有完成，诗库没有改变。\n\n%1").arg(run.failure());
+    return run.wasCancelled() ? cancelled : failed.arg(run.failure());
+}
+
+QString PoetryImport::stepLabel(const ImportProgress &bar, const ImportRun::Step &step)
+{
+    const QString stage = stageLabel(step.stage, step.name);
+    if (bar.stageCount() < 2)
+        return stage;
+    return tr("第 %1 步，共 %2 步：%3").arg(bar.stageNumber(step)).arg(bar.stageCount()).arg(stage);
 }
 
 QString PoetryImport::stageLabel(int stage, const QString &name)
@@ -113,5 +141,7 @@ QString PoetryImport::stageLabel(int stage, const QString &name)
         return tr("正在读取诗库包……");
     if (name == QLatin1String("Writing"))
         return tr("正在写入数据库……");
+    if (name == QLatin1String("Indexing"))
+        return tr("正在建立搜索索引……");
     return tr("第 %1 步：%2").arg(stage).arg(name);
 }

@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "setup/ImportProgress.h"
+#include "setup/ImportRun.h"
+
+#include <functional>
+
 class QWidget;
 
 // The reader's import of the chinese-poetry collection: asks where the package is (a
@@ -21,6 +26,17 @@ public:
     static QString fetch(QWidget *parent, QString *folder);
     static QString import(QWidget *parent, const QString &folder);
 
+    // 重建搜索索引…: `lumo-import --rebuild-search` in the same dialog; the reason when
+    // it did not go through (the old index is then as it was), empty when it did.
+    static QString rebuildSearch(QWidget *parent);
+
 private:
+    // Runs the importer as `start` starts it, its progress in the dialog; empty on success,
+    // else `cancelled` or `failed` with the importer's reason.
+    static QString runImporter(QWidget *parent, const QString &label, ImportProgress bar,
+                               const std::function<void(ImportRun &, const QString &)> &start,
+                               const QString &cancelled, const QString &failed);
+    // The stage named, and where it stands among the run's stages.
+    static QString stepLabel(const ImportProgress &bar, const ImportRun::Step &step);
     static QString stageLabel(int stage, const QString &name);
 };

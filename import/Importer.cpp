@@ -17,22 +17,28 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
 namespace {
 
-// One progress bar for writers on several threads: the sum of their steps.
+// One progress bar for writers on several threads: the sum of their steps, out of the sum
+// of their totals, known before either starts, so that the total never grows.
 class ProgressSum
 {
 public:
-    explicit ProgressSum(Progress *progress) : progress(progress) { }
+    ProgressSum(Progress *progress, qint64 first, qint64 second) : progress(progress)
+    {
+        parts[0] = {0, first};
+        parts[1] = {0, second};
+    }
 
     std::function<void(qint64, qint64)> part(int index)
     {
         return [this, index](qint64 done, qint64 total) {
             std::lock_guard<std::mutex> lock(mutex);
-            parts[index] = {done, total};
+            parts[index] = {done, std::max(total, parts[index].second)};
             qint64 allDone = 0, allTotal = 0;
             for (const auto &p : parts) {
                 allDone += p.first;
@@ -132,7 +138,8 @@ int Importer::run(const QString &packageFolder, Progress *progress)
     // The search index is written beside the reading tables, on connections of its own,
     // while they are: the import ends when both are in.
     SearchIndexBuilder search(TableLoader::connectionName);
-    ProgressSum sum(progress);
+    ProgressSum sum(progress, TableLoader::steps(data),
+                    SearchIndexBuilder::steps(data.poems.size()));
     if (progress) {
         progress->start(tr("Writing"), tr("rows"));
         loader.progress = sum.part(0);

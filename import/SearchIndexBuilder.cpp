@@ -268,7 +268,7 @@ bool SearchIndexBuilder::load(const QList<Poem> &poems, const QString &version)
     const int parts = SearchIndex::partCount;
     done = 0;
     // Each poem written, then indexed in its part and in the head.
-    total = 3 * poems.size();
+    total = steps(poems.size());
     filled = 0;
     headFailed = false;
     expected.clear();

@@ -63,6 +63,8 @@ public:
     QString error() const { return message; }
     // Steps done and in all: each poem is written, then indexed in its part and the head.
     std::function<void(qint64, qint64)> progress;
+    // The steps of load() for so many poems: its total from the start.
+    static qint64 steps(qsizetype poems) { return 3 * qint64(poems); }
 
     // The tables of the database now.
     static QStringList existingTables(const QString &connection, QString *error);

@@ -268,11 +268,16 @@ bool TableLoader::insert(const QString &on, const QString &table, const QStringL
     return true;
 }
 
+qint64 TableLoader::steps(const ImportData &data)
+{
+    return 2 * data.poems.size() + data.poets.size();
+}
+
 bool TableLoader::load(const ImportData &data)
 {
     const QList<ImportData::Poem> &poems = data.poems;
     written = 0;
-    total = 2 * poems.size() + data.poets.size();
+    total = steps(data);
 
     struct Job
     {

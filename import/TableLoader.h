@@ -58,6 +58,8 @@ public:
     QString error() const { return message; }
     // Rows written so far, rows in all.
     std::function<void(qint64, qint64)> progress;
+    // The rows load() writes of the data: its total from the start.
+    static qint64 steps(const ImportData &data);
 
     // The reading tables and the extras, in the order they are swapped.
     static QStringList readingTables();

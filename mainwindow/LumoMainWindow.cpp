@@ -15,10 +15,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,7 +28,15 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
+#include <QTimer>
 #include <QToolBar>
+
+namespace {
+
+// How long a confirmation stays in the status bar.
+constexpr int messageTime = 10000;
+
+} // namespace
 
 LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent, const char *name)
     : QMainWindow(parent, Qt::Window)
@@ -52,6 +62,15 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
     connect(browser, &LumoWidget::databaseError, this, &LumoMainWindow::databaseError);
     connect(browser, &LumoWidget::databaseAnswered, this, &LumoMainWindow::databaseAnswered);
+    connect(browser, &LumoWidget::exported, this, [this](const QString &fileName) {
+        statusBar()->showMessage(tr("已导出到 %1").arg(QDir::toNativeSeparators(fileName)),
+                                 messageTime);
+    });
+    connect(browser, &LumoWidget::bookmarkAdded, this, [this](const Bookmark &bm, bool already) {
+        const QString text = browser->displayScript()->show(bm.text);
+        statusBar()->showMessage(
+            already ? tr("已在书签中：%1").arg(text) : tr("已加入书签：%1").arg(text), messageTime);
+    });
     connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
     connect(browser->displayScript(), &DisplayScript::changed, this, &LumoMainWindow::showScript);
     connect(browser, &LumoWidget::zoomChanged, this, &LumoMainWindow::zoomChanged);
@@ -62,6 +81,7 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     browser->setZoomStep(kept.zoomStep);
     zoomChanged(browser->zoomStep());
     browser->setSplits(kept.poemSplit, kept.notesSplit);
+    browser->setExportFolder(kept.exportFolder);
 
     // Everything initialize() reports must find its receiver already connected.
     browser->initialize();
@@ -121,6 +141,8 @@ void LumoMainWindow::saveWindow()
         s.notesSplit = browser->notesSplit();
     s.script = browser->displayScript()->script();
     s.zoomStep = browser->zoomStep();
+    if (!browser->exportFolder().isEmpty())
+        s.exportFolder = browser->exportFolder();
     s.save();
 }
 
@@ -136,6 +158,10 @@ void LumoMainWindow::createActions()
     importAction->setToolTip(tr("导入 chinese-poetry 诗库"));
     importAction->setStatusTip(importAction->toolTip());
     connect(importAction, &QAction::triggered, this, &LumoMainWindow::importPoetry);
+    rebuildSearchAction = new QAction(tr("重建搜索索引…"), this);
+    rebuildSearchAction->setToolTip(tr("从诗库重新建立搜索索引"));
+    rebuildSearchAction->setStatusTip(rebuildSearchAction->toolTip());
+    connect(rebuildSearchAction, &QAction::triggered, this, &LumoMainWindow::rebuildSearch);
 
     educeAction = newAction(tr("导出到文件"), tr("导出(&E)"), &LumoWidget::educe);
 
@@ -145,7 +171,7 @@ void LumoMainWindow::createActions()
                                  &LumoWidget::recordPrevEnabled, QStringLiteral("prev"));
     recordNextAction = newAction(tr("下一首记录"), tr("下一首(&N)"), &LumoWidget::recordNext,
                                  &LumoWidget::recordNextEnabled, QStringLiteral("next"));
-    recordLastAction = newAction(tr("最后一首记录"), tr("最后一首条(&L)"), &LumoWidget::recordLast,
+    recordLastAction = newAction(tr("最后一首记录"), tr("最后一首(&L)"), &LumoWidget::recordLast,
                                  &LumoWidget::recordLastEnabled, QStringLiteral("last"));
     recordRandomAction = newAction(tr("乱翻书"), tr("乱翻书"), &LumoWidget::recordRandom);
     recordNumberAction = newAction(tr("第...首"), tr("第...首"), &LumoWidget::recordNumber);
@@ -193,6 +219,7 @@ void LumoMainWindow::createMenus()
 {
     QMenu *systemMenu = menuBar()->addMenu(tr("系统(&S)"));
     systemMenu->addAction(importAction);
+    systemMenu->addAction(rebuildSearchAction);
     systemMenu->addSeparator();
     systemMenu->addAction(educeAction);
     systemMenu->addSeparator();
@@ -274,9 +301,18 @@ void LumoMainWindow::search()
     const bool shown = searchDock->isVisible();
     searchDock->show();
     searchDock->raise();
-    // Room for the three columns, unless the reader gave it a width already.
-    if (!shown && searchDock->width() < width() / 4)
-        resizeDocks({searchDock}, {width() * 2 / 5}, Qt::Horizontal);
+    // Opened at a third of the window's width, room for its three columns without
+    // breaking the poem's lines on a small screen; opened again, it keeps the width the
+    // reader gave it, up to that third.
+    if (shown || searchDock->isFloating())
+        return;
+    const bool first = !dockOpened;
+    dockOpened = true;
+    // Once the layout has placed it: until then it holds the width it was hidden with.
+    QTimer::singleShot(0, this, [this, first] {
+        if (searchDock->isVisible() && (first || searchDock->width() > width() / 3))
+            resizeDocks({searchDock}, {width() / 3}, Qt::Horizontal);
+    });
 }
 
 void LumoMainWindow::checkSearch()
@@ -293,23 +329,32 @@ void LumoMainWindow::checkSearch()
     // was, and a search says why it failed.
     if (!index.answered())
         return;
-    if (index) {
-        searchField->setAvailable(true);
+    if (!index) {
+        searchUnavailable(tr("搜索不可用：没有搜索索引"), tr("数据库中没有搜索索引。"));
         return;
     }
-    searchField->setAvailable(
-        false, tr("搜索不可用：没有搜索索引"),
-        tr("数据库中没有搜索索引。运行 lumo-import --rebuild-search 建立索引，"
-           "或重新导入诗库。"));
+    if (SearchIndex::isOutOfDate(*index)) {
+        searchUnavailable(tr("搜索不可用：搜索索引已过期"),
+                          tr("搜索索引是为另一版诗库建立的，与现在的诗库不符。"));
+        return;
+    }
+    searchField->setAvailable(true);
 }
 
 void LumoMainWindow::searchFailed(const QString &reason, bool indexUnusable)
 {
     if (!indexUnusable)
         return;
-    searchField->setAvailable(
-        false, tr("搜索不可用：搜索索引无法读取"),
-        tr("搜索索引无法读取（%1）。运行 lumo-import --rebuild-search 重建索引。").arg(reason));
+    // The dock says so itself, beside the rows found before the failure.
+    searchField->setAvailable(false, tr("搜索不可用：搜索索引无法读取"),
+                              tr("搜索索引无法读取（%1）。").arg(reason)
+                                  + SearchDock::rebuildHint());
+}
+
+void LumoMainWindow::searchUnavailable(const QString &reason, const QString &detail)
+{
+    searchField->setAvailable(false, reason, detail + SearchDock::rebuildHint());
+    searchDock->showUnavailable(detail);
 }
 
 void LumoMainWindow::changeEvent(QEvent *event)
@@ -471,16 +516,23 @@ void LumoMainWindow::poetCount(QString poet, int count)
 void LumoMainWindow::showPoetCount()
 {
     // One pass, so a "%2" inside the name stays as it is.
-    if (poetCountLabel && poetReported)
-        poetCountLabel->setText(
-            tr("%1的作品共%2首")
-                .arg(browser->displayScript()->show(poetName), QString::number(poetTotal)));
+    if (!poetCountLabel || !poetReported)
+        return;
+    // No poet on show (an empty collection): nothing to count.
+    if (poetName.isEmpty()) {
+        poetCountLabel->clear();
+        return;
+    }
+    poetCountLabel->setText(
+        tr("%1的作品共%2首")
+            .arg(browser->displayScript()->show(poetName), QString::number(poetTotal)));
 }
 
 void LumoMainWindow::poemIndex(int index)
 {
+    // Running numbers start at 1: 0 is no poem on show.
     if (poemIndexLabel)
-        poemIndexLabel->setText(tr("当前为总第%1首").arg(index));
+        poemIndexLabel->setText(index > 0 ? tr("当前为总第%1首").arg(index) : QString());
 }
 
 // Stays until the next message: a bookmark that was not saved must not go unnoticed.
@@ -528,7 +580,25 @@ void LumoMainWindow::importPoetry()
     // The new collection in the lists and panes at once, with no restart.
     browser->initialize();
     checkSearch();
-    statusBar()->showMessage(tr("诗库已导入。"), 10000);
+    statusBar()->showMessage(tr("诗库已导入。"), messageTime);
+}
+
+void LumoMainWindow::rebuildSearch()
+{
+    if (!browser->isConnected()) {
+        QMessageBox::warning(
+            this, tr("重建搜索索引"),
+            tr("没有连接到 Lumo 的数据库，无法重建搜索索引。请检查数据库设置后重新启动 Lumo。"));
+        return;
+    }
+    const QString failure = PoetryImport::rebuildSearch(this);
+    if (!failure.isEmpty()) {
+        QMessageBox::warning(this, tr("重建搜索索引"), failure);
+        return;
+    }
+    // Results of the old index may name other poems: the next search reads the new one.
+    checkSearch();
+    statusBar()->showMessage(tr("搜索索引已重建。"), messageTime);
 }
 
 void LumoMainWindow::aboutQt()

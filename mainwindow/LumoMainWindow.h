@@ -69,6 +69,10 @@ private:
     void checkSearch();
     // Disables the field when the index itself is unusable; a passing failure only shows.
     void searchFailed(const QString &reason, bool indexUnusable);
+    // The field disabled with the reason as its placeholder, the detail as its tip and
+    // the dock's status, each with the way out: the rebuild in the 系统 menu.
+    void searchUnavailable(const QString &reason, const QString &detail);
+    void rebuildSearch();
     // An action that runs a browser command; the navigation commands also follow the
     // browser's enabled state and carry an icon.
     QAction *newAction(const QString &description, const QString &menuText,
@@ -89,6 +93,7 @@ private:
     LumoWidget *browser = nullptr;
     EmptyNotice *notice = nullptr;
     QAction *importAction = nullptr;
+    QAction *rebuildSearchAction = nullptr;
     QAction *educeAction = nullptr;
     QAction *historyPrevAction = nullptr;
     QAction *historyNextAction = nullptr;
@@ -125,4 +130,6 @@ private:
     bool poetReported = false;
     // Whether the status bar says that the server did not answer.
     bool serverAwayShown = false;
+    // Whether the results dock was opened in this run (its first width is the window's).
+    bool dockOpened = false;
 };

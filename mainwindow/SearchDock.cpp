@@ -35,6 +35,8 @@ SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
     const int em = fontMetrics().horizontalAdvance(QChar(0x6C34));
     results->header()->resizeSection(SearchResultModel::TitleColumn, 10 * em);
     results->header()->resizeSection(SearchResultModel::PoetColumn, 7 * em);
+    // The columns scroll: the dock may be narrower than they are.
+    results->setMinimumWidth(8 * em);
     layout->addWidget(status);
     layout->addWidget(results);
     setWidget(box);
@@ -91,6 +93,16 @@ bool SearchDock::eventFilter(QObject *watched, QEvent *event)
 
 void SearchDock::showFailure(const QString &reason, bool indexUnusable)
 {
-    status->setText(indexUnusable ? tr("搜索失败：%1").arg(reason)
+    status->setText(indexUnusable ? tr("搜索失败：%1。").arg(reason) + rebuildHint()
                                   : tr("搜索失败，请稍后再试：%1").arg(reason));
+}
+
+QString SearchDock::rebuildHint()
+{
+    return tr("请在“系统”菜单中选择“重建搜索索引…”。");
+}
+
+void SearchDock::showUnavailable(const QString &reason)
+{
+    status->setText(reason + rebuildHint());
 }

@@ -18,6 +18,10 @@ public:
     QTreeView *view() const { return results; }
     // Gives the keyboard to the results, at their current row; nothing while none are shown.
     void focusResults();
+    // While there is no index to search: why, in place of the count, and what to do.
+    void showUnavailable(const QString &reason);
+    // The way out of an unusable index for a reader who never opens a terminal.
+    static QString rebuildHint();
 
 signals:
     void poemChosen(int id);

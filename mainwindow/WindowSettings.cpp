@@ -48,6 +48,7 @@ WindowSettings WindowSettings::load()
     const qlonglong zoom =
         file.value(QStringLiteral("zoomStep")).toString().trimmed().toLongLong(&ok);
     s.zoomStep = ok ? int(std::clamp<qlonglong>(zoom, PaneZoom::minStep, PaneZoom::maxStep)) : 0;
+    s.exportFolder = file.value(QStringLiteral("exportFolder")).toString();
     file.endGroup();
     return s;
 }
@@ -62,6 +63,8 @@ bool WindowSettings::save() const
     file.setValue(QStringLiteral("notesSplit"), numbers(notesSplit));
     file.setValue(QStringLiteral("script"), DisplayScript::name(script));
     file.setValue(QStringLiteral("zoomStep"), zoomStep);
+    if (!exportFolder.isEmpty())
+        file.setValue(QStringLiteral("exportFolder"), exportFolder);
     file.endGroup();
     file.sync();
     return file.status() == QSettings::NoError;

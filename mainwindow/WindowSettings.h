@@ -25,6 +25,8 @@ public:
     QList<int> notesSplit;
     DisplayScript::Script script = DisplayScript::Stored;
     int zoomStep = 0;
+    // The folder the export last wrote to; empty: none yet.
+    QString exportFolder;
 
     static QString path();
     static WindowSettings load();

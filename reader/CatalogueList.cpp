@@ -76,9 +76,63 @@ void CatalogueList::makeCurrent(int position)
         setCurrent(position);
 }
 
+void CatalogueList::setExtrasSource(const ExtrasSource &source)
+{
+    extrasSource = source;
+    forgetExtras();
+}
+
+CatalogueList::Extra CatalogueList::extra(int position) const
+{
+    if (!extrasSource || position < 0 || position >= count())
+        return Extra();
+    if (known.size() != count()) {
+        extras = Extras(count());
+        known = QList<bool>(count(), false);
+    }
+    if (!known.at(position)) {
+        // A few from this one on first; asked again, the whole list.
+        const Reply<ExtrasBlock> read =
+            extrasAsked ? extrasSource(0, count()) : extrasSource(position, firstExtras);
+        extrasAsked = true;
+        if (!read.answered()) {
+            known.fill(true);
+        } else {
+            for (qsizetype i = 0; i < read->extras.size(); ++i) {
+                const qsizetype at = read->first + i;
+                if (at >= 0 && at < count()) {
+                    extras[at] = read->extras.at(i);
+                    known[at] = true;
+                }
+            }
+            // A position the source left out has none.
+            known[position] = true;
+        }
+    }
+    return extras.at(position);
+}
+
+bool CatalogueList::repeated(int position) const
+{
+    if (nameCounts.isEmpty() && !stored.isEmpty()) {
+        for (const QString &name : stored)
+            ++nameCounts[name];
+    }
+    return nameCounts.value(stored.value(position)) > 1;
+}
+
+void CatalogueList::forgetExtras() const
+{
+    extras.clear();
+    known.clear();
+    extrasAsked = false;
+    nameCounts.clear();
+}
+
 void CatalogueList::setNames(const QStringList &names)
 {
     stored = names;
+    forgetExtras();
     current = stored.isEmpty() ? -1 : 0;
     emit filled(stored);
 }

@@ -2,12 +2,14 @@
 
 #include "db/Catalogue.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // What one of the reader's three catalogue lists holds: the names as stored, the code at
 // each position, the current position, and what the list was last filled for, so that a
@@ -24,6 +26,8 @@ public:
     // The code at a position. A position with no code reads as an empty code and is kept
     // so, as the selection chain expects of an absent position.
     QString code(int position);
+    // The code at a position, or an empty code; nothing is kept.
+    QString codeAt(int position) const { return codes.value(position); }
     // The position of the last entry holding the code, or 0 when none does.
     int find(const QString &code) const;
 
@@ -43,6 +47,37 @@ public:
     int currentPosition() const { return current; }
     // The current entry's name as stored.
     QString currentText() const { return stored.value(current); }
+    // The parent codes the list was last filled for (refill).
+    QStringList parents() const { return filledParents; }
+
+    // What is told of an entry besides its name: the poets and poems it stands for (-1:
+    // not known), the opening of its text where its name alone does not tell it apart.
+    struct Extra
+    {
+        int poets = -1;
+        int poems = -1;
+        QString opening;
+    };
+    using Extras = QList<Extra>;
+    // What a source read: the extras of the positions from `first` on.
+    struct ExtrasBlock
+    {
+        int first = 0;
+        Extras extras;
+    };
+    // Where the extras come from: those of `count` positions from `first` on, or more
+    // (a source that reads them all at once gives them all). Asked when a view first wants
+    // an entry's extras after the list was filled: a few positions first (a closed box
+    // shows one entry), then the whole list at once (a popup or a filter walks it all),
+    // so that a list never shown or filtered costs no statement. Left unanswered, the
+    // entries have none until the list is filled again: a paint must not wait on an
+    // absent server twice.
+    using ExtrasSource = std::function<Reply<ExtrasBlock>(int first, int count)>;
+    void setExtrasSource(const ExtrasSource &source);
+    static constexpr int firstExtras = 32;
+    // Whether the entry's name stands more than once in the list.
+    bool repeated(int position) const;
+    Extra extra(int position) const;
 
     // What the list holds, put back when a command failed half-way. Which entry is
     // current is the caller's to put back: a choice in the list has made another entry
@@ -66,10 +101,17 @@ private:
     void setNames(const QStringList &names);
     void setCurrent(int position);
     void keep();
+    void forgetExtras() const;
 
     QStringList stored;
     QMap<int, QString> codes;
     int current = -1;
     QString filledStamp;
     QStringList filledParents;
+    ExtrasSource extrasSource;
+    // By position, and which are known; both empty until first asked after a fill.
+    mutable Extras extras;
+    mutable QList<bool> known;
+    mutable bool extrasAsked = false;
+    mutable QHash<QString, int> nameCounts;
 };

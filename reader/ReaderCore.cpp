@@ -4,6 +4,7 @@
 #include "db/SqlAction.h"
 #include "db/StoreQueries.h"
 #include "reader/CatalogueList.h"
+#include "text/Clauses.h"
 
 #include <algorithm>
 #include <optional>
@@ -75,6 +76,54 @@ ReaderCore::ReaderCore(const StoreQueries &queries, QObject *parent)
       bookmarkStore(queries), dynastyList(new CatalogueList(this)),
       poetList(new CatalogueList(this)), poemList(new CatalogueList(this)), random(randomSeed())
 {
+    // The sizes come all at once, one statement per list; the first clauses a block of
+    // positions at a time, as the list is shown.
+    dynastyList->setExtrasSource(
+        [this](int, int) { return sizesOf(*dynastyList, catalogue.dynastySizes()); });
+    poetList->setExtrasSource([this](int, int) {
+        return sizesOf(*poetList, catalogue.poetSizes(poetList->parents().value(0)));
+    });
+    poemList->setExtrasSource([this](int first, int count) { return openings(first, count); });
+}
+
+Reply<CatalogueList::ExtrasBlock> ReaderCore::sizesOf(const CatalogueList &list,
+                                                      const Reply<Catalogue::Sizes> &sizes)
+{
+    if (!sizes.answered())
+        return {};
+    CatalogueList::ExtrasBlock block;
+    block.extras.reserve(list.count());
+    for (int i = 0; i < list.count(); ++i) {
+        const auto it = sizes->constFind(list.codeAt(i));
+        block.extras << (it == sizes->cend()
+                             ? CatalogueList::Extra()
+                             : CatalogueList::Extra{it->poets, it->poems, QString()});
+    }
+    return block;
+}
+
+// Where one poet's list holds a title more than once, the first clause of each such poem.
+Reply<CatalogueList::ExtrasBlock> ReaderCore::openings(int first, int count) const
+{
+    const int end = std::min(poemList->count(), first + count);
+    QStringList codes;
+    for (int i = first; i < end; ++i) {
+        if (poemList->repeated(i))
+            codes << poemList->codeAt(i);
+    }
+    CatalogueList::ExtrasBlock block{first, CatalogueList::Extras(std::max(0, end - first))};
+    if (codes.isEmpty())
+        return block;
+    const QStringList parents = poemList->parents();
+    const Reply<QHash<QString, QString>> texts =
+        catalogue.openings(parents.value(0), parents.value(1), codes);
+    if (!texts.answered())
+        return {};
+    for (int i = first; i < end; ++i) {
+        if (poemList->repeated(i))
+            block.extras[i - first].opening = Clauses::first(texts->value(poemList->codeAt(i)));
+    }
+    return block;
 }
 
 ReaderCore::~ReaderCore() = default;
@@ -607,11 +656,25 @@ void ReaderCore::addBookmark()
         writeFailed(tr("书签未能保存，请稍后再试。"));
         return;
     }
-    // A poem bookmarked already adds nothing; announced only when another reader of the
-    // database bookmarked it since the list was read.
-    if (added == BookmarkStore::Added::Already && listed(key))
-        return;
-    bookmark();
+    const bool already = added == BookmarkStore::Added::Already;
+    // A poem bookmarked already changes no list, unless another reader of the database
+    // bookmarked it since the list was read: then the list is read again.
+    if (!already || !listed(key))
+        bookmark();
+    if (SqlAction::answered())
+        emit bookmarkAdded(bookmarkOf(key), already);
+}
+
+Bookmark ReaderCore::bookmarkOf(const PoemKey &key) const
+{
+    for (const Bookmark &b : bookmarks) {
+        if (b.dynastyNo == key.dynastyNo && b.poetNo == key.poetNo && b.poemNo == key.poemNo)
+            return b;
+    }
+    // Added by another reader since the list was read: its text is made as the list's is.
+    const QString text = dynastyList->currentText() + QLatin1Char('-') + poetList->currentText()
+        + QLatin1Char('-') + poemList->currentText();
+    return Bookmark(key.dynastyNo, key.poetNo, key.poemNo, text);
 }
 
 bool ReaderCore::listed(const PoemKey &key) const

@@ -5,6 +5,7 @@
 #include "db/HistoryStore.h"
 #include "db/PoemKey.h"
 #include "reader/BookmarkList.h"
+#include "reader/CatalogueList.h"
 #include "reader/ShownPoem.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-class CatalogueList;
 class StoreQueries;
 
 // The reader without its window: the three catalogue lists (dynasty, poet, poem) and the
@@ -92,6 +92,9 @@ signals:
     void recordNextEnabled(bool enable);
     void recordLastEnabled(bool enable);
     void bookmarkChanged(BookmarkList bml);
+    // What addBookmark() did with the poem selected: added it (after bookmarkChanged
+    // announced the new list), or found it bookmarked already.
+    void bookmarkAdded(Bookmark bm, bool already);
     // A command that the database did not carry out: what it could not read or write.
     void databaseError(QString message);
     // A command that sent statements and had every one answered and carried out.
@@ -131,6 +134,12 @@ private:
     void setMarks(const QStringList &words);
     // Whether the bookmark list read last holds the poem.
     bool listed(const PoemKey &key) const;
+    // What the lists tell of their entries besides the names (CatalogueList::Extra).
+    static Reply<CatalogueList::ExtrasBlock> sizesOf(const CatalogueList &list,
+                                                     const Reply<Catalogue::Sizes> &sizes);
+    Reply<CatalogueList::ExtrasBlock> openings(int first, int count) const;
+    // The bookmark of the list that holds the key, or one made from the lists' names.
+    Bookmark bookmarkOf(const PoemKey &key) const;
 
     const StoreQueries &queries;
     Catalogue catalogue;

@@ -19,6 +19,12 @@ void ImportRun::start(const QString &importer, const QString &packageFolder)
     tool.start(importer, {QStringLiteral("--progress-lines"), packageFolder});
 }
 
+void ImportRun::startRebuild(const QString &importer)
+{
+    said.clear();
+    tool.start(importer, {QStringLiteral("--progress-lines"), QStringLiteral("--rebuild-search")});
+}
+
 std::optional<ImportRun::Step> ImportRun::parse(const QString &line)
 {
     static const QRegularExpression form(QStringLiteral("^progress (\\d+) (\\d+) (\\d+) ?(.*)$"));

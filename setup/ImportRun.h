@@ -26,6 +26,8 @@ public:
     explicit ImportRun(QObject *parent = nullptr);
 
     void start(const QString &importer, const QString &packageFolder);
+    // `lumo-import --rebuild-search`: the search index built anew from the reading tables.
+    void startRebuild(const QString &importer);
     void cancel() { tool.cancel(); }
     bool isRunning() const { return tool.isRunning(); }
     bool wasCancelled() const { return tool.wasCancelled(); }

@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 
-ModalAnswer::ModalAnswer(Answer answer) : answer(std::move(answer))
+ModalAnswer::ModalAnswer(Answer answer, int patienceMs)
+    : answer(std::move(answer)), patience(patienceMs)
 {
     connect(&timer, &QTimer::timeout, this, &ModalAnswer::poll);
     timer.start(10);
@@ -19,7 +20,7 @@ void ModalAnswer::poll()
         current = dialog;
         clock.start();
     }
-    if (clock.elapsed() > 5000) {
+    if (clock.elapsed() > patience) {
         late = true;
         dialog->reject();
         return;

@@ -32,6 +32,13 @@ SignalLog::SignalLog(LumoWidget *w) : QObject(w)
         bookmarkLists << list;
         put("bookmarkChanged", QString::number(list.size()));
     });
+    // Apart from entries, whose order the tests of the other signals compare.
+    connect(w, &LumoWidget::bookmarkAdded, this, [=](const Bookmark &bm, bool already) {
+        additions << QStringLiteral("%1,%2@%3")
+                         .arg(bm.text,
+                              already ? QStringLiteral("already") : QStringLiteral("added"))
+                         .arg(bookmarkLists.size());
+    });
     connect(w, &LumoWidget::databaseError, this,
             [=](const QString &message) { put("databaseError", message); });
 }
@@ -53,6 +60,7 @@ void SignalLog::clear()
 {
     entries.clear();
     bookmarkLists.clear();
+    additions.clear();
 }
 
 QStringList SignalLog::take()

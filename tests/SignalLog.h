@@ -24,6 +24,9 @@ public:
     QStringList entries;
     // The lists that bookmarkChanged carried, in order.
     QList<BookmarkList> bookmarkLists;
+    // What bookmarkAdded carried, as "text,added" or "text,already", in order; with the
+    // number of lists announced before it as "@N".
+    QStringList additions;
 
     void clear();
     // Hands the entries over and starts afresh.

@@ -154,17 +154,20 @@ void TestBookmarks::add_data()
     QTest::addColumn<int>("count");
     // Rows that another reader of the database adds after this one has read its list.
     QTest::addColumn<Ids>("meanwhile");
+    // Whether the add says the poem was there already.
+    QTest::addColumn<bool>("already");
 
     QTest::newRow("appended behind the older ones")
-        << Ids{4, 2} << 1 << QList<BookmarkList>{bookmarksOf({4, 2, 1})} << 3 << Ids{};
+        << Ids{4, 2} << 1 << QList<BookmarkList>{bookmarksOf({4, 2, 1})} << 3 << Ids{} << false;
     QTest::newRow("codes and caption holding quotes")
-        << Ids{1} << 5 << QList<BookmarkList>{bookmarksOf({1, 5})} << 2 << Ids{};
-    QTest::newRow("already bookmarked") << Ids{4, 1} << 1 << QList<BookmarkList>() << 2 << Ids{};
+        << Ids{1} << 5 << QList<BookmarkList>{bookmarksOf({1, 5})} << 2 << Ids{} << false;
+    QTest::newRow("already bookmarked")
+        << Ids{4, 1} << 1 << QList<BookmarkList>() << 2 << Ids{} << true;
     QTest::newRow("the same title as a bookmarked poem")
-        << Ids{2} << 3 << QList<BookmarkList>{bookmarksOf({2, 3})} << 2 << Ids{};
+        << Ids{2} << 3 << QList<BookmarkList>{bookmarksOf({2, 3})} << 2 << Ids{} << false;
     // The add changes no row, but the list on show lacks the poem: it is read again.
     QTest::newRow("bookmarked by another reader meanwhile")
-        << Ids{4} << 1 << QList<BookmarkList>{bookmarksOf({4, 2, 1})} << 3 << Ids{2, 1};
+        << Ids{4} << 1 << QList<BookmarkList>{bookmarksOf({4, 2, 1})} << 3 << Ids{2, 1} << true;
 }
 
 void TestBookmarks::add()
@@ -174,6 +177,7 @@ void TestBookmarks::add()
     QFETCH(QList<BookmarkList>, announced);
     QFETCH(int, count);
     QFETCH(Ids, meanwhile);
+    QFETCH(bool, already);
 
     addRows(rows);
     startAt(start);
@@ -185,10 +189,17 @@ void TestBookmarks::add()
     QCOMPARE(log.bookmarkLists, announced);
     QCOMPARE(log.entries.size(), announced.size());
     QCOMPARE(db->count("bookmark"), count);
-    // A second add of the same poem, now on the list, inserts and announces nothing.
+    // The add says what it did, after the new list was announced.
+    const QString text = bookmarksOf({start}).value(0).text;
+    QCOMPARE(log.additions,
+             QStringList{text + (already ? ",already@" : ",added@")
+                         + QString::number(announced.size())});
+    // A second add of the same poem, now on the list, inserts and announces nothing, and
+    // says it is there.
     log.clear();
     w.addBookmark();
     QCOMPARE(log.entries, QStringList());
+    QCOMPARE(log.additions, QStringList{text + ",already@0"});
     QCOMPARE(db->count("bookmark"), count);
 }
 

@@ -32,6 +32,7 @@ private slots:
     void shownPoem();
     void educe_data();
     void educe();
+    void saveDialogProposes();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -220,6 +221,52 @@ void TestExport::educe()
     }
     QCOMPARE(asked, wanted);
     QCOMPARE(TestFiles::read(path), bytes);
+}
+
+// The title as the file name, the folder last written to, the text filter first; the name
+// typed stays as it is, and the file written is reported.
+void TestExport::saveDialogProposes()
+{
+    Fixture::poem(*db, 1, "A", "唐", "0001", "李白", "0000", "和子由/澠池", "床前明月光，", "");
+    Fixture::ready(*db);
+    LumoWidget w(connectReader());
+    w.initialize();
+    const QString folder = dir->filePath(QStringLiteral("proposed"));
+    QVERIFY(QDir().mkpath(folder));
+    w.setExportFolder(folder);
+    QSignalSpy exported(&w, &LumoWidget::exported);
+
+    const QString typed = QStringLiteral("poem");
+    QString name, directory;
+    QStringList filters;
+    {
+        ModalAnswer dialogs([&](QDialog *modal, bool first) {
+            auto *files = qobject_cast<QFileDialog *>(modal);
+            if (!files) {
+                modal->reject();
+                return;
+            }
+            if (first) {
+                auto *edit = files->findChild<QLineEdit *>("fileNameEdit");
+                name = edit ? edit->text() : QString();
+                directory = files->directory().absolutePath();
+                filters = files->nameFilters();
+                if (edit)
+                    edit->setText(typed);
+            }
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        });
+        w.educe();
+    }
+    QCOMPARE(name, QStringLiteral("和子由_澠池.txt"));
+    QCOMPARE(directory, QDir(folder).absolutePath());
+    QCOMPARE(filters, (QStringList{"文本文件 (*.txt)", "所有文件 (*)"}));
+    const QString path = QDir(folder).filePath(typed);
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!QFile::exists(path + ".txt"));
+    QCOMPARE(exported.count(), 1);
+    QCOMPARE(exported.at(0).at(0).toString(), path);
+    QCOMPARE(w.exportFolder(), QDir(folder).absolutePath());
 }
 
 QTEST_MAIN(TestExport)

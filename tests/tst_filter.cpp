@@ -1,6 +1,7 @@
 // Lists that narrow as the reader types: typing into the browser's poet and poem lists
 // (the filter alone: logic/tst_listfilter).
 #include "app/connectdatabase.h"
+#include "browser/EntryDelegate.h"
 #include "browser/FilterPopup.h"
 #include "browser/ListFilter.h"
 #include "browser/LumoWidget.h"
@@ -87,6 +88,8 @@ private slots:
     void closedWithoutChoice_data();
     void closedWithoutChoice();
     void keysNoLongerChoose();
+    void entriesWithNotes_data();
+    void entriesWithNotes();
 
 private:
     // A browser on 宋's poets and 苏轼's poems, with an older reading of 陆游's poem.
@@ -112,12 +115,21 @@ std::unique_ptr<LumoWidget> TestFilter::browser()
     TestDb &d = *db;
     Fixture::poem(d, 1, "A", "唐", "0001", "李白", "0000", "静夜思");
     Fixture::poem(d, 2, "B", "宋", "0001", "苏轼", "0000", "水调歌头");
-    Fixture::poem(d, 3, "B", "宋", "0001", "苏轼", "0001", "念奴娇");
+    Fixture::poem(d, 3, "B", "宋", "0001", "苏轼", "0001", "念奴娇", "凭高眺远，见长空万里。");
     Fixture::poem(d, 4, "B", "宋", "0001", "苏轼", "0002", "It's");
     Fixture::poem(d, 5, "B", "宋", "0001", "苏轼", "0003", "水調歌頭·明月幾時有");
-    Fixture::poem(d, 6, "B", "宋", "0002", "陆游", "0000", "示儿");
-    Fixture::poem(d, 7, "B", "宋", "0003", "蘇軾", "0000", "赤壁賦");
-    Fixture::poem(d, 8, "B", "宋", "0004", "苏辙", "0000", "怀渑池寄子瞻兄");
+    // The same title twice: each shows its first clause, which the typed text matches.
+    Fixture::poem(d, 6, "B", "宋", "0001", "苏轼", "0004", "念奴娇", "大江东去，浪淘尽。");
+    Fixture::poem(d, 7, "B", "宋", "0002", "陆游", "0000", "示儿");
+    Fixture::poem(d, 8, "B", "宋", "0003", "蘇軾", "0000", "赤壁賦");
+    Fixture::poem(d, 9, "B", "宋", "0004", "苏辙", "0000", "怀渑池寄子瞻兄");
+    // 苏 inside a name, with more poems than two whose names begin with it.
+    for (int i = 0; i < 3; ++i)
+        Fixture::poem(d, 10 + i, "B", "宋", "0005", "王苏", QStringLiteral("000%1").arg(i),
+                      QStringLiteral("题%1").arg(i));
+    for (int i = 0; i < 2; ++i)
+        Fixture::poem(d, 13 + i, "B", "宋", "0006", "苏过", QStringLiteral("000%1").arg(i),
+                      QStringLiteral("诗%1").arg(i));
     Fixture::biography(d, "O", "0023", Fixture::biographyTemplate());
     Fixture::historyEntry(d, "B", "0002", "0000", QDateTime::currentDateTime().addSecs(-120));
     Fixture::historyEntry(d, "B", "0001", "0000", QDateTime::currentDateTime().addSecs(-60));
@@ -149,8 +161,10 @@ void TestFilter::typing_data()
     QTest::addColumn<DisplayScript::Script>("script");
 
     const DisplayScript::Script stored = DisplayScript::Stored;
+    // Names that begin with the text first, then the rest, each by poems, most first,
+    // and in list order when equal.
     QTest::newRow("Han keys") << "poet" << false << QStringList{"苏"} << "苏"
-                              << QStringList{"苏轼", "蘇軾", "苏辙"} << stored;
+                              << QStringList{"苏轼", "苏过", "蘇軾", "苏辙", "王苏"} << stored;
     QTest::newRow("input-method commit, traditional")
         << "poet" << false << QStringList{"=蘇軾"} << "蘇軾" << QStringList{"苏轼", "蘇軾"}
         << stored;
@@ -162,14 +176,19 @@ void TestFilter::typing_data()
     QTest::newRow("both scripts in titles")
         << "caption" << false << QStringList{"=水調"} << "水調"
         << QStringList{"水调歌头", "水調歌頭·明月幾時有"} << stored;
-    QTest::newRow("into the open list")
-        << "caption" << true << QStringList{"=念"} << "念" << QStringList{"念奴娇"} << stored;
+    QTest::newRow("a title's first clause")
+        << "caption" << false << QStringList{"=大江"} << "大江" << QStringList{"念奴娇"} << stored;
+    // The poem list keeps its order.
+    QTest::newRow("titles in list order") << "caption" << false << QStringList{"=念"} << "念"
+                                          << QStringList{"念奴娇", "念奴娇"} << stored;
+    QTest::newRow("into the open list") << "caption" << true << QStringList{"=念"} << "念"
+                                        << QStringList{"念奴娇", "念奴娇"} << stored;
     QTest::newRow("no match") << "poet" << false << QStringList{"=李"} << "李" << QStringList{}
                               << stored;
     // Shown in another script, the same entries match.
     QTest::newRow("shown in traditional script")
-        << "poet" << false << QStringList{"=苏"} << "苏" << QStringList{"蘇軾", "蘇軾", "蘇轍"}
-        << DisplayScript::Traditional;
+        << "poet" << false << QStringList{"=苏"} << "苏"
+        << QStringList{"蘇軾", "蘇過", "蘇軾", "蘇轍", "王蘇"} << DisplayScript::Traditional;
     QTest::newRow("shown in simplified script")
         << "caption" << false << QStringList{"=歌頭"} << "歌頭"
         << QStringList{"水调歌头", "水调歌头·明月几时有"} << DisplayScript::Simplified;
@@ -232,8 +251,8 @@ void TestFilter::backspaceAndEscape()
 
     press(box, Qt::Key_Backspace);
     QCOMPARE(popup->filter()->text(), QStringLiteral("苏"));
-    QCOMPARE(filterText(popup), popup->tr("筛选：%1（%2项）").arg("苏").arg(3));
-    QCOMPARE(shown(popup), QStringList({"苏轼", "蘇軾", "苏辙"}));
+    QCOMPARE(filterText(popup), popup->tr("筛选：%1（%2项）").arg("苏").arg(5));
+    QCOMPARE(shown(popup), QStringList({"苏轼", "苏过", "蘇軾", "苏辙", "王苏"}));
     // With the text gone the whole list shows, at the entry on show.
     press(box, Qt::Key_Backspace);
     QVERIFY(popup->isVisible());
@@ -263,8 +282,9 @@ void TestFilter::sameAsWholeList_data()
     QTest::addColumn<DisplayScript::Script>("script");
 
     const DisplayScript::Script stored = DisplayScript::Stored;
+    // Ranked: 苏轼, 苏过, 蘇軾, 苏辙, then 王苏.
     QTest::newRow("poet, Enter") << "poet"
-                                 << "蘇" << 1 << false << 2 << stored;
+                                 << "蘇" << 2 << false << 2 << stored;
     QTest::newRow("poet, click") << "poet"
                                  << "苏辙" << 0 << true << 3 << stored;
     QTest::newRow("poem, Enter") << "caption"
@@ -276,7 +296,7 @@ void TestFilter::sameAsWholeList_data()
                                   << "头" << 0 << false << 0 << stored;
     QTest::newRow("poet shown in traditional script")
         << "poet"
-        << "苏" << 2 << false << 3 << DisplayScript::Traditional;
+        << "苏" << 3 << false << 3 << DisplayScript::Traditional;
 }
 
 void TestFilter::sameAsWholeList()
@@ -404,6 +424,54 @@ void TestFilter::keysNoLongerChoose()
     QCOMPARE(box->currentIndex(), 1);
     QVERIFY(log.entries.contains(QStringLiteral("caption.activated(1)")));
     QCOMPARE(historyKeys().size(), history.size() + 1);
+}
+
+void TestFilter::entriesWithNotes_data()
+{
+    QTest::addColumn<DisplayScript::Script>("script");
+    QTest::addColumn<QStringList>("dynasties");
+    QTest::addColumn<QStringList>("poems");
+    QTest::newRow("as stored") << DisplayScript::Stored
+                               << QStringList{"唐（1人，1首）", "宋（6人，13首）"}
+                               << QStringList{"水调歌头", "念奴娇（凭高眺远）", "It's",
+                                              "水調歌頭·明月幾時有", "念奴娇（大江东去）"};
+    // The counts are the window's own words, which stay as they are.
+    QTest::newRow("traditional") << DisplayScript::Traditional
+                                 << QStringList{"唐（1人，1首）", "宋（6人，13首）"}
+                                 << QStringList{"水調歌頭", "念奴嬌（憑高眺遠）", "It's",
+                                                "水調歌頭·明月幾時有", "念奴嬌（大江東去）"};
+}
+
+// What the delegate draws after an entry: a dynasty's poets and poems, a repeated title's
+// first clause, in the script on show. The entries themselves stay the stored names.
+void TestFilter::entriesWithNotes()
+{
+    QFETCH(DisplayScript::Script, script);
+    QFETCH(QStringList, dynasties);
+    QFETCH(QStringList, poems);
+
+    auto w = browser();
+    QVERIFY(w->displayScript()->setScript(script));
+    const auto drawn = [](QComboBox *box) {
+        QStringList texts;
+        for (int r = 0; r < box->count(); ++r)
+            texts << EntryDelegate::shownText(box->model()->index(r, 0));
+        return texts;
+    };
+    QComboBox *dynasty = Fixture::box(*w, "dynasty");
+    QComboBox *caption = Fixture::box(*w, "caption");
+    QCOMPARE(drawn(dynasty), dynasties);
+    QCOMPARE(drawn(caption), poems);
+    QVERIFY(qobject_cast<EntryDelegate *>(caption->itemDelegate()));
+    QVERIFY(qobject_cast<EntryDelegate *>(popupOf(caption)->view()->itemDelegate()));
+    QCOMPARE(dynasty->itemText(1), w->displayScript()->show(QStringLiteral("宋")));
+    caption->setCurrentIndex(4);
+    QCOMPARE(caption->currentText(), w->displayScript()->show(QStringLiteral("念奴娇")));
+    // A bookmark of the repeated title keeps the title alone.
+    SignalLog log(w.get());
+    Fixture::choose(*w, "caption", 4);
+    w->addBookmark();
+    QCOMPARE(log.bookmarkLists.value(0).value(0).text, QStringLiteral("宋-苏轼-念奴娇"));
 }
 
 QTEST_MAIN(TestFilter)

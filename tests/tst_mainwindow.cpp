@@ -58,6 +58,7 @@ private slots:
     void manyBookmarks();
     void bookmarkIdentity();
     void bookmarkCommandsSelectNothing();
+    void bookmarkAddSays();
     void emptyNotice_data();
     void emptyNotice();
     void importThroughDialog();
@@ -199,13 +200,14 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("tips");
 
-    QTest::newRow("system") << 0 << "系统(&S)"
-                            << QStringList{"导入诗库…", "-", "导出(&E)", "-", "退出(&Q)"}
-                            << QStringList{"导入 chinese-poetry 诗库", "", "导出到文件", "", ""};
+    QTest::newRow("system")
+        << 0 << "系统(&S)"
+        << QStringList{"导入诗库…", "重建搜索索引…", "-", "导出(&E)", "-", "退出(&Q)"}
+        << QStringList{
+               "导入 chinese-poetry 诗库", "从诗库重新建立搜索索引", "", "导出到文件", "", ""};
     QTest::newRow("record") << 1 << "记录(&R)"
-                            << QStringList{"第一首(&F)",     "上一首(&P)", "下一首(&N)",
-                                           "最后一首条(&L)", "-",          "乱翻书",
-                                           "第...首"}
+                            << QStringList{"第一首(&F)", "上一首(&P)", "下一首(&N)", "最后一首(&L)",
+                                           "-",          "乱翻书",     "第...首"}
                             << QStringList{"第一首记录", "上一首记录", "下一首记录", "最后一首记录",
                                            "",           "乱翻书",     "第...首"};
     QTest::newRow("history") << 2 << "历史(&I)"
@@ -460,6 +462,11 @@ void TestMainWindow::statusTexts_data()
                                         << "%2某" << 5 << "%2某的作品共5首";
     QTest::newRow("running number") << "poemIndex"
                                     << "" << 42 << "当前为总第42首";
+    // An empty collection: no poem and no poet on show.
+    QTest::newRow("no running number") << "poemIndex"
+                                       << "" << 0 << "";
+    QTest::newRow("no poet") << "poetCount"
+                             << "" << 0 << "";
 }
 
 void TestMainWindow::statusTexts()
@@ -652,6 +659,17 @@ void TestMainWindow::bookmarkCommandsSelectNothing()
     // They ran all the same: added poem 2, then cleared.
     QCOMPARE(db->count(QStringLiteral("bookmark")), 0);
     QVERIFY(bookmarkEntries().isEmpty());
+}
+
+void TestMainWindow::bookmarkAddSays()
+{
+    // Poem 2 on show, not bookmarked; the stored bookmark is poem 3.
+    action(QStringLiteral("添加书签"))->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已加入书签：唐-李白-月下独酌"));
+    window->statusBar()->clearMessage();
+    action(QStringLiteral("添加书签"))->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已在书签中：唐-李白-月下独酌"));
+    QCOMPARE(bookmarkTexts(), (QStringList{"唐-李白-月下独酌", "唐-李白-月下独酌"}));
 }
 
 void TestMainWindow::emptyNotice_data()

@@ -4,11 +4,13 @@
 
 #include "browser/LumoWidget.h"
 #include "browser/SearchResultModel.h"
+#include "db/CatalogueSummary.h"
 #include "db/HistoryStore.h"
 #include "db/SearchIndex.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "tests/Fixture.h"
+#include "tests/ModalAnswer.h"
 #include "tests/TestDb.h"
 #include "tests/WindowFixture.h"
 #include "text/DisplayScript.h"
@@ -18,6 +20,9 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeView>
@@ -38,6 +43,7 @@ private slots:
     void nothingToSearch_data();
     void nothingToSearch();
     void enterSearches();
+    void dockWidth();
     void pagesAsTheViewScrolls();
     void findAndEscape();
     void resultOpened();
@@ -45,6 +51,8 @@ private slots:
     void resultsInTheScriptShown();
     void noIndex();
     void brokenIndex();
+    void outOfDateIndex();
+    void rebuildFromMenu();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -152,6 +160,38 @@ void TestSearchWindow::nothingToSearch()
     search(query);
     QVERIFY(!dock()->isVisible());
     QCOMPARE(model()->rowCount(), 0);
+}
+
+// On a small screen the dock opens at a third of the window at most, and a width the
+// reader gives it stays through later searches.
+void TestSearchWindow::dockWidth()
+{
+    // Left wide in a larger window, as a restored state can leave it.
+    window->showNormal();
+    window->resize(1600, 1000);
+    QTRY_COMPARE(window->width(), 1600);
+    dock()->show();
+    window->resizeDocks({dock()}, {900}, Qt::Horizontal);
+    QTRY_VERIFY(dock()->width() > 800);
+    dock()->hide();
+    window->resize(1024, 700);
+    QTRY_COMPARE(window->width(), 1024);
+    search(QStringLiteral("明月"));
+    QVERIFY(dock()->isVisible());
+    QTRY_VERIFY(dock()->width() <= 1024 / 3);
+    QVERIFY2(dock()->width() >= 1024 / 3 - 10, qPrintable(QString::number(dock()->width())));
+
+    window->resizeDocks({dock()}, {260}, Qt::Horizontal);
+    QTRY_COMPARE(dock()->width(), 260);
+    search(QStringLiteral("月夜"));
+    QCoreApplication::processEvents();
+    QCOMPARE(dock()->width(), 260);
+    // Closed and opened again by the next search: still the reader's width.
+    dock()->hide();
+    search(QStringLiteral("明月"));
+    QTRY_VERIFY(dock()->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(dock()->width(), 260);
 }
 
 void TestSearchWindow::enterSearches()
@@ -297,7 +337,7 @@ void TestSearchWindow::noIndex()
     init();
     QVERIFY(!field()->isEnabled());
     QVERIFY(!field()->placeholderText().isEmpty());
-    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")),
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("“重建搜索索引…”")),
              qPrintable(field()->toolTip()));
     search(QStringLiteral("明月"));
     QVERIFY(!dock()->isVisible());
@@ -318,11 +358,73 @@ void TestSearchWindow::brokenIndex()
     while (model()->isCounting())
         QCoreApplication::processEvents();
     QVERIFY(!field()->isEnabled());
-    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")),
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("“重建搜索索引…”")),
              qPrintable(field()->toolTip()));
     auto *status = dock()->findChild<QLabel *>(QStringLiteral("searchStatus"));
     QVERIFY2(status->text().contains(QStringLiteral("搜索失败")), qPrintable(status->text()));
+    QVERIFY2(status->text().contains(QStringLiteral("“重建搜索索引…”")),
+             qPrintable(status->text()));
     db->exec(QStringLiteral("RENAME TABLE search_head_away TO search_head"));
+}
+
+// Built for another catalogue: the import's stamp names another version.
+void TestSearchWindow::outOfDateIndex()
+{
+    destroyWindow();
+    // The catalogue stamped anew, as an import that wrote no index would leave it.
+    qputenv("LUMO_TEST_SUMMARIES", "1");
+    Fixture::ready(*db);
+    qunsetenv("LUMO_TEST_SUMMARIES");
+    QVERIFY(db->count(QStringLiteral("catalogue_info")) > 0);
+    init();
+    QVERIFY(!field()->isEnabled());
+    QCOMPARE(field()->placeholderText(), QStringLiteral("搜索不可用：搜索索引已过期"));
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("“重建搜索索引…”")),
+             qPrintable(field()->toolTip()));
+    // Back to the catalogue without a stamp, which the index matches.
+    for (const QString &table : CatalogueSummary::tables())
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    destroyWindow();
+    init();
+    QVERIFY(field()->isEnabled());
+}
+
+// 系统 → 重建搜索索引… runs the importer's rebuild in the import's progress dialog; the
+// field is back at once. (Its cancel is ImportRun's, tested with the importer.)
+void TestSearchWindow::rebuildFromMenu()
+{
+    destroyWindow();
+    db->exec(QStringLiteral("RENAME TABLE search_info TO search_info_away"));
+    init();
+    QVERIFY(!field()->isEnabled());
+
+    QStringList seen;
+    {
+        ModalAnswer answer(
+            [&](QDialog *dialog, bool first) {
+                if (first)
+                    seen << QString::fromLatin1(dialog->metaObject()->className());
+                // The progress stays up by itself until the run has ended.
+                if (qobject_cast<QProgressDialog *>(dialog))
+                    return;
+                if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                    seen << box->text();
+                dialog->reject();
+            },
+            // A rebuild beside other test programs can take a while.
+            60000);
+        QAction *entry =
+            WindowFixture::entry(menu(QStringLiteral("系统(&S)")), QStringLiteral("重建搜索索引…"));
+        QVERIFY(entry);
+        entry->trigger();
+        QVERIFY(!answer.timedOut());
+    }
+    QCOMPARE(seen, QStringList{"RunDialog"});
+    db->exec(QStringLiteral("DROP TABLE search_info_away"));
+    QVERIFY(field()->isEnabled());
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("搜索索引已重建。"));
+    search(QStringLiteral("静夜思"));
+    QCOMPARE(shownIds(), QList<int>{1});
 }
 
 QTEST_MAIN(TestSearchWindow)

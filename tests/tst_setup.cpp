@@ -45,12 +45,15 @@ private slots:
 
     void importWithProgress();
     void cancelLeavesDatabase();
+    void rebuildSearchWithProgress();
+    void cancelledRebuildLeavesIndex();
     void brokenPackage();
 
 private:
     // An environment of its own for the instance tests: no settings, no LUMO_DB_*.
     void isolate(const QString &root);
     QString stamp();
+    QString indexStamp();
 
     std::unique_ptr<TestDb> db;
     QTemporaryDir tmp;
@@ -303,6 +306,13 @@ void TestSetup::importWithProgress()
     QCOMPARE(steps.last().done, steps.last().total);
     for (const ImportRun::Step &s : std::as_const(steps))
         QVERIFY(s.done <= s.total);
+    // Each stage's total is known from its first line: it never grows.
+    for (const ImportRun::Step &s : std::as_const(steps)) {
+        for (const ImportRun::Step &t : std::as_const(steps)) {
+            if (s.stage == t.stage)
+                QCOMPARE(s.total, t.total);
+        }
+    }
     QVERIFY(!ImportRun::parse(QStringLiteral("Imported 3 poems")));
 }
 
@@ -316,6 +326,46 @@ void TestSetup::cancelLeavesDatabase()
     QVERIFY(run.wasCancelled());
     QCOMPARE(run.failure(), QStringLiteral("已取消。"));
     QCOMPARE(stamp(), before);
+}
+
+QString TestSetup::indexStamp()
+{
+    QSqlQuery q = db->exec(QStringLiteral("SELECT version FROM search_info"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void TestSetup::rebuildSearchWithProgress()
+{
+    ImportRun run;
+    QList<ImportRun::Step> steps;
+    connect(&run, &ImportRun::progress, this, [&](const ImportRun::Step &s) { steps << s; });
+    run.startRebuild(QStringLiteral(LUMO_IMPORT_BINARY));
+    QVERIFY(run.waitForEnd(120000));
+    QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure()));
+    QVERIFY2(run.summary().startsWith(QLatin1String("Search index of ")),
+             qPrintable(run.summary()));
+    QVERIFY(!indexStamp().isEmpty());
+    QVERIFY(!steps.isEmpty());
+    for (const ImportRun::Step &s : std::as_const(steps)) {
+        QCOMPARE(s.name, QStringLiteral("Indexing"));
+        QCOMPARE(s.total, steps.first().total);
+    }
+    QCOMPARE(steps.last().done, steps.last().total);
+}
+
+void TestSetup::cancelledRebuildLeavesIndex()
+{
+    const QString before = indexStamp();
+    QVERIFY(!before.isEmpty());
+    // A mark that a rebuild would replace.
+    db->exec(QStringLiteral("UPDATE search_info SET version = 'kept'"));
+    ImportRun run;
+    connect(&run, &ImportRun::progress, &run, &ImportRun::cancel);
+    run.startRebuild(QStringLiteral(LUMO_IMPORT_BINARY));
+    QVERIFY(run.waitForEnd(60000));
+    QVERIFY(run.wasCancelled());
+    QCOMPARE(indexStamp(), QStringLiteral("kept"));
+    db->exec(QStringLiteral("UPDATE search_info SET version = ?"), {before});
 }
 
 void TestSetup::brokenPackage()

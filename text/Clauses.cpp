@@ -95,3 +95,20 @@ QList<int> Clauses::sizes(const QList<Clause> &clauses)
         sizes << c.size();
     return sizes;
 }
+
+QString Clauses::first(const QString &text)
+{
+    // Only the lines up to the first clause are read: most first clauses end the first line.
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QList<Clause> clauses = of(text.mid(start, end - start));
+        if (!clauses.isEmpty())
+            return QString::fromUcs4(clauses.first().characters.constData(),
+                                     clauses.first().size());
+        start = end + 1;
+    }
+    return QString();
+}

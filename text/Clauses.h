@@ -18,6 +18,9 @@ public:
     static QStringList lines(const QString &text);
     static QList<Clause> of(const QString &text);
     static bool isHan(char32_t c);
+    // The Han characters of a text's first clause (of its first line that has one); empty
+    // when it has none: what tells apart the poems of one title.
+    static QString first(const QString &text);
     // The number of Han characters of each clause.
     static QList<int> sizes(const QList<Clause> &clauses);
 };

@@ -33,6 +33,10 @@ QVariant ScriptListModel::data(const QModelIndex &index, int role) const
         return shown(index.row());
     case StoredTextRole:
         return stored.at(index.row());
+    case NoteRole:
+    case StoredNoteRole:
+    case WeightRole:
+        return extras ? extras(index.row(), role) : QVariant();
     default:
         return QVariant();
     }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 // A list of stored texts, shown in the display script: the entries of a combo box.
 // Positions are those of the stored list in every script, and StoredTextRole gives the
@@ -21,13 +22,24 @@ class ScriptListModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    enum Role { StoredTextRole = Qt::UserRole + 1 };
+    enum Role {
+        StoredTextRole = Qt::UserRole + 1,
+        // What an entry shows after its text (a delegate draws it; the text stays): as
+        // shown, and as stored, which a filter matches.
+        NoteRole,
+        StoredNoteRole,
+        // A number a filter ranks the entries by, most first (an int; none: no rank).
+        WeightRole,
+    };
 
     explicit ScriptListModel(const DisplayScript *script, QObject *parent = nullptr);
 
     // Replaces the texts (a model reset: a view's current entry becomes its first).
     void setTexts(const QStringList &stored);
     QStringList texts() const { return stored; }
+    // Where the notes and weights come from: the value of one of the three roles at a row,
+    // asked for only when a view or a filter wants it.
+    void setExtras(const std::function<QVariant(int row, int role)> &source) { extras = source; }
     // The stored text at a row; empty outside the list.
     QString text(int row) const { return stored.value(row); }
 
@@ -46,6 +58,7 @@ private:
     // A view may outlive the script by a moment as a window is taken down: then the
     // stored texts are shown.
     QPointer<const DisplayScript> script;
+    std::function<QVariant(int, int)> extras;
     QStringList stored;
     // Per script, the converted texts and which rows hold one; Stored needs none.
     mutable std::array<QStringList, 3> converted;

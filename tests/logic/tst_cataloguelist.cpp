@@ -29,6 +29,8 @@ private slots:
     void refill();
     void makeCurrent();
     void restore();
+    void extrasReadWhenAsked();
+    void repeatedNames();
 };
 
 // The selection chain reads a position that is not in the list as an empty code; the
@@ -183,6 +185,57 @@ void TestCatalogueList::restore()
     // The same names again: nothing for a view to redo.
     list.restore(list.save());
     QCOMPARE(filled.count(), 1);
+}
+
+// The extras are read when first asked for after a fill: a few positions, then all the
+// rest at once; again after the next fill. Left unanswered, there are none until then.
+void TestCatalogueList::extrasReadWhenAsked()
+{
+    CatalogueList list;
+    QStringList reads;
+    bool answer = false;
+    list.setExtrasSource([&](int first, int count) -> Reply<CatalogueList::ExtrasBlock> {
+        reads << QStringLiteral("%1+%2").arg(first).arg(count);
+        if (!answer)
+            return {};
+        CatalogueList::ExtrasBlock block{first, {}};
+        for (int i = first; i < std::min(first + count, list.count()); ++i)
+            block.extras << CatalogueList::Extra{i, 10 * i, QStringLiteral("clause %1").arg(i)};
+        return block;
+    });
+    const auto names = [](int n) {
+        QStringList codes;
+        for (int i = 0; i < n; ++i)
+            codes << QString::number(i);
+        return entries(codes);
+    };
+    list.fill(names(100));
+    QCOMPARE(reads, QStringList());
+    QCOMPARE(list.extra(1).poems, -1);
+    answer = true;
+    QCOMPARE(list.extra(2).poems, -1);
+    QCOMPARE(reads, QStringList{"1+32"});
+
+    reads.clear();
+    list.fill(names(100));
+    QCOMPARE(list.extra(40).opening, QStringLiteral("clause 40"));
+    QCOMPARE(list.extra(71).poems, 710);
+    QCOMPARE(list.extra(72).poems, 720);
+    QCOMPARE(list.extra(0).poets, 0);
+    QCOMPARE(list.extra(99).poets, 99);
+    QCOMPARE(list.extra(100).poems, -1);
+    QCOMPARE(reads, (QStringList{"40+32", "0+100"}));
+}
+
+void TestCatalogueList::repeatedNames()
+{
+    CatalogueList list;
+    Catalogue::Entries rows{{"1", "水调歌头"}, {"2", "念奴娇"}, {"3", "水调歌头"}};
+    list.fill(rows);
+    QCOMPARE((QList<bool>{list.repeated(0), list.repeated(1), list.repeated(2)}),
+             (QList<bool>{true, false, true}));
+    list.fill({{"1", "念奴娇"}, {"2", "水调歌头"}});
+    QVERIFY(!list.repeated(1));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueList)

@@ -12,6 +12,8 @@ private slots:
     void clauses_data();
     void clauses();
     void offsets();
+    void first_data();
+    void first();
 };
 
 void TestClauses::clauses_data()
@@ -75,6 +77,27 @@ void TestClauses::offsets()
         for (int i = 0; i < c.size(); ++i)
             QCOMPARE(text.mid(c.offsets[i]).toUcs4().first(), uint(c.characters[i]));
     QCOMPARE(Clauses::lines(text), (QStringList{"𠀋山（注）水，", "白日。"}));
+}
+
+void TestClauses::first_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clause");
+    QTest::newRow("first line") << "明月几时有，把酒问青天。\n不知天上宫阙"
+                                << "明月几时有";
+    QTest::newRow("a first line of notes alone") << "（序）\n落日绣帘卷，亭下水连空。"
+                                                 << "落日绣帘卷";
+    QTest::newRow("no punctuation") << "大江东去"
+                                    << "大江东去";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestClauses::first()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, clause);
+    QCOMPARE(Clauses::first(text), clause);
 }
 
 QTEST_GUILESS_MAIN(TestClauses)

@@ -2,6 +2,7 @@
 // filter alone, with no widget and no database.
 #include "browser/ListFilter.h"
 
+#include <QStandardItemModel>
 #include <QStringListModel>
 #include <QtTest>
 
@@ -14,7 +15,37 @@ private slots:
     void matches();
     void refilled();
     void editing();
+    void ranked_data();
+    void ranked();
+    void notesMatch();
 };
+
+namespace {
+
+constexpr int noteRole = Qt::UserRole + 1;
+constexpr int weightRole = Qt::UserRole + 2;
+
+// Names with a number each, and a note where one is given.
+void fillModel(QStandardItemModel &model, const QStringList &names, const QList<int> &weights,
+               const QStringList &notes = {})
+{
+    for (int i = 0; i < names.size(); ++i) {
+        auto *item = new QStandardItem(names.at(i));
+        item->setData(weights.value(i), weightRole);
+        item->setData(notes.value(i), noteRole);
+        model.appendRow(item);
+    }
+}
+
+QList<int> positions(const ListFilter &filter)
+{
+    QList<int> found;
+    for (int row = 0; row < filter.rowCount(); ++row)
+        found << filter.position(row);
+    return found;
+}
+
+} // namespace
 
 void TestListFilter::matches_data()
 {
@@ -96,6 +127,65 @@ void TestListFilter::editing()
     filter.type(QStringLiteral("陆"));
     filter.clear();
     QCOMPARE(filter.text(), QString());
+}
+
+void TestListFilter::ranked_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("weights");
+    QTest::addColumn<bool>("rank");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("positions");
+
+    const QStringList names{"蘇德祥", "王蘇", "苏轼", "蘇軾", "苏辙", "陆游"};
+    const QList<int> weights{3, 40, 200, 2800, 200, 9000};
+    // Beginning with the text first, by number, most first; equal numbers in list order.
+    QTest::newRow("ranked") << names << weights << true << "苏" << QList<int>{3, 2, 4, 0, 1};
+    QTest::newRow("list order without ranking")
+        << names << weights << false << "苏" << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("inside names only") << names << weights << true << "德" << QList<int>{0};
+    // Nothing typed: the whole list, in its order.
+    QTest::newRow("no text") << names << weights << true << "" << QList<int>{0, 1, 2, 3, 4, 5};
+}
+
+void TestListFilter::ranked()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, weights);
+    QFETCH(bool, rank);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, positions);
+
+    QStandardItemModel model;
+    fillModel(model, names, weights);
+    ListFilter filter;
+    filter.setSourceModel(&model);
+    if (rank)
+        filter.setRankRole(weightRole);
+    filter.setText(text);
+    QCOMPARE(::positions(filter), positions);
+    for (int row = 0; row < positions.size(); ++row)
+        QCOMPARE(filter.row(positions[row]), row);
+    // Cleared, the list is back in its order.
+    filter.clear();
+    QCOMPARE(::positions(filter).mid(0, 3), (QList<int>{0, 1, 2}));
+}
+
+// An entry matches by its name or its note, in either script.
+void TestListFilter::notesMatch()
+{
+    QStandardItemModel model;
+    fillModel(model, {"水调歌头", "水调歌头", "念奴娇"}, {}, {"明月幾時有", "落日绣帘卷", ""});
+    ListFilter filter;
+    filter.setSourceModel(&model);
+    filter.setText(QStringLiteral("明月几时"));
+    QCOMPARE(::positions(filter), QList<int>{});
+    filter.setNoteRole(noteRole);
+    QCOMPARE(::positions(filter), QList<int>{0});
+    filter.setText(QStringLiteral("水调"));
+    QCOMPARE(::positions(filter), (QList<int>{0, 1}));
+    filter.setText(QStringLiteral("绣帘"));
+    QCOMPARE(::positions(filter), QList<int>{1});
 }
 
 QTEST_GUILESS_MAIN(TestListFilter)

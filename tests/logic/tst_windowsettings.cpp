@@ -53,7 +53,9 @@ void TestWindowSettings::settingsFile_data()
 
     const QByteArray head = "[window]\n";
     QTest::newRow("no file") << QByteArray() << Sizes() << 0 << 0;
-    QTest::newRow("as saved") << head + "poemSplit=300, 500\nscript=traditional\nzoomStep=3\n"
+    QTest::newRow("as saved") << head
+            + "poemSplit=300, 500\nscript=traditional\nzoomStep=3\n"
+              "exportFolder=/home/reader/诗\n"
                               << Sizes{300, 500} << int(DisplayScript::Traditional) << 3;
     QTest::newRow("zoom of 1000") << head + "zoomStep=1000\n" << Sizes() << 0 << PaneZoom::maxStep;
     QTest::newRow("zoom far below") << head + "zoomStep=-99999999999\n"
@@ -83,6 +85,8 @@ void TestWindowSettings::settingsFile()
     QCOMPARE(loaded.poemSplit, poemSplit);
     QCOMPARE(int(loaded.script), script);
     QCOMPARE(loaded.zoomStep, zoomStep);
+    if (QByteArray(QTest::currentDataTag()) == "as saved")
+        QCOMPARE(loaded.exportFolder, QStringLiteral("/home/reader/诗"));
 
     // What is saved is what loads, and the database settings stay as they were.
     const QString dbConf = config.file(QStringLiteral("lumo.conf"));
@@ -99,6 +103,7 @@ void TestWindowSettings::settingsFile()
     s.geometry = placed.saveGeometry();
     QVERIFY(WindowSettings::isGeometry(s.geometry));
     s.notesSplit = {100, 200};
+    s.exportFolder = QStringLiteral("/tmp/导出");
     QVERIFY(s.save());
     const WindowSettings again = WindowSettings::load();
     QCOMPARE(again.geometry, s.geometry);
@@ -106,6 +111,7 @@ void TestWindowSettings::settingsFile()
     QCOMPARE(again.notesSplit, s.notesSplit);
     QCOMPARE(again.script, s.script);
     QCOMPARE(again.zoomStep, s.zoomStep);
+    QCOMPARE(again.exportFolder, s.exportFolder);
     QVERIFY(conf.open(QIODevice::ReadOnly));
     QCOMPARE(conf.readAll(), before);
     QCOMPARE(QFile::permissions(dbConf), mode);
