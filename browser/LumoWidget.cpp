@@ -3,8 +3,11 @@
 #include "browser/CatalogueBox.h"
 #include "browser/PaneZoom.h"
 #include "browser/PoemExport.h"
+#include "browser/PoemPage.h"
 #include "browser/TextPane.h"
 #include "dialogs/BMDialog.h"
+#include "page/NotesFormat.h"
+#include "page/PageStyle.h"
 #include "reader/CatalogueList.h"
 #include "text/DisplayScript.h"
 #include "text/SearchText.h"
@@ -18,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -27,16 +31,25 @@ namespace {
 // Replaces a pane's text as a whole. One poem shown passes each level several times with
 // the same text, and laying out a long biography again costs more than all the queries:
 // a pane that still holds exactly what it was given last is left alone. One that the
-// reader has edited since is replaced.
-void setPane(QTextEdit *pane, const QString &text)
+// reader has edited since is replaced. True when the text was set.
+bool setPane(QTextEdit *pane, const QString &text)
 {
     static const char *const given = "lumoGivenText";
     const QVariant last = pane->property(given);
     if (last.isValid() && last.toString() == text && !pane->document()->isModified())
-        return;
+        return false;
     pane->setText(text);
     pane->document()->setModified(false);
     pane->setProperty(given, text);
+    return true;
+}
+
+// The notes' heads and lists; formats only, so the pane is no more modified than before.
+void formatNotes(QTextEdit *pane)
+{
+    const bool modified = pane->document()->isModified();
+    NotesFormat::apply(pane->document(), pane->font());
+    pane->document()->setModified(modified);
 }
 
 } // namespace
@@ -81,8 +94,14 @@ void LumoWidget::buildView()
     gridLayout->addWidget(poemBox, 0, 4, 1, 3);
 
     hSplitter = new QSplitter(this);
-    poemEdit = new TextPane(hSplitter);
+    // The page reads the poem; the text pane behind it keeps the text to edit and export.
+    poemStack = new QStackedWidget(hSplitter);
+    page = new PoemPage(poemStack);
+    poemEdit = new TextPane(poemStack);
     poemEdit->setObjectName(QStringLiteral("Poem"));
+    poemStack->addWidget(page);
+    poemStack->addWidget(poemEdit);
+    poemStack->setCurrentWidget(page);
     vSplitter = new QSplitter(hSplitter);
     vSplitter->setOrientation(Qt::Vertical);
     memoEdit = new TextPane(vSplitter);
@@ -129,8 +148,7 @@ void LumoWidget::changeFont(QFont font)
     }
     // The panes' zoom is reckoned from this size.
     paneFont = font;
-    if (zoom != 0)
-        applyZoom();
+    applyZoom();
 }
 
 // ---- Display script and text size ------------------------------------------------------
@@ -150,7 +168,42 @@ TextPane *LumoWidget::pane(ReaderCore::Pane which) const
 
 void LumoWidget::showText(ReaderCore::Pane which, const QString &text)
 {
-    setPane(pane(which), display->show(text));
+    TextPane *target = pane(which);
+    if (setPane(target, display->show(text)) && which == ReaderCore::Pane::Notes)
+        formatNotes(target);
+    if (which == ReaderCore::Pane::Poem)
+        showPage();
+}
+
+void LumoWidget::showPage()
+{
+    const ShownPoem shown = core->poem();
+    page->setPoem(display->show(shown.title), display->show(shown.dynasty),
+                  display->show(shown.poet), display->show(shown.text));
+}
+
+void LumoWidget::stylePage()
+{
+    if (!page)
+        return;
+    PageStyle style;
+    // A reading size, a little larger than the panes', and the serif of the script shown.
+    style.font = paneFont;
+    style.font.setFamily(
+        PageStyle::serifFamily(display->script() == DisplayScript::Simplified, paneFont.family()));
+    if (paneFont.pointSizeF() > 0)
+        style.font.setPointSizeF(PaneZoom::pointSize(paneFont.pointSizeF() * 1.3, zoom));
+    else
+        style.font.setPixelSize(
+            std::max(1, int(PaneZoom::pointSize(paneFont.pixelSize() * 1.3, zoom))));
+    page->setStyle(style);
+}
+
+void LumoWidget::setEditing(bool edit)
+{
+    editing = edit;
+    if (poemStack)
+        poemStack->setCurrentWidget(edit ? static_cast<QWidget *>(poemEdit) : page);
 }
 
 void LumoWidget::showScript()
@@ -161,6 +214,7 @@ void LumoWidget::showScript()
     for (const ReaderCore::Pane which :
          {ReaderCore::Pane::Poem, ReaderCore::Pane::Notes, ReaderCore::Pane::Biography})
         showText(which, core->text(which));
+    stylePage();
     applyHighlight();
 }
 
@@ -177,6 +231,7 @@ void LumoWidget::applyHighlight()
         marks << mark;
     }
     poemEdit->setExtraSelections(marks);
+    page->setMarks(SearchText::find(page->text(), core->marks()));
 }
 
 void LumoWidget::zoomIn()
@@ -216,6 +271,9 @@ void LumoWidget::applyZoom()
             f.setPixelSize(std::max(1, int(PaneZoom::pointSize(paneFont.pixelSize(), zoom))));
         p->setFont(f);
     }
+    if (memoEdit)
+        formatNotes(memoEdit);
+    stylePage();
 }
 
 QList<int> LumoWidget::poemSplit() const
