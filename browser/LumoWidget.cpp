@@ -135,6 +135,7 @@ void LumoWidget::forwardReports()
         connect(p, &TextPane::zoomRequested, this,
                 [this](int steps) { setZoomStep(zoom + steps); });
     }
+    connect(page, &PoemPage::zoomRequested, this, [this](int steps) { setZoomStep(zoom + steps); });
     // The lists follow the script by themselves; the panes are given their texts again.
     connect(display.get(), &DisplayScript::changed, this, &LumoWidget::showScript);
 }
@@ -177,9 +178,11 @@ void LumoWidget::showText(ReaderCore::Pane which, const QString &text)
 
 void LumoWidget::showPage()
 {
+    // The page reads the text as the pane shows it: a stored text with markup in it (a
+    // few hold <br>) shows as the pane shows it, not as its source.
     const ShownPoem shown = core->poem();
     page->setPoem(display->show(shown.title), display->show(shown.dynasty),
-                  display->show(shown.poet), display->show(shown.text));
+                  display->show(shown.poet), poemEdit->toPlainText());
 }
 
 void LumoWidget::stylePage()

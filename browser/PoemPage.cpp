@@ -1,5 +1,6 @@
 #include "browser/PoemPage.h"
 
+#include "browser/PaneZoom.h"
 #include "browser/PoemCanvas.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -79,6 +81,18 @@ void PoemPage::resizeEvent(QResizeEvent *event)
     QScrollArea::resizeEvent(event);
     if (viewport()->width() != laidWidth)
         relayout();
+}
+
+void PoemPage::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    const int steps = PaneZoom::notches(wheelPending, event->angleDelta().y());
+    event->accept();
+    if (steps != 0)
+        emit zoomRequested(steps);
 }
 
 void PoemPage::showHeader()

@@ -30,14 +30,20 @@ public:
     void setStyle(const PageStyle &style);
 
     QString text() const { return shown; }
+    QList<SearchText::Span> markedSpans() const { return marks; }
     QLabel *header() const;
     const PoemLayout &layout() const;
 
 public slots:
     void copy();
 
+signals:
+    // Ctrl + mouse wheel: steps of text size, as the text panes ask for them.
+    void zoomRequested(int steps);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void showHeader();
@@ -51,4 +57,5 @@ private:
     QList<SearchText::Span> marks;
     // The width the page was last laid out for and the text it then held.
     int laidWidth = -1;
+    int wheelPending = 0;
 };
