@@ -195,10 +195,10 @@ void LumoWidget::stylePage()
     style.font.setFamily(
         PageStyle::serifFamily(display->script() == DisplayScript::Simplified, paneFont.family()));
     if (paneFont.pointSizeF() > 0)
-        style.font.setPointSizeF(PaneZoom::pointSize(paneFont.pointSizeF() * 1.3, zoom));
+        style.font.setPointSizeF(PaneZoom::pointSize(paneFont.pointSizeF() * 1.5, zoom));
     else
         style.font.setPixelSize(
-            std::max(1, int(PaneZoom::pointSize(paneFont.pixelSize() * 1.3, zoom))));
+            std::max(1, int(PaneZoom::pointSize(paneFont.pixelSize() * 1.5, zoom))));
     page->setStyle(style);
 }
 

@@ -59,8 +59,11 @@ void NotesFormat::apply(QTextDocument *document, const QFont &font)
         }
         // Every line of a section is set to the right of its label; an item's number hangs
         // out to the left of its text.
+        // An item without a number ("晓--…") hangs by one character.
         const QString number = inList ? numberOf(item) : QString();
-        const double hang = metrics.horizontalAdvance(number);
+        const double hang = !inList ? 0
+                            : number.isEmpty() ? metrics.horizontalAdvance(QChar(0x4E00))
+                                               : metrics.horizontalAdvance(number);
         QTextBlockFormat format;
         format.setLeftMargin(indent + hang);
         format.setTextIndent(-hang - (label.isEmpty() ? 0 : indent));

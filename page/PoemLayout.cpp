@@ -166,7 +166,10 @@ PoemLayout PoemLayout::lay(const QString &text, double width, const PageStyle &s
         row.length = part.to - part.from;
         row.text = line.mid(part.from, row.length);
         row.width = part.width;
-        row.baseline = QPointF((pageWidth - part.width) / 2, baseline);
+        // Centred in the width asked for, so that the page opens on every row that fits
+        // it; only a row wider than that runs on to the right, into the scrolled part.
+        const double left = part.width <= room ? (width - part.width) / 2 : style.margin;
+        row.baseline = QPointF(left, baseline);
         row.continued = part.line == previousLine;
         double x = row.baseline.x();
         for (int i = part.from, units = 1; i < part.to; i += units) {

@@ -153,33 +153,33 @@ QList<PoemText::Clause> PoemText::allClauses(const QString &text)
 
 QList<int> PoemText::breaks(QStringView line)
 {
-    QList<int> at;
-    const QList<Span> inNotes = notes(line);
-    auto inNote = [&](int p) {
-        for (const Span &n : inNotes)
-            if (p > n.start && p < n.end())
-                return true;
-        return false;
-    };
+    // Candidates: after punctuation that opens nothing, before what is not punctuation
+    // or opens something. A note that follows its text keeps to it; inside a long note
+    // (the editors' paragraphs in 全唐诗) a row may start after punctuation as well.
+    QList<int> candidates;
     bool afterPunctuation = false;
+    int depth = 0;
     for (int i = 0, units = 1; i < line.size(); i += units) {
         const char32_t c = codePointAt(line, i, &units);
         const bool punct = isPunctuation(c);
-        // A note closed is punctuation too: a row may start after it only when
-        // punctuation stood before it ("…前列（京本作「作」）勝" stays whole).
-        if (i > 0 && afterPunctuation && !inNote(i) && (!punct || opens(c)) && noteOpening(c) <= 0)
-            at << i;
-        if (noteOpening(c) > 0) {
-            // Skip the whole note; what follows it is judged by what stood before it.
-            for (const Span &n : inNotes) {
-                if (n.start == i) {
-                    units = n.length;
-                    break;
-                }
-            }
-            continue;
-        }
+        const int note = noteOpening(c);
+        if (i > 0 && afterPunctuation && (!punct || opens(c)) && !(note > 0 && depth == 0))
+            candidates << i;
+        if (note > 0)
+            ++depth;
+        else if (note < 0 && depth > 0)
+            --depth;
         afterPunctuation = punct && !opens(c);
+    }
+    // Never inside a clause, also where a note inside it offers punctuation.
+    const QList<Clause> inClauses = clauses(line);
+    QList<int> at;
+    for (int p : candidates) {
+        bool inside = false;
+        for (const Clause &c : inClauses)
+            inside = inside || (p > c.span.start && p < c.span.end());
+        if (!inside)
+            at << p;
     }
     return at;
 }

@@ -49,7 +49,8 @@ public:
     static QList<Clause> allClauses(const QString &text);
 
     // Where a line may be broken when it does not fit: the positions (0 < p < length)
-    // before which a new row may start. Only after punctuation, never inside a clause or
-    // a note, and never between an opening mark and what it opens.
+    // before which a new row may start. Only after punctuation, never inside a clause
+    // (nor inside a note within a clause), never before a note that follows its text, and
+    // never between an opening mark and what it opens.
     static QList<int> breaks(QStringView line);
 };

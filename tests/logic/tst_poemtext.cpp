@@ -93,6 +93,10 @@ void TestPoemText::breaks_data()
     // A note keeps to what it follows.
     QTest::newRow("after a note that follows punctuation")
         << QStringLiteral("秋風，（一作）總是") << QList<int>{7};
+    // A long note of the editors, left open to the end of its line, is no clause: it
+    // breaks after its punctuation, before a note inside it too.
+    QTest::newRow("inside a long note")
+        << QStringLiteral("（敦煌所出有九個寫本：〖甲〗斯五。卷末題") << QList<int>{11, 14, 17};
 }
 
 void TestPoemText::breaks()
