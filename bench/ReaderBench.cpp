@@ -8,8 +8,10 @@
 // "lumo_bench_base" without secondary indexes, adds 10,000 history rows and 500
 // bookmarks to both, then drives LumoWidget offscreen through its slots and the lists'
 // activated signals, and types into the lists as an input method does: ours as stored
-// (原文) and in simplified script (简体), the baseline as stored; then the switches of
-// the display script with 宋's poets and 陸游's poems listed.
+// (原文) and in simplified script (简体), ours once more as stored with the poem's plain
+// text pane in the page's place (编辑诗文), the baseline as stored; then the switches of
+// the display script with 宋's poets and 陸游's poems listed. Among the poems shown are
+// the longest two a reader meets: 秦婦吟 and 陸游's longest.
 
 #include "app/connectdatabase.h"
 #include "bench/BaselineQueries.h"
@@ -144,12 +146,16 @@ struct Points
     int luYouFirst = 0;
     int luYouLast = 0;
     int maxId = 0;
+    // 韋莊's 秦婦吟, about 3,000 characters, and 陸游's longest poem.
+    int qinFuYin = 0;
+    int luYouLongest = 0;
 };
 
 using Results = std::map<QString, Timing>;
 
 Results runActions(const StoreQueries &queries, const QString &database, int runs, const Points &p,
-                   const QString &exportFile, DisplayScript::Script script, bool switches)
+                   const QString &exportFile, DisplayScript::Script script, bool switches,
+                   bool plainPane = false)
 {
     qputenv("LUMO_DB_NAME", database.toUtf8());
     Results r;
@@ -160,6 +166,8 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
         w = new LumoWidget(connectDatabase() ? std::make_unique<ReaderCore>(queries) : nullptr,
                            nullptr, "Lumo Widget");
         w->resize(1200, 800);
+        // The text pane in the page's place, as 编辑诗文 shows it.
+        w->setEditing(plainPane);
         // As the window does, before the lists are first filled.
         w->displayScript()->setScript(script);
         w->initialize();
@@ -208,6 +216,15 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
         runs, [](int) {}, [&](int) { w->recordRandom(); });
     r["recordNumber"] = measure(
         runs, [](int) {}, [&](int i) { w->recordNumberChosen(1 + (i * 104729) % p.maxId); });
+    // The longest texts, each from the poem before it, by the same poet.
+    for (const auto &[action, id] :
+         {std::pair{QStringLiteral("show 秦婦吟"), p.qinFuYin},
+          std::pair{QStringLiteral("show 陸游's longest"), p.luYouLongest}}) {
+        const int target = id;
+        r[action] = measure(
+            runs, [&](int) { w->recordNumberChosen(target - 1); },
+            [&](int) { w->recordNumberChosen(target); });
+    }
 
     // Walk back far enough first so that both directions have room.
     for (int i = 0; i < runs; ++i)
@@ -416,6 +433,16 @@ int main(int argc, char *argv[])
         QStringLiteral("SELECT MAX(id) FROM `%1`.tsc WHERE dynasty = ? AND poet = ?").arg(benchDb),
         {QStringLiteral("宋"), QStringLiteral("陸游")});
     points.maxId = scalar(QStringLiteral("SELECT MAX(id) FROM `%1`.tsc").arg(benchDb));
+    points.qinFuYin =
+        scalar(QStringLiteral("SELECT MIN(id) FROM `%1`.tsc WHERE poet = ? AND caption LIKE ?")
+                   .arg(benchDb),
+               {QStringLiteral("韋莊"), QStringLiteral("秦婦吟%")});
+    points.luYouLongest =
+        scalar(QStringLiteral("SELECT t.id FROM `%1`.tsc t JOIN `%1`.poem p USING (id) "
+                              "WHERE t.dynasty = ? AND t.poet = ? "
+                              "ORDER BY CHAR_LENGTH(p.content) DESC, t.id LIMIT 1")
+                   .arg(benchDb),
+               {QStringLiteral("宋"), QStringLiteral("陸游")});
 
     QTemporaryDir tmp;
     const QString exportFile = tmp.filePath(QStringLiteral("poem.txt"));
@@ -426,6 +453,9 @@ int main(int argc, char *argv[])
     fillMemory(benchDb);
     const Results simplified =
         runActions(indexed, benchDb, runs, points, exportFile, DisplayScript::Simplified, false);
+    fillMemory(benchDb);
+    const Results pane =
+        runActions(indexed, benchDb, runs, points, exportFile, DisplayScript::Stored, false, true);
     const long oursPeak = BenchProcess::peakMegabytes();
     const BaselineQueries plain;
     const Results base = baseline
@@ -444,6 +474,8 @@ int main(int argc, char *argv[])
                             QStringLiteral("recordLast"),
                             QStringLiteral("recordRandom"),
                             QStringLiteral("recordNumber"),
+                            QStringLiteral("show 秦婦吟"),
+                            QStringLiteral("show 陸游's longest"),
                             QStringLiteral("historyPrev"),
                             QStringLiteral("historyNext"),
                             QStringLiteral("addBookmark"),
@@ -456,20 +488,23 @@ int main(int argc, char *argv[])
     const auto ms = [](double v) { return QString::number(v, 'f', 2); };
     out << "\n"
         << runs << " runs each, milliseconds (median / slowest), SQL statements per action;"
-        << " ours as stored (原文) and in simplified script (简体)\n\n";
-    out << "| action | 原文 median | 原文 slowest | 简体 median | 简体 slowest | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";
-    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        << " ours as stored (原文) and in simplified script (简体), and as stored with the plain"
+        << " text pane in the page's place (pane); page − pane: what the page adds\n\n";
+    out << "| action | 原文 median | 原文 slowest | 简体 median | 简体 slowest | pane median | page − pane | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const QString &action : order) {
         const Timing &a = ours.at(action);
         const Timing &s = simplified.at(action);
+        const Timing &t = pane.at(action);
         const Timing b = base.count(action) ? base.at(action) : Timing();
         // The script never changes what is asked of the server.
         const QString sql = a.statements == s.statements
             ? QString::number(a.statements)
             : QStringLiteral("%1 / %2").arg(a.statements).arg(s.statements);
         out << "| " << action << " | " << ms(a.median()) << " | " << ms(a.slowest()) << " | "
-            << ms(s.median()) << " | " << ms(s.slowest()) << " | " << sql << " | " << ms(b.median())
-            << " | " << ms(b.slowest()) << " | " << b.statements << " | "
+            << ms(s.median()) << " | " << ms(s.slowest()) << " | " << ms(t.median()) << " | "
+            << ms(a.median() - t.median()) << " | " << sql << " | " << ms(b.median()) << " | "
+            << ms(b.slowest()) << " | " << b.statements << " | "
             << QString::number(a.median() > 0 ? b.median() / a.median() : 0, 'f', 1) << "× |\n";
     }
     out << "\n| switch of the display script (宋 and 陸游 listed) | median | slowest | SQL |\n";

@@ -62,8 +62,8 @@ void NotesFormat::apply(QTextDocument *document, const QFont &font)
         // An item without a number ("晓--…") hangs by one character.
         const QString number = inList ? numberOf(item) : QString();
         const double hang = !inList ? 0
-                            : number.isEmpty() ? metrics.horizontalAdvance(QChar(0x4E00))
-                                               : metrics.horizontalAdvance(number);
+            : number.isEmpty()      ? metrics.horizontalAdvance(QChar(0x4E00))
+                                    : metrics.horizontalAdvance(number);
         QTextBlockFormat format;
         format.setLeftMargin(indent + hang);
         format.setTextIndent(-hang - (label.isEmpty() ? 0 : indent));
