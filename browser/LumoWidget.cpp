@@ -52,6 +52,16 @@ void formatNotes(QTextEdit *pane)
     pane->document()->setModified(modified);
 }
 
+// Gives a font the size of `start` times `factor` at a zoom step, in points or pixels as
+// `start` is given.
+void zoomed(QFont &font, const QFont &start, double factor, int step)
+{
+    if (start.pointSizeF() > 0)
+        font.setPointSizeF(PaneZoom::pointSize(start.pointSizeF() * factor, step));
+    else
+        font.setPixelSize(std::max(1, int(PaneZoom::pointSize(start.pixelSize() * factor, step))));
+}
+
 } // namespace
 
 LumoWidget::LumoWidget(std::unique_ptr<ReaderCore> reader, QWidget *parent, const char *name)
@@ -194,11 +204,7 @@ void LumoWidget::stylePage()
     style.font = paneFont;
     style.font.setFamily(
         PageStyle::serifFamily(display->script() == DisplayScript::Simplified, paneFont.family()));
-    if (paneFont.pointSizeF() > 0)
-        style.font.setPointSizeF(PaneZoom::pointSize(paneFont.pointSizeF() * 1.5, zoom));
-    else
-        style.font.setPixelSize(
-            std::max(1, int(PaneZoom::pointSize(paneFont.pixelSize() * 1.5, zoom))));
+    zoomed(style.font, paneFont, 1.5, zoom);
     page->setStyle(style);
 }
 
@@ -268,10 +274,7 @@ void LumoWidget::applyZoom()
         if (!p)
             continue;
         QFont f = paneFont;
-        if (paneFont.pointSizeF() > 0)
-            f.setPointSizeF(PaneZoom::pointSize(paneFont.pointSizeF(), zoom));
-        else
-            f.setPixelSize(std::max(1, int(PaneZoom::pointSize(paneFont.pixelSize(), zoom))));
+        zoomed(f, paneFont, 1, zoom);
         p->setFont(f);
     }
     if (memoEdit)

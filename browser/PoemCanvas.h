@@ -19,6 +19,8 @@ public:
 
     QLabel *header() const { return head; }
     const PoemLayout &layout() const { return laid; }
+    // Where the text begins, under the header.
+    int textTop() const { return top; }
     // Takes a layout, the text drawn under a header of `headerHeight` pixels.
     void show(const PoemLayout &layout, int headerHeight, const QList<QRectF> &marks);
 

@@ -62,6 +62,14 @@ void PoemPage::setMarks(const QList<SearchText::Span> &spans)
         return;
     marks = spans;
     relayout();
+    // The first marked word in view: a line found may stand far down a long poem.
+    if (!marks.isEmpty()) {
+        const QList<QRectF> first = canvas->layout().boxes(marks.first().start, 1);
+        if (!first.isEmpty()) {
+            const QPointF centre = first.first().center() + QPointF(0, canvas->textTop());
+            ensureVisible(int(centre.x()), int(centre.y()), 40, viewport()->height() / 3);
+        }
+    }
 }
 
 void PoemPage::setStyle(const PageStyle &newStyle)

@@ -44,8 +44,12 @@ private slots:
     void editAndExport();
     void copy();
     void wheel();
+    void markInView();
 
 private:
+    // Poem 5: 200 lines, the last of them 最後一句，在此。
+    void longPoem();
+
     std::unique_ptr<TestDb> db;
 };
 
@@ -253,13 +257,19 @@ void TestPage::copy()
     QCOMPARE(QGuiApplication::clipboard()->text(), poemText);
 }
 
-void TestPage::wheel()
+void TestPage::longPoem()
 {
     QString longText;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 199; ++i)
         longText += QStringLiteral("明月几时有，把酒问青天。\n");
-    Fixture::poem(*db, 5, "E", "宋", "0001", "陆游", "0001", "长", longText.chopped(1));
+    Fixture::poem(*db, 5, "E", "宋", "0001", "陆游", "0001", "长",
+                  longText + QStringLiteral("最後一句，在此。"));
     Fixture::ready(*db);
+}
+
+void TestPage::wheel()
+{
+    longPoem();
     LumoWidget w(connectReader());
     w.initialize();
     w.resize(900, 600);
@@ -282,6 +292,29 @@ void TestPage::wheel()
     send(60, Qt::ControlModifier);
     QCOMPARE(w.zoomStep(), 1);
     QVERIFY(page->layout().font().pointSizeF() > before);
+}
+
+void TestPage::markInView()
+{
+    longPoem();
+    LumoWidget w(connectReader());
+    w.initialize();
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PoemPage *page = pageOf(w);
+    w.recordNumberChosen(5);
+    QCOMPARE(page->verticalScrollBar()->value(), 0);
+    // A word found at the end of a long poem is scrolled into view.
+    w.showFound(5, SearchText::words(QStringLiteral("最後")));
+    const QList<QRectF> boxes = page->layout().boxes(page->markedSpans().value(0).start, 2);
+    QCOMPARE(boxes.size(), 2);
+    const int scrolled = page->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    const QRect inView(QPoint(0, scrolled), page->viewport()->size());
+    QVERIFY(inView.contains(
+        QPoint(int(boxes.first().center().x()),
+               int(boxes.first().center().y()) + page->header()->geometry().bottom())));
 }
 
 QTEST_MAIN(TestPage)
