@@ -17,6 +17,7 @@
 #include "bench/BaselineQueries.h"
 #include "bench/BenchProcess.h"
 #include "browser/LumoWidget.h"
+#include "browser/PoemPage.h"
 #include "db/Sql.h"
 #include "reader/BookmarkList.h"
 #include "reader/ReaderCore.h"
@@ -149,6 +150,7 @@ struct Points
     // 韋莊's 秦婦吟, about 3,000 characters, and 陸游's longest poem.
     int qinFuYin = 0;
     int luYouLongest = 0;
+    int jingYeSi = 0;
 };
 
 using Results = std::map<QString, Timing>;
@@ -280,6 +282,25 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
     closePopup(poem);
 
     if (switches) {
+        // The page's own part of showing a poem, apart from the statements and the panes:
+        // laying it out and painting it, each time from an empty page. The poems are
+        // those of the actions above; 李白's 靜夜思 is the short one.
+        auto *page = w->findChild<PoemPage *>(QStringLiteral("poemPage"));
+        for (const auto &[action, id] :
+             {std::pair{QStringLiteral("page alone: 靜夜思"), p.jingYeSi},
+              std::pair{QStringLiteral("page alone: 秦婦吟"), p.qinFuYin},
+              std::pair{QStringLiteral("page alone: 陸游's longest"), p.luYouLongest}}) {
+            w->recordNumberChosen(id);
+            const QString text = page->text();
+            const ShownPoem shown = w->reader()->poem();
+            r[action] = measure(
+                runs, [&](int) { page->setPoem(QString(), QString(), QString(), QString()); },
+                [&](int) {
+                    page->setPoem(shown.title, shown.dynasty, shown.poet, text);
+                    page->repaint();
+                });
+        }
+
         // Each from freshly filled lists, so that nothing converted before is reused: the
         // Song dynasty's 9,816 poets and 陸游's 9,416 titles, his poem and biography on show.
         DisplayScript *display = w->displayScript();
@@ -437,6 +458,9 @@ int main(int argc, char *argv[])
         scalar(QStringLiteral("SELECT MIN(id) FROM `%1`.tsc WHERE poet = ? AND caption LIKE ?")
                    .arg(benchDb),
                {QStringLiteral("韋莊"), QStringLiteral("秦婦吟%")});
+    points.jingYeSi = scalar(
+        QStringLiteral("SELECT MIN(id) FROM `%1`.tsc WHERE poet = ? AND caption = ?").arg(benchDb),
+        {QStringLiteral("李白"), QStringLiteral("靜夜思")});
     points.luYouLongest =
         scalar(QStringLiteral("SELECT t.id FROM `%1`.tsc t JOIN `%1`.poem p USING (id) "
                               "WHERE t.dynasty = ? AND t.poet = ? "
@@ -513,6 +537,19 @@ int main(int argc, char *argv[])
         const Timing &t = ours.at(QString::fromUtf8(name));
         out << "| " << QString::fromUtf8(name).mid(7) << " | " << ms(t.median()) << " | "
             << ms(t.slowest()) << " | " << t.statements << " |\n";
+    }
+    out << "\n| the page alone: laid out and painted | median | slowest | characters |\n";
+    out << "|---|---:|---:|---:|\n";
+    for (const auto &[name, id] :
+         {std::pair{"靜夜思", points.jingYeSi}, std::pair{"秦婦吟", points.qinFuYin},
+          std::pair{"陸游's longest", points.luYouLongest}}) {
+        const Timing &t = ours.at(QStringLiteral("page alone: ") + QString::fromUtf8(name));
+        out << "| " << QString::fromUtf8(name) << " | " << ms(t.median()) << " | "
+            << ms(t.slowest()) << " | "
+            << scalar(QStringLiteral("SELECT CHAR_LENGTH(content) FROM `%1`.poem WHERE id = ?")
+                          .arg(benchDb),
+                      {id})
+            << " |\n";
     }
     out << "\npeak memory: " << oursPeak << " MB after our two runs, "
         << BenchProcess::peakMegabytes()
