@@ -18,6 +18,9 @@ PoemPage::PoemPage(QWidget *parent) : QScrollArea(parent), canvas(new PoemCanvas
     setObjectName(QStringLiteral("poemPage"));
     setWidget(canvas);
     setWidgetResizable(false);
+    // A scroll bar that came and went with the poem's length would have every long poem
+    // laid out twice, once at each width.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Base);
     canvas->setAutoFillBackground(false);

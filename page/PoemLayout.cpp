@@ -10,11 +10,13 @@
 
 namespace {
 
-// The advance of each character of a font, each measured once.
+// The advance of each character of a font, each measured once. Kept from one layout to
+// the next (the GUI thread's alone): a page is laid out again at every width and every
+// poem shown, mostly in characters measured before.
 class Advances
 {
 public:
-    explicit Advances(const QFont &font) : metrics(font) { }
+    explicit Advances(const QFont &font) : metrics(font), known(cache(font)) { }
 
     double of(QStringView text, int at, int *units)
     {
@@ -41,7 +43,16 @@ public:
     const QFontMetricsF metrics;
 
 private:
-    QHash<char32_t, double> known;
+    static QHash<char32_t, double> &cache(const QFont &font)
+    {
+        static QHash<QString, QHash<char32_t, double>> fonts;
+        // A few fonts (the zoom steps, the scripts) of a few thousand characters each.
+        if (fonts.size() > 32)
+            fonts.clear();
+        return fonts[font.key()];
+    }
+
+    QHash<char32_t, double> &known;
 };
 
 // A line cut at the places it may break: the widths of its pieces.
@@ -52,11 +63,16 @@ struct Pieces
     double total = 0;
 };
 
-Pieces piecesOf(const QString &line, Advances &advances)
+// The starts of a line's pieces: 0 and where it may break.
+QList<int> startsOf(const QString &line)
+{
+    return QList<int>{0} + PoemText::breaks(line);
+}
+
+Pieces piecesOf(const QString &line, const QList<int> &starts, Advances &advances)
 {
     Pieces p;
-    p.starts << 0;
-    p.starts += PoemText::breaks(line);
+    p.starts = starts;
     for (int k = 0; k < p.starts.size(); ++k) {
         const int end = k + 1 < p.starts.size() ? p.starts[k + 1] : int(line.size());
         p.widths << advances.width(QStringView(line).mid(p.starts[k], end - p.starts[k]));
@@ -102,12 +118,16 @@ PoemLayout PoemLayout::lay(const QString &text, double width, const PageStyle &s
     QFont font = style.font;
     std::unique_ptr<Advances> advances;
     QList<Pieces> pieces;
+    // Where the lines may break does not depend on the size.
+    QList<QList<int>> starts;
+    for (const QString &line : layout.lineTexts)
+        starts << startsOf(line);
     for (int attempt = 0; attempt < 3; ++attempt) {
         advances = std::make_unique<Advances>(font);
         pieces.clear();
         double widest = 0;
-        for (const QString &line : layout.lineTexts) {
-            pieces << piecesOf(line, *advances);
+        for (int l = 0; l < layout.lineTexts.size(); ++l) {
+            pieces << piecesOf(layout.lineTexts[l], starts[l], *advances);
             for (double w : pieces.last().widths)
                 widest = std::max(widest, w);
         }
