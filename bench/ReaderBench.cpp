@@ -293,12 +293,11 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
             w->recordNumberChosen(id);
             const QString text = page->text();
             const ShownPoem shown = w->reader()->poem();
+            // Painted as the program paints it, when the events are processed; five times
+            // the runs, each being short.
             r[action] = measure(
-                runs, [&](int) { page->setPoem(QString(), QString(), QString(), QString()); },
-                [&](int) {
-                    page->setPoem(shown.title, shown.dynasty, shown.poet, text);
-                    page->repaint();
-                });
+                5 * runs, [&](int) { page->setPoem(QString(), QString(), QString(), QString()); },
+                [&](int) { page->setPoem(shown.title, shown.dynasty, shown.poet, text); });
         }
 
         // Each from freshly filled lists, so that nothing converted before is reused: the
