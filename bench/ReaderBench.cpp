@@ -300,6 +300,46 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
                 [&](int) { page->setPoem(shown.title, shown.dynasty, shown.poet, text); });
         }
 
+        // Showing a poem with the page and with the plain pane in its place, in turn for
+        // each run (which goes first changes from run to run), so that both meet the same
+        // load of the machine: the median of the differences is what the page adds. Each
+        // starts from another poem, so that the second does not find the first's poem on
+        // show.
+        const struct
+        {
+            QString name;
+            std::function<void(int)> prepare, act;
+        } browse[] = {
+            {QStringLiteral("choose a poem"),
+             [&](int i) { activate(poem, (i * 397 + 200) % poem->count()); },
+             [&](int i) { activate(poem, (i * 397 + 11) % poem->count()); }},
+            {QStringLiteral("recordNext (in a poet)"),
+             [&](int i) { w->recordNumberChosen(middle + i); }, [&](int) { w->recordNext(); }},
+            {QStringLiteral("recordNumber"),
+             [&](int i) { w->recordNumberChosen(1 + (i * 7919 + 5000) % p.maxId); },
+             [&](int i) { w->recordNumberChosen(1 + (i * 104729) % p.maxId); }},
+            {QStringLiteral("show 秦婦吟"), [&](int) { w->recordNumberChosen(p.qinFuYin - 1); },
+             [&](int) { w->recordNumberChosen(p.qinFuYin); }},
+            {QStringLiteral("show 陸游's longest"),
+             [&](int) { w->recordNumberChosen(p.luYouLongest - 1); },
+             [&](int) { w->recordNumberChosen(p.luYouLongest); }},
+        };
+        for (const auto &b : browse) {
+            Timing added;
+            for (int i = 0; i < runs; ++i) {
+                double ms[2];
+                for (const bool plain : {i % 2 == 1, i % 2 == 0}) {
+                    w->setEditing(plain);
+                    ms[plain] = measure(
+                                    1, [&](int) { b.prepare(i); }, [&](int) { b.act(i); })
+                                    .ms.value(0);
+                }
+                added.ms << ms[0] - ms[1];
+            }
+            w->setEditing(false);
+            r[QStringLiteral("paired: ") + b.name] = added;
+        }
+
         // Each from freshly filled lists, so that nothing converted before is reused: the
         // Song dynasty's 9,816 poets and 陸游's 9,416 titles, his poem and biography on show.
         DisplayScript *display = w->displayScript();
@@ -536,6 +576,14 @@ int main(int argc, char *argv[])
         const Timing &t = ours.at(QString::fromUtf8(name));
         out << "| " << QString::fromUtf8(name).mid(7) << " | " << ms(t.median()) << " | "
             << ms(t.slowest()) << " | " << t.statements << " |\n";
+    }
+    out << "\n| what the page adds, page and pane in turn | median of the differences | largest |\n";
+    out << "|---|---:|---:|\n";
+    for (const char *name : {"choose a poem", "recordNext (in a poet)", "recordNumber",
+                             "show 秦婦吟", "show 陸游's longest"}) {
+        const Timing &t = ours.at(QStringLiteral("paired: ") + QString::fromUtf8(name));
+        out << "| " << QString::fromUtf8(name) << " | " << ms(t.median()) << " | "
+            << ms(t.slowest()) << " |\n";
     }
     out << "\n| the page alone: laid out and painted | median | slowest | characters |\n";
     out << "|---|---:|---:|---:|\n";
