@@ -64,6 +64,17 @@ PoemPage *pageOf(LumoWidget &w)
     return w.findChild<PoemPage *>(QStringLiteral("poemPage"));
 }
 
+// A browser on the screen at a size where the page shows a few lines; null when it did not
+// come up.
+std::unique_ptr<LumoWidget> shown()
+{
+    auto w = std::make_unique<LumoWidget>(connectReader());
+    w->initialize();
+    w->resize(900, 600);
+    w->show();
+    return QTest::qWaitForWindowExposed(w.get()) ? std::move(w) : nullptr;
+}
+
 QString headerOf(LumoWidget &w)
 {
     auto *label = w.findChild<QLabel *>(QStringLiteral("poemHeader"));
@@ -270,11 +281,9 @@ void TestPage::longPoem()
 void TestPage::wheel()
 {
     longPoem();
-    LumoWidget w(connectReader());
-    w.initialize();
-    w.resize(900, 600);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::unique_ptr<LumoWidget> shownWidget = shown();
+    QVERIFY(shownWidget);
+    LumoWidget &w = *shownWidget;
     w.recordNumberChosen(5);
     PoemPage *page = pageOf(w);
     auto send = [&](int delta, Qt::KeyboardModifiers modifiers) {
@@ -297,11 +306,9 @@ void TestPage::wheel()
 void TestPage::markInView()
 {
     longPoem();
-    LumoWidget w(connectReader());
-    w.initialize();
-    w.resize(900, 600);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::unique_ptr<LumoWidget> shownWidget = shown();
+    QVERIFY(shownWidget);
+    LumoWidget &w = *shownWidget;
     PoemPage *page = pageOf(w);
     w.recordNumberChosen(5);
     QCOMPARE(page->verticalScrollBar()->value(), 0);
