@@ -8,13 +8,16 @@
 // "lumo_bench_base" without secondary indexes, adds 10,000 history rows and 500
 // bookmarks to both, then drives LumoWidget offscreen through its slots and the lists'
 // activated signals, and types into the lists as an input method does: ours as stored
-// (原文) and in simplified script (简体), the baseline as stored; then the switches of
-// the display script with 宋's poets and 陸游's poems listed.
+// (原文) and in simplified script (简体), ours once more as stored with the poem's plain
+// text pane in the page's place (编辑诗文), the baseline as stored; then the switches of
+// the display script with 宋's poets and 陸游's poems listed. Among the poems shown are
+// the longest two a reader meets: 秦婦吟 and 陸游's longest.
 
 #include "app/connectdatabase.h"
 #include "bench/BaselineQueries.h"
 #include "bench/BenchProcess.h"
 #include "browser/LumoWidget.h"
+#include "browser/PoemPage.h"
 #include "db/Sql.h"
 #include "reader/BookmarkList.h"
 #include "reader/ReaderCore.h"
@@ -144,12 +147,17 @@ struct Points
     int luYouFirst = 0;
     int luYouLast = 0;
     int maxId = 0;
+    // 韋莊's 秦婦吟, about 3,000 characters, and 陸游's longest poem.
+    int qinFuYin = 0;
+    int luYouLongest = 0;
+    int jingYeSi = 0;
 };
 
 using Results = std::map<QString, Timing>;
 
 Results runActions(const StoreQueries &queries, const QString &database, int runs, const Points &p,
-                   const QString &exportFile, DisplayScript::Script script, bool switches)
+                   const QString &exportFile, DisplayScript::Script script, bool switches,
+                   bool plainPane = false)
 {
     qputenv("LUMO_DB_NAME", database.toUtf8());
     Results r;
@@ -160,6 +168,8 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
         w = new LumoWidget(connectDatabase() ? std::make_unique<ReaderCore>(queries) : nullptr,
                            nullptr, "Lumo Widget");
         w->resize(1200, 800);
+        // The text pane in the page's place, as 编辑诗文 shows it.
+        w->setEditing(plainPane);
         // As the window does, before the lists are first filled.
         w->displayScript()->setScript(script);
         w->initialize();
@@ -208,6 +218,15 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
         runs, [](int) {}, [&](int) { w->recordRandom(); });
     r["recordNumber"] = measure(
         runs, [](int) {}, [&](int i) { w->recordNumberChosen(1 + (i * 104729) % p.maxId); });
+    // The longest texts, each from the poem before it, by the same poet.
+    for (const auto &[action, id] :
+         {std::pair{QStringLiteral("show 秦婦吟"), p.qinFuYin},
+          std::pair{QStringLiteral("show 陸游's longest"), p.luYouLongest}}) {
+        const int target = id;
+        r[action] = measure(
+            runs, [&](int) { w->recordNumberChosen(target - 1); },
+            [&](int) { w->recordNumberChosen(target); });
+    }
 
     // Walk back far enough first so that both directions have room.
     for (int i = 0; i < runs; ++i)
@@ -263,6 +282,64 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
     closePopup(poem);
 
     if (switches) {
+        // The page's own part of showing a poem, apart from the statements and the panes:
+        // laying it out and painting it, each time from an empty page. The poems are
+        // those of the actions above; 李白's 靜夜思 is the short one.
+        auto *page = w->findChild<PoemPage *>(QStringLiteral("poemPage"));
+        for (const auto &[action, id] :
+             {std::pair{QStringLiteral("page alone: 靜夜思"), p.jingYeSi},
+              std::pair{QStringLiteral("page alone: 秦婦吟"), p.qinFuYin},
+              std::pair{QStringLiteral("page alone: 陸游's longest"), p.luYouLongest}}) {
+            w->recordNumberChosen(id);
+            const QString text = page->text();
+            const ShownPoem shown = w->reader()->poem();
+            // Painted as the program paints it, when the events are processed; five times
+            // the runs, each being short.
+            r[action] = measure(
+                5 * runs, [&](int) { page->setPoem(QString(), QString(), QString(), QString()); },
+                [&](int) { page->setPoem(shown.title, shown.dynasty, shown.poet, text); });
+        }
+
+        // Showing a poem with the page and with the plain pane in its place, in turn for
+        // each run (which goes first changes from run to run), so that both meet the same
+        // load of the machine: the median of the differences is what the page adds. Each
+        // starts from another poem, so that the second does not find the first's poem on
+        // show.
+        const struct
+        {
+            QString name;
+            std::function<void(int)> prepare, act;
+        } browse[] = {
+            {QStringLiteral("choose a poem"),
+             [&](int i) { activate(poem, (i * 397 + 200) % poem->count()); },
+             [&](int i) { activate(poem, (i * 397 + 11) % poem->count()); }},
+            {QStringLiteral("recordNext (in a poet)"),
+             [&](int i) { w->recordNumberChosen(middle + i); }, [&](int) { w->recordNext(); }},
+            {QStringLiteral("recordNumber"),
+             [&](int i) { w->recordNumberChosen(1 + (i * 7919 + 5000) % p.maxId); },
+             [&](int i) { w->recordNumberChosen(1 + (i * 104729) % p.maxId); }},
+            {QStringLiteral("show 秦婦吟"), [&](int) { w->recordNumberChosen(p.qinFuYin - 1); },
+             [&](int) { w->recordNumberChosen(p.qinFuYin); }},
+            {QStringLiteral("show 陸游's longest"),
+             [&](int) { w->recordNumberChosen(p.luYouLongest - 1); },
+             [&](int) { w->recordNumberChosen(p.luYouLongest); }},
+        };
+        for (const auto &b : browse) {
+            Timing added;
+            for (int i = 0; i < runs; ++i) {
+                double ms[2];
+                for (const bool plain : {i % 2 == 1, i % 2 == 0}) {
+                    w->setEditing(plain);
+                    ms[plain] = measure(
+                                    1, [&](int) { b.prepare(i); }, [&](int) { b.act(i); })
+                                    .ms.value(0);
+                }
+                added.ms << ms[0] - ms[1];
+            }
+            w->setEditing(false);
+            r[QStringLiteral("paired: ") + b.name] = added;
+        }
+
         // Each from freshly filled lists, so that nothing converted before is reused: the
         // Song dynasty's 9,816 poets and 陸游's 9,416 titles, his poem and biography on show.
         DisplayScript *display = w->displayScript();
@@ -416,6 +493,19 @@ int main(int argc, char *argv[])
         QStringLiteral("SELECT MAX(id) FROM `%1`.tsc WHERE dynasty = ? AND poet = ?").arg(benchDb),
         {QStringLiteral("宋"), QStringLiteral("陸游")});
     points.maxId = scalar(QStringLiteral("SELECT MAX(id) FROM `%1`.tsc").arg(benchDb));
+    points.qinFuYin =
+        scalar(QStringLiteral("SELECT MIN(id) FROM `%1`.tsc WHERE poet = ? AND caption LIKE ?")
+                   .arg(benchDb),
+               {QStringLiteral("韋莊"), QStringLiteral("秦婦吟%")});
+    points.jingYeSi = scalar(
+        QStringLiteral("SELECT MIN(id) FROM `%1`.tsc WHERE poet = ? AND caption = ?").arg(benchDb),
+        {QStringLiteral("李白"), QStringLiteral("靜夜思")});
+    points.luYouLongest =
+        scalar(QStringLiteral("SELECT t.id FROM `%1`.tsc t JOIN `%1`.poem p USING (id) "
+                              "WHERE t.dynasty = ? AND t.poet = ? "
+                              "ORDER BY CHAR_LENGTH(p.content) DESC, t.id LIMIT 1")
+                   .arg(benchDb),
+               {QStringLiteral("宋"), QStringLiteral("陸游")});
 
     QTemporaryDir tmp;
     const QString exportFile = tmp.filePath(QStringLiteral("poem.txt"));
@@ -426,6 +516,9 @@ int main(int argc, char *argv[])
     fillMemory(benchDb);
     const Results simplified =
         runActions(indexed, benchDb, runs, points, exportFile, DisplayScript::Simplified, false);
+    fillMemory(benchDb);
+    const Results pane =
+        runActions(indexed, benchDb, runs, points, exportFile, DisplayScript::Stored, false, true);
     const long oursPeak = BenchProcess::peakMegabytes();
     const BaselineQueries plain;
     const Results base = baseline
@@ -444,6 +537,8 @@ int main(int argc, char *argv[])
                             QStringLiteral("recordLast"),
                             QStringLiteral("recordRandom"),
                             QStringLiteral("recordNumber"),
+                            QStringLiteral("show 秦婦吟"),
+                            QStringLiteral("show 陸游's longest"),
                             QStringLiteral("historyPrev"),
                             QStringLiteral("historyNext"),
                             QStringLiteral("addBookmark"),
@@ -456,20 +551,23 @@ int main(int argc, char *argv[])
     const auto ms = [](double v) { return QString::number(v, 'f', 2); };
     out << "\n"
         << runs << " runs each, milliseconds (median / slowest), SQL statements per action;"
-        << " ours as stored (原文) and in simplified script (简体)\n\n";
-    out << "| action | 原文 median | 原文 slowest | 简体 median | 简体 slowest | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";
-    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        << " ours as stored (原文) and in simplified script (简体), and as stored with the plain"
+        << " text pane in the page's place (pane); page − pane: what the page adds\n\n";
+    out << "| action | 原文 median | 原文 slowest | 简体 median | 简体 slowest | pane median | page − pane | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const QString &action : order) {
         const Timing &a = ours.at(action);
         const Timing &s = simplified.at(action);
+        const Timing &t = pane.at(action);
         const Timing b = base.count(action) ? base.at(action) : Timing();
         // The script never changes what is asked of the server.
         const QString sql = a.statements == s.statements
             ? QString::number(a.statements)
             : QStringLiteral("%1 / %2").arg(a.statements).arg(s.statements);
         out << "| " << action << " | " << ms(a.median()) << " | " << ms(a.slowest()) << " | "
-            << ms(s.median()) << " | " << ms(s.slowest()) << " | " << sql << " | " << ms(b.median())
-            << " | " << ms(b.slowest()) << " | " << b.statements << " | "
+            << ms(s.median()) << " | " << ms(s.slowest()) << " | " << ms(t.median()) << " | "
+            << ms(a.median() - t.median()) << " | " << sql << " | " << ms(b.median()) << " | "
+            << ms(b.slowest()) << " | " << b.statements << " | "
             << QString::number(a.median() > 0 ? b.median() / a.median() : 0, 'f', 1) << "× |\n";
     }
     out << "\n| switch of the display script (宋 and 陸游 listed) | median | slowest | SQL |\n";
@@ -478,6 +576,27 @@ int main(int argc, char *argv[])
         const Timing &t = ours.at(QString::fromUtf8(name));
         out << "| " << QString::fromUtf8(name).mid(7) << " | " << ms(t.median()) << " | "
             << ms(t.slowest()) << " | " << t.statements << " |\n";
+    }
+    out << "\n| what the page adds, page and pane in turn | median of the differences | largest |\n";
+    out << "|---|---:|---:|\n";
+    for (const char *name : {"choose a poem", "recordNext (in a poet)", "recordNumber",
+                             "show 秦婦吟", "show 陸游's longest"}) {
+        const Timing &t = ours.at(QStringLiteral("paired: ") + QString::fromUtf8(name));
+        out << "| " << QString::fromUtf8(name) << " | " << ms(t.median()) << " | "
+            << ms(t.slowest()) << " |\n";
+    }
+    out << "\n| the page alone: laid out and painted | median | slowest | characters |\n";
+    out << "|---|---:|---:|---:|\n";
+    for (const auto &[name, id] :
+         {std::pair{"靜夜思", points.jingYeSi}, std::pair{"秦婦吟", points.qinFuYin},
+          std::pair{"陸游's longest", points.luYouLongest}}) {
+        const Timing &t = ours.at(QStringLiteral("page alone: ") + QString::fromUtf8(name));
+        out << "| " << QString::fromUtf8(name) << " | " << ms(t.median()) << " | "
+            << ms(t.slowest()) << " | "
+            << scalar(QStringLiteral("SELECT CHAR_LENGTH(content) FROM `%1`.poem WHERE id = ?")
+                          .arg(benchDb),
+                      {id})
+            << " |\n";
     }
     out << "\npeak memory: " << oursPeak << " MB after our two runs, "
         << BenchProcess::peakMegabytes()

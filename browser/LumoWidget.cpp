@@ -5,8 +5,11 @@
 #include "browser/ExportName.h"
 #include "browser/PaneZoom.h"
 #include "browser/PoemExport.h"
+#include "browser/PoemPage.h"
 #include "browser/TextPane.h"
 #include "dialogs/BMDialog.h"
+#include "page/NotesFormat.h"
+#include "page/PageStyle.h"
 #include "reader/CatalogueList.h"
 #include "text/DisplayScript.h"
 #include "text/SearchText.h"
@@ -21,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -30,16 +34,35 @@ namespace {
 // Replaces a pane's text as a whole. One poem shown passes each level several times with
 // the same text, and laying out a long biography again costs more than all the queries:
 // a pane that still holds exactly what it was given last is left alone. One that the
-// reader has edited since is replaced.
-void setPane(QTextEdit *pane, const QString &text)
+// reader has edited since is replaced. True when the text was set.
+bool setPane(QTextEdit *pane, const QString &text)
 {
     static const char *const given = "lumoGivenText";
     const QVariant last = pane->property(given);
     if (last.isValid() && last.toString() == text && !pane->document()->isModified())
-        return;
+        return false;
     pane->setText(text);
     pane->document()->setModified(false);
     pane->setProperty(given, text);
+    return true;
+}
+
+// The notes' heads and lists; formats only, so the pane is no more modified than before.
+void formatNotes(QTextEdit *pane)
+{
+    const bool modified = pane->document()->isModified();
+    NotesFormat::apply(pane->document(), pane->font());
+    pane->document()->setModified(modified);
+}
+
+// Gives a font the size of `start` times `factor` at a zoom step, in points or pixels as
+// `start` is given.
+void zoomed(QFont &font, const QFont &start, double factor, int step)
+{
+    if (start.pointSizeF() > 0)
+        font.setPointSizeF(PaneZoom::pointSize(start.pointSizeF() * factor, step));
+    else
+        font.setPixelSize(std::max(1, int(PaneZoom::pointSize(start.pixelSize() * factor, step))));
 }
 
 } // namespace
@@ -88,8 +111,14 @@ void LumoWidget::buildView()
     gridLayout->addWidget(poemBox, 0, 4, 1, 3);
 
     hSplitter = new QSplitter(this);
-    poemEdit = new TextPane(hSplitter);
+    // The page reads the poem; the text pane behind it keeps the text to edit and export.
+    poemStack = new QStackedWidget(hSplitter);
+    page = new PoemPage(poemStack);
+    poemEdit = new TextPane(poemStack);
     poemEdit->setObjectName(QStringLiteral("Poem"));
+    poemStack->addWidget(page);
+    poemStack->addWidget(poemEdit);
+    poemStack->setCurrentWidget(page);
     vSplitter = new QSplitter(hSplitter);
     vSplitter->setOrientation(Qt::Vertical);
     memoEdit = new TextPane(vSplitter);
@@ -125,6 +154,7 @@ void LumoWidget::forwardReports()
         connect(p, &TextPane::zoomRequested, this,
                 [this](int steps) { setZoomStep(zoom + steps); });
     }
+    connect(page, &PoemPage::zoomRequested, this, [this](int steps) { setZoomStep(zoom + steps); });
     // The lists follow the script by themselves; the panes are given their texts again.
     connect(display.get(), &DisplayScript::changed, this, &LumoWidget::showScript);
 }
@@ -138,8 +168,7 @@ void LumoWidget::changeFont(QFont font)
     }
     // The panes' zoom is reckoned from this size.
     paneFont = font;
-    if (zoom != 0)
-        applyZoom();
+    applyZoom();
 }
 
 // ---- Display script and text size ------------------------------------------------------
@@ -159,7 +188,40 @@ TextPane *LumoWidget::pane(ReaderCore::Pane which) const
 
 void LumoWidget::showText(ReaderCore::Pane which, const QString &text)
 {
-    setPane(pane(which), display->show(text));
+    TextPane *target = pane(which);
+    if (setPane(target, display->show(text)) && which == ReaderCore::Pane::Notes)
+        formatNotes(target);
+    if (which == ReaderCore::Pane::Poem)
+        showPage();
+}
+
+void LumoWidget::showPage()
+{
+    // The page reads the text as the pane shows it: a stored text with markup in it (a
+    // few hold <br>) shows as the pane shows it, not as its source.
+    const ShownPoem shown = core->poem();
+    page->setPoem(display->show(shown.title), display->show(shown.dynasty),
+                  display->show(shown.poet), poemEdit->toPlainText());
+}
+
+void LumoWidget::stylePage()
+{
+    if (!page)
+        return;
+    PageStyle style;
+    // A reading size, a little larger than the panes', and the serif of the script shown.
+    style.font = paneFont;
+    style.font.setFamily(
+        PageStyle::serifFamily(display->script() == DisplayScript::Simplified, paneFont.family()));
+    zoomed(style.font, paneFont, 1.5, zoom);
+    page->setStyle(style);
+}
+
+void LumoWidget::setEditing(bool edit)
+{
+    editing = edit;
+    if (poemStack)
+        poemStack->setCurrentWidget(edit ? static_cast<QWidget *>(poemEdit) : page);
 }
 
 void LumoWidget::showScript()
@@ -170,6 +232,7 @@ void LumoWidget::showScript()
     for (const ReaderCore::Pane which :
          {ReaderCore::Pane::Poem, ReaderCore::Pane::Notes, ReaderCore::Pane::Biography})
         showText(which, core->text(which));
+    stylePage();
     applyHighlight();
 }
 
@@ -186,6 +249,7 @@ void LumoWidget::applyHighlight()
         marks << mark;
     }
     poemEdit->setExtraSelections(marks);
+    page->setMarks(SearchText::find(page->text(), core->marks()));
 }
 
 void LumoWidget::zoomIn()
@@ -219,12 +283,12 @@ void LumoWidget::applyZoom()
         if (!p)
             continue;
         QFont f = paneFont;
-        if (paneFont.pointSizeF() > 0)
-            f.setPointSizeF(PaneZoom::pointSize(paneFont.pointSizeF(), zoom));
-        else
-            f.setPixelSize(std::max(1, int(PaneZoom::pointSize(paneFont.pixelSize(), zoom))));
+        zoomed(f, paneFont, 1, zoom);
         p->setFont(f);
     }
+    if (memoEdit)
+        formatNotes(memoEdit);
+    stylePage();
 }
 
 QList<int> LumoWidget::poemSplit() const

@@ -12,7 +12,9 @@
 #include <memory>
 
 class DisplayScript;
+class PoemPage;
 class QComboBox;
+class QStackedWidget;
 class QGridLayout;
 class QSplitter;
 class TextPane;
@@ -55,6 +57,9 @@ public:
     // The panes' text size, in steps of PaneZoom around the start size.
     int zoomStep() const { return zoom; }
 
+    // Whether the poem's editable text pane shows in the page's place.
+    bool isEditing() const { return editing; }
+
     // The share of space between the panes, for the window to keep: the poem against
     // notes and biography, and the notes against the biography. Empty while not connected.
     QList<int> poemSplit() const;
@@ -94,6 +99,8 @@ public slots:
     void zoomReset();
     // Clamped to the range of PaneZoom.
     void setZoomStep(int step);
+    // Shows the poem's text pane (true) or the page (false) in the same place.
+    void setEditing(bool edit);
 
 signals:
     void poemCount(int count);
@@ -133,6 +140,9 @@ private:
     void applyZoom();
     // Marks the searched words in the poem pane, as extra selections: the text stays.
     void applyHighlight();
+    // Sets the page anew from the core's poem, in the display script.
+    void showPage();
+    void stylePage();
 
     ReaderCore *core = nullptr;
     QGridLayout *gridLayout = nullptr;
@@ -141,6 +151,9 @@ private:
     QComboBox *dynastyBox = nullptr;
     QComboBox *poetBox = nullptr;
     QComboBox *poemBox = nullptr;
+    // The page and the poem's text pane, one of them in view.
+    QStackedWidget *poemStack = nullptr;
+    PoemPage *page = nullptr;
     TextPane *poemEdit = nullptr;
     TextPane *memoEdit = nullptr;
     TextPane *poetEdit = nullptr;
@@ -149,4 +162,5 @@ private:
     QFont paneFont;
     int zoom = 0;
     QString lastExportFolder;
+    bool editing = false;
 };

@@ -24,3 +24,11 @@ double PaneZoom::pointSize(double start, int step)
 {
     return start * percent(step) / 100.0;
 }
+
+int PaneZoom::notches(int &pending, int delta)
+{
+    pending += delta;
+    const int steps = pending / 120;
+    pending -= steps * 120;
+    return steps;
+}

@@ -14,4 +14,8 @@ public:
     static int percent(int step);
     // The point size at a step for a start size.
     static double pointSize(double start, int step);
+    // Whole notches of a mouse wheel (120 eighths of a degree each) in the movement
+    // pending plus delta; what is left of a notch stays pending. A wheel that reports
+    // finer movements adds them up.
+    static int notches(int &pending, int delta);
 };

@@ -1,5 +1,7 @@
 #include "browser/TextPane.h"
 
+#include "browser/PaneZoom.h"
+
 #include <QImage>
 #include <QTextDocument>
 #include <QWheelEvent>
@@ -34,11 +36,9 @@ void TextPane::wheelEvent(QWheelEvent *event)
         QTextEdit::wheelEvent(event);
         return;
     }
-    // One notch of a wheel is 120 eighths of a degree. The pane's own zoom (which a
+    // The pane's own zoom (which a
     // read-only QTextEdit does) is not used: the browser sizes the three panes together.
-    wheelPending += event->angleDelta().y();
-    const int steps = wheelPending / 120;
-    wheelPending -= steps * 120;
+    const int steps = PaneZoom::notches(wheelPending, event->angleDelta().y());
     event->accept();
     if (steps != 0)
         emit zoomRequested(steps);

@@ -1,5 +1,7 @@
 #include "db/CollectionFacts.h"
 
+#include <QStringList>
+
 PoemKey CollectionFacts::firstPoem()
 {
     return {QStringLiteral("A"), QStringLiteral("0001"), QStringLiteral("0000")};
@@ -24,5 +26,27 @@ QString CollectionFacts::biographyFrom(const QString &templateText, const QStrin
 {
     QString text = templateText;
     text.replace(namePosition, nameLength, poetName);
+    return text;
+}
+
+bool CollectionFacts::isBook(const QString &name)
+{
+    // As stored: 诗经 in simplified script, 楚辭 would come in traditional.
+    static const QStringList books = {QStringLiteral("诗经"), QStringLiteral("詩經"),
+                                      QStringLiteral("楚辞"), QStringLiteral("楚辭")};
+    // A play, named by its author and its title in book-title marks.
+    return books.contains(name)
+        || (name.endsWith(QStringLiteral("》")) && name.contains(QStringLiteral("《")));
+}
+
+QString CollectionFacts::bookTemplateText()
+{
+    return QStringLiteral("本集尚未收录此书的解题：某某的成书与流传，有待后人考订补录。");
+}
+
+QString CollectionFacts::bookBiography(const QString &name)
+{
+    QString text = bookTemplateText();
+    text.replace(bookNamePosition, nameLength, name);
     return text;
 }

@@ -23,4 +23,14 @@ public:
     // Where the placeholder stands in the template.
     static constexpr int namePosition = 11;
     static constexpr int nameLength = 2;
+
+    // Some entries of the poet list are books, not people: 诗经 (its poems have no poet
+    // of their own), 楚辞, and the 元曲 plays listed under their author and title
+    // ("高明《蔡伯喈琵琶记》"). None of them has a biography.
+    static bool isBook(const QString &name);
+    // What stands in a book's biography pane: its own template, with the placeholder 某某
+    // where the book's name goes, at bookNamePosition.
+    static QString bookTemplateText();
+    static QString bookBiography(const QString &name);
+    static constexpr int bookNamePosition = 12;
 };

@@ -204,6 +204,13 @@ void LumoMainWindow::createActions()
     zoomResetAction = newAction(tr("三栏文字恢复原始大小"), tr("原始大小"), &LumoWidget::zoomReset);
     zoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
+    // The page reads the poem; this shows the editable text in its place.
+    editPoemAction = new QAction(tr("编辑诗文"), this);
+    editPoemAction->setCheckable(true);
+    editPoemAction->setStatusTip(tr("在诗页的位置显示可编辑的诗文"));
+    editPoemAction->setToolTip(editPoemAction->statusTip());
+    connect(editPoemAction, &QAction::toggled, browser, &LumoWidget::setEditing);
+
     findAction = new QAction(tr("搜索"), this);
     findAction->setShortcuts(QKeySequence::Find);
     findAction->setStatusTip(tr("在全部作品中搜索"));
@@ -252,6 +259,8 @@ void LumoMainWindow::createMenus()
     viewMenu->addActions(scriptGroup->actions());
     viewMenu->addSeparator();
     viewMenu->addActions({zoomInAction, zoomOutAction, zoomResetAction});
+    viewMenu->addSeparator();
+    viewMenu->addAction(editPoemAction);
     // A script that cannot be chosen says why in its tip, which a menu hides by default.
     viewMenu->setToolTipsVisible(true);
     connect(viewMenu, &QMenu::aboutToShow, this, &LumoMainWindow::checkScripts);

@@ -114,6 +114,7 @@ private:
     QAction *zoomInAction = nullptr;
     QAction *zoomOutAction = nullptr;
     QAction *zoomResetAction = nullptr;
+    QAction *editPoemAction = nullptr;
     QAction *findAction = nullptr;
     SearchField *searchField = nullptr;
     SearchResultModel *searchResults = nullptr;

@@ -379,6 +379,11 @@ void ReaderCore::loadPoetText()
         setText(Pane::Biography, *content);
         return;
     }
+    // A book is not a poet: it has a template of its own, which no statement reads.
+    if (CollectionFacts::isBook(poetList->currentText())) {
+        setText(Pane::Biography, CollectionFacts::bookBiography(poetList->currentText()));
+        return;
+    }
     const Reply<QString> blank = catalogue.biographyTemplate();
     if (!blank.answered())
         return;

@@ -124,6 +124,9 @@ void TestWindow::zoom()
     QFETCH(int, percent);
 
     buildExposed();
+    // The poem's text pane in view, as 编辑诗文 shows it in the page's place (tst_page
+    // wheels over the page).
+    browser->setEditing(true);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     const QList<QTextEdit *> all = panes(browser);

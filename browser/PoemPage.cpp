@@ -1,0 +1,142 @@
+#include "browser/PoemPage.h"
+
+#include "browser/PaneZoom.h"
+#include "browser/PoemCanvas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+PoemPage::PoemPage(QWidget *parent) : QScrollArea(parent), canvas(new PoemCanvas)
+{
+    setObjectName(QStringLiteral("poemPage"));
+    setWidget(canvas);
+    setWidgetResizable(false);
+    // A scroll bar that came and went with the poem's length would have every long poem
+    // laid out twice, once at each width.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    setBackgroundRole(QPalette::Base);
+    canvas->setAutoFillBackground(false);
+    auto *copyAction = new QAction(tr("复制诗文"), this);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copyAction, &QAction::triggered, this, &PoemPage::copy);
+    addAction(copyAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QLabel *PoemPage::header() const
+{
+    return canvas->header();
+}
+
+const PoemLayout &PoemPage::layout() const
+{
+    return canvas->layout();
+}
+
+void PoemPage::setPoem(const QString &newTitle, const QString &dynasty, const QString &poet,
+                       const QString &text)
+{
+    const QString by = PoemLayout::header(QString(), dynasty, poet).value(0);
+    if (newTitle == title && by == byLine && text == shown)
+        return;
+    title = newTitle;
+    byLine = by;
+    shown = text;
+    marks.clear();
+    showHeader();
+    relayout();
+    // A new poem is read from its beginning.
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+void PoemPage::setMarks(const QList<SearchText::Span> &spans)
+{
+    if (spans == marks)
+        return;
+    marks = spans;
+    relayout();
+    // The first marked word in view: a line found may stand far down a long poem.
+    if (!marks.isEmpty()) {
+        const QList<QRectF> first = canvas->layout().boxes(marks.first().start, 1);
+        if (!first.isEmpty()) {
+            const QPointF centre = first.first().center() + QPointF(0, canvas->textTop());
+            ensureVisible(int(centre.x()), int(centre.y()), 40, viewport()->height() / 3);
+        }
+    }
+}
+
+void PoemPage::setStyle(const PageStyle &newStyle)
+{
+    style = newStyle;
+    showHeader();
+    relayout();
+}
+
+void PoemPage::copy()
+{
+    QApplication::clipboard()->setText(shown);
+}
+
+void PoemPage::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    if (viewport()->width() != laidWidth)
+        relayout();
+}
+
+void PoemPage::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    const int steps = PaneZoom::notches(wheelPending, event->angleDelta().y());
+    event->accept();
+    if (steps != 0)
+        emit zoomRequested(steps);
+}
+
+void PoemPage::showHeader()
+{
+    const double size = style.font.pointSizeF() > 0 ? style.font.pointSizeF() : 16;
+    QLabel *head = canvas->header();
+    head->setFont(style.font);
+    // The title a little larger than the text, the poet smaller, in the page's font.
+    head->setText(
+        QStringLiteral("<div style=\"font-size:%1pt; font-weight:bold\">%2</div>"
+                       "<div style=\"font-size:%3pt; color:%4\">%5</div>")
+            .arg(size * 1.15, 0, 'f', 1)
+            .arg(title.toHtmlEscaped())
+            .arg(size * 0.8, 0, 'f', 1)
+            .arg(palette().color(QPalette::PlaceholderText).name(), byLine.toHtmlEscaped()));
+}
+
+void PoemPage::relayout()
+{
+    const int width = viewport()->width();
+    laidWidth = width;
+    const PoemLayout laid = PoemLayout::lay(shown, width, style);
+    QLabel *head = canvas->header();
+    const int margin = int(style.margin);
+    const int pageWidth = int(std::ceil(laid.size().width()));
+    // The header stays over the part of the page in view.
+    const int headWidth = std::max(1, width - 2 * margin);
+    const int headHeight = head->heightForWidth(headWidth);
+    head->setGeometry(margin, margin, headWidth, headHeight);
+    const int top = margin + headHeight;
+    QList<QRectF> boxes;
+    for (const SearchText::Span &span : marks)
+        boxes += laid.boxes(span.start, span.length);
+    canvas->show(laid, top, boxes);
+    canvas->resize(pageWidth, top + int(std::ceil(laid.size().height())));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "page/PageStyle.h"
+#include "page/PoemLayout.h"
+#include "text/SearchText.h"
+
+#include <QList>
+#include <QScrollArea>
+#include <QString>
+
+class PoemCanvas;
+class QLabel;
+
+// The poem set as a page: the title, 〔dynasty〕 and the poet in the header, then the text
+// centred, line by line (PoemLayout). It is laid out again for each width; a text that
+// will not fit even shrunk scrolls sideways. Ctrl+C copies the text.
+class PoemPage : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit PoemPage(QWidget *parent = nullptr);
+
+    // The texts as they are to be shown (already in the display script).
+    void setPoem(const QString &title, const QString &dynasty, const QString &poet,
+                 const QString &text);
+    // The characters to mark, as spans of the text.
+    void setMarks(const QList<SearchText::Span> &spans);
+    // The font the text is set in; the header's sizes follow it.
+    void setStyle(const PageStyle &style);
+
+    QString text() const { return shown; }
+    QList<SearchText::Span> markedSpans() const { return marks; }
+    QLabel *header() const;
+    const PoemLayout &layout() const;
+
+public slots:
+    void copy();
+
+signals:
+    // Ctrl + mouse wheel: steps of text size, as the text panes ask for them.
+    void zoomRequested(int steps);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void showHeader();
+    void relayout();
+
+    PoemCanvas *canvas;
+    PageStyle style;
+    QString title;
+    QString byLine;
+    QString shown;
+    QList<SearchText::Span> marks;
+    // The width the page was last laid out for and the text it then held.
+    int laidWidth = -1;
+    int wheelPending = 0;
+};

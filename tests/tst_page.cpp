@@ -1,0 +1,328 @@
+// The poem page in the browser: its header in each script, the text pane behind it
+// unchanged, the notes' heads, the biography templates, 编辑诗文 and export, Ctrl+C.
+#include "app/connectdatabase.h"
+#include "browser/LumoWidget.h"
+#include "browser/PoemPage.h"
+#include "db/CollectionFacts.h"
+#include "mainwindow/LumoMainWindow.h"
+#include "page/PageStyle.h"
+#include "tests/Fixture.h"
+#include "tests/TestDb.h"
+#include "tests/WindowFixture.h"
+#include "text/DisplayScript.h"
+#include "text/SearchText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <memory>
+
+class TestPage : public QObject, private WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pageInPlaceOfThePane();
+    void header_data();
+    void header();
+    void notes();
+    void biographies_data();
+    void biographies();
+    void marks();
+    void editAndExport();
+    void copy();
+    void wheel();
+    void markInView();
+
+private:
+    // Poem 5: 200 lines, the last of them 最後一句，在此。
+    void longPoem();
+
+    std::unique_ptr<TestDb> db;
+};
+
+namespace {
+
+const QString poemText = QStringLiteral("床前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。");
+const QString memoText =
+    QStringLiteral("标签：思乡\n注释：1.床--井栏\n2.疑--好像\n平仄：平平仄仄平");
+
+PoemPage *pageOf(LumoWidget &w)
+{
+    return w.findChild<PoemPage *>(QStringLiteral("poemPage"));
+}
+
+// A browser on the screen at a size where the page shows a few lines; null when it did not
+// come up.
+std::unique_ptr<LumoWidget> shown()
+{
+    auto w = std::make_unique<LumoWidget>(connectReader());
+    w->initialize();
+    w->resize(900, 600);
+    w->show();
+    return QTest::qWaitForWindowExposed(w.get()) ? std::move(w) : nullptr;
+}
+
+QString headerOf(LumoWidget &w)
+{
+    auto *label = w.findChild<QLabel *>(QStringLiteral("poemHeader"));
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+void TestPage::initTestCase()
+{
+    QVERIFY(ownSettings());
+    db = std::make_unique<TestDb>();
+    QVERIFY(db->isOpen());
+}
+
+void TestPage::init()
+{
+    Fixture::reset(*db);
+    Fixture::poem(*db, 1, "C", "唐", "0001", "李白", "0000", "靜夜思", poemText, memoText);
+    Fixture::poem(*db, 2, "A", "先秦", "0001", "诗经", "0000", "关雎", "关关雎鸠，在河之洲。");
+    Fixture::poem(*db, 3, "F", "元", "0001", "高明《蔡伯喈琵琶记》", "0000", "副末开场",
+                  "秋灯明翠幕，");
+    Fixture::poem(*db, 4, "E", "宋", "0001", "陆游", "0000", "示儿", "死去元知万事空，");
+    Fixture::biography(*db, "C", "0001", "李白，字太白。");
+    Fixture::biography(*db, "O", "0023", Fixture::biographyTemplate());
+    Fixture::historyEntry(*db, "C", "0001", "0000", QDateTime::currentDateTime());
+    Fixture::ready(*db);
+}
+
+void TestPage::cleanup()
+{
+    reset();
+}
+
+void TestPage::pageInPlaceOfThePane()
+{
+    LumoWidget w(connectReader());
+    w.initialize();
+    w.resize(900, 600);
+    w.show();
+    PoemPage *page = pageOf(w);
+    QVERIFY(page);
+    auto *poemEdit = w.findChild<QTextEdit *>(QStringLiteral("Poem"));
+    QVERIFY(page->isVisible());
+    QVERIFY(!poemEdit->isVisible());
+    // The pane behind the page holds the stored text, as before.
+    QCOMPARE(poemEdit->toPlainText(), poemText);
+    QCOMPARE(page->text(), poemText);
+    QCOMPARE(page->layout().lines(), poemText.split('\n'));
+    QVERIFY(headerOf(w).contains(QStringLiteral("靜夜思")));
+    QVERIFY(headerOf(w).contains(QStringLiteral("〔唐〕李白")));
+}
+
+void TestPage::header_data()
+{
+    QTest::addColumn<DisplayScript::Script>("script");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("simplifiedSerif");
+    QTest::newRow("原文") << DisplayScript::Stored << "靜夜思" << poemText << false;
+    QTest::newRow("简体") << DisplayScript::Simplified << "静夜思"
+                          << "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。" << true;
+    QTest::newRow("繁體") << DisplayScript::Traditional << "靜夜思"
+                          << "牀前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。" << false;
+}
+
+void TestPage::header()
+{
+    QFETCH(DisplayScript::Script, script);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(bool, simplifiedSerif);
+    LumoWidget w(connectReader());
+    w.initialize();
+    if (script != DisplayScript::Stored) {
+        if (!w.displayScript()->isAvailable(script))
+            QSKIP("OpenCC's data is not installed");
+        QVERIFY(w.displayScript()->setScript(script));
+    }
+    QVERIFY2(headerOf(w).contains(title), qPrintable(headerOf(w)));
+    QVERIFY(headerOf(w).contains(QStringLiteral("〔唐〕李白")));
+    PoemPage *page = pageOf(w);
+    // 繁體 may write 床 as 牀: the page holds what the pane holds.
+    auto *poemEdit = w.findChild<QTextEdit *>(QStringLiteral("Poem"));
+    QCOMPARE(page->text(), poemEdit->toPlainText());
+    QCOMPARE(page->text().split('\n').size(), text.split('\n').size());
+    QCOMPARE(page->text().mid(1), text.mid(1));
+    const QString serif = PageStyle::serifFamily(simplifiedSerif, w.font().family());
+    QCOMPARE(page->layout().font().family(), serif);
+}
+
+void TestPage::notes()
+{
+    LumoWidget w(connectReader());
+    w.initialize();
+    auto *memo = w.findChild<QTextEdit *>(QStringLiteral("Memo"));
+    // Formats only: the pane's text is the stored memo, character for character.
+    QCOMPARE(memo->toPlainText(), memoText);
+    QVERIFY(!memo->document()->isModified());
+    const QTextBlock notesHead = memo->document()->findBlockByNumber(1);
+    QTextCursor at(notesHead);
+    at.setPosition(notesHead.position() + 1);
+    QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+    at.setPosition(notesHead.position() + 5);
+    QVERIFY(at.charFormat().fontWeight() != QFont::Bold);
+    const QTextBlock item = notesHead.next();
+    QVERIFY(item.blockFormat().textIndent() < 0);
+    QVERIFY(item.blockFormat().leftMargin() > 0);
+    // The same text again (another level of the same choice) leaves it formatted.
+    w.recordFirst();
+    w.recordNumberChosen(1);
+    QCOMPARE(memo->toPlainText(), memoText);
+    QCOMPARE(QTextCursor(memo->document()->findBlockByNumber(2)).blockFormat().textIndent(),
+             item.blockFormat().textIndent());
+}
+
+void TestPage::biographies_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("biography");
+    QTest::newRow("a poet") << 4 << Fixture::templateFor(QStringLiteral("陆游"));
+    QTest::newRow("诗经") << 2 << CollectionFacts::bookBiography(QStringLiteral("诗经"));
+    QTest::newRow("a play") << 3
+                            << CollectionFacts::bookBiography(
+                                   QStringLiteral("高明《蔡伯喈琵琶记》"));
+}
+
+void TestPage::biographies()
+{
+    QFETCH(int, number);
+    QFETCH(QString, biography);
+    LumoWidget w(connectReader());
+    w.initialize();
+    w.recordNumberChosen(number);
+    QCOMPARE(Fixture::pane(w, "Poet"), biography);
+    QVERIFY(!biography.contains(QStringLiteral("诗人")) || number == 4);
+    QCOMPARE(CollectionFacts::bookBiography(QStringLiteral("某某")),
+             CollectionFacts::bookTemplateText());
+}
+
+void TestPage::marks()
+{
+    LumoWidget w(connectReader());
+    w.initialize();
+    w.showFound(1, {QStringLiteral("明月")});
+    PoemPage *page = pageOf(w);
+    const QList<SearchText::Span> expected{{2, 2}, {16, 2}};
+    QCOMPARE(page->markedSpans(), expected);
+    w.recordNumberChosen(2);
+    QVERIFY(page->markedSpans().isEmpty());
+}
+
+void TestPage::editAndExport()
+{
+    build();
+    QAction *edit = entry(menu(QStringLiteral("查看(&V)")), QStringLiteral("编辑诗文"));
+    QVERIFY(edit);
+    QVERIFY(edit->isCheckable());
+    QVERIFY(!edit->isChecked());
+    window->show();
+    PoemPage *page = pageOf(*browser);
+    auto *poemEdit = browser->findChild<QTextEdit *>(QStringLiteral("Poem"));
+    QVERIFY(page->isVisible());
+
+    edit->trigger();
+    QVERIFY(browser->isEditing());
+    QVERIFY(poemEdit->isVisible());
+    QVERIFY(!page->isVisible());
+    poemEdit->moveCursor(QTextCursor::End);
+    poemEdit->insertPlainText(QStringLiteral("（改）"));
+    // Export writes what the pane holds.
+    QVERIFY(browser->exportText().startsWith(poemText + QStringLiteral("（改）\n")));
+
+    edit->trigger();
+    QVERIFY(!browser->isEditing());
+    QVERIFY(page->isVisible());
+    QVERIFY(!poemEdit->isVisible());
+    QCOMPARE(page->text(), poemText);
+}
+
+void TestPage::copy()
+{
+    LumoWidget w(connectReader());
+    w.initialize();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    PoemPage *page = pageOf(w);
+    page->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(page, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), poemText);
+}
+
+void TestPage::longPoem()
+{
+    QString longText;
+    for (int i = 0; i < 199; ++i)
+        longText += QStringLiteral("明月几时有，把酒问青天。\n");
+    Fixture::poem(*db, 5, "E", "宋", "0001", "陆游", "0001", "长",
+                  longText + QStringLiteral("最後一句，在此。"));
+    Fixture::ready(*db);
+}
+
+void TestPage::wheel()
+{
+    longPoem();
+    const std::unique_ptr<LumoWidget> shownWidget = shown();
+    QVERIFY(shownWidget);
+    LumoWidget &w = *shownWidget;
+    w.recordNumberChosen(5);
+    PoemPage *page = pageOf(w);
+    auto send = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(page->viewport()->width() / 2.0, page->viewport()->height() / 2.0);
+        QWheelEvent event(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page->viewport(), &event);
+    };
+    // Without Ctrl the page scrolls; with it, the text grows as the panes' does.
+    send(-120, Qt::NoModifier);
+    QVERIFY(page->verticalScrollBar()->value() > 0);
+    const double before = page->layout().font().pointSizeF();
+    send(60, Qt::ControlModifier);
+    QCOMPARE(w.zoomStep(), 0);
+    send(60, Qt::ControlModifier);
+    QCOMPARE(w.zoomStep(), 1);
+    QVERIFY(page->layout().font().pointSizeF() > before);
+}
+
+void TestPage::markInView()
+{
+    longPoem();
+    const std::unique_ptr<LumoWidget> shownWidget = shown();
+    QVERIFY(shownWidget);
+    LumoWidget &w = *shownWidget;
+    PoemPage *page = pageOf(w);
+    w.recordNumberChosen(5);
+    QCOMPARE(page->verticalScrollBar()->value(), 0);
+    // A word found at the end of a long poem is scrolled into view.
+    w.showFound(5, SearchText::words(QStringLiteral("最後")));
+    const QList<QRectF> boxes = page->layout().boxes(page->markedSpans().value(0).start, 2);
+    QCOMPARE(boxes.size(), 2);
+    const int scrolled = page->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    const QRect inView(QPoint(0, scrolled), page->viewport()->size());
+    QVERIFY(inView.contains(
+        QPoint(int(boxes.first().center().x()),
+               int(boxes.first().center().y()) + page->header()->geometry().bottom())));
+}
+
+QTEST_MAIN(TestPage)
+#include "tst_page.moc"

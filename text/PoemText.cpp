@@ -1,0 +1,185 @@
+#include "text/PoemText.h"
+
+#include <QChar>
+
+namespace {
+
+// The brackets that enclose a note, as open/close pairs.
+int noteOpening(char32_t c)
+{
+    switch (c) {
+    case U'（':
+    case U'(':
+    case U'[':
+    case U'〖':
+        return 1;
+    case U'）':
+    case U')':
+    case U']':
+    case U'〗':
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// One code point at i, and how many UTF-16 units it takes.
+char32_t codePointAt(QStringView text, int i, int *units)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        *units = 2;
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    *units = 1;
+    return c.unicode();
+}
+
+} // namespace
+
+QStringList PoemText::lines(const QString &text)
+{
+    return text.split(QLatin1Char('\n'));
+}
+
+bool PoemText::isPunctuation(char32_t c)
+{
+    return QChar::isPunct(c);
+}
+
+bool PoemText::isHan(char32_t c)
+{
+    return QChar::script(c) == QChar::Script_Han;
+}
+
+int PoemText::hanCount(QStringView text)
+{
+    int count = 0;
+    for (int i = 0, units = 1; i < text.size(); i += units)
+        count += isHan(codePointAt(text, i, &units)) ? 1 : 0;
+    return count;
+}
+
+bool PoemText::opens(char32_t c)
+{
+    const QChar::Category cat = QChar::category(c);
+    return cat == QChar::Punctuation_Open || cat == QChar::Punctuation_InitialQuote;
+}
+
+QList<PoemText::Span> PoemText::notes(QStringView line)
+{
+    QList<Span> found;
+    int depth = 0;
+    int start = 0;
+    for (int i = 0; i < line.size(); ++i) {
+        const int step = noteOpening(line[i].unicode());
+        if (step > 0) {
+            if (depth++ == 0)
+                start = i;
+        } else if (step < 0 && depth > 0) {
+            if (--depth == 0)
+                found.append({start, i + 1 - start});
+        }
+    }
+    // A bracket left open runs to the end of the line.
+    if (depth > 0)
+        found.append({start, int(line.size()) - start});
+    return found;
+}
+
+QString PoemText::withoutNotes(QStringView line)
+{
+    QString kept;
+    int from = 0;
+    for (const Span &n : notes(line)) {
+        kept += line.mid(from, n.start - from);
+        from = n.end();
+    }
+    kept += line.mid(from);
+    return kept;
+}
+
+QList<PoemText::Clause> PoemText::clauses(QStringView line)
+{
+    QList<Clause> found;
+    const QList<Span> inNotes = notes(line);
+    int note = 0;
+    Clause open;
+    bool inClause = false;
+    auto close = [&] {
+        if (inClause)
+            found.append(open);
+        inClause = false;
+        open = Clause();
+    };
+    for (int i = 0, units = 1; i < line.size(); i += units) {
+        if (note < inNotes.size() && i == inNotes[note].start) {
+            // A note is no part of the clause around it, and no end of it either.
+            i = inNotes[note].end();
+            ++note;
+            units = 0;
+            continue;
+        }
+        const char32_t c = codePointAt(line, i, &units);
+        if (isPunctuation(c)) {
+            close();
+            continue;
+        }
+        if (QChar::isSpace(c) && !inClause)
+            continue;
+        if (!inClause) {
+            inClause = true;
+            open.span.start = i;
+        }
+        open.text += line.mid(i, units);
+        open.span.length = i + units - open.span.start;
+    }
+    close();
+    // White space at a clause's end is no part of it.
+    for (Clause &c : found) {
+        while (!c.text.isEmpty() && c.text.back().isSpace())
+            c.text.chop(1);
+    }
+    return found;
+}
+
+QList<PoemText::Clause> PoemText::allClauses(const QString &text)
+{
+    QList<Clause> all;
+    for (const QString &line : lines(text))
+        all += clauses(line);
+    return all;
+}
+
+QList<int> PoemText::breaks(QStringView line)
+{
+    // Candidates: after punctuation that opens nothing, before what is not punctuation
+    // or opens something. A note that follows its text keeps to it; inside a long note
+    // (the editors' paragraphs in 全唐诗) a row may start after punctuation as well.
+    QList<int> candidates;
+    bool afterPunctuation = false;
+    int depth = 0;
+    for (int i = 0, units = 1; i < line.size(); i += units) {
+        const char32_t c = codePointAt(line, i, &units);
+        const bool punct = isPunctuation(c);
+        const int note = noteOpening(c);
+        if (i > 0 && afterPunctuation && (!punct || opens(c)) && !(note > 0 && depth == 0))
+            candidates << i;
+        if (note > 0)
+            ++depth;
+        else if (note < 0 && depth > 0)
+            --depth;
+        afterPunctuation = punct && !opens(c);
+    }
+    // Never inside a clause, also where a note inside it offers punctuation.
+    const QList<Clause> inClauses = clauses(line);
+    QList<int> at;
+    for (int p : candidates) {
+        bool inside = false;
+        for (const Clause &c : inClauses)
+            inside = inside || (p > c.span.start && p < c.span.end());
+        if (!inside)
+            at << p;
+    }
+    return at;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// What a poem's text is made of, one meaning for the importer, search, the page, the form
+// check and the concordance alike.
+//
+// - A line is one stored line of the text: the text split at '\n'.
+// - A note is a bracketed passage that the editors put into the text: （…）, (…), […]
+//   and 〖…〗, nested or not (「京本作…」 and the like stand inside them).
+// - A clause is a run of text between two punctuation marks (Unicode category P) within
+//   one line, the notes taken out. It is counted in Han characters (Script=Han) only.
+class PoemText
+{
+public:
+    static QStringList lines(const QString &text);
+
+    static bool isPunctuation(char32_t c);
+    // Unicode Script=Han: the unified ideographs, their extensions and compatibility forms.
+    static bool isHan(char32_t c);
+    static int hanCount(QStringView text);
+    // Opening punctuation (「《“（ and the like) belongs to what follows it.
+    static bool opens(char32_t c);
+
+    // Where the notes stand in a line: start and length, outermost only, in order.
+    struct Span
+    {
+        int start = 0;
+        int length = 0;
+        int end() const { return start + length; }
+        bool operator==(const Span &o) const { return start == o.start && length == o.length; }
+    };
+    static QList<Span> notes(QStringView line);
+    static QString withoutNotes(QStringView line);
+
+    // One clause of a line: where it runs in the line as stored (from its first character
+    // to its last, notes inside it included) and its text with the notes taken out.
+    struct Clause
+    {
+        Span span;
+        QString text;
+        int hanCount() const { return PoemText::hanCount(text); }
+    };
+    static QList<Clause> clauses(QStringView line);
+    // The clauses of every line of a text, in order.
+    static QList<Clause> allClauses(const QString &text);
+
+    // Where a line may be broken when it does not fit: the positions (0 < p < length)
+    // before which a new row may start. Only after punctuation, never inside a clause
+    // (nor inside a note within a clause), never before a note that follows its text, and
+    // never between an opening mark and what it opens.
+    static QList<int> breaks(QStringView line);
+};
