@@ -3,6 +3,7 @@
 #include "db/CollectionFacts.h"
 #include "import/MemoBuilder.h"
 #include "text/ChineseConverter.h"
+#include "text/SearchText.h"
 
 #include <algorithm>
 #include <thread>
@@ -42,7 +43,7 @@ QString CodeAssigner::mergeTarget(const QString &group)
 
 bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseConverter &converter,
                           const QHash<QString, QString> &strains, const QStringList &anthologyNames,
-                          ImportData &data)
+                          ImportData &data, const QList<Anthology::Loose> &loose)
 {
     // Names of each group, to decide the merges before any code is given out.
     QHash<QString, QSet<QString>> names;
@@ -120,6 +121,56 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
         }
     }
 
+    // Names compared as search compares them: 無名氏 of 千家诗 is 唐's 無名氏, 李白 is 李白.
+    QHash<QString, QHash<QString, int>> poetByName; // by dynasty code, first poet of a name
+    for (const Anthology::Loose &l : loose) {
+        auto d = std::find_if(dynasties.begin(), dynasties.end(),
+                              [&](const DynastyEntry &e) { return e.code == l.dynastyno; });
+        if (d == dynasties.end()) {
+            if (!dynasties.isEmpty() && dynasties.last().code > l.dynastyno) {
+                message = tr("the anthologies' dynasty %1 (%2) is not after the others")
+                              .arg(l.dynastyno, l.dynasty);
+                return false;
+            }
+            dynasties.append(DynastyEntry{l.dynastyno, l.dynasty, {}, {}});
+            d = dynasties.end() - 1;
+        }
+        if (!poetByName.contains(d->code)) {
+            QStringList names;
+            for (const PoetEntry &p : std::as_const(d->poets))
+                names << p.name;
+            const QStringList normalized = SearchText::normalizeAll(names);
+            QHash<QString, int> &byName = poetByName[d->code];
+            for (int i = int(normalized.size()) - 1; i >= 0; --i)
+                byName.insert(normalized.at(i), i);
+        }
+        QHash<QString, int> &byName = poetByName[d->code];
+        const QString name = SearchText::normalize(l.poem.author);
+        int index = byName.value(name, -1);
+        if (index < 0) {
+            if (d->poets.size() >= maxCode) {
+                message = tr("dynasty %1 (%2) has more than %3 poets: the four-digit poet codes "
+                             "would run out at %4")
+                              .arg(d->code, d->name)
+                              .arg(maxCode)
+                              .arg(l.poem.author);
+                return false;
+            }
+            index = int(d->poets.size());
+            d->poets.append(PoetEntry{l.poem.author, index + 1, {}, {}});
+            byName.insert(name, index);
+        }
+        PoetEntry &poet = d->poets[index];
+        if (poet.poems.size() > maxCode) {
+            message = tr("poet %1 of %2 has more than %3 poems: the four-digit poem codes "
+                         "would run out")
+                          .arg(poet.name, d->name)
+                          .arg(maxCode + 1);
+            return false;
+        }
+        poet.poems << &l.poem;
+    }
+
     data = ImportData();
     QList<const SourcePoem *> sources;
     int id = 0;
@@ -140,6 +191,8 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                 row.poemno = fourDigits(i);
                 row.caption = p.title;
                 row.content = p.content;
+                row.anthologyTexts = p.anthologyTexts;
+                data.anthologyTextCount += int(p.anthologyTexts.size());
                 sources << &p;
                 data.poems.append(std::move(row));
             }

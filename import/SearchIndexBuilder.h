@@ -34,6 +34,8 @@ public:
         QString title;
         QString poet;
         QString text;
+        // Its anthologies' own texts, a line break between two.
+        QString anthology;
     };
 
     // `connection` is open (the import's, which holds the import lock); the parts are

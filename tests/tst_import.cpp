@@ -826,7 +826,7 @@ void TestImport::searchChangedBeforeSwap()
     const ImportData data = smallData();
     QList<SearchIndexBuilder::Poem> poems;
     for (const ImportData::Poem &p : data.poems)
-        poems.append({p.id, p.caption, p.poet, p.content});
+        poems.append({p.id, p.caption, p.poet, p.content, {}});
     SearchIndexBuilder search(QStringLiteral("changed_search"));
     QVERIFY2(loader.prepare() && search.prepare() && loader.load(data), qPrintable(loader.error()));
     QVERIFY2(search.load(poems, loader.version()), qPrintable(search.error()));
