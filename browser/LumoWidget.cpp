@@ -1,5 +1,6 @@
 #include "browser/LumoWidget.h"
 
+#include "browser/AnthologyNotes.h"
 #include "browser/CatalogueBox.h"
 #include "browser/PaneZoom.h"
 #include "browser/PoemExport.h"
@@ -150,7 +151,26 @@ TextPane *LumoWidget::pane(ReaderCore::Pane which) const
 
 void LumoWidget::showText(ReaderCore::Pane which, const QString &text)
 {
+    if (which == ReaderCore::Pane::Notes && !core->anthologies().isEmpty()) {
+        showNotes();
+        return;
+    }
     setPane(pane(which), display->show(text));
+}
+
+void LumoWidget::showNotes()
+{
+    // The anthologies' texts under the notes, never in the poem pane, which keeps the
+    // poem's own text.
+    AnthologyTexts shown = core->anthologies();
+    for (AnthologyText &t : shown) {
+        t.title = display->show(t.title);
+        t.text = display->show(t.text);
+    }
+    setPane(memoEdit,
+            AnthologyNotes::html(display->show(core->text(ReaderCore::Pane::Notes)),
+                                 display->show(core->text(ReaderCore::Pane::Poem)), shown,
+                                 core->marks()));
 }
 
 void LumoWidget::showScript()
@@ -177,6 +197,9 @@ void LumoWidget::applyHighlight()
         marks << mark;
     }
     poemEdit->setExtraSelections(marks);
+    // A poem found through an anthology's text shows the words there.
+    if (!core->anthologies().isEmpty())
+        showNotes();
 }
 
 void LumoWidget::zoomIn()
@@ -351,6 +374,11 @@ void LumoWidget::selectBookmark(Bookmark bm)
 void LumoWidget::showFound(int id, const QStringList &words)
 {
     command(&ReaderCore::showFound, id, words);
+}
+
+void LumoWidget::choosePoet(const QString &dynastyNo, const QString &poetNo)
+{
+    command(&ReaderCore::choosePoet, dynastyNo, poetNo);
 }
 
 // ---- Commands that ask first --------------------------------------------------------------

@@ -68,6 +68,8 @@ private:
     void checkSearch();
     // Disables the field when the index itself is unusable; a passing failure only shows.
     void searchFailed(const QString &reason, bool indexUnusable);
+    // F3, Shift+F3: the next or previous poem of the results, or a word at either end.
+    void stepResults(int direction);
     // An action that runs a browser command; the navigation commands also follow the
     // browser's enabled state and carry an icon.
     QAction *newAction(const QString &description, const QString &menuText,
@@ -109,6 +111,8 @@ private:
     QAction *zoomOutAction = nullptr;
     QAction *zoomResetAction = nullptr;
     QAction *findAction = nullptr;
+    QAction *nextResultAction = nullptr;
+    QAction *previousResultAction = nullptr;
     SearchField *searchField = nullptr;
     SearchResultModel *searchResults = nullptr;
     SearchDock *searchDock = nullptr;

@@ -7,7 +7,7 @@ class QTreeView;
 class SearchResultModel;
 
 // The dock of search results: the number found above the hits, one row each. It only
-// shows; activating a row (Enter, double-click) asks for that poem.
+// shows; activating a row (Enter, double-click) asks for that poem, or that poet.
 class SearchDock : public QDockWidget
 {
     Q_OBJECT
@@ -19,8 +19,12 @@ public:
     // Gives the keyboard to the results, at their current row; nothing while none are shown.
     void focusResults();
 
+    // Makes the row of a poem the current one, when it is listed.
+    void showPoemRow(int id);
+
 signals:
     void poemChosen(int id);
+    void poetChosen(const QString &dynastyNo, const QString &poetNo);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

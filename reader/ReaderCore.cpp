@@ -98,6 +98,7 @@ ShownPoem ReaderCore::poem() const
             state.poemStored,
             state.memoStored,
             state.poetStored,
+            state.anthologiesStored,
             marked};
 }
 
@@ -337,6 +338,12 @@ void ReaderCore::loadPoemText()
     const Reply<Catalogue::Text> text = catalogue.poemText(selectedKey());
     if (!text.answered())
         return;
+    const Reply<AnthologyTexts> anthologies =
+        text ? catalogue.anthologyTexts(selectedKey()) : Reply<AnthologyTexts>::none();
+    if (!anthologies.answered())
+        return;
+    // Given before the notes, which the view shows with them.
+    state.anthologiesStored = anthologies.value_or({});
     setText(Pane::Poem, text ? text->content : QString());
     setText(Pane::Notes, text ? text->memo : QString());
 }
@@ -638,4 +645,18 @@ void ReaderCore::showFound(int id, const QStringList &words)
     takeTarget(t);
     addHistory();
     setMarks(words);
+}
+
+void ReaderCore::choosePoet(const QString &dynastyNo, const QString &poetNo)
+{
+    const Action action(this);
+    catalogue.refresh();
+    const int d = dynastyList->find(dynastyNo);
+    if (d < 0)
+        return;
+    if (d != state.dynastyPos)
+        dynastyActivated(d);
+    const int p = poetList->find(poetNo);
+    if (p >= 0 && SqlAction::answered())
+        poetActivated(p);
 }
