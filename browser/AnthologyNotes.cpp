@@ -38,9 +38,9 @@ QString AnthologyNotes::markedText(const QString &text, const QString &poemText,
             style << QStringLiteral("color: #b03a2e; text-decoration: underline");
         if (flags.at(i) & Marked)
             style << QStringLiteral("background-color: #ffe082");
-        out += style.isEmpty()
-            ? run
-            : QStringLiteral("<span style=\"%1\">%2</span>").arg(style.join(QLatin1String("; ")), run);
+        out += style.isEmpty() ? run
+                               : QStringLiteral("<span style=\"%1\">%2</span>")
+                                     .arg(style.join(QLatin1String("; ")), run);
         i = end;
     }
     return out;

@@ -15,8 +15,8 @@ class AnthologyNotes
     Q_DECLARE_TR_FUNCTIONS(AnthologyNotes)
 
 public:
-    static QString html(const QString &notes, const QString &poemText,
-                        const AnthologyTexts &texts, const QStringList &marks);
+    static QString html(const QString &notes, const QString &poemText, const AnthologyTexts &texts,
+                        const QStringList &marks);
     // One text with its differences from the poem's text and the words marked.
     static QString markedText(const QString &text, const QString &poemText,
                               const QStringList &marks);

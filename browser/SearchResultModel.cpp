@@ -262,9 +262,10 @@ void SearchResultModel::fetch(int count, bool quick)
         // The first line that holds a word, found in the index's normalized text, which
         // keeps the stored text's lines; the first line when the words are elsewhere.
         const QStringList lines = row.stored.text.split(QLatin1Char('\n'));
-        row.line = lines.value(std::max<qsizetype>(
-                                   0, lineWithWord(h.text.split(QLatin1Char('\n')), words)))
-                       .trimmed();
+        row.line =
+            lines
+                .value(std::max<qsizetype>(0, lineWithWord(h.text.split(QLatin1Char('\n')), words)))
+                .trimmed();
         if (!row.stored.anthologies.isEmpty()) {
             // The anthologies' texts lie line after line in the index as they are stored.
             QStringList anthologyLines, sources;
@@ -307,9 +308,9 @@ void SearchResultModel::show(QList<Row> &some) const
         Row &row = some[i];
         if (row.poet) {
             const QString name = shown.at(4 * i);
-            row.cells[TitleColumn] = tr("%1（%2）· %3 首")
-                                         .arg(name, shown.at(4 * i + 1),
-                                              locale.toString(row.poet->poems));
+            row.cells[TitleColumn] =
+                tr("%1（%2）· %3 首")
+                    .arg(name, shown.at(4 * i + 1), locale.toString(row.poet->poems));
             row.spans[TitleColumn] = SearchText::find(name, words);
             continue;
         }

@@ -31,11 +31,14 @@ QString select(int group, int part)
              group == PoemSearch::Elsewhere ? QStringLiteral("anth") : QStringLiteral("''"));
 }
 
-// The poems of the poets of exactly one name, in id order, from the head.
+// The poems of the poets of exactly one name, in id order, from the head. The name is
+// compared through an expression: Mroonga takes a plain equality on a column with a full
+// text index to that index, which finds nothing.
 QString selectOfPoet()
 {
-    return QStringLiteral("SELECT 0, id, title, poet, body, '' FROM %1 WHERE MATCH(poet) "
-                          "AGAINST(? IN BOOLEAN MODE) AND poet = ? AND id > ? ORDER BY id LIMIT ?")
+    return QStringLiteral(
+               "SELECT 0, id, title, poet, body, '' FROM %1 WHERE MATCH(poet) "
+               "AGAINST(? IN BOOLEAN MODE) AND CONCAT(poet) = ? AND id > ? ORDER BY id LIMIT ?")
         .arg(SearchIndex::headTable());
 }
 
@@ -135,7 +138,7 @@ bool PoemSearch::start(const QStringList &words)
     QSqlQuery q = Sql::run(
         QStringLiteral("SELECT t.dynastyno, t.dynasty, t.poetno, t.poet, COUNT(*) FROM %1 h "
                        "JOIN tsc t ON t.id = h.id WHERE MATCH(h.poet) AGAINST(? IN BOOLEAN MODE) "
-                       "AND h.poet = ? GROUP BY t.dynastyno, t.dynasty, t.poetno, t.poet "
+                       "AND CONCAT(h.poet) = ? GROUP BY t.dynastyno, t.dynasty, t.poetno, t.poet "
                        "ORDER BY t.dynastyno, t.poetno")
             .arg(SearchIndex::headTable()),
         {namePhrase, name}, connection);
@@ -317,13 +320,12 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> 
         QVariantList some;
         for (int id : withAnthologies)
             some << id;
-        q = Sql::run(
-            QStringLiteral("SELECT t.id, a.source, a.title, a.content FROM tsc t "
-                           "JOIN anthology_text a ON a.dynastyno = t.dynastyno "
-                           "AND a.poetno = t.poetno AND a.poemno = t.poemno "
-                           "WHERE t.id IN (%1) ORDER BY t.id, a.seq")
-                .arg(QStringList(some.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-            some, connection);
+        q = Sql::run(QStringLiteral("SELECT t.id, a.source, a.title, a.content FROM tsc t "
+                                    "JOIN anthology_text a ON a.dynastyno = t.dynastyno "
+                                    "AND a.poetno = t.poetno AND a.poemno = t.poemno "
+                                    "WHERE t.id IN (%1) ORDER BY t.id, a.seq")
+                         .arg(QStringList(some.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                     some, connection);
         if (q.lastError().isValid()) {
             fail(q);
             return result;

@@ -296,8 +296,8 @@ void LumoMainWindow::stepResults(int direction)
     const int id = searchResults->step(direction);
     if (id == 0) {
         statusBar()->showMessage(searchResults->rowCount() == 0 ? tr("没有搜索结果")
-                                     : direction > 0               ? tr("已是最后一个搜索结果")
-                                                                   : tr("已是第一个搜索结果"),
+                                     : direction > 0 ? tr("已是最后一个搜索结果")
+                                                     : tr("已是第一个搜索结果"),
                                  5000);
         return;
     }

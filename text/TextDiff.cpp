@@ -42,7 +42,9 @@ QList<SearchText::Span> TextDiff::differences(const QString &text, const QString
         return spans;
     // Lengths of the longest common subsequences of the suffixes.
     std::vector<int> table(size_t((n + 1) * (m + 1)), 0);
-    const auto cell = [&](qsizetype i, qsizetype j) -> int & { return table[size_t(i * (m + 1) + j)]; };
+    const auto cell = [&](qsizetype i, qsizetype j) -> int & {
+        return table[size_t(i * (m + 1) + j)];
+    };
     for (qsizetype i = n - 1; i >= 0; --i)
         for (qsizetype j = m - 1; j >= 0; --j)
             cell(i, j) = a.compared.at(i) == b.compared.at(j)
