@@ -1,5 +1,6 @@
 #include "browser/SearchResultModel.h"
 
+#include "db/OtherReadings.h"
 #include "text/DisplayScript.h"
 
 #include <QCoreApplication>
@@ -266,18 +267,14 @@ void SearchResultModel::fetch(int count, bool quick)
             lines
                 .value(std::max<qsizetype>(0, lineWithWord(h.text.split(QLatin1Char('\n')), words)))
                 .trimmed();
-        if (!row.stored.anthologies.isEmpty()) {
-            // The anthologies' texts lie line after line in the index as they are stored.
-            QStringList anthologyLines, sources;
-            for (const AnthologyText &t : std::as_const(row.stored.anthologies))
-                for (const QString &l : t.text.split(QLatin1Char('\n'))) {
-                    anthologyLines << l;
-                    sources << t.source;
-                }
+        if (PoemSearch::inAnthologyAlone(h, words)) {
+            // The other readings lie line after line in the index as they are stored.
+            const QList<OtherReadings::Line> other =
+                OtherReadings::lines(row.stored.text, row.stored.anthologies);
             const qsizetype at = lineWithWord(h.anthology.split(QLatin1Char('\n')), words);
-            if (at >= 0 && at < anthologyLines.size()) {
-                row.line = anthologyLines.at(at).trimmed();
-                row.source = sources.at(at);
+            if (at >= 0 && at < other.size()) {
+                row.line = other.at(at).text.trimmed();
+                row.source = other.at(at).source;
             }
         }
         page.append(row);

@@ -142,9 +142,9 @@ bool PoemSearch::start(const QStringList &words)
                        "ORDER BY t.dynastyno, t.poetno")
             .arg(SearchIndex::headTable()),
         {namePhrase, name}, connection);
-    if (q.lastError().isValid())
-        return fail(q);
-    while (q.next())
+    // Without them the search goes on: a head that cannot be read fails the statements of
+    // the groups that need it, after the first part's rows.
+    while (!q.lastError().isValid() && q.next())
         named.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                       q.value(3).toString(), q.value(4).toInt()});
     return true;

@@ -26,7 +26,8 @@ QString AnthologyMatcher::normalized(const QString &text)
 
 bool AnthologyMatcher::sameText(const QString &a, const QString &b)
 {
-    return normalized(SearchText::normalize(a)) == normalized(SearchText::normalize(b));
+    // As search sees them: the same words between the same separators.
+    return SearchText::words(a) == SearchText::words(b);
 }
 
 bool AnthologyMatcher::shareClause(const QString &a, const QString &b)

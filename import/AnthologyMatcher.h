@@ -20,7 +20,8 @@ public:
                                          const ChineseConverter &converter);
     // Letters and digits only: punctuation and spacing differ between editions.
     static QString normalized(const QString &text);
-    // Whether two texts are one after search's normalization, punctuation and spacing aside.
+    // Whether two texts are one to search: the same words (SearchText::words), whatever
+    // separates them.
     static bool sameText(const QString &a, const QString &b);
     // Whether two texts have a clause in common, compared as sameText() compares.
     static bool shareClause(const QString &a, const QString &b);

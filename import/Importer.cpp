@@ -1,6 +1,7 @@
 #include "import/Importer.h"
 
 #include "db/DbSettings.h"
+#include "db/OtherReadings.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "import/AnthologyMatcher.h"
@@ -50,22 +51,13 @@ private:
     QPair<qint64, qint64> parts[2];
 };
 
-// The anthologies' texts of a poem as one field of the index, a line break between two,
-// which no word of a query holds.
-QString anthologyField(const AnthologyTexts &texts)
-{
-    QStringList parts;
-    for (const AnthologyText &t : texts)
-        parts << t.text;
-    return parts.join(QLatin1Char('\n'));
-}
-
 QList<SearchIndexBuilder::Poem> searchPoems(const ImportData &data)
 {
     QList<SearchIndexBuilder::Poem> poems;
     poems.reserve(data.poems.size());
     for (const ImportData::Poem &p : data.poems)
-        poems.append({p.id, p.caption, p.poet, p.content, anthologyField(p.anthologyTexts)});
+        poems.append({p.id, p.caption, p.poet, p.content,
+                      OtherReadings::field(p.content, p.anthologyTexts)});
     return poems;
 }
 
@@ -223,12 +215,23 @@ int Importer::rebuildSearch(Progress *progress)
             tr("cannot create the tables: %1").arg(schemaError) + QLatin1Char('\n') + unchanged;
         return 1;
     }
+    // The anthologies' texts, by poem.
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT t.id, a.source, a.title, a.content FROM "
+                                          "anthology_text a JOIN tsc t USING (dynastyno, poetno, "
+                                          "poemno) ORDER BY t.id, a.seq"),
+                           {}, on);
+    if (q.lastError().isValid()) {
+        message = tr("cannot read the reading tables: %1").arg(q.lastError().text())
+            + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
+    QHash<int, AnthologyTexts> anthologies;
+    while (q.next())
+        anthologies[q.value(0).toInt()].append(
+            {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     // Every poem of the catalogue; one without a text row is found by its title and poet.
-    QSqlQuery q = Sql::run(
-        QStringLiteral("SELECT t.id, t.caption, t.poet, COALESCE(p.content, ''), "
-                       "COALESCE((SELECT GROUP_CONCAT(a.content ORDER BY a.seq SEPARATOR '\\n') "
-                       "FROM anthology_text a WHERE a.dynastyno = t.dynastyno "
-                       "AND a.poetno = t.poetno AND a.poemno = t.poemno), '') FROM tsc t "
+    q = Sql::run(
+        QStringLiteral("SELECT t.id, t.caption, t.poet, COALESCE(p.content, '') FROM tsc t "
                        "LEFT JOIN poem p ON p.dynastyno = t.dynastyno AND p.poetno = t.poetno "
                        "AND p.poemno = t.poemno ORDER BY t.id"),
         {}, on);
@@ -238,9 +241,11 @@ int Importer::rebuildSearch(Progress *progress)
         return 1;
     }
     QList<SearchIndexBuilder::Poem> poems;
-    while (q.next())
-        poems.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                      q.value(3).toString(), q.value(4).toString()});
+    while (q.next()) {
+        const QString text = q.value(3).toString();
+        poems.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), text,
+                      OtherReadings::field(text, anthologies.value(q.value(0).toInt()))});
+    }
     q = Sql::run(QStringLiteral("SELECT version FROM catalogue_info LIMIT 1"), {}, on);
     // A catalogue without the import's stamp gets one of the index's own.
     const QString version = !q.lastError().isValid() && q.next()
