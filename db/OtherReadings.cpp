@@ -8,6 +8,8 @@ namespace {
 
 QString withoutNotes(const QString &text)
 {
+    if (!Clauses::mayHoldNotes(text))
+        return text;
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &l : lines)
         l = Clauses::withoutNotes(l);

@@ -24,10 +24,34 @@ QString AnthologyMatcher::normalized(const QString &text)
     return out;
 }
 
+namespace {
+
+// A normalized text as search sees it: its words, each run of separators (white space,
+// punctuation) one mark between two.
+QString shape(const QString &normalized)
+{
+    QString out;
+    out.reserve(normalized.size());
+    bool apart = false;
+    for (const QChar c : normalized) {
+        if (c.isSpace() || c.isPunct()) {
+            apart = !out.isEmpty();
+            continue;
+        }
+        if (apart)
+            out += QChar(0x1f);
+        apart = false;
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
 bool AnthologyMatcher::sameText(const QString &a, const QString &b)
 {
-    // As search sees them: the same words between the same separators.
-    return SearchText::words(a) == SearchText::words(b);
+    // Most anthology texts are the corpus's to the character.
+    return a == b || shape(SearchText::normalize(a)) == shape(SearchText::normalize(b));
 }
 
 bool AnthologyMatcher::shareClause(const QString &a, const QString &b)

@@ -45,6 +45,21 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                           const QHash<QString, QString> &strains, const QStringList &anthologyNames,
                           ImportData &data, const QList<Anthology::Loose> &loose)
 {
+    const auto tooManyPoets = [this](const DynastyEntry &d, const QString &author) {
+        message = tr("dynasty %1 (%2) has more than %3 poets: the four-digit poet codes "
+                     "would run out at %4")
+                      .arg(d.code, d.name)
+                      .arg(maxCode)
+                      .arg(author);
+        return false;
+    };
+    const auto tooManyPoems = [this](const PoetEntry &poet, const DynastyEntry &d) {
+        message = tr("poet %1 of %2 has more than %3 poems: the four-digit poem codes "
+                     "would run out")
+                      .arg(poet.name, d.name)
+                      .arg(maxCode + 1);
+        return false;
+    };
     // Names of each group, to decide the merges before any code is given out.
     QHash<QString, QSet<QString>> names;
     for (const Collection &c : collections)
@@ -89,27 +104,15 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                                                       : target + QLatin1Char('\x1f') + joined;
             int index = d.byIdentity.value(identity, -1);
             if (index < 0) {
-                if (d.poets.size() >= maxCode) {
-                    message =
-                        tr("dynasty %1 (%2) has more than %3 poets: the four-digit poet codes "
-                           "would run out at %4")
-                            .arg(d.code, d.name)
-                            .arg(maxCode)
-                            .arg(p.author);
-                    return false;
-                }
+                if (d.poets.size() >= maxCode)
+                    return tooManyPoets(d, p.author);
                 index = int(d.poets.size());
                 d.poets.append(PoetEntry{joined.isEmpty() ? p.author : joined, index + 1, {}, {}});
                 d.byIdentity.insert(identity, index);
             }
             PoetEntry &poet = d.poets[index];
-            if (poet.poems.size() > maxCode) {
-                message = tr("poet %1 of %2 has more than %3 poems: the four-digit poem codes "
-                             "would run out")
-                              .arg(poet.name, d.name)
-                              .arg(maxCode + 1);
-                return false;
-            }
+            if (poet.poems.size() > maxCode)
+                return tooManyPoems(poet, d);
             poet.poems << &p;
             // A biography is looked up by the name as this corpus writes it.
             if (!withBiography.contains(index)) {
@@ -148,26 +151,15 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
         const QString name = SearchText::normalize(l.poem.author);
         int index = byName.value(name, -1);
         if (index < 0) {
-            if (d->poets.size() >= maxCode) {
-                message = tr("dynasty %1 (%2) has more than %3 poets: the four-digit poet codes "
-                             "would run out at %4")
-                              .arg(d->code, d->name)
-                              .arg(maxCode)
-                              .arg(l.poem.author);
-                return false;
-            }
+            if (d->poets.size() >= maxCode)
+                return tooManyPoets(*d, l.poem.author);
             index = int(d->poets.size());
             d->poets.append(PoetEntry{l.poem.author, index + 1, {}, {}});
             byName.insert(name, index);
         }
         PoetEntry &poet = d->poets[index];
-        if (poet.poems.size() > maxCode) {
-            message = tr("poet %1 of %2 has more than %3 poems: the four-digit poem codes "
-                         "would run out")
-                          .arg(poet.name, d->name)
-                          .arg(maxCode + 1);
-            return false;
-        }
+        if (poet.poems.size() > maxCode)
+            return tooManyPoems(poet, *d);
         poet.poems << &l.poem;
     }
 

@@ -1,7 +1,6 @@
 #include "import/Importer.h"
 
 #include "db/DbSettings.h"
-#include "db/OtherReadings.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "import/AnthologyMatcher.h"
@@ -56,8 +55,7 @@ QList<SearchIndexBuilder::Poem> searchPoems(const ImportData &data)
     QList<SearchIndexBuilder::Poem> poems;
     poems.reserve(data.poems.size());
     for (const ImportData::Poem &p : data.poems)
-        poems.append({p.id, p.caption, p.poet, p.content,
-                      OtherReadings::field(p.content, p.anthologyTexts)});
+        poems.append({p.id, p.caption, p.poet, p.content, p.anthologyTexts});
     return poems;
 }
 
@@ -220,11 +218,13 @@ int Importer::rebuildSearch(Progress *progress)
                                           "anthology_text a JOIN tsc t USING (dynastyno, poetno, "
                                           "poemno) ORDER BY t.id, a.seq"),
                            {}, on);
-    if (q.lastError().isValid()) {
-        message = tr("cannot read the reading tables: %1").arg(q.lastError().text())
+    const auto unread = [&](const QSqlQuery &failed) {
+        message = tr("cannot read the reading tables: %1").arg(failed.lastError().text())
             + QLatin1Char('\n') + unchanged;
         return 1;
-    }
+    };
+    if (q.lastError().isValid())
+        return unread(q);
     QHash<int, AnthologyTexts> anthologies;
     while (q.next())
         anthologies[q.value(0).toInt()].append(
@@ -235,16 +235,12 @@ int Importer::rebuildSearch(Progress *progress)
                        "LEFT JOIN poem p ON p.dynastyno = t.dynastyno AND p.poetno = t.poetno "
                        "AND p.poemno = t.poemno ORDER BY t.id"),
         {}, on);
-    if (q.lastError().isValid()) {
-        message = tr("cannot read the reading tables: %1").arg(q.lastError().text())
-            + QLatin1Char('\n') + unchanged;
-        return 1;
-    }
+    if (q.lastError().isValid())
+        return unread(q);
     QList<SearchIndexBuilder::Poem> poems;
     while (q.next()) {
-        const QString text = q.value(3).toString();
-        poems.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), text,
-                      OtherReadings::field(text, anthologies.value(q.value(0).toInt()))});
+        poems.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                      q.value(3).toString(), anthologies.value(q.value(0).toInt())});
     }
     q = Sql::run(QStringLiteral("SELECT version FROM catalogue_info LIMIT 1"), {}, on);
     // A catalogue without the import's stamp gets one of the index's own.

@@ -1,5 +1,6 @@
 #include "import/SearchIndexBuilder.h"
 
+#include "db/OtherReadings.h"
 #include "db/SearchIndex.h"
 #include "db/Sql.h"
 #include "import/WorkerConnection.h"
@@ -239,7 +240,10 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
             const QString title = field(SearchText::normalize(p.title));
             const QString poet = field(SearchText::normalize(p.poet));
             const QString text = field(SearchText::normalize(p.text));
-            const QString anthology = field(SearchText::normalize(p.anthology));
+            // Made here, on the part's own thread: most poems have none.
+            const QString other = OtherReadings::field(p.text, p.anthologies);
+            const QString anthology =
+                other.isEmpty() ? QString(QLatin1String("")) : SearchText::normalize(other);
             values << p.id << title << poet << text << anthology;
             headValues << p.id << title << poet << text;
             bytes += 16 + 3 * (title.size() + poet.size() + text.size() + anthology.size());

@@ -3,14 +3,25 @@
 #include <QChar>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 QString Clauses::withoutNotes(const QString &line)
 {
     // Innermost first would matter only for nested notes, which the corpora do not have.
     static const QRegularExpression notes(
         QStringLiteral("（[^）]*）|\\([^)]*\\)|\\[[^\\]]*\\]|「[^」]*作[^」]*」"));
+    // Nearly every line has no bracket at all: the expression is for the few that do.
+    if (!mayHoldNotes(line))
+        return line;
     QString out = line;
     out.remove(notes);
     return out;
+}
+
+bool Clauses::mayHoldNotes(const QString &text)
+{
+    static const QString opening = QStringLiteral("（([「");
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return opening.contains(c); });
 }
 
 QStringList Clauses::of(const QString &text)

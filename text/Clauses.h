@@ -12,6 +12,8 @@ class Clauses
 public:
     // The clauses of a text, line by line, each as it stands, without the empty ones.
     static QStringList of(const QString &text);
+    // Whether a text has an opening bracket at all, which every note begins with.
+    static bool mayHoldNotes(const QString &text);
     // A line without its bracketed notes.
     static QString withoutNotes(const QString &line);
     // The Han characters of a clause (Script=Han), surrogate pairs counted once.
