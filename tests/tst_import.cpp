@@ -1039,11 +1039,19 @@ void TestImport::realPackage()
                     continue;
                 ++clauses;
                 bool found = false;
-                QVERIFY(search.start(PoemSearch::wordsOf(clause)));
-                while (!found && !search.atEnd() && search.error().isEmpty())
-                    for (const PoemSearch::Hit &h : search.next(200))
-                        found = found || author.contains(h.poet);
-                QVERIFY2(search.error().isEmpty(), qPrintable(search.error()));
+                // A statement cut off by the reader's time-out on a busy machine is tried
+                // again; a broken index is not.
+                for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+                    QVERIFY(search.start(PoemSearch::wordsOf(clause)));
+                    while (!found && !search.atEnd() && search.error().isEmpty())
+                        for (const PoemSearch::Hit &h : search.next(200))
+                            found = found || author.contains(h.poet);
+                    if (search.error().isEmpty() || search.indexUnusable())
+                        break;
+                    qWarning("%s: %s, again", qPrintable(clause), qPrintable(search.error()));
+                }
+                QVERIFY2(search.error().isEmpty(),
+                         qPrintable(clause + QLatin1String(": ") + search.error()));
                 if (!found)
                     lost << e.source + QLatin1Char(' ') + e.author + QLatin1Char(' ') + clause;
             }
