@@ -16,7 +16,7 @@
 #include "prosody/Strains.h"
 #include "prosody/ToneMarks.h"
 #include "prosody/VerseChecker.h"
-#include "text/Clauses.h"
+#include "text/PoemText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,7 +160,7 @@ void timePoem(const QString &name, const QString &text, const QString &strains, 
         regular = p.check().regular();
         t.start();
         const QList<QList<CharMark>> m =
-            ToneMarks::of(Clauses::of(text), strains, table, PoemProsody::scriptOf(text));
+            ToneMarks::of(PoemText::hanClauses(text), strains, table, PoemProsody::scriptOf(text));
         marksOnly << t.nsecsElapsed() / 1e6;
     }
     out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
@@ -198,7 +198,8 @@ void coverage(const QString &dist)
             const QString pattern = strains.value(o.value(QLatin1String("id")).toString());
             if (!pattern.isEmpty()) {
                 ++withStrains;
-                notLinedUp += !ToneMarks::linesUp(Clauses::of(text), Strains::clauses(pattern));
+                notLinedUp +=
+                    !ToneMarks::linesUp(PoemText::hanClauses(text), Strains::clauses(pattern));
             }
             const ToneTable::Script script = PoemProsody::scriptOf(text);
             checking.start();
@@ -210,7 +211,7 @@ void coverage(const QString &dist)
             shaped += check.applies;
             regular += check.regular();
             for (const uint c : text.toUcs4()) {
-                if (!Clauses::isHan(c))
+                if (!PoemText::isHan(c))
                     continue;
                 ++all;
                 if (table.has(c))

@@ -56,7 +56,8 @@ bool run(const QString &sql)
     return true;
 }
 
-// The baseline's table: the normalized texts the index holds, as one InnoDB table.
+// The baseline's table: the normalized texts the index holds, the anthologies' texts
+// with them, as one InnoDB table.
 bool copyTexts()
 {
     if (!run(
@@ -67,13 +68,16 @@ bool copyTexts()
         || !run(
             QStringLiteral(
                 "CREATE TABLE `%1`.search_scan (id INT NOT NULL PRIMARY KEY, title MEDIUMTEXT NOT NULL, "
-                "poet TEXT NOT NULL, body MEDIUMTEXT NOT NULL) ENGINE=InnoDB "
+                "poet TEXT NOT NULL, body MEDIUMTEXT NOT NULL, anth MEDIUMTEXT NOT NULL) ENGINE=InnoDB "
                 "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin")
                 .arg(baseDb)))
         return false;
-    return run(
-        QStringLiteral("INSERT INTO `%1`.search_scan SELECT id, title, poet, body FROM `%2`.%3")
-            .arg(baseDb, benchDb, SearchIndex::headTable()));
+    for (int part = 1; part <= SearchIndex::partCount; ++part)
+        if (!run(QStringLiteral("INSERT INTO `%1`.search_scan SELECT id, title, poet, body, anth "
+                                "FROM `%2`.%3")
+                     .arg(baseDb, benchDb, SearchIndex::partTable(part))))
+            return false;
+    return true;
 }
 
 struct Scan
@@ -84,15 +88,17 @@ struct Scan
     double countMs = 0;
 };
 
-// Every word in the title, the poet's name or the text; the three groups by a CASE.
+// Every word in the title, the poet's name, the text or the anthologies' texts; the groups
+// by a CASE, the poems of a poet of exactly the words' name first.
 Scan scan(const QStringList &words, int page)
 {
     QStringList each, inTitle, inPoet;
     QVariantList values, titleValues, poetValues;
     for (const QString &w : words) {
-        each << QStringLiteral("(title LIKE CONCAT('%', ?, '%') OR poet LIKE CONCAT('%', ?, '%') "
-                               "OR body LIKE CONCAT('%', ?, '%'))");
-        values << w << w << w;
+        each << QStringLiteral(
+            "(title LIKE CONCAT('%', ?, '%') OR poet LIKE CONCAT('%', ?, '%') "
+            "OR body LIKE CONCAT('%', ?, '%') OR anth LIKE CONCAT('%', ?, '%'))");
+        values << w << w << w << w;
         inTitle << QStringLiteral("title LIKE CONCAT('%', ?, '%')");
         titleValues << w;
         inPoet << QStringLiteral("poet LIKE CONCAT('%', ?, '%')");
@@ -103,12 +109,12 @@ Scan scan(const QStringList &words, int page)
     QElapsedTimer clock;
     clock.start();
     QSqlQuery q = Sql::run(
-        QStringLiteral("SELECT id FROM `%1`.search_scan WHERE %2 ORDER BY CASE WHEN %3 THEN 1 "
-                       "WHEN %4 THEN 2 ELSE 3 END, id LIMIT %5")
+        QStringLiteral("SELECT id FROM `%1`.search_scan WHERE %2 ORDER BY CASE WHEN poet = ? "
+                       "THEN 0 WHEN %3 THEN 1 WHEN %4 THEN 2 ELSE 3 END, id LIMIT %5")
             .arg(baseDb, where, inTitle.join(QStringLiteral(" AND ")),
                  inPoet.join(QStringLiteral(" AND ")))
             .arg(page),
-        values + titleValues + poetValues, admin);
+        values + QVariantList{PoemSearch::poetName(words)} + titleValues + poetValues, admin);
     while (q.next())
         s.firstPage << q.value(0).toInt();
     s.pageMs = clock.nsecsElapsed() / 1e6;
@@ -195,6 +201,9 @@ int main(int argc, char *argv[])
                               QStringLiteral("静夜思"),
                               QStringLiteral("水调歌头"),
                               QStringLiteral("无此诗句啊"),
+                              QStringLiteral("床前明月光"),
+                              QStringLiteral("红泥小火炉"),
+                              QStringLiteral("寒雨连江夜入吴"),
                               QStringLiteral("\"明月\"何处"),
                               QStringLiteral("「春风」不度")};
 
@@ -241,7 +250,7 @@ int main(int argc, char *argv[])
             page << paints.painted;
             statements = Sql::statementCount() - before;
             // The rest of the page, when the first rows came ahead of it.
-            while (model->rowCount() < SearchResultModel::pageSize
+            while (model->poemIds().size() < SearchResultModel::pageSize
                    && model->canFetchMore(QModelIndex()))
                 QCoreApplication::processEvents();
             filled << clock.nsecsElapsed() / 1e6;
@@ -250,8 +259,8 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents();
             counted << clock.nsecsElapsed() / 1e6;
         }
-        for (int row = 0; row < std::min(model->rowCount(), SearchResultModel::pageSize); ++row)
-            shown << model->index(row, 0).data(Qt::UserRole).toInt();
+        // The poets' rows above the poems are no hits.
+        shown = model->poemIds().mid(0, SearchResultModel::pageSize);
         const int hits = model->count().value_or(-1);
         QList<double> scanPage, scanCount;
         Scan s;

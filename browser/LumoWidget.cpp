@@ -1,5 +1,6 @@
 #include "browser/LumoWidget.h"
 
+#include "browser/AnthologyNotes.h"
 #include "browser/CatalogueBox.h"
 #include "browser/CatalogueCombo.h"
 #include "browser/ExportName.h"
@@ -188,6 +189,10 @@ TextPane *LumoWidget::pane(ReaderCore::Pane which) const
 
 void LumoWidget::showText(ReaderCore::Pane which, const QString &text)
 {
+    if (which == ReaderCore::Pane::Notes && !core->anthologies().isEmpty()) {
+        showNotes();
+        return;
+    }
     TextPane *target = pane(which);
     if (setPane(target, display->show(text)) && which == ReaderCore::Pane::Notes)
         formatNotes(target);
@@ -224,6 +229,22 @@ void LumoWidget::setEditing(bool edit)
         poemStack->setCurrentWidget(edit ? static_cast<QWidget *>(poemEdit) : page);
 }
 
+void LumoWidget::showNotes()
+{
+    // The anthologies' texts under the notes, never in the poem pane, which keeps the
+    // poem's own text.
+    AnthologyTexts shown = core->anthologies();
+    for (AnthologyText &t : shown) {
+        t.title = display->show(t.title);
+        t.text = display->show(t.text);
+    }
+    if (setPane(memoEdit,
+                AnthologyNotes::html(display->show(core->text(ReaderCore::Pane::Notes)),
+                                     display->show(core->text(ReaderCore::Pane::Poem)), shown,
+                                     core->marks())))
+        formatNotes(memoEdit);
+}
+
 void LumoWidget::showScript()
 {
     // As showing another poem does: a text the reader has edited is replaced too.
@@ -250,6 +271,9 @@ void LumoWidget::applyHighlight()
     }
     poemEdit->setExtraSelections(marks);
     page->setMarks(SearchText::find(page->text(), core->marks()));
+    // A poem found through an anthology's text shows the words there.
+    if (!core->anthologies().isEmpty())
+        showNotes();
 }
 
 void LumoWidget::zoomIn()
@@ -424,6 +448,11 @@ void LumoWidget::selectBookmark(Bookmark bm)
 void LumoWidget::showFound(int id, const QStringList &words)
 {
     command(&ReaderCore::showFound, id, words);
+}
+
+void LumoWidget::choosePoet(const QString &dynastyNo, const QString &poetNo)
+{
+    command(&ReaderCore::choosePoet, dynastyNo, poetNo);
 }
 
 // ---- Commands that ask first --------------------------------------------------------------

@@ -94,6 +94,8 @@ public slots:
     // shows it (and recorded in the history), the words marked in the poem pane until
     // another poem is shown.
     void showFound(int id, const QStringList &words);
+    // A poet found by a search: chosen as a choice in the poet list chooses it.
+    void choosePoet(const QString &dynastyNo, const QString &poetNo);
     void zoomIn();
     void zoomOut();
     void zoomReset();
@@ -136,6 +138,8 @@ private:
     TextPane *pane(ReaderCore::Pane which) const;
     // Gives a pane the core's text as stored, shown in the display script.
     void showText(ReaderCore::Pane which, const QString &text);
+    // The notes pane with the anthologies' own texts of the poem.
+    void showNotes();
     void showScript();
     void applyZoom();
     // Marks the searched words in the poem pane, as extra selections: the text stays.

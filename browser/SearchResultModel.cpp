@@ -1,11 +1,13 @@
 #include "browser/SearchResultModel.h"
 
+#include "db/OtherReadings.h"
 #include "db/SqlAction.h"
 #include "text/DisplayScript.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -56,10 +58,19 @@ bool SearchResultModel::search(const QString &query)
         return false;
     beginResetModel();
     rows.clear();
+    current = 0;
+    typed = query.trimmed();
     ++generation;
     counting = false;
     countStarted = false;
     const bool started = searcher.start(words);
+    for (const PoemSearch::Poet &p : searcher.poets()) {
+        Row row;
+        row.poet = p;
+        rows.append(row);
+    }
+    if (!rows.isEmpty())
+        show(rows);
     endResetModel();
     if (!started) {
         emit failed(failure(), searcher.indexUnusable());
@@ -150,6 +161,10 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
         return row.id;
     case SpansRole:
         return QVariant::fromValue(row.spans[index.column()]);
+    case PoetRole:
+        return row.poet ? QVariant(QStringList{row.poet->dynastyno, row.poet->poetno}) : QVariant();
+    case SourceRole:
+        return row.source.isEmpty() ? QVariant() : QVariant(row.source);
     default:
         return QVariant();
     }
@@ -182,14 +197,67 @@ void SearchResultModel::fetchMore(const QModelIndex &parent)
         fetch(pageSize, false);
 }
 
+QList<int> SearchResultModel::poemIds() const
+{
+    QList<int> ids;
+    for (const Row &row : rows)
+        if (!row.poet)
+            ids << row.id;
+    return ids;
+}
+
+int SearchResultModel::rowOf(int id) const
+{
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (!rows.at(i).poet && rows.at(i).id == id)
+            return int(i);
+    return -1;
+}
+
+int SearchResultModel::step(int direction)
+{
+    QList<int> ids = poemIds();
+    const qsizetype at = ids.indexOf(current);
+    qsizetype next = at < 0 ? (direction > 0 ? 0 : -1) : at + (direction > 0 ? 1 : -1);
+    while (direction > 0 && next >= ids.size() && canFetchMore(QModelIndex())) {
+        fetchMore(QModelIndex());
+        const qsizetype before = ids.size();
+        ids = poemIds();
+        if (ids.size() == before)
+            break;
+    }
+    if (next < 0 || next >= ids.size())
+        return 0;
+    current = ids.at(next);
+    return current;
+}
+
+namespace {
+
+// The first of the lines (normalized) that holds a word, or -1.
+qsizetype lineWithWord(const QStringList &normalized, const QStringList &words)
+{
+    for (qsizetype i = 0; i < normalized.size(); ++i)
+        if (std::any_of(words.cbegin(), words.cend(),
+                        [&](const QString &w) { return normalized.at(i).contains(w); }))
+            return i;
+    return -1;
+}
+
+} // namespace
+
 void SearchResultModel::fetch(int count, bool quick)
 {
     const SqlAction action;
     const QList<PoemSearch::Hit> hits = searcher.next(count, quick);
-    QList<int> ids;
-    for (const PoemSearch::Hit &h : hits)
+    const QStringList words = searcher.words();
+    QList<int> ids, inAnthologies;
+    for (const PoemSearch::Hit &h : hits) {
         ids << h.id;
-    const QList<PoemSearch::Row> stored = searcher.rows(ids);
+        if (PoemSearch::inAnthologyAlone(h, words))
+            inAnthologies << h.id;
+    }
+    const QList<PoemSearch::Row> stored = searcher.rows(ids, inAnthologies);
     if (!searcher.error().isEmpty()) {
         emit failed(failure(), searcher.indexUnusable());
         if (stored.isEmpty())
@@ -198,7 +266,6 @@ void SearchResultModel::fetch(int count, bool quick)
     QHash<int, PoemSearch::Row> byId;
     for (const PoemSearch::Row &r : stored)
         byId.insert(r.id, r);
-    const QStringList words = searcher.words();
     QList<Row> page;
     for (const PoemSearch::Hit &h : hits) {
         if (!byId.contains(h.id))
@@ -208,17 +275,21 @@ void SearchResultModel::fetch(int count, bool quick)
         row.stored = byId.value(h.id);
         // The first line that holds a word, found in the index's normalized text, which
         // keeps the stored text's lines; the first line when the words are elsewhere.
-        const QStringList normalized = h.text.split(QLatin1Char('\n'));
         const QStringList lines = row.stored.text.split(QLatin1Char('\n'));
-        qsizetype at = 0;
-        for (qsizetype i = 0; i < normalized.size(); ++i) {
-            if (std::any_of(words.cbegin(), words.cend(),
-                            [&](const QString &w) { return normalized.at(i).contains(w); })) {
-                at = i;
-                break;
+        row.line =
+            lines
+                .value(std::max<qsizetype>(0, lineWithWord(h.text.split(QLatin1Char('\n')), words)))
+                .trimmed();
+        if (PoemSearch::inAnthologyAlone(h, words)) {
+            // The other readings lie line after line in the index as they are stored.
+            const QList<OtherReadings::Line> other =
+                OtherReadings::lines(row.stored.text, row.stored.anthologies);
+            const qsizetype at = lineWithWord(h.anthology.split(QLatin1Char('\n')), words);
+            if (at >= 0 && at < other.size()) {
+                row.line = other.at(at).text.trimmed();
+                row.source = other.at(at).source;
             }
         }
-        row.line = lines.value(at).trimmed();
         page.append(row);
     }
     if (page.isEmpty())
@@ -234,20 +305,36 @@ void SearchResultModel::show(QList<Row> &some) const
     // One conversion for all texts of the page: one call per text costs more than the
     // conversion itself.
     QStringList stored;
-    for (const Row &row : std::as_const(some))
-        stored << row.stored.title << row.stored.poet << row.stored.dynasty << row.line;
+    for (const Row &row : std::as_const(some)) {
+        if (row.poet)
+            stored << row.poet->poet << row.poet->dynasty << QString() << QString();
+        else
+            stored << row.stored.title << row.stored.poet << row.stored.dynasty << row.line;
+    }
     const QStringList shown = script ? script->show(stored) : stored;
     const QStringList words = searcher.words();
+    const QLocale locale(QLocale::Chinese, QLocale::China);
     for (qsizetype i = 0; i < some.size(); ++i) {
         Row &row = some[i];
-        const QString poet = shown.at(4 * i + 1);
+        if (row.poet) {
+            const QString name = shown.at(4 * i);
+            row.cells[TitleColumn] =
+                tr("%1（%2）· %3 首")
+                    .arg(name, shown.at(4 * i + 1), locale.toString(row.poet->poems));
+            row.spans[TitleColumn] = SearchText::find(name, words);
+            continue;
+        }
+        const QString poemPoet = shown.at(4 * i + 1);
         row.cells[TitleColumn] = shown.at(4 * i);
-        row.cells[PoetColumn] = tr("%1（%2）").arg(poet, shown.at(4 * i + 2));
-        row.cells[LineColumn] = shown.at(4 * i + 3);
+        row.cells[PoetColumn] = tr("%1（%2）").arg(poemPoet, shown.at(4 * i + 2));
         row.spans[TitleColumn] = SearchText::find(row.cells[TitleColumn], words);
         // The name stands first in its cell; the dynasty is not searched.
-        row.spans[PoetColumn] = SearchText::find(poet, words);
-        row.spans[LineColumn] = SearchText::find(row.cells[LineColumn], words);
+        row.spans[PoetColumn] = SearchText::find(poemPoet, words);
+        // The source follows the line, unmarked.
+        const QString line = shown.at(4 * i + 3);
+        row.spans[LineColumn] = SearchText::find(line, words);
+        row.cells[LineColumn] =
+            row.source.isEmpty() ? line : tr("%1（见《%2》）").arg(line, row.source);
     }
 }
 

@@ -13,7 +13,9 @@
 class DisplayScript;
 
 // The hits of one search as rows: the title, the poet and dynasty, and the first line of
-// the text that holds a word, each with where the words are in it (SpansRole). Rows come
+// the text that holds a word, each with where the words are in it (SpansRole); the line
+// of an anthology's text, with its source, where the words are there alone. When the query
+// is a poet's name, a row for each such poet comes first (Qt::UserRole 0, PoetRole). Rows come
 // a page at a time as the view asks (canFetchMore/fetchMore); the number found follows,
 // counted a part of the index at a time between the events of the window once the first
 // page is shown. Texts are shown
@@ -26,6 +28,10 @@ public:
     enum Column { TitleColumn, PoetColumn, LineColumn, ColumnCount };
     // A QList<SearchText::Span> of the words in the cell's text.
     static constexpr int SpansRole = Qt::UserRole + 1;
+    // On a poet's row: {dynastyno, poetno}; nothing on a poem's.
+    static constexpr int PoetRole = Qt::UserRole + 2;
+    // On a poem's row found through an anthology's text alone: that text's source.
+    static constexpr int SourceRole = Qt::UserRole + 3;
     // Rows fetched at a time.
     static constexpr int pageSize = 50;
 
@@ -38,6 +44,17 @@ public:
     // once it has painted the first page, which the count must not hold back.
     void startCounting();
     QStringList words() const { return searcher.words(); }
+    // The query as it was typed, for the heading.
+    QString query() const { return typed; }
+    // The running numbers of the poems found so far, in their order (poets' rows left out).
+    QList<int> poemIds() const;
+    // The row of a poem, or -1.
+    int rowOf(int id) const;
+    // The poem of the results last opened, from which step() goes on.
+    void setCurrentPoem(int id) { current = id; }
+    // The next (direction > 0) or the previous poem after the one last opened, fetching
+    // more rows as needed, and makes it the current one; 0 at either end.
+    int step(int direction);
     // The number of hits, once counted.
     std::optional<int> count() const { return searcher.count(); }
     bool isCounting() const { return counting; }
@@ -69,9 +86,13 @@ private:
     struct Row
     {
         int id = 0;
+        // A poet's row instead of a poem's: the poet, with no id.
+        std::optional<PoemSearch::Poet> poet;
         PoemSearch::Row stored;
         // The line of the text shown, as stored.
         QString line;
+        // The anthology that line comes from, when the words are in its text alone.
+        QString source;
         QString cells[ColumnCount];
         QList<SearchText::Span> spans[ColumnCount];
     };
@@ -87,7 +108,9 @@ private:
 
     const DisplayScript *script;
     PoemSearch searcher;
+    QString typed;
     QList<Row> rows;
+    int current = 0;
     // Which search a queued count step belongs to.
     int generation = 0;
     bool counting = false;

@@ -270,6 +270,20 @@ Reply<Catalogue::Text> Catalogue::poemText(const PoemKey &key) const
         });
 }
 
+Reply<AnthologyTexts> Catalogue::anthologyTexts(const PoemKey &key) const
+{
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT source, title, content FROM anthology_text "
+                                          "WHERE dynastyno = ? AND poetno = ? AND poemno = ? "
+                                          "ORDER BY seq"),
+                           key.values());
+    if (!Sql::answered(q))
+        return {};
+    AnthologyTexts texts;
+    while (q.next())
+        texts.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return texts;
+}
+
 Reply<Catalogue::Totals> Catalogue::totals() const
 {
     // An empty table gives NULL bounds, which read as 0.

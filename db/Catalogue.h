@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/AnthologyText.h"
 #include "db/PoemKey.h"
 #include "db/Reply.h"
 
@@ -85,6 +86,8 @@ public:
     Reply<QString> biography(const QString &dynastyNo, const QString &poetNo) const;
     Reply<QString> biographyTemplate() const;
     Reply<Text> poemText(const PoemKey &key) const;
+    // The anthologies' own texts of a poem, where they differ from its text.
+    Reply<AnthologyTexts> anthologyTexts(const PoemKey &key) const;
 
     // No row when the query yielded none (the caller then reports zeros).
     Reply<Totals> totals() const;

@@ -18,16 +18,28 @@ constexpr int minFetch = 50;
 
 // Hits after an id, in id order, of a group's index: in one part, or in the head (part 0)
 // for the titles and poets' names of all parts. MATCH on one index and a range of the
-// primary key, ordered by it: Mroonga finds the first rows without sorting all hits.
+// primary key, ordered by it: Mroonga finds the first rows without sorting all hits. Only
+// the parts hold the anthologies' texts, which only the last group needs.
 QString select(int group, int part)
 {
-    static const char *const indexes[] = {"title", "poet", "title, poet, body"};
-    return QStringLiteral(
-               "SELECT %1, id, title, poet, body FROM %2 WHERE MATCH(%3) AGAINST(? IN BOOLEAN MODE) "
-               "AND id > ? ORDER BY id LIMIT ?")
+    static const char *const indexes[] = {"title", "poet", "title, poet, body, anth"};
+    return QStringLiteral("SELECT %1, id, title, poet, body, %4 FROM %2 WHERE MATCH(%3) "
+                          "AGAINST(? IN BOOLEAN MODE) AND id > ? ORDER BY id LIMIT ?")
         .arg(part)
         .arg(part == 0 ? SearchIndex::headTable() : SearchIndex::partTable(part),
-             QLatin1String(indexes[group - 1]));
+             QLatin1String(indexes[group - 1]),
+             group == PoemSearch::Elsewhere ? QStringLiteral("anth") : QStringLiteral("''"));
+}
+
+// The poems of the poets of exactly one name, in id order, from the head. The name is
+// compared through an expression: Mroonga takes a plain equality on a column with a full
+// text index to that index, which finds nothing.
+QString selectOfPoet()
+{
+    return QStringLiteral(
+               "SELECT 0, id, title, poet, body, '' FROM %1 WHERE MATCH(poet) "
+               "AGAINST(? IN BOOLEAN MODE) AND CONCAT(poet) = ? AND id > ? ORDER BY id LIMIT ?")
+        .arg(SearchIndex::headTable());
 }
 
 } // namespace
@@ -63,6 +75,20 @@ bool PoemSearch::holdsAll(const QString &text, const QStringList &words)
                        [&](const QString &w) { return text.contains(w); });
 }
 
+QString PoemSearch::poetName(const QStringList &words)
+{
+    return words.join(QString());
+}
+
+bool PoemSearch::inAnthologyAlone(const Hit &hit, const QStringList &words)
+{
+    const auto any = [&](const QString &text) {
+        return std::any_of(words.cbegin(), words.cend(),
+                           [&](const QString &w) { return text.contains(w); });
+    };
+    return !hit.anthology.isEmpty() && !any(hit.text) && any(hit.anthology);
+}
+
 PoemSearch::PoemSearch(const QString &connection) : connection(connection) { }
 
 bool PoemSearch::fail(const QSqlQuery &q)
@@ -91,12 +117,15 @@ bool PoemSearch::start(const QStringList &words)
     away = false;
     stamp.clear();
     parts = 0;
-    group = InTitle;
+    group = OfPoet;
     part = 1;
     span = 1;
     lastId = 0;
     countedParts = 0;
     counted = 0;
+    named.clear();
+    name = poetName(words);
+    namePhrase = engineQuery({name});
     if (words.isEmpty())
         return false;
     // The index may have been swapped since the last search: its parts are read anew.
@@ -110,6 +139,19 @@ bool PoemSearch::start(const QStringList &words)
     }
     stamp = info->version;
     parts = info->parts;
+    // The poets of exactly that name, with their poems counted, from the names' index.
+    QSqlQuery q = Sql::run(
+        QStringLiteral("SELECT t.dynastyno, t.dynasty, t.poetno, t.poet, COUNT(*) FROM %1 h "
+                       "JOIN tsc t ON t.id = h.id WHERE MATCH(h.poet) AGAINST(? IN BOOLEAN MODE) "
+                       "AND CONCAT(h.poet) = ? GROUP BY t.dynastyno, t.dynasty, t.poetno, t.poet "
+                       "ORDER BY t.dynastyno, t.poetno")
+            .arg(SearchIndex::headTable()),
+        {namePhrase, name}, connection);
+    // Without them the search goes on: a head that cannot be read fails the statements of
+    // the groups that need it, after the first part's rows.
+    while (!q.lastError().isValid() && q.next())
+        named.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                      q.value(3).toString(), q.value(4).toInt()});
     return true;
 }
 
@@ -123,6 +165,30 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
     QList<Hit> hits;
     while (hits.size() < count && !atEnd()) {
         const int need = int(count - hits.size());
+        if (group == OfPoet) {
+            if (!named.isEmpty()) {
+                QSqlQuery q =
+                    Sql::run(selectOfPoet(), {namePhrase, name, lastId, need}, connection);
+                if (q.lastError().isValid()) {
+                    fail(q);
+                    break;
+                }
+                int fetched = 0;
+                while (q.next()) {
+                    ++fetched;
+                    hits.append({q.value(1).toInt(), OfPoet, q.value(2).toString(),
+                                 q.value(3).toString(), q.value(4).toString(), QString()});
+                    lastId = hits.last().id;
+                }
+                if (fetched == need)
+                    continue;
+            }
+            group = InTitle;
+            part = 1;
+            span = 1;
+            lastId = 0;
+            continue;
+        }
         const int limit = group == InTitle ? need : std::max(2 * need, minFetch);
         // The part where the last page stopped first: for a common word it fills the page
         // alone. Past it, what the page still needs in one statement: the titles and poets'
@@ -158,10 +224,11 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         bool full = false;
         while (q.next()) {
             ++fetched;
-            Hit hit{q.value(1).toInt(), Group(group), q.value(2).toString(), q.value(3).toString(),
-                    q.value(4).toString()};
+            Hit hit{q.value(1).toInt(),    Group(group),          q.value(2).toString(),
+                    q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
             // The groups before have these already.
-            const bool earlier = (group >= InPoet && holdsAll(hit.title, searched))
+            const bool earlier = (!named.isEmpty() && hit.poet == name)
+                || (group >= InPoet && holdsAll(hit.title, searched))
                 || (group == Elsewhere && holdsAll(hit.poet, searched));
             part = q.value(0).toInt();
             lastId = hit.id;
@@ -206,7 +273,7 @@ bool PoemSearch::countStep()
     if (countedParts >= parts)
         return true;
     const QString statement =
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(title, poet, body) "
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(title, poet, body, anth) "
                        "AGAINST(? IN BOOLEAN MODE)")
             .arg(SearchIndex::partTable(countedParts + 1));
     QSqlQuery q = Sql::run(statement, {phrase}, connection);
@@ -224,7 +291,7 @@ std::optional<int> PoemSearch::count() const
     return counted;
 }
 
-QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids)
+QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> &withAnthologies)
 {
     QList<Row> result;
     if (ids.isEmpty())
@@ -253,6 +320,27 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids)
         row.dynasty = q.value(3).toString();
         row.text = q.value(4).toString();
         byId.insert(row.id, row);
+    }
+    if (!withAnthologies.isEmpty()) {
+        QVariantList some;
+        for (int id : withAnthologies)
+            some << id;
+        q = Sql::run(QStringLiteral("SELECT t.id, a.source, a.title, a.content FROM tsc t "
+                                    "JOIN anthology_text a ON a.dynastyno = t.dynastyno "
+                                    "AND a.poetno = t.poetno AND a.poemno = t.poemno "
+                                    "WHERE t.id IN (%1) ORDER BY t.id, a.seq")
+                         .arg(QStringList(some.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                     some, connection);
+        if (q.lastError().isValid()) {
+            fail(q);
+            return result;
+        }
+    }
+    while (!withAnthologies.isEmpty() && q.next()) {
+        const auto row = byId.find(q.value(0).toInt());
+        if (row != byId.end())
+            row->anthologies.append(
+                {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     }
     for (int id : ids)
         if (byId.contains(id))

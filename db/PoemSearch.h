@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/AnthologyText.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,15 +11,17 @@
 #include <optional>
 
 // One search over the index (db/SearchIndex): the poems whose normalized title, poet's
-// name or text hold every word (the words may fall in different fields), in three groups,
-// each in order of running number: first those whose title holds every word, then those
-// whose poet's name does, then the rest. Widget-free: the hits come a page at a time, and
+// name, text or one of its anthologies' texts hold every word (the words may fall in
+// different fields), in groups, each in order of running number: first those whose title
+// holds every word, then those whose poet's name does, then the rest. When the words
+// joined are exactly the name of poets, those poets come first (poets()), and their poems
+// before all others. Widget-free: the hits come a page at a time, and
 // the number of them a part at a time, so that the first page of a common word's 100,000
 // hits need not wait for the count.
 class PoemSearch
 {
 public:
-    enum Group { InTitle = 1, InPoet = 2, Elsewhere = 3 };
+    enum Group { OfPoet = 0, InTitle = 1, InPoet = 2, Elsewhere = 3 };
 
     struct Hit
     {
@@ -27,6 +31,18 @@ public:
         QString title;
         QString poet;
         QString text;
+        // The anthologies' texts, a line break between two; read in the last group only.
+        QString anthology;
+    };
+
+    // A poet whose name is exactly the words joined.
+    struct Poet
+    {
+        QString dynastyno;
+        QString dynasty;
+        QString poetno;
+        QString poet; // as stored
+        int poems = 0;
     };
 
     // A poem as the results show it, as stored.
@@ -37,6 +53,7 @@ public:
         QString poet;
         QString dynasty;
         QString text;
+        AnthologyTexts anthologies;
     };
 
     // The longest query taken, in characters: a longer paste is cut to it.
@@ -50,11 +67,15 @@ public:
     static QString engineQuery(const QStringList &words);
     // Whether every word occurs in the (normalized) text.
     static bool holdsAll(const QString &text, const QStringList &words);
+    // The name that the words give when they are a poet's name: all of them joined.
+    static QString poetName(const QStringList &words);
 
     explicit PoemSearch(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
 
     // Starts a search; false when there are no words or no usable index (error() says why).
     bool start(const QStringList &words);
+    // The poets whose name is exactly the words joined, in code order.
+    QList<Poet> poets() const { return named; }
     QStringList words() const { return searched; }
     // The stamp of the index searched (search_info.version).
     QString version() const { return stamp; }
@@ -68,8 +89,11 @@ public:
     bool countStep();
     std::optional<int> count() const;
 
-    // The poems to show for hits, in the order of the ids.
-    QList<Row> rows(const QList<int> &ids);
+    // The poems to show for hits, in the order of the ids; with their anthologies' texts
+    // for those of `withAnthologies`.
+    QList<Row> rows(const QList<int> &ids, const QList<int> &withAnthologies = {});
+    // Whether a hit's words are in its anthologies' texts and nowhere in its own.
+    static bool inAnthologyAlone(const Hit &hit, const QStringList &words);
 
     // Why the last start or statement failed; empty while all is well.
     QString error() const { return message; }
@@ -84,6 +108,9 @@ private:
 
     QString connection;
     QStringList searched;
+    QList<Poet> named;
+    QString name;
+    QString namePhrase;
     QString phrase;
     QString stamp;
     QString message;
@@ -91,7 +118,7 @@ private:
     bool away = false;
     int parts = 0;
     // Where the next page starts: the group, the part, and the last id taken there.
-    int group = InTitle;
+    int group = OfPoet;
     int part = 1;
     int lastId = 0;
     // How many parts the next statement reads, once past the part where a page stopped.

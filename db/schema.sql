@@ -43,6 +43,21 @@ CREATE TABLE IF NOT EXISTS poem (
     KEY poem_poet (dynastyno, poetno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
+-- The anthologies' own texts of a poem (唐诗三百首, 千家诗, ...) where they differ from
+-- its text: one row each, in the order the import found them, with the anthology's name
+-- for the reader, its title and its text. Written by the import beside the other reading
+-- tables and swapped in with them.
+CREATE TABLE IF NOT EXISTS anthology_text (
+    dynastyno VARCHAR(16)   NOT NULL,
+    poetno    VARCHAR(16)   NOT NULL,
+    poemno    VARCHAR(16)   NOT NULL,
+    seq       INT           NOT NULL,
+    source    VARCHAR(64)   NOT NULL,
+    title     VARCHAR(1000) NOT NULL,
+    content   MEDIUMTEXT    NOT NULL,
+    PRIMARY KEY (dynastyno, poetno, poemno, seq)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
 -- Reading history: one row per poem picked in the poem list.
 CREATE TABLE IF NOT EXISTS history (
     id        INT         NOT NULL AUTO_INCREMENT,

@@ -23,8 +23,9 @@ CREATE TABLE search_head (
     FULLTEXT KEY search_poet (poet) COMMENT 'tokenizer "TokenBigram", normalizer "none"'
 ) ENGINE=Mroonga DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
--- One part of the index: the same texts of the poems of one range of ids, indexed by
--- field as the head is, and over the three fields at once, in which a phrase never runs
+-- One part of the index: the same texts of the poems of one range of ids, and their
+-- anthologies' own texts (anth, a line break between two, which no word holds), indexed
+-- by field as the head is, and over the four fields at once, in which a phrase never runs
 -- from one field into the next. The parts are built at the same time, one per connection,
 -- and a search reads them in id order and stops once it has a page: a common word's first
 -- page costs what its hits in one part cost.
@@ -33,10 +34,11 @@ CREATE TABLE search_part (
     title MEDIUMTEXT NOT NULL,
     poet  TEXT       NOT NULL,
     body  MEDIUMTEXT NOT NULL,
+    anth  MEDIUMTEXT NOT NULL,
     PRIMARY KEY (id),
     FULLTEXT KEY search_title (title) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
     FULLTEXT KEY search_poet (poet) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
-    FULLTEXT KEY search_all (title, poet, body) COMMENT 'tokenizer "TokenBigram", normalizer "none"'
+    FULLTEXT KEY search_all (title, poet, body, anth) COMMENT 'tokenizer "TokenBigram", normalizer "none"'
 ) ENGINE=Mroonga DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
 -- One row: the catalogue stamp that the index was built for (catalogue_info), the number

@@ -5,14 +5,24 @@
 
 class ChineseConverter;
 
-// Finds each anthology poem in its corpora, by author and first line, else by author
-// and title, each as written and converted to traditional script (the Tang and Song
-// corpora are traditional, some anthologies simplified), and tags the corpus poem.
+// Finds each anthology poem in its corpora, by author and first line, else by author and
+// title, each as written and converted to traditional script (the Tang and Song corpora
+// are traditional, some anthologies simplified). A poem found by its title alone must also
+// share a clause with the anthology's text. The poem found gets the anthology's tag, and
+// the anthology's own text when that differs from its own; a poem found nowhere is one of
+// its own (Anthology::Loose), under the dynasty the anthology names or holds, and a later
+// anthology's copy of it is matched to it as to a corpus poem.
 class AnthologyMatcher
 {
 public:
-    static void apply(QList<Anthology> &anthologies, QList<Collection> &collections,
-                      const ChineseConverter &converter);
+    static QList<Anthology::Loose> apply(QList<Anthology> &anthologies,
+                                         QList<Collection> &collections,
+                                         const ChineseConverter &converter);
     // Letters and digits only: punctuation and spacing differ between editions.
     static QString normalized(const QString &text);
+    // Whether two texts are one to search: the same words (SearchText::words), whatever
+    // separates them.
+    static bool sameText(const QString &a, const QString &b);
+    // Whether two texts have a clause in common, compared as sameText() compares.
+    static bool shareClause(const QString &a, const QString &b);
 };

@@ -3,6 +3,7 @@
 #include "db/CollectionFacts.h"
 #include "import/MemoBuilder.h"
 #include "text/ChineseConverter.h"
+#include "text/SearchText.h"
 
 #include <algorithm>
 #include <thread>
@@ -42,8 +43,23 @@ QString CodeAssigner::mergeTarget(const QString &group)
 
 bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseConverter &converter,
                           const QHash<QString, QString> &strains, const QStringList &anthologyNames,
-                          ImportData &data)
+                          ImportData &data, const QList<Anthology::Loose> &loose)
 {
+    const auto tooManyPoets = [this](const DynastyEntry &d, const QString &author) {
+        message = tr("dynasty %1 (%2) has more than %3 poets: the four-digit poet codes "
+                     "would run out at %4")
+                      .arg(d.code, d.name)
+                      .arg(maxCode)
+                      .arg(author);
+        return false;
+    };
+    const auto tooManyPoems = [this](const PoetEntry &poet, const DynastyEntry &d) {
+        message = tr("poet %1 of %2 has more than %3 poems: the four-digit poem codes "
+                     "would run out")
+                      .arg(poet.name, d.name)
+                      .arg(maxCode + 1);
+        return false;
+    };
     // Names of each group, to decide the merges before any code is given out.
     QHash<QString, QSet<QString>> names;
     for (const Collection &c : collections)
@@ -88,27 +104,15 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                                                       : target + QLatin1Char('\x1f') + joined;
             int index = d.byIdentity.value(identity, -1);
             if (index < 0) {
-                if (d.poets.size() >= maxCode) {
-                    message =
-                        tr("dynasty %1 (%2) has more than %3 poets: the four-digit poet codes "
-                           "would run out at %4")
-                            .arg(d.code, d.name)
-                            .arg(maxCode)
-                            .arg(p.author);
-                    return false;
-                }
+                if (d.poets.size() >= maxCode)
+                    return tooManyPoets(d, p.author);
                 index = int(d.poets.size());
                 d.poets.append(PoetEntry{joined.isEmpty() ? p.author : joined, index + 1, {}, {}});
                 d.byIdentity.insert(identity, index);
             }
             PoetEntry &poet = d.poets[index];
-            if (poet.poems.size() > maxCode) {
-                message = tr("poet %1 of %2 has more than %3 poems: the four-digit poem codes "
-                             "would run out")
-                              .arg(poet.name, d.name)
-                              .arg(maxCode + 1);
-                return false;
-            }
+            if (poet.poems.size() > maxCode)
+                return tooManyPoems(poet, d);
             poet.poems << &p;
             // A biography is looked up by the name as this corpus writes it.
             if (!withBiography.contains(index)) {
@@ -118,6 +122,45 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                         poet.biographies << b;
             }
         }
+    }
+
+    // Names compared as search compares them: 無名氏 of 千家诗 is 唐's 無名氏, 李白 is 李白.
+    QHash<QString, QHash<QString, int>> poetByName; // by dynasty code, first poet of a name
+    for (const Anthology::Loose &l : loose) {
+        auto d = std::find_if(dynasties.begin(), dynasties.end(),
+                              [&](const DynastyEntry &e) { return e.code == l.dynastyno; });
+        if (d == dynasties.end()) {
+            if (!dynasties.isEmpty() && dynasties.last().code > l.dynastyno) {
+                message = tr("the anthologies' dynasty %1 (%2) is not after the others")
+                              .arg(l.dynastyno, l.dynasty);
+                return false;
+            }
+            dynasties.append(DynastyEntry{l.dynastyno, l.dynasty, {}, {}});
+            d = dynasties.end() - 1;
+        }
+        if (!poetByName.contains(d->code)) {
+            QStringList names;
+            for (const PoetEntry &p : std::as_const(d->poets))
+                names << p.name;
+            const QStringList normalized = SearchText::normalizeAll(names);
+            QHash<QString, int> &byName = poetByName[d->code];
+            for (int i = int(normalized.size()) - 1; i >= 0; --i)
+                byName.insert(normalized.at(i), i);
+        }
+        QHash<QString, int> &byName = poetByName[d->code];
+        const QString name = SearchText::normalize(l.poem.author);
+        int index = byName.value(name, -1);
+        if (index < 0) {
+            if (d->poets.size() >= maxCode)
+                return tooManyPoets(*d, l.poem.author);
+            index = int(d->poets.size());
+            d->poets.append(PoetEntry{l.poem.author, index + 1, {}, {}});
+            byName.insert(name, index);
+        }
+        PoetEntry &poet = d->poets[index];
+        if (poet.poems.size() > maxCode)
+            return tooManyPoems(poet, *d);
+        poet.poems << &l.poem;
     }
 
     data = ImportData();
@@ -140,6 +183,8 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                 row.poemno = fourDigits(i);
                 row.caption = p.title;
                 row.content = p.content;
+                row.anthologyTexts = p.anthologyTexts;
+                data.anthologyTextCount += int(p.anthologyTexts.size());
                 sources << &p;
                 data.poems.append(std::move(row));
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/Anthology.h"
 #include "import/Collection.h"
 #include "import/ImportData.h"
 
@@ -13,7 +14,10 @@ class ChineseConverter;
 // Gives out the codes and ids: dynasty codes by corpus; poet codes from "0001" per
 // dynasty in order of first appearance; poem codes from "0000" per poet in source order;
 // ids 1..N in code order. A 宋词 author is the 全宋诗 poet of the same name in traditional
-// script when exactly one 词 name leads to exactly that one poet.
+// script when exactly one 词 name leads to exactly that one poet. The anthologies' poems of
+// their own come last, so that every other key stays as it was: each under the first poet
+// of its dynasty whose name is its author's in either script (after its last poem), else
+// under a new poet after the dynasty's others; a dynasty no corpus has comes after all.
 class CodeAssigner
 {
     Q_DECLARE_TR_FUNCTIONS(CodeAssigner)
@@ -24,7 +28,7 @@ public:
 
     bool assign(const QList<Collection> &collections, const ChineseConverter &converter,
                 const QHash<QString, QString> &strains, const QStringList &anthologyNames,
-                ImportData &data);
+                ImportData &data, const QList<Anthology::Loose> &loose = {});
     QString error() const { return message; }
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/AnthologyText.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,6 +19,7 @@ struct ImportData
         QString caption;
         QString content;
         QString memo;
+        AnthologyTexts anthologyTexts;
     };
     struct Poet
     {
@@ -29,5 +32,6 @@ struct ImportData
     QList<Poet> poets; // biographies, the template row included
     int poetCount = 0; // poets in the catalogue
     int memoCount = 0;
+    int anthologyTextCount = 0;
     int mergedSongPoets = 0;
 };

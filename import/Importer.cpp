@@ -1,6 +1,7 @@
 #include "import/Importer.h"
 
 #include "db/DbSettings.h"
+#include "db/Schema.h"
 #include "db/Sql.h"
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
@@ -60,7 +61,7 @@ QList<SearchIndexBuilder::Poem> searchPoems(const ImportData &data)
     QList<SearchIndexBuilder::Poem> poems;
     poems.reserve(data.poems.size());
     for (const ImportData::Poem &p : data.poems)
-        poems.append({p.id, p.caption, p.poet, p.content});
+        poems.append({p.id, p.caption, p.poet, p.content, p.anthologyTexts});
     return poems;
 }
 
@@ -114,15 +115,19 @@ int Importer::run(const QString &packageFolder, Progress *progress)
             message = reader.error() + QLatin1Char('\n') + unchanged;
             return 1;
         }
-        AnthologyMatcher::apply(reader.anthologies, reader.collections, converter);
+        const QList<Anthology::Loose> loose =
+            AnthologyMatcher::apply(reader.anthologies, reader.collections, converter);
         QStringList anthologyNames;
         for (const Anthology &a : std::as_const(reader.anthologies)) {
             anthologyNames << a.tag;
-            result.anthologies.insert(a.tag,
-                                      QStringLiteral("%1/%2").arg(a.matched).arg(a.entries.size()));
+            result.anthologies.insert(
+                a.tag,
+                QStringLiteral("%1/%2/%3").arg(a.matched).arg(a.loaded).arg(a.entries.size()));
         }
+        result.loosePoems = int(loose.size());
         CodeAssigner assigner;
-        if (!assigner.assign(reader.collections, converter, reader.strains, anthologyNames, data)) {
+        if (!assigner.assign(reader.collections, converter, reader.strains, anthologyNames, data,
+                             loose)) {
             message = assigner.error() + QLatin1Char('\n') + unchanged;
             return 1;
         }
@@ -133,6 +138,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
     result.poets = data.poetCount;
     result.biographies = int(data.poets.size()) - 1; // the template is not one
     result.memos = data.memoCount;
+    result.anthologyTexts = data.anthologyTextCount;
     result.mergedSongPoets = data.mergedSongPoets;
 
     // The search index is written beside the reading tables, on connections of its own,
@@ -207,21 +213,42 @@ int Importer::rebuildSearch(Progress *progress)
         return 1;
     }
     const QString on = TableLoader::connectionName;
+    // A database filled by other means may lack the anthologies' table.
+    QString schemaError;
+    if (!Schema::create(on, &schemaError)) {
+        message =
+            tr("cannot create the tables: %1").arg(schemaError) + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
+    // The anthologies' texts, by poem.
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT t.id, a.source, a.title, a.content FROM "
+                                          "anthology_text a JOIN tsc t USING (dynastyno, poetno, "
+                                          "poemno) ORDER BY t.id, a.seq"),
+                           {}, on);
+    const auto unread = [&](const QSqlQuery &failed) {
+        message = tr("cannot read the reading tables: %1").arg(failed.lastError().text())
+            + QLatin1Char('\n') + unchanged;
+        return 1;
+    };
+    if (q.lastError().isValid())
+        return unread(q);
+    QHash<int, AnthologyTexts> anthologies;
+    while (q.next())
+        anthologies[q.value(0).toInt()].append(
+            {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     // Every poem of the catalogue; one without a text row is found by its title and poet.
-    QSqlQuery q = Sql::run(
+    q = Sql::run(
         QStringLiteral("SELECT t.id, t.caption, t.poet, COALESCE(p.content, '') FROM tsc t "
                        "LEFT JOIN poem p ON p.dynastyno = t.dynastyno AND p.poetno = t.poetno "
                        "AND p.poemno = t.poemno ORDER BY t.id"),
         {}, on);
-    if (q.lastError().isValid()) {
-        message = tr("cannot read the reading tables: %1").arg(q.lastError().text())
-            + QLatin1Char('\n') + unchanged;
-        return 1;
-    }
+    if (q.lastError().isValid())
+        return unread(q);
     QList<SearchIndexBuilder::Poem> poems;
-    while (q.next())
+    while (q.next()) {
         poems.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                      q.value(3).toString()});
+                      q.value(3).toString(), anthologies.value(q.value(0).toInt())});
+    }
     q = Sql::run(QStringLiteral("SELECT version FROM catalogue_info LIMIT 1"), {}, on);
     // A catalogue without the import's stamp gets one of the index's own.
     const QString version = !q.lastError().isValid() && q.next()
@@ -265,7 +292,11 @@ QString Importer::summaryText() const
     for (auto it = result.anthologies.cbegin(); it != result.anthologies.cend(); ++it)
         tags << QStringLiteral("%1 %2").arg(it.key(), it.value());
     if (!tags.isEmpty())
-        s += tr("Anthology poems found in the corpora: %1.\n").arg(tags.join(QStringLiteral(", ")));
+        s += tr("Anthology poems (found in the corpora/found nowhere/in all): %1; %2 poems of "
+                "their own loaded, %3 anthology texts kept beside the corpus texts.\n")
+                 .arg(tags.join(QStringLiteral(", ")))
+                 .arg(result.loosePoems)
+                 .arg(result.anthologyTexts);
     int skipped = 0;
     QStringList why;
     for (auto it = result.skipped.cbegin(); it != result.skipped.cend(); ++it) {

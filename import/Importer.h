@@ -22,7 +22,9 @@ public:
         int mergedSongPoets = 0;
         QMap<QString, int> skipped;
         QMap<QString, int> cut; // table.column -> texts cut to fit
-        QMap<QString, QString> anthologies; // tag -> "matched/entries"
+        QMap<QString, QString> anthologies; // tag -> "matched/loaded/entries"
+        int loosePoems = 0; // anthology poems found in no corpus, loaded as poems
+        int anthologyTexts = 0; // anthology texts kept beside the corpus texts
         qint64 readMs = 0;
         qint64 loadMs = 0;
     };

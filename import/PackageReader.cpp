@@ -84,12 +84,18 @@ const QList<CorpusSpec> &corpora()
 
 enum class Kind { Poems, Biographies, Strains, FlatAnthology, NestedAnthology };
 
-// The anthologies only add tags to the corpus poems that they hold.
+// The anthologies: their poems are matched to the corpus poems (AnthologyMatcher).
 struct AnthologySpec
 {
     const char *tag;
     QStringList groups;
-    QList<QPair<const char *, Kind>> files;
+    struct File
+    {
+        const char *path;
+        Kind kind;
+        const char *source; // how the reader is told where a text comes from
+    };
+    QList<File> files;
 };
 
 const QList<AnthologySpec> &anthologySpecs()
@@ -97,15 +103,17 @@ const QList<AnthologySpec> &anthologySpecs()
     static const QList<AnthologySpec> list{
         {"唐诗三百首",
          {QStringLiteral("C")},
-         {{"quantangshi/唐诗三百首.json", Kind::FlatAnthology},
-          {"mengxue/tangshisanbaishou.json", Kind::NestedAnthology}}},
-        {"宋词三百首", {QStringLiteral("E词")}, {{"songci/宋词三百首.json", Kind::FlatAnthology}}},
+         {{"quantangshi/唐诗三百首.json", Kind::FlatAnthology, "唐诗三百首（全唐诗本）"},
+          {"mengxue/tangshisanbaishou.json", Kind::NestedAnthology, "唐诗三百首（蒙学本）"}}},
+        {"宋词三百首",
+         {QStringLiteral("E词")},
+         {{"songci/宋词三百首.json", Kind::FlatAnthology, "宋词三百首"}}},
         {"水墨唐诗",
          {QStringLiteral("C")},
-         {{"shuimotangshi/shuimotangshi.json", Kind::FlatAnthology}}},
+         {{"shuimotangshi/shuimotangshi.json", Kind::FlatAnthology, "水墨唐诗"}}},
         {"千家诗",
          {QStringLiteral("C"), QStringLiteral("E诗")},
-         {{"mengxue/qianjiashi.json", Kind::NestedAnthology}}},
+         {{"mengxue/qianjiashi.json", Kind::NestedAnthology, "千家诗"}}},
     };
     return list;
 }
@@ -116,6 +124,7 @@ struct Job
     Kind kind;
     int target; // collection or anthology index
     QString path;
+    QString source; // an anthology file's name for the reader
 };
 
 struct JobResult
@@ -198,13 +207,17 @@ Anthology::Entry entryOf(const QJsonObject &o, const char *titleKey)
 {
     Anthology::Entry e;
     // 千家诗 writes "（唐）孟浩然".
-    static const QRegularExpression era(QStringLiteral("^[（(][^）)]*[）)]"));
-    e.author = text(o, "author").trimmed().remove(era).trimmed();
+    static const QRegularExpression era(QStringLiteral("^[（(]([^）)]*)[）)]"));
+    const QString author = text(o, "author").trimmed();
+    const QRegularExpressionMatch m = era.match(author);
+    e.era = m.hasMatch() ? m.captured(1).trimmed() : QString();
+    e.author = QString(author).remove(era).trimmed();
     e.title = text(o, titleKey);
     if (e.title.isEmpty())
         e.title = text(o, "rhythmic");
     const QStringList p = paragraphsOf(o);
     e.firstLine = p.isEmpty() ? QString() : p.first();
+    e.content = TextCleaner::content(p);
     e.tags = TextCleaner::strings(o.value(QLatin1String("tags")));
     e.prologue = text(o, "prologue").trimmed();
     return e;
@@ -352,17 +365,17 @@ QList<Job> jobsFor(const QStringList &files)
     for (int i = 0; i < specs.size(); ++i) {
         const CorpusSpec &s = specs.at(i);
         for (const QString &f : matching(QString::fromUtf8(s.folder), QString::fromUtf8(s.pattern)))
-            jobs << Job{f, Kind::Poems, i, {}};
+            jobs << Job{f, Kind::Poems, i, {}, {}};
         for (const char *b : s.biographyFiles)
             if (files.contains(QString::fromUtf8(b)))
-                jobs << Job{QString::fromUtf8(b), Kind::Biographies, i, {}};
+                jobs << Job{QString::fromUtf8(b), Kind::Biographies, i, {}, {}};
     }
     for (int i = 0; i < anthologySpecs().size(); ++i)
         for (const auto &f : anthologySpecs().at(i).files)
-            if (files.contains(QString::fromUtf8(f.first)))
-                jobs << Job{QString::fromUtf8(f.first), f.second, i, {}};
+            if (files.contains(QString::fromUtf8(f.path)))
+                jobs << Job{QString::fromUtf8(f.path), f.kind, i, {}, QString::fromUtf8(f.source)};
     for (const QString &f : matching(QStringLiteral("strains/json"), QStringLiteral("*.json")))
-        jobs << Job{f, Kind::Strains, 0, {}};
+        jobs << Job{f, Kind::Strains, 0, {}, {}};
     return jobs;
 }
 
@@ -506,6 +519,8 @@ bool PackageReader::read(const QString &folder)
             break;
         case Kind::FlatAnthology:
         case Kind::NestedAnthology:
+            for (Anthology::Entry &e : r.entries)
+                e.source = job.source;
             anthologies[job.target].entries += r.entries;
             break;
         }

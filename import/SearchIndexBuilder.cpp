@@ -1,5 +1,6 @@
 #include "import/SearchIndexBuilder.h"
 
+#include "db/OtherReadings.h"
 #include "db/SearchIndex.h"
 #include "db/Sql.h"
 #include "import/WorkerConnection.h"
@@ -170,9 +171,13 @@ void SearchIndexBuilder::advance(qint64 steps)
 QString SearchIndexBuilder::insertRows(const QString &table, const QVariantList &values, int rows,
                                        const QString &on, std::unique_ptr<QSqlQuery> &full)
 {
-    const QString head =
-        QStringLiteral("INSERT INTO %1 (id, title, poet, body) VALUES ").arg(table);
-    const QString tuples = QStringList(rows, QStringLiteral("(?,?,?,?)")).join(QLatin1Char(','));
+    // The parts have the anthologies' texts too.
+    const bool part = values.size() == 5 * rows;
+    const QString head = QStringLiteral("INSERT INTO %1 (id, title, poet, body%2) VALUES ")
+                             .arg(table, part ? QStringLiteral(", anth") : QString());
+    const QString tuples =
+        QStringList(rows, part ? QStringLiteral("(?,?,?,?,?)") : QStringLiteral("(?,?,?,?)"))
+            .join(QLatin1Char(','));
     QSqlDatabase db = QSqlDatabase::database(on, false);
     // One prepared statement for the full batches, which nearly all are.
     std::unique_ptr<QSqlQuery> once;
@@ -223,26 +228,32 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
     qsizetype row = begin;
     QString error;
     while (row < end && error.isEmpty()) {
-        QVariantList values;
+        QVariantList values, headValues;
         qint64 bytes = 0;
         int count = 0;
+        // NOT NULL columns: an empty text is an empty string, never SQL NULL.
+        const auto field = [](const QString &s) {
+            return s.isNull() ? QString(QLatin1String("")) : s;
+        };
         while (row < end && count < rowsPerBatch && (count == 0 || bytes < maxBatchBytes)) {
             const Poem &p = poems.at(row);
-            const QString title = SearchText::normalize(p.title);
-            const QString poet = SearchText::normalize(p.poet);
-            const QString text = SearchText::normalize(p.text);
-            // NOT NULL columns: an empty text is an empty string, never SQL NULL.
-            values << p.id << (title.isNull() ? QString(QLatin1String("")) : title)
-                   << (poet.isNull() ? QString(QLatin1String("")) : poet)
-                   << (text.isNull() ? QString(QLatin1String("")) : text);
-            bytes += 16 + 3 * (title.size() + poet.size() + text.size());
+            const QString title = field(SearchText::normalize(p.title));
+            const QString poet = field(SearchText::normalize(p.poet));
+            const QString text = field(SearchText::normalize(p.text));
+            // Made here, on the part's own thread: most poems have none.
+            const QString other = OtherReadings::field(p.text, p.anthologies);
+            const QString anthology =
+                other.isEmpty() ? QString(QLatin1String("")) : SearchText::normalize(other);
+            values << p.id << title << poet << text << anthology;
+            headValues << p.id << title << poet << text;
+            bytes += 16 + 3 * (title.size() + poet.size() + text.size() + anthology.size());
             ++row;
             ++count;
         }
-        // The same rows into the part and into the head.
+        // The same rows into the part and, without the anthologies, into the head.
         error = insertRows(table, values, count, on, fullPart);
         if (error.isEmpty())
-            error = insertRows(head, values, count, on, fullHead);
+            error = insertRows(head, headValues, count, on, fullHead);
         if (error.isEmpty())
             advance(count);
     }

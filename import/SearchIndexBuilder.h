@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/AnthologyText.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QSqlQuery>
@@ -34,6 +36,8 @@ public:
         QString title;
         QString poet;
         QString text;
+        // Its anthologies' own texts: with the text, its other readings (db/OtherReadings).
+        AnthologyTexts anthologies;
     };
 
     // `connection` is open (the import's, which holds the import lock); the parts are

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/AnthologyText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,4 +20,6 @@ struct SourcePoem
     // Filled by the anthology matching.
     QStringList anthologies;
     QString prologue;
+    // The anthologies' own texts that differ from this one, in the order they were found.
+    AnthologyTexts anthologyTexts;
 };

@@ -46,7 +46,8 @@ TableLoader::~TableLoader()
 
 QStringList TableLoader::readingTables()
 {
-    return {QStringLiteral("tsc"), QStringLiteral("poet"), QStringLiteral("poem")};
+    return {QStringLiteral("tsc"), QStringLiteral("poet"), QStringLiteral("poem"),
+            QStringLiteral("anthology_text")};
 }
 
 QStringList TableLoader::extraTables()
@@ -155,13 +156,14 @@ bool TableLoader::fit(ImportData &data)
 {
     cutFields.clear();
     // VARCHAR(n) holds n characters (n * 4 bytes); a TEXT column holds its octet length.
-    QSqlQuery q = Sql::run(
-        QStringLiteral("SELECT table_name, column_name, character_maximum_length, "
-                       "character_octet_length FROM information_schema.columns "
-                       "WHERE table_schema = DATABASE() AND table_name IN (?, ?, ?) "
-                       "AND character_maximum_length IS NOT NULL"),
-        {QStringLiteral("tsc_new"), QStringLiteral("poem_new"), QStringLiteral("poet_new")},
-        connection);
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT table_name, column_name, character_maximum_length, "
+                                "character_octet_length FROM information_schema.columns "
+                                "WHERE table_schema = DATABASE() AND table_name IN (?, ?, ?, ?) "
+                                "AND character_maximum_length IS NOT NULL"),
+                 {QStringLiteral("tsc_new"), QStringLiteral("poem_new"), QStringLiteral("poet_new"),
+                  QStringLiteral("anthology_text_new")},
+                 connection);
     if (q.lastError().isValid()) {
         message = tr("cannot read the column lengths: %1").arg(q.lastError().text());
         return false;
@@ -171,9 +173,14 @@ bool TableLoader::fit(ImportData &data)
         limits.insert(q.value(0).toString().chopped(4) + QLatin1Char('.') + q.value(1).toString(),
                       {q.value(2).toLongLong(), q.value(3).toLongLong()});
     // The codes are the importer's own and short; the texts come from the package.
-    const QStringList columns{QStringLiteral("tsc.dynasty"), QStringLiteral("tsc.poet"),
-                              QStringLiteral("tsc.caption"), QStringLiteral("poem.content"),
-                              QStringLiteral("poem.memo"),   QStringLiteral("poet.content")};
+    const QStringList columns{QStringLiteral("tsc.dynasty"),
+                              QStringLiteral("tsc.poet"),
+                              QStringLiteral("tsc.caption"),
+                              QStringLiteral("poem.content"),
+                              QStringLiteral("poem.memo"),
+                              QStringLiteral("poet.content"),
+                              QStringLiteral("anthology_text.title"),
+                              QStringLiteral("anthology_text.content")};
     for (const QString &c : columns) {
         if (!limits.contains(c)) {
             message = tr("the new tables have no column %1").arg(c);
@@ -194,6 +201,10 @@ bool TableLoader::fit(ImportData &data)
         fitTo(p.caption, QStringLiteral("tsc.caption"));
         fitTo(p.content, QStringLiteral("poem.content"));
         fitTo(p.memo, QStringLiteral("poem.memo"));
+        for (AnthologyText &t : p.anthologyTexts) {
+            fitTo(t.title, QStringLiteral("anthology_text.title"));
+            fitTo(t.text, QStringLiteral("anthology_text.content"));
+        }
     }
     for (ImportData::Poet &p : data.poets)
         fitTo(p.content, QStringLiteral("poet.content"));
@@ -270,12 +281,20 @@ bool TableLoader::insert(const QString &on, const QString &table, const QStringL
 
 qint64 TableLoader::steps(const ImportData &data)
 {
-    return 2 * data.poems.size() + data.poets.size();
+    qint64 anthologyTexts = 0;
+    for (const ImportData::Poem &p : data.poems)
+        anthologyTexts += p.anthologyTexts.size();
+    return 2 * data.poems.size() + data.poets.size() + anthologyTexts;
 }
 
 bool TableLoader::load(const ImportData &data)
 {
     const QList<ImportData::Poem> &poems = data.poems;
+    // The anthology texts by row: (poem, its text).
+    QList<QPair<qsizetype, qsizetype>> anthologyRows;
+    for (qsizetype i = 0; i < poems.size(); ++i)
+        for (qsizetype t = 0; t < poems.at(i).anthologyTexts.size(); ++t)
+            anthologyRows.append({i, t});
     written = 0;
     total = steps(data);
 
@@ -315,6 +334,18 @@ bool TableLoader::load(const ImportData &data)
     const auto poetSize = [&](qint64 i) {
         return qint64(16 + 3 * data.poets.at(i).content.size());
     };
+    const auto anthologyRow = [&](qint64 i, QVariantList &out) {
+        const ImportData::Poem &p = poems.at(anthologyRows.at(i).first);
+        const qsizetype t = anthologyRows.at(i).second;
+        const AnthologyText &a = p.anthologyTexts.at(t);
+        out << p.dynastyno << p.poetno << p.poemno << int(t) << a.source << text(a.title)
+            << text(a.text);
+    };
+    const auto anthologySize = [&](qint64 i) {
+        const ImportData::Poem &p = poems.at(anthologyRows.at(i).first);
+        const AnthologyText &a = p.anthologyTexts.at(anthologyRows.at(i).second);
+        return qint64(64 + 3 * (a.title.size() + a.text.size()));
+    };
     // The server does the work of a few connections at once: poem, the widest table,
     // goes in as two key ranges, so the wall time is about that of the largest part.
     const qint64 half = poems.size() / 2;
@@ -327,7 +358,15 @@ bool TableLoader::load(const ImportData &data)
           0,
           data.poets.size(),
           poetRow,
-          poetSize}},
+          poetSize},
+         {QStringLiteral("anthology_text_new"),
+          {QStringLiteral("dynastyno"), QStringLiteral("poetno"), QStringLiteral("poemno"),
+           QStringLiteral("seq"), QStringLiteral("source"), QStringLiteral("title"),
+           QStringLiteral("content")},
+          0,
+          anthologyRows.size(),
+          anthologyRow,
+          anthologySize}},
     };
     const int catalogueLane = 2;
     QStringList errors(lanes.size());
@@ -384,6 +423,7 @@ bool TableLoader::load(const ImportData &data)
         {QStringLiteral("tsc"), poems.size()},
         {QStringLiteral("poet"), data.poets.size()},
         {QStringLiteral("poem"), poems.size()},
+        {QStringLiteral("anthology_text"), anthologyRows.size()},
         {QStringLiteral("catalogue_dynasty"), dynastyNames.size()},
         {QStringLiteral("catalogue_poet"), poetNames.size()},
         {QStringLiteral("catalogue_poet_list"), dynasties.size()},

@@ -220,6 +220,19 @@ void LumoMainWindow::createActions()
         searchField->setFocus(Qt::ShortcutFocusReason);
         searchField->selectAll();
     });
+    // Through the results without the dock: the window's own, as the search is.
+    nextResultAction = new QAction(tr("下一个搜索结果"), this);
+    nextResultAction->setObjectName(QStringLiteral("nextResult"));
+    nextResultAction->setShortcut(QKeySequence(Qt::Key_F3));
+    nextResultAction->setStatusTip(tr("打开搜索结果中的下一首"));
+    addAction(nextResultAction);
+    connect(nextResultAction, &QAction::triggered, this, [this] { stepResults(1); });
+    previousResultAction = new QAction(tr("上一个搜索结果"), this);
+    previousResultAction->setObjectName(QStringLiteral("previousResult"));
+    previousResultAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    previousResultAction->setStatusTip(tr("打开搜索结果中的上一首"));
+    addAction(previousResultAction);
+    connect(previousResultAction, &QAction::triggered, this, [this] { stepResults(-1); });
 }
 
 void LumoMainWindow::createMenus()
@@ -296,8 +309,11 @@ void LumoMainWindow::createSearchDock()
     connect(searchField, &QLineEdit::returnPressed, this, &LumoMainWindow::search);
     connect(searchField, &SearchField::resultsWanted, searchDock, &SearchDock::focusResults);
     connect(searchResults, &SearchResultModel::failed, this, &LumoMainWindow::searchFailed);
-    connect(searchDock, &SearchDock::poemChosen, this,
-            [this](int id) { browser->showFound(id, searchResults->words()); });
+    connect(searchDock, &SearchDock::poemChosen, this, [this](int id) {
+        searchResults->setCurrentPoem(id);
+        browser->showFound(id, searchResults->words());
+    });
+    connect(searchDock, &SearchDock::poetChosen, browser, &LumoWidget::choosePoet);
 }
 
 void LumoMainWindow::search()
@@ -322,6 +338,20 @@ void LumoMainWindow::search()
         if (searchDock->isVisible() && (first || searchDock->width() > width() / 3))
             resizeDocks({searchDock}, {width() / 3}, Qt::Horizontal);
     });
+}
+
+void LumoMainWindow::stepResults(int direction)
+{
+    const int id = searchResults->step(direction);
+    if (id == 0) {
+        statusBar()->showMessage(searchResults->rowCount() == 0 ? tr("没有搜索结果")
+                                     : direction > 0 ? tr("已是最后一个搜索结果")
+                                                     : tr("已是第一个搜索结果"),
+                                 5000);
+        return;
+    }
+    browser->showFound(id, searchResults->words());
+    searchDock->showPoemRow(id);
 }
 
 void LumoMainWindow::checkSearch()

@@ -73,6 +73,8 @@ private:
     // the dock's status, each with the way out: the rebuild in the 系统 menu.
     void searchUnavailable(const QString &reason, const QString &detail);
     void rebuildSearch();
+    // F3, Shift+F3: the next or previous poem of the results, or a word at either end.
+    void stepResults(int direction);
     // An action that runs a browser command; the navigation commands also follow the
     // browser's enabled state and carry an icon.
     QAction *newAction(const QString &description, const QString &menuText,
@@ -116,6 +118,8 @@ private:
     QAction *zoomResetAction = nullptr;
     QAction *editPoemAction = nullptr;
     QAction *findAction = nullptr;
+    QAction *nextResultAction = nullptr;
+    QAction *previousResultAction = nullptr;
     SearchField *searchField = nullptr;
     SearchResultModel *searchResults = nullptr;
     SearchDock *searchDock = nullptr;

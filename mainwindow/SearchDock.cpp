@@ -44,7 +44,11 @@ SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
     // The count begins when the first page has been painted.
     results->viewport()->installEventFilter(this);
     connect(results, &QTreeView::activated, this, [this](const QModelIndex &index) {
-        emit poemChosen(index.data(Qt::UserRole).toInt());
+        const QStringList poet = index.data(SearchResultModel::PoetRole).toStringList();
+        if (poet.size() == 2)
+            emit poetChosen(poet.at(0), poet.at(1));
+        else
+            emit poemChosen(index.data(Qt::UserRole).toInt());
     });
     connect(model, &SearchResultModel::modelReset, this, &SearchDock::showStatus);
     connect(model, &SearchResultModel::rowsInserted, this, &SearchDock::showStatus);
@@ -59,7 +63,8 @@ void SearchDock::showStatus()
         showFailure(model->failure(), model->indexUnusable());
         return;
     }
-    const QString words = model->words().join(QLatin1Char(' '));
+    // The query as typed: 蘇軾 stays 蘇軾.
+    const QString words = model->query();
     const QLocale locale;
     if (const std::optional<int> found = model->count()) {
         status->setText(*found == 0
@@ -73,6 +78,13 @@ void SearchDock::showStatus()
     // A new search starts at its first row.
     if (model->rowCount() > 0 && !results->currentIndex().isValid())
         results->setCurrentIndex(model->index(0, 0));
+}
+
+void SearchDock::showPoemRow(int id)
+{
+    const int row = model->rowOf(id);
+    if (row >= 0)
+        results->setCurrentIndex(model->index(row, 0));
 }
 
 void SearchDock::focusResults()

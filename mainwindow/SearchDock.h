@@ -7,7 +7,7 @@ class QTreeView;
 class SearchResultModel;
 
 // The dock of search results: the number found above the hits, one row each. It only
-// shows; activating a row (Enter, double-click) asks for that poem.
+// shows; activating a row (Enter, double-click) asks for that poem, or that poet.
 class SearchDock : public QDockWidget
 {
     Q_OBJECT
@@ -23,8 +23,12 @@ public:
     // The way out of an unusable index for a reader who never opens a terminal.
     static QString rebuildHint();
 
+    // Makes the row of a poem the current one, when it is listed.
+    void showPoemRow(int id);
+
 signals:
     void poemChosen(int id);
+    void poetChosen(const QString &dynastyNo, const QString &poetNo);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,7 +6,7 @@
 #include "prosody/VerseChecker.h"
 #include "reader/ShownPoem.h"
 #include "text/CharacterForms.h"
-#include "text/Clauses.h"
+#include "text/PoemText.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ PoemProsody PoemProsody::of(const QString &text, const QString &strains, Genre g
     PoemProsody p;
     p.kind = genre;
     const ToneTable::Script script = scriptOf(text);
-    const QList<Clause> clauses = Clauses::of(text);
+    const QList<Clause> clauses = PoemText::hanClauses(text);
     QList<QList<CharMark>> marks = ToneMarks::of(clauses, strains, table, script);
     if (genre == Genre::Shi && !marks.isEmpty()) {
         p.form = VerseChecker(table, book, script).check(marks);

@@ -4,7 +4,7 @@
 #include "db/SqlAction.h"
 #include "db/StoreQueries.h"
 #include "reader/CatalogueList.h"
-#include "text/Clauses.h"
+#include "text/PoemText.h"
 
 #include <algorithm>
 #include <optional>
@@ -121,7 +121,8 @@ Reply<CatalogueList::ExtrasBlock> ReaderCore::openings(int first, int count) con
         return {};
     for (int i = first; i < end; ++i) {
         if (poemList->repeated(i))
-            block.extras[i - first].opening = Clauses::first(texts->value(poemList->codeAt(i)));
+            block.extras[i - first].opening =
+                PoemText::firstClause(texts->value(poemList->codeAt(i)));
     }
     return block;
 }
@@ -155,6 +156,7 @@ ShownPoem ReaderCore::poem() const
             state.poemStored,
             state.memoStored,
             state.poetStored,
+            state.anthologiesStored,
             marked};
 }
 
@@ -399,6 +401,12 @@ void ReaderCore::loadPoemText()
     const Reply<Catalogue::Text> text = catalogue.poemText(selectedKey());
     if (!text.answered())
         return;
+    const Reply<AnthologyTexts> anthologies =
+        text ? catalogue.anthologyTexts(selectedKey()) : Reply<AnthologyTexts>::none();
+    if (!anthologies.answered())
+        return;
+    // Given before the notes, which the view shows with them.
+    state.anthologiesStored = anthologies.value_or({});
     setText(Pane::Poem, text ? text->content : QString());
     setText(Pane::Notes, text ? text->memo : QString());
 }
@@ -725,4 +733,18 @@ void ReaderCore::showFound(int id, const QStringList &words)
     takeTarget(t);
     addHistory();
     setMarks(words);
+}
+
+void ReaderCore::choosePoet(const QString &dynastyNo, const QString &poetNo)
+{
+    const Action action(this);
+    catalogue.refresh();
+    const int d = dynastyList->find(dynastyNo);
+    if (d < 0)
+        return;
+    if (d != state.dynastyPos)
+        dynastyActivated(d);
+    const int p = poetList->find(poetNo);
+    if (p >= 0 && SqlAction::answered())
+        poetActivated(p);
 }

@@ -47,6 +47,8 @@ public:
     // The text of a pane as stored.
     QString text(Pane pane) const;
     ShownPoem poem() const;
+    // The anthologies' own texts of the poem on show, where they differ from its text.
+    AnthologyTexts anthologies() const { return state.anthologiesStored; }
     // The words marked in the poem text; empty when none are.
     QStringList marks() const { return marked; }
 
@@ -80,6 +82,9 @@ public:
     // A poem found by a search, by its running number: shown as a choice in the lists
     // shows it (and recorded in the history), the words marked until another poem is shown.
     void showFound(int id, const QStringList &words);
+    // A poet found by a search: its dynasty chosen if it is not the one listed, then the
+    // poet, as a choice in each list does.
+    void choosePoet(const QString &dynastyNo, const QString &poetNo);
 
 signals:
     void poemCount(int count);
@@ -159,6 +164,7 @@ private:
         QString poemStored;
         QString memoStored;
         QString poetStored;
+        AnthologyTexts anthologiesStored;
         int poemTotal = 0;
         int poetPoemTotal = 0;
         int poemId = 0;

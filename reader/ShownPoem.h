@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/AnthologyText.h"
 #include "db/PoemKey.h"
 
 #include <QString>
@@ -15,6 +16,8 @@ struct ShownPoem
     QString text;
     QString notes;
     QString biography;
+    // The anthologies' own texts where they differ from `text`.
+    AnthologyTexts anthologies;
     // The words of a search to mark in the text; empty when none are.
     QStringList marks;
 };

@@ -6,10 +6,12 @@
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
 #include "import/Importer.h"
+#include "import/PackageReader.h"
 #include "import/SearchIndexBuilder.h"
 #include "import/TableLoader.h"
 #include "tests/TestDb.h"
 #include "text/ChineseConverter.h"
+#include "text/PoemText.h"
 #include "text/SearchText.h"
 
 #include <QDir>
@@ -49,6 +51,8 @@ private slots:
     void skippedCounted();
     void extras();
     void searchIndex();
+    void anthologyTextKept();
+    void anthologyPoemsOfTheirOwn();
     void determinism();
     void swapWhileReading();
     void badPackage_data();
@@ -433,6 +437,93 @@ void TestImport::searchIndex()
              QStringLiteral("靜夜思"));
 }
 
+void TestImport::anthologyTextKept()
+{
+    // 唐诗三百首 gives 相思 with 願君休采擷 where 全唐诗 has 願君多采擷: the anthology's text
+    // is kept beside the poem's own.
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT CONCAT(dynastyno, '/', poetno, '/', poemno), seq, source, title, content "
+        "FROM anthology_text ORDER BY dynastyno, poetno, poemno, seq"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("C/0002/0000"));
+    QCOMPARE(q.value(1).toInt(), 0);
+    QCOMPARE(q.value(2).toString(), QStringLiteral("唐诗三百首（全唐诗本）"));
+    QCOMPARE(q.value(3).toString(), QStringLiteral("相思"));
+    QCOMPARE(q.value(4).toString(),
+             QStringLiteral("紅豆生南國，春來發幾枝。\n願君休采擷，此物最相思。"));
+    QVERIFY(!q.next());
+    QCOMPARE(first.anthologyTexts, 1);
+    // Found by the anthology's text, which the poem's own does not hold.
+    PoemSearch search(db.connection());
+    QVERIFY(search.start(PoemSearch::wordsOf(QStringLiteral("愿君休采撷"))));
+    const QList<PoemSearch::Hit> hits = search.next(10);
+    QCOMPARE(hits.size(), 1);
+    QCOMPARE(hits.first().id, 7);
+    QVERIFY(PoemSearch::inAnthologyAlone(hits.first(), search.words()));
+}
+
+void TestImport::anthologyPoemsOfTheirOwn()
+{
+    // The package with 千家诗 (tests/fixtures/anthology): 靜夜思 with the corpus's text in
+    // other punctuation, a 帝京篇 of 太宗皇帝 that shares its title with his corpus poem but
+    // not a clause, and another poem found nowhere, both of them （明）.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("poetry"));
+    QVERIFY(copyFixture(folder));
+    QVERIFY(QDir(folder).mkpath(QStringLiteral("dist/mengxue")));
+    QVERIFY(QFile::copy(QStringLiteral(LUMO_FIXTURES "/anthology/qianjiashi.json"),
+                        folder + QStringLiteral("/dist/mengxue/qianjiashi.json")));
+    QFile manifest(folder + QStringLiteral("/lumo-manifest.json"));
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    QJsonObject list = QJsonDocument::fromJson(manifest.readAll()).object();
+    manifest.close();
+    QJsonArray files = list.value(QStringLiteral("files")).toArray();
+    files.append(QStringLiteral("mengxue/qianjiashi.json"));
+    list.insert(QStringLiteral("files"), files);
+    QVERIFY(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    manifest.write(QJsonDocument(list).toJson());
+    manifest.close();
+
+    const QString keys = QStringLiteral(
+        "(SELECT id, dynastyno, poetno, poemno, caption FROM tsc WHERE dynastyno < 'H') k");
+    const QString before = dump(keys);
+    Importer importer;
+    QCOMPARE(importer.run(folder), 0);
+    // Every key and id of before stays; the new poems come after them, under 明 (H).
+    QCOMPARE(dump(keys), before);
+    QCOMPARE(importer.summary().poems, first.poems + 2);
+    QCOMPARE(importer.summary().loosePoems, 2);
+    QCOMPARE(importer.summary().anthologies.value(QStringLiteral("千家诗")),
+             QStringLiteral("1/2/3"));
+    QCOMPARE(dump(QStringLiteral("(SELECT id, dynastyno, dynasty, poetno, poet, poemno, caption "
+                                 "FROM tsc WHERE dynastyno >= 'H') n")),
+             QStringLiteral("20|H|明|0001|太宗皇帝|0000|帝京篇十首 一\n"
+                            "21|H|明|0001|太宗皇帝|0001|春日"));
+    const auto single = [this](const QString &sql, const QVariantList &values = {}) {
+        QSqlQuery q = db.exec(sql, values);
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    };
+    QCOMPARE(single(QStringLiteral("SELECT CONCAT(content, '|', memo) FROM poem WHERE id = 20")),
+             QStringLiteral("春山如笑處，野水自橫舟。|选本：千家诗"));
+    // The title alone found 太宗皇帝's 帝京篇, with no clause in common: refused.
+    QVERIFY(
+        !single(QStringLiteral("SELECT memo FROM poem WHERE dynastyno = 'C' AND poetno = '0001' "
+                               "AND poemno = '0000'"))
+             .contains(QStringLiteral("千家诗")));
+    // 靜夜思 is tagged, and its text, the same but for punctuation, is not kept again.
+    QVERIFY(single(QStringLiteral("SELECT memo FROM poem WHERE id = 8"))
+                .contains(QStringLiteral("选本：千家诗")));
+    QCOMPARE(db.count(QStringLiteral("anthology_text")), 1);
+    // The same package, the same keys.
+    const QString all = dump(QStringLiteral("tsc"));
+    Importer again;
+    QCOMPARE(again.run(folder), 0);
+    QCOMPARE(dump(QStringLiteral("tsc")), all);
+    // The fixture as the other tests have it.
+    Importer back;
+    QCOMPARE(back.run(fixture()), 0);
+}
+
 void TestImport::determinism()
 {
     const QString tsc = dump(QStringLiteral("tsc")), poem = dump(QStringLiteral("poem")),
@@ -772,13 +863,15 @@ void TestImport::sampleOverImport()
     QVERIFY(!sample.isEmpty());
     for (const QString &statement : sample)
         QVERIFY2(!db.exec(statement).lastError().isValid(), qPrintable(statement));
-    // Only the five tables are left, so the reader lists the sample, not the import's
-    // summaries of a collection that is gone.
+    // Only the tables of the schema are left, so the reader lists the sample, not the
+    // import's summaries of a collection that is gone; the anthologies' texts go with it.
     QSqlQuery q =
         db.exec(QStringLiteral("SELECT GROUP_CONCAT(table_name ORDER BY table_name) "
                                "FROM information_schema.tables WHERE table_schema = DATABASE()"));
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("bookmark,history,poem,poet,tsc"));
+    QCOMPARE(q.value(0).toString(),
+             QStringLiteral("anthology_text,bookmark,history,poem,poet,tsc"));
+    QCOMPARE(db.count(QStringLiteral("anthology_text")), 0);
     QCOMPARE(db.count(QStringLiteral("tsc")), 5);
     QCOMPARE(db.count(QStringLiteral("poem")), 5);
     // An import afterwards brings the whole collection and its summaries back.
@@ -826,7 +919,7 @@ void TestImport::searchChangedBeforeSwap()
     const ImportData data = smallData();
     QList<SearchIndexBuilder::Poem> poems;
     for (const ImportData::Poem &p : data.poems)
-        poems.append({p.id, p.caption, p.poet, p.content});
+        poems.append({p.id, p.caption, p.poet, p.content, {}});
     SearchIndexBuilder search(QStringLiteral("changed_search"));
     QVERIFY2(loader.prepare() && search.prepare() && loader.load(data), qPrintable(loader.error()));
     QVERIFY2(search.load(poems, loader.version()), qPrintable(search.error()));
@@ -874,8 +967,11 @@ void TestImport::realPackage()
     QCOMPARE(importer.run(folder), 0);
     QVERIFY(importer.summary().poems > 300000);
     // chinese-poetry 2.0.1 as its list of files has it, read whole.
-    QCOMPARE(importer.summary().poems, 344992);
-    QCOMPARE(importer.summary().poets, 13783);
+    // 344,992 of the corpora, then 165 anthology poems of their own, 21 of them under new
+    // poets.
+    QCOMPARE(importer.summary().poems, 344992 + 165);
+    QCOMPARE(importer.summary().loosePoems, 165);
+    QCOMPARE(importer.summary().poets, 13783 + 21);
     QCOMPARE(importer.summary().biographies, 12369);
     const auto single = [this](const QString &sql) {
         QSqlQuery q = db.exec(sql);
@@ -924,6 +1020,46 @@ void TestImport::realPackage()
     QCOMPARE(SearchText::normalize(
                  single(QStringLiteral("SELECT poet FROM tsc WHERE id = %1").arg(hits.first().id))),
              QStringLiteral("纳兰性德"));
+
+    // Every clause of four characters or more of every anthology poem finds a poem of its
+    // author: the corpus poem it was matched to, through its own text or the anthology's,
+    // or the poem of its own it became. 床前明月光 is one of them.
+    PackageReader reader;
+    QVERIFY(reader.read(folder));
+    ChineseConverter converter;
+    int clauses = 0;
+    QStringList lost;
+    for (const Anthology &a : std::as_const(reader.anthologies)) {
+        for (const Anthology::Entry &e : a.entries) {
+            // 朱庆馀 of 水墨唐诗 is the corpus's 朱慶餘, whose name normalizes to 朱庆余.
+            const QStringList author{SearchText::normalize(e.author),
+                                     SearchText::normalize(converter.convert(e.author))};
+            for (const QString &clause : PoemText::clauseTexts(e.content)) {
+                if (PoemText::hanCount(clause) < 4)
+                    continue;
+                ++clauses;
+                bool found = false;
+                // A statement cut off by the reader's time-out on a busy machine is tried
+                // again; a broken index is not.
+                for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+                    QVERIFY(search.start(PoemSearch::wordsOf(clause)));
+                    while (!found && !search.atEnd() && search.error().isEmpty())
+                        for (const PoemSearch::Hit &h : search.next(200))
+                            found = found || author.contains(h.poet);
+                    if (search.error().isEmpty() || search.indexUnusable())
+                        break;
+                    qWarning("%s: %s, again", qPrintable(clause), qPrintable(search.error()));
+                }
+                QVERIFY2(search.error().isEmpty(),
+                         qPrintable(clause + QLatin1String(": ") + search.error()));
+                if (!found)
+                    lost << e.source + QLatin1Char(' ') + e.author + QLatin1Char(' ') + clause;
+            }
+        }
+    }
+    QVERIFY2(lost.isEmpty(), qPrintable(lost.mid(0, 20).join(QLatin1Char('\n'))));
+    qInfo("%d clauses of four characters or more, each found", clauses);
+    QVERIFY(clauses > 12000);
 }
 
 QTEST_GUILESS_MAIN(TestImport)

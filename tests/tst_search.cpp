@@ -21,12 +21,14 @@ struct Poem
     QString poet;
     QString title;
     QString text;
+    // Its anthologies' own texts.
+    QStringList anthologies = {};
 };
 
 // Each row tries one way in which an index can find more or less than the plain text
 // holds: both scripts, full-width forms, letter case, the engine's operators, quotes,
 // words in different fields, text that runs from one field into the next, characters
-// outside the BMP, a line break inside a phrase.
+// outside the BMP, a line break inside a phrase, a phrase only an anthology's text holds.
 const QList<Poem> &poems()
 {
     static const QList<Poem> all{
@@ -51,12 +53,18 @@ const QList<Poem> &poems()
          QStringLiteral("花間一壺酒，獨酌無相親。\n舉杯邀明月，對影成三人。")},
         {11, QStringLiteral("月明"), QStringLiteral("無題"), QStringLiteral("明\n月不成詞。")},
         {12, QStringLiteral("李白"), QStringLiteral("春夜宴桃李园序"), QString()},
+        {13,
+         QStringLiteral("王維"),
+         QStringLiteral("相思"),
+         QStringLiteral("紅豆生南國，秋來發故枝。"),
+         {QStringLiteral("紅豆生南國，春來發幾枝。\n願君多采擷"), QStringLiteral("此物最相思。")}},
     };
     return all;
 }
 
-// What the search must find: every word in the title, the poet's name or the text, each
-// as SearchText normalizes it; in groups, each by id.
+// What the search must find: every word in the title, the poet's name, the text or one
+// of the anthologies' texts, each as SearchText normalizes it; in groups, each by id: the
+// poems of a poet whose name the words are first.
 QList<int> scan(const QStringList &words)
 {
     QList<QPair<int, int>> found;
@@ -64,15 +72,19 @@ QList<int> scan(const QStringList &words)
         const QString title = SearchText::normalize(p.title);
         const QString poet = SearchText::normalize(p.poet);
         const QString text = SearchText::normalize(p.text);
+        const QStringList anthologies = SearchText::normalizeAll(p.anthologies);
         const bool hit =
             !words.isEmpty() && std::all_of(words.cbegin(), words.cend(), [&](const QString &w) {
-                return title.contains(w) || poet.contains(w) || text.contains(w);
+                return title.contains(w) || poet.contains(w) || text.contains(w)
+                    || std::any_of(anthologies.cbegin(), anthologies.cend(),
+                                   [&](const QString &a) { return a.contains(w); });
             });
         if (!hit)
             continue;
-        const int group = PoemSearch::holdsAll(title, words) ? 1
-            : PoemSearch::holdsAll(poet, words)              ? 2
-                                                             : 3;
+        const int group = poet == PoemSearch::poetName(words) ? 0
+            : PoemSearch::holdsAll(title, words)              ? 1
+            : PoemSearch::holdsAll(poet, words)               ? 2
+                                                              : 3;
         found.append({group, p.id});
     }
     std::sort(found.begin(), found.end());
@@ -94,6 +106,7 @@ private slots:
     void hitsAreThoseOfAScan();
     void pagesInAnySize();
     void groupsInOrder();
+    void anthologyRows();
     void nothingToSearch_data();
     void nothingToSearch();
     void longPasteCut();
@@ -127,6 +140,10 @@ void TestSearch::initTestCase()
         Fixture::poem(db, p.id, QStringLiteral("C"), QStringLiteral("唐"), no, p.poet,
                       QStringLiteral("0000"), p.title,
                       p.text.isNull() ? QString(QLatin1String("")) : p.text);
+        for (int seq = 0; seq < p.anthologies.size(); ++seq)
+            db.exec(
+                QStringLiteral("INSERT INTO anthology_text VALUES ('C', ?, '0000', ?, ?, ?, ?)"),
+                {no, seq, QStringLiteral("选本%1").arg(seq), p.title, p.anthologies.at(seq)});
     }
     QVERIFY(rebuild());
     QCOMPARE(db.count(SearchIndex::infoTable()), 1);
@@ -165,7 +182,14 @@ void TestSearch::hitsAreThoseOfAScan_data()
     QTest::newRow("a phrase") << "明月光" << QList<int>{1};
     QTest::newRow("words in different fields") << "李白 明月" << QList<int>{1, 10};
     QTest::newRow("title and text") << "水调歌头，青天" << QList<int>{5};
-    QTest::newRow("poet's name") << "李白" << QList<int>{3, 1, 2, 10, 12};
+    // The poet's own poems before the title that names him.
+    QTest::newRow("poet's name") << "李白" << QList<int>{1, 2, 10, 12, 3};
+    QTest::newRow("poet's name in the other script") << "王维" << QList<int>{13};
+    QTest::newRow("a name's part is no poet's name") << "李" << QList<int>{3, 12, 1, 2, 10};
+    QTest::newRow("found by an anthology's text alone") << "春来发几枝" << QList<int>{13};
+    QTest::newRow("own text and an anthology's") << "红豆生南国 采撷" << QList<int>{13};
+    QTest::newRow("not across text and anthology") << "故枝紅豆" << QList<int>{};
+    QTest::newRow("not across two anthology texts") << "采擷此物" << QList<int>{};
     QTest::newRow("full-width folds") << "ＡＢＣ" << QList<int>{6};
     QTest::newRow("letter case counts") << "abc" << QList<int>{6};
     QTest::newRow("operators are text") << "+y<z>~w" << QList<int>{7};
@@ -212,9 +236,39 @@ void TestSearch::groupsInOrder()
     for (const PoemSearch::Hit &h : s.next(10))
         groups << h.group;
     QCOMPARE(groups,
-             (QList<PoemSearch::Group>{PoemSearch::InTitle, PoemSearch::InPoet, PoemSearch::InPoet,
-                                       PoemSearch::InPoet, PoemSearch::InPoet}));
+             (QList<PoemSearch::Group>{PoemSearch::OfPoet, PoemSearch::OfPoet, PoemSearch::OfPoet,
+                                       PoemSearch::OfPoet, PoemSearch::InTitle}));
     QVERIFY(s.atEnd());
+    // The poets of that name, each with its poems (here one poet code per poem).
+    QStringList poets;
+    for (const PoemSearch::Poet &p : s.poets())
+        poets << QStringLiteral("%1/%2 %3%4 %5")
+                     .arg(p.dynastyno, p.poetno, p.dynasty, p.poet)
+                     .arg(p.poems);
+    QCOMPARE(
+        poets,
+        (QStringList{"C/0001 唐李白 1", "C/0002 唐李白 1", "C/0010 唐李白 1", "C/0012 唐李白 1"}));
+    // Any other query keeps its groups: a title first.
+    QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("李"))));
+    QVERIFY(s.poets().isEmpty());
+    QCOMPARE(s.next(1).first().group, PoemSearch::InTitle);
+}
+
+void TestSearch::anthologyRows()
+{
+    PoemSearch s(db.connection());
+    QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("春來發幾枝"))));
+    const QList<PoemSearch::Hit> hits = s.next(10);
+    QCOMPARE(hits.size(), 1);
+    QCOMPARE(hits.first().group, PoemSearch::Elsewhere);
+    QVERIFY(PoemSearch::inAnthologyAlone(hits.first(), s.words()));
+    const QList<PoemSearch::Row> rows = s.rows({13}, {13});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().anthologies.size(), 2);
+    QCOMPARE(rows.first().anthologies.first().source, QStringLiteral("选本0"));
+    // Words in the poem's own text: its own line is shown.
+    QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("紅豆 采擷"))));
+    QVERIFY(!PoemSearch::inAnthologyAlone(s.next(10).first(), s.words()));
 }
 
 void TestSearch::nothingToSearch_data()

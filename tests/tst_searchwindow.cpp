@@ -23,6 +23,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeView>
@@ -53,6 +55,10 @@ private slots:
     void brokenIndex();
     void outOfDateIndex();
     void rebuildFromMenu();
+    void poetRows();
+    void headingAsTyped();
+    void foundThroughAnAnthology();
+    void stepThroughResults();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -87,6 +93,12 @@ void TestSearchWindow::initTestCase()
                       QStringLiteral("无题之%1").arg(i),
                       QStringLiteral("明月几时有，第%1首。").arg(i));
     Fixture::biography(*db, "C", "0001", QStringLiteral("李白，字太白。"));
+    // A poem that 唐诗三百首 gives in a text of its own.
+    Fixture::poem(*db, 123, "C", "唐", "0003", "王維", "0000", "相思",
+                  QStringLiteral("紅豆生南國，秋來發故枝。"));
+    db->exec(QStringLiteral("INSERT INTO anthology_text VALUES ('C', '0003', '0000', 0, ?, ?, ?)"),
+             {QStringLiteral("唐诗三百首（蒙学本）"), QStringLiteral("相思"),
+              QStringLiteral("紅豆生南國，春來發幾枝。")});
     Fixture::ready(*db);
     Importer importer;
     QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
@@ -425,6 +437,110 @@ void TestSearchWindow::rebuildFromMenu()
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("搜索索引已重建。"));
     search(QStringLiteral("静夜思"));
     QCOMPARE(shownIds(), QList<int>{1});
+}
+
+void TestSearchWindow::poetRows()
+{
+    // The query is a poet's name: the poet's row first, then the poet's poems.
+    search(QStringLiteral("张三"));
+    QCOMPARE(model()->index(0, SearchResultModel::TitleColumn).data().toString(),
+             QStringLiteral("张三（宋）· 120 首"));
+    QCOMPARE(model()->index(0, 0).data(Qt::UserRole).toInt(), 0);
+    QCOMPARE(model()->index(0, 0).data(SearchResultModel::PoetRole).toStringList(),
+             (QStringList{QStringLiteral("E"), QStringLiteral("0001")}));
+    QCOMPARE(shownIds().mid(0, 3), (QList<int>{0, 3, 4}));
+    QVERIFY(model()->index(1, 0).data(SearchResultModel::PoetRole).isNull());
+    // Activating it chooses the poet in the lists, as the poet list does.
+    results()->setFocus();
+    results()->setCurrentIndex(model()->index(0, 0));
+    QTest::keyClick(results(), Qt::Key_Return);
+    QCOMPARE(Fixture::box(*browser, "dynasty")->currentText(), QStringLiteral("宋"));
+    QCOMPARE(Fixture::box(*browser, "poet")->currentText(), QStringLiteral("张三"));
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("无题之0"));
+    // Another query has no poets' rows: its title's hit first.
+    search(QStringLiteral("月夜"));
+    QCOMPARE(shownIds(), QList<int>{2});
+}
+
+void TestSearchWindow::headingAsTyped()
+{
+    search(QStringLiteral("靜夜思"));
+    QCOMPARE(shownIds(), QList<int>{1});
+    while (model()->isCounting())
+        QCoreApplication::processEvents();
+    auto *status = window->findChild<QLabel *>(QStringLiteral("searchStatus"));
+    QTRY_COMPARE(status->text(), QStringLiteral("含“靜夜思”的作品共 1 首"));
+}
+
+void TestSearchWindow::foundThroughAnAnthology()
+{
+    // 春來發幾枝 is in the anthology's text alone: its line, with its source.
+    search(QStringLiteral("春来发几枝"));
+    QCOMPARE(shownIds(), QList<int>{123});
+    QCOMPARE(model()->index(0, SearchResultModel::LineColumn).data().toString(),
+             QStringLiteral("紅豆生南國，春來發幾枝。（见《唐诗三百首（蒙学本）》）"));
+    const auto spans = model()
+                           ->index(0, SearchResultModel::LineColumn)
+                           .data(SearchResultModel::SpansRole)
+                           .value<QList<SearchText::Span>>();
+    QCOMPARE(spans, (QList<SearchText::Span>{{6, 5}}));
+    // A word of the poem's own text: its own line.
+    search(QStringLiteral("红豆"));
+    QCOMPARE(model()->index(0, SearchResultModel::LineColumn).data().toString(),
+             QStringLiteral("紅豆生南國，秋來發故枝。"));
+    // Opened from the anthology's hit: the poem pane keeps the poem's own text, the notes
+    // show the anthology's, its difference and the words marked.
+    search(QStringLiteral("春来发几枝"));
+    results()->setFocus();
+    results()->setCurrentIndex(model()->index(0, 0));
+    QTest::keyClick(results(), Qt::Key_Return);
+    QCOMPARE(Fixture::pane(*browser, "Poem"), QStringLiteral("紅豆生南國，秋來發故枝。"));
+    auto *memo = browser->findChild<QTextEdit *>(QStringLiteral("Memo"));
+    QVERIFY(memo->toPlainText().contains(QStringLiteral("见《唐诗三百首（蒙学本）》：相思")));
+    QVERIFY(memo->toPlainText().contains(QStringLiteral("紅豆生南國，春來發幾枝。")));
+    // The runs of the notes marked as found and as differing.
+    QString found, differing;
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().background().color() == QColor(0xff, 0xe0, 0x82))
+                found += f.text();
+            if (f.charFormat().fontUnderline())
+                differing += f.text();
+        }
+    }
+    QCOMPARE(found, QStringLiteral("春來發幾枝"));
+    QCOMPARE(differing, QStringLiteral("春幾"));
+}
+
+void TestSearchWindow::stepThroughResults()
+{
+    auto *next = window->findChild<QAction *>(QStringLiteral("nextResult"));
+    auto *previous = window->findChild<QAction *>(QStringLiteral("previousResult"));
+    QVERIFY(next && previous);
+    QCOMPARE(next->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(previous->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    // Two hits, the dock closed: nothing before the first; the first, the second, then the end.
+    search(QStringLiteral("夜"));
+    dock()->hide();
+    QCOMPARE(model()->poemIds(), (QList<int>{1, 2}));
+    previous->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已是第一个搜索结果"));
+    next->trigger();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
+    next->trigger();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("月夜"));
+    // With the words marked, as a result opened from the dock.
+    auto *poem = browser->findChild<QTextEdit *>(QStringLiteral("Poem"));
+    QCOMPARE(poem->extraSelections().size(), 1);
+    next->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已是最后一个搜索结果"));
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("月夜"));
+    previous->trigger();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
+    previous->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已是第一个搜索结果"));
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
 }
 
 QTEST_MAIN(TestSearchWindow)

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace {
 
 // The brackets that enclose a note, as open/close pairs.
@@ -47,9 +49,11 @@ bool PoemText::isPunctuation(char32_t c)
     return QChar::isPunct(c);
 }
 
+// The ideographs, unified, compatibility and extensions alike: Script=Han and a letter of
+// its own (not 々 or 〇, which repeat or stand for one).
 bool PoemText::isHan(char32_t c)
 {
-    return QChar::script(c) == QChar::Script_Han;
+    return QChar::script(c) == QChar::Script_Han && QChar::category(c) == QChar::Letter_Other;
 }
 
 int PoemText::hanCount(QStringView text)
@@ -72,6 +76,15 @@ QList<PoemText::Span> PoemText::notes(QStringView line)
     int depth = 0;
     int start = 0;
     for (int i = 0; i < line.size(); ++i) {
+        // 「京本作…」: a quotation that names another edition's reading is a note too.
+        if (depth == 0 && line[i] == QChar(0x300C)) {
+            const qsizetype close = line.indexOf(QChar(0x300D), i + 1);
+            if (close > i && line.mid(i + 1, close - i - 1).contains(QChar(0x4F5C))) {
+                found.append({i, int(close) + 1 - i});
+                i = int(close);
+                continue;
+            }
+        }
         const int step = noteOpening(line[i].unicode());
         if (step > 0) {
             if (depth++ == 0)
@@ -149,6 +162,83 @@ QList<PoemText::Clause> PoemText::allClauses(const QString &text)
     for (const QString &line : lines(text))
         all += clauses(line);
     return all;
+}
+
+QStringList PoemText::clauseTexts(const QString &text)
+{
+    QStringList texts;
+    for (const Clause &c : allClauses(text)) {
+        const QString t = c.text.trimmed();
+        if (!t.isEmpty())
+            texts << t;
+    }
+    return texts;
+}
+
+QList<::Clause> PoemText::hanClauses(const QString &text)
+{
+    QList<::Clause> found;
+    int lineStart = 0;
+    int lineNo = 0;
+    for (const QString &line : lines(text)) {
+        const QList<Span> inNotes = notes(line);
+        for (const Clause &c : clauses(line)) {
+            ::Clause han;
+            han.line = lineNo;
+            for (int i = c.span.start, units = 1; i < c.span.end(); i += units) {
+                const auto note = std::find_if(inNotes.cbegin(), inNotes.cend(),
+                                               [i](const Span &n) { return n.start == i; });
+                if (note != inNotes.cend()) {
+                    i = note->end();
+                    units = 0;
+                    continue;
+                }
+                const char32_t ch = codePointAt(line, i, &units);
+                if (isHan(ch)) {
+                    han.characters << ch;
+                    han.offsets << lineStart + i;
+                }
+            }
+            if (!han.characters.isEmpty())
+                found << han;
+        }
+        lineStart += int(line.size()) + 1;
+        ++lineNo;
+    }
+    return found;
+}
+
+QList<int> PoemText::sizes(const QList<::Clause> &clauses)
+{
+    QList<int> result;
+    for (const ::Clause &c : clauses)
+        result << c.size();
+    return result;
+}
+
+QString PoemText::firstClause(const QString &text)
+{
+    // Only the lines up to the first clause are read: most first clauses end the first line.
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QList<::Clause> han = hanClauses(text.mid(start, end - start));
+        if (!han.isEmpty())
+            return QString::fromUcs4(han.first().characters.constData(), han.first().size());
+        start = end + 1;
+    }
+    return QString();
+}
+
+bool PoemText::mayHoldNotes(QStringView text)
+{
+    for (const QChar c : text) {
+        if (noteOpening(c.unicode()) > 0 || c == QChar(0x300C))
+            return true;
+    }
+    return false;
 }
 
 QList<int> PoemText::breaks(QStringView line)

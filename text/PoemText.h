@@ -5,12 +5,15 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "text/Clause.h"
+
 // What a poem's text is made of, one meaning for the importer, search, the page, the form
 // check and the concordance alike.
 //
 // - A line is one stored line of the text: the text split at '\n'.
 // - A note is a bracketed passage that the editors put into the text: （…）, (…), […]
-//   and 〖…〗, nested or not (「京本作…」 and the like stand inside them).
+//   and 〖…〗, nested or not, and a 「…」 that names another edition's reading (「京本作…」,
+//   「一作…」).
 // - A clause is a run of text between two punctuation marks (Unicode category P) within
 //   one line, the notes taken out. It is counted in Han characters (Script=Han) only.
 class PoemText
@@ -47,6 +50,17 @@ public:
     static QList<Clause> clauses(QStringView line);
     // The clauses of every line of a text, in order.
     static QList<Clause> allClauses(const QString &text);
+    // Their texts, white space trimmed, those without any text left out.
+    static QStringList clauseTexts(const QString &text);
+    // Each clause's Han characters with their places in the text (text/Clause.h), those
+    // without any left out: what the tone marks and the form check read.
+    static QList<::Clause> hanClauses(const QString &text);
+    static QList<int> sizes(const QList<::Clause> &clauses);
+    // The Han characters of a text's first clause (of its first line that has one); empty
+    // when it has none: what tells apart the poems of one title.
+    static QString firstClause(const QString &text);
+    // Whether a text may hold a note at all: most lines have no bracket.
+    static bool mayHoldNotes(QStringView text);
 
     // Where a line may be broken when it does not fit: the positions (0 < p < length)
     // before which a new row may start. Only after punctuation, never inside a clause
