@@ -62,8 +62,9 @@ bool normalizationAvailable(QString *message)
 {
     if (SearchText::isAvailable())
         return true;
-    *message = QCoreApplication::translate("Importer",
-                                           "OpenCC's t2s.json cannot be loaded; install opencc.");
+    *message = QCoreApplication::translate(
+                   "Importer", "OpenCC's t2s.json cannot be loaded (%1); install opencc.")
+                   .arg(SearchText::unavailableReason());
     return false;
 }
 

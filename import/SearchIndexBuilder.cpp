@@ -31,6 +31,16 @@ QString failure(const QSqlQuery &q, const QString &statement)
         .arg(q.lastError().text(), statement.simplified());
 }
 
+// A text as the index holds it: normalized, and never SQL NULL (the columns are NOT NULL).
+// The engine reads a NUL as the end of a text, so it becomes a line feed, which the
+// search reads as a separator too: what follows it is indexed.
+QString indexed(const QString &text)
+{
+    QString s = SearchText::normalize(text);
+    s.replace(QChar(0), QLatin1Char('\n'));
+    return s.isNull() ? QString(QLatin1String("")) : s;
+}
+
 } // namespace
 
 SearchIndexBuilder::SearchIndexBuilder(const QString &connection) : connection(connection) { }
@@ -228,14 +238,13 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
         int count = 0;
         while (row < end && count < rowsPerBatch && (count == 0 || bytes < maxBatchBytes)) {
             const Poem &p = poems.at(row);
-            const QString title = SearchText::normalize(p.title);
-            const QString poet = SearchText::normalize(p.poet);
-            const QString text = SearchText::normalize(p.text);
-            // NOT NULL columns: an empty text is an empty string, never SQL NULL.
-            values << p.id << (title.isNull() ? QString(QLatin1String("")) : title)
-                   << (poet.isNull() ? QString(QLatin1String("")) : poet)
-                   << (text.isNull() ? QString(QLatin1String("")) : text);
-            bytes += 16 + 3 * (title.size() + poet.size() + text.size());
+            values << p.id;
+            bytes += 16;
+            for (const QString &field : {p.title, p.poet, p.text}) {
+                const QString stored = indexed(field);
+                values << stored;
+                bytes += 3 * stored.size();
+            }
             ++row;
             ++count;
         }

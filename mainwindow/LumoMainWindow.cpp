@@ -9,6 +9,7 @@
 #include "mainwindow/SearchDock.h"
 #include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
+#include "text/SearchText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -282,6 +283,15 @@ void LumoMainWindow::checkSearch()
     if (!browser->isConnected()) {
         searchField->setAvailable(false, tr("搜索不可用：没有连接到数据库"),
                                   tr("没有连接到 Lumo 的数据库，无法搜索。"));
+        return;
+    }
+    // A query left unconverted would miss what the index holds folded: no hits are better
+    // than silently wrong ones.
+    if (!SearchText::isAvailable()) {
+        searchField->setAvailable(false, tr("搜索不可用：OpenCC 的转换数据无法载入"),
+                                  tr("OpenCC 的转换数据无法载入（%1），搜索无法把查询转换成"
+                                     "索引的写法。重新安装 libopencc-data 后重启 Lumo。")
+                                      .arg(SearchText::unavailableReason()));
         return;
     }
     if (SearchIndex::info()) {

@@ -51,6 +51,9 @@ const QList<Poem> &poems()
          QStringLiteral("花間一壺酒，獨酌無相親。\n舉杯邀明月，對影成三人。")},
         {11, QStringLiteral("月明"), QStringLiteral("無題"), QStringLiteral("明\n月不成詞。")},
         {12, QStringLiteral("李白"), QStringLiteral("春夜宴桃李园序"), QString()},
+        {13, QStringLiteral("某戊"), QStringLiteral("卷耳"),
+         QStringLiteral("采采卷耳，不盈頃筐。") + QChar(0)
+             + QStringLiteral("嗟我懷人，寘彼周行。")},
     };
     return all;
 }
@@ -181,6 +184,10 @@ void TestSearch::hitsAreThoseOfAScan_data()
     QTest::newRow("not across poet and text") << "渙白" << QList<int>{};
     QTest::newRow("not across a line break") << "明月不" << QList<int>{};
     QTest::newRow("no hit") << "无此诗句" << QList<int>{};
+    // A NUL neither ends a text nor joins two words.
+    QTest::newRow("after a NUL in the text") << "嗟我怀人" << QList<int>{13};
+    QTest::newRow("a NUL separates words")
+        << QStringLiteral("明月") + QChar(0) + QStringLiteral("春風") << QList<int>{5};
     QTest::newRow("SQL is text") << "'; DROP TABLE tsc; --" << QList<int>{};
 }
 
