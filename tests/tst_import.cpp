@@ -6,9 +6,11 @@
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
 #include "import/Importer.h"
+#include "import/PackageManifest.h"
 #include "import/SearchIndexBuilder.h"
 #include "import/TableLoader.h"
 #include "tests/TestDb.h"
+#include "tests/TestFiles.h"
 #include "text/ChineseConverter.h"
 #include "text/SearchText.h"
 
@@ -27,6 +29,58 @@
 
 #include <atomic>
 #include <thread>
+
+namespace {
+
+// Damage that a row names instead of giving the file's new content.
+const QString firstRecordRemoved = QStringLiteral("<first record removed>");
+const QString byteChanged = QStringLiteral("<one byte changed>");
+
+// The file's new bytes: `content`, or the damage it names done to the old ones. A byte
+// changed keeps the size and the shape: the last byte of the first Han character is
+// another, so another character stands there.
+QByteArray damaged(const QByteArray &old, const QString &content)
+{
+    if (content == firstRecordRemoved) {
+        QJsonArray records = QJsonDocument::fromJson(old).array();
+        records.removeFirst();
+        return QJsonDocument(records).toJson();
+    }
+    if (content == byteChanged) {
+        QByteArray bytes = old;
+        for (qsizetype i = 0; i + 2 < bytes.size(); ++i) {
+            const uchar lead = uchar(bytes.at(i));
+            if (lead >= 0xE4 && lead <= 0xE9) {
+                bytes[i + 2] = char(bytes.at(i + 2) ^ 0x01);
+                break;
+            }
+        }
+        return bytes;
+    }
+    return content.toUtf8();
+}
+
+// A copied package's own list made to describe its files as they are now.
+bool relist(const QString &folder)
+{
+    QFile list(QDir(folder).filePath(PackageManifest::ownFileName()));
+    if (!list.open(QIODevice::ReadOnly))
+        return false;
+    QString error;
+    std::optional<PackageManifest> m = PackageManifest::fromJson(list.readAll(), &error);
+    list.close();
+    if (!m)
+        return false;
+    for (const QString &f : std::as_const(m->files)) {
+        QFile file(QDir(folder).filePath(QStringLiteral("dist/") + f));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        m->sums.insert(f, PackageManifest::sumOf(file.readAll()));
+    }
+    return list.open(QIODevice::WriteOnly | QIODevice::Truncate) && list.write(m->toJson()) > 0;
+}
+
+} // namespace
 
 // lumo-import on a small hand-made package (tests/fixtures/poetry) in the package's
 // JSON shapes, and on the real package when LUMO_POETRY_PACKAGE names it.
@@ -523,6 +577,14 @@ void TestImport::badPackage_data()
         << "[\n {\"author\": \"x\", \"title\": \"y\" \"paragraphs\": []}\n]\n"
         << "quantangshi/poet.song.0.json: malformed JSON at byte 33";
     // Each of these would shift every later code, or drop texts, without a word.
+    QTest::newRow("a record fewer")
+        << "file"
+        << "dist/shijing/shijing.json" << firstRecordRemoved
+        << "shijing/shijing.json: not the file of chinese-poetry 2.0.1 (";
+    QTest::newRow("a character changed")
+        << "file"
+        << "dist/quantangshi/poet.tang.0.json" << byteChanged
+        << "quantangshi/poet.tang.0.json: not the file of chinese-poetry 2.0.1 (SHA-256 ";
     QTest::newRow("file missing") << "file"
                                   << "dist/quantangshi/poet.tang.200.json" << QString()
                                   << "quantangshi/poet.tang.200.json: missing from the package";
@@ -580,8 +642,9 @@ void TestImport::badPackage()
         if (content.isNull()) {
             QVERIFY(f.remove());
         } else {
+            const QByteArray bytes = damaged(TestFiles::read(f.fileName()), content);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(content.toUtf8());
+            f.write(bytes);
         }
     }
     const QString before = readingTables();
@@ -615,6 +678,13 @@ void TestImport::realPackageDamaged_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
+    // 关雎 gone: 卷耳 would take its code, and every later poem the one before it.
+    QTest::newRow("诗经 a record fewer")
+        << "shijing/shijing.json" << firstRecordRemoved
+        << "shijing/shijing.json: not the file of chinese-poetry 2.0.1 (";
+    QTest::newRow("a 宋词 character changed")
+        << "songci/ci.song.2000.json" << byteChanged
+        << "songci/ci.song.2000.json: not the file of chinese-poetry 2.0.1 (SHA-256 ";
     QTest::newRow("a 全唐诗 file missing")
         << "quantangshi/poet.tang.1000.json" << QString()
         << "quantangshi/poet.tang.1000.json: missing from the package";
@@ -643,10 +713,11 @@ void TestImport::realPackageDamaged()
              {QStringLiteral("-rs"), QFileInfo(real).absoluteFilePath(), folder});
     QVERIFY(cp.waitForFinished() && cp.exitCode() == 0);
     QFile f(folder + QStringLiteral("/dist/") + file);
+    const QByteArray bytes = damaged(TestFiles::read(f.fileName()), content);
     QVERIFY(f.remove());
     if (!content.isNull()) {
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content.toUtf8());
+        f.write(bytes);
         f.close();
     }
     const QString before = readingTables();
@@ -704,6 +775,7 @@ void TestImport::longTitle()
     file.write(QJsonDocument(poems).toJson());
     file.close();
     QVERIFY(file.size() > 1000000);
+    QVERIFY(relist(folder));
 
     QString output;
     QCOMPARE(runBinary(folder, &output), 0);
