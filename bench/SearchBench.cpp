@@ -56,6 +56,14 @@ bool run(const QString &sql)
     return true;
 }
 
+// The set of tables of the bench database's index.
+QString indexSet()
+{
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT tableset FROM `%1`.search_info").arg(benchDb), {}, admin);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 // The baseline's table: the normalized texts the index holds, as one InnoDB table.
 bool copyTexts()
 {
@@ -73,7 +81,7 @@ bool copyTexts()
         return false;
     return run(
         QStringLiteral("INSERT INTO `%1`.search_scan SELECT id, title, poet, body FROM `%2`.%3")
-            .arg(baseDb, benchDb, SearchIndex::headTable()));
+            .arg(baseDb, benchDb, SearchIndex::headTable(indexSet())));
 }
 
 struct Scan

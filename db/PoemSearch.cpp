@@ -19,15 +19,14 @@ constexpr int minFetch = 50;
 // Hits after an id, in id order, of a group's index: in one part, or in the head (part 0)
 // for the titles and poets' names of all parts. MATCH on one index and a range of the
 // primary key, ordered by it: Mroonga finds the first rows without sorting all hits.
-QString select(int group, int part)
+QString select(int group, int part, const QString &set)
 {
-    static const char *const indexes[] = {"title", "poet", "title, poet, body"};
-    return QStringLiteral(
-               "SELECT %1, id, title, poet, body FROM %2 WHERE MATCH(%3) AGAINST(? IN BOOLEAN MODE) "
-               "AND id > ? ORDER BY id LIMIT ?")
+    const QString index = SearchIndex::matchIndexes(1).at(group - 1).second;
+    return QStringLiteral("SELECT %1, id, %2 FROM %3 WHERE MATCH(%4) AGAINST(? IN BOOLEAN MODE) "
+                          "AND id > ? ORDER BY id LIMIT ?")
         .arg(part)
-        .arg(part == 0 ? SearchIndex::headTable() : SearchIndex::partTable(part),
-             QLatin1String(indexes[group - 1]));
+        .arg(SearchIndex::textColumns().join(QStringLiteral(", ")),
+             part == 0 ? SearchIndex::headTable(set) : SearchIndex::partTable(part, set), index);
 }
 
 } // namespace
@@ -105,6 +104,7 @@ bool PoemSearch::start(const QStringList &words)
     }
     stamp = info->version;
     parts = info->parts;
+    set = info->set;
     return true;
 }
 
@@ -131,12 +131,12 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         QString statement;
         QVariantList values;
         if (last == first) {
-            statement = select(group, first);
+            statement = select(group, first, set);
             values = {phrase, lastId, limit};
         } else {
             QStringList branches;
             for (int p = first; p <= last; ++p) {
-                branches << QLatin1Char('(') + select(group, p) + QLatin1Char(')');
+                branches << QLatin1Char('(') + select(group, p, set) + QLatin1Char(')');
                 values << phrase << 0 << limit;
             }
             statement = branches.join(QStringLiteral(" UNION ALL "))
@@ -201,9 +201,9 @@ bool PoemSearch::countStep()
     if (countedParts >= parts)
         return true;
     const QString statement =
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(title, poet, body) "
-                       "AGAINST(? IN BOOLEAN MODE)")
-            .arg(SearchIndex::partTable(countedParts + 1));
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(%2) AGAINST(? IN BOOLEAN MODE)")
+            .arg(SearchIndex::partTable(countedParts + 1, set),
+                 SearchIndex::matchIndexes(1).at(2).second);
     QSqlQuery q = Sql::run(statement, {phrase}, connection);
     if (q.lastError().isValid() || !q.next())
         return fail(q);

@@ -84,6 +84,8 @@ private:
     QStringList searched;
     QString phrase;
     QString stamp;
+    // The tables of the index searched (SearchIndex::Info::set).
+    QString set;
     QString message;
     bool unusable = false;
     int parts = 0;

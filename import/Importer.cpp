@@ -181,6 +181,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         message = search.error();
         return 1;
     }
+    result.leftOver = search.leftOver();
     result.loadMs = clock.elapsed();
     return 0;
 }
@@ -241,6 +242,7 @@ int Importer::rebuildSearch(Progress *progress)
         message = search.error();
         return 1;
     }
+    result.leftOver = search.leftOver();
     result.loadMs = clock.elapsed();
     return 0;
 }
@@ -274,8 +276,18 @@ QString Importer::summaryText() const
         columns << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
     if (!columns.isEmpty())
         s += tr("Texts cut to fit their columns: %1.\n").arg(columns.join(QStringLiteral(", ")));
+    s += leftOverText();
     s += tr("Read in %1 s, written in %2 s.\n")
              .arg(result.readMs / 1000.0, 0, 'f', 1)
              .arg(result.loadMs / 1000.0, 0, 'f', 1);
     return s;
+}
+
+QString Importer::leftOverText() const
+{
+    if (result.leftOver.isEmpty())
+        return QString();
+    return tr("Tables of an older search index that could not be dropped, left for the next "
+              "build (the new index does not use them):\n  %1\n")
+        .arg(result.leftOver.join(QStringLiteral("\n  ")));
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class Progress;
 
@@ -23,6 +24,8 @@ public:
         QMap<QString, int> skipped;
         QMap<QString, int> cut; // table.column -> texts cut to fit
         QMap<QString, QString> anthologies; // tag -> "matched/entries"
+        // Old tables of the search index that could not be dropped, with the reason.
+        QStringList leftOver;
         qint64 readMs = 0;
         qint64 loadMs = 0;
     };
@@ -35,6 +38,8 @@ public:
     QString error() const { return message; }
     const Summary &summary() const { return result; }
     QString summaryText() const;
+    // The summary's note of leftOver, empty when there are none.
+    QString leftOverText() const;
 
 private:
     QString message;

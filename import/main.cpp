@@ -43,6 +43,7 @@ int main(int argc, char **argv)
                     .arg(importer.summary().poems)
                     .arg((importer.summary().readMs + importer.summary().loadMs) / 1000.0, 0, 'f',
                          1)));
+        std::fprintf(stdout, "%s", qPrintable(importer.leftOverText()));
         return 0;
     }
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {

@@ -4,6 +4,7 @@
 #include "browser/PaneZoom.h"
 #include "browser/SearchResultModel.h"
 #include "db/SearchIndex.h"
+#include "db/SearchIndexCheck.h"
 #include "dialogs/PoetryImport.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/SearchDock.h"
@@ -259,6 +260,13 @@ void LumoMainWindow::createSearchDock()
     connect(searchField, &QLineEdit::returnPressed, this, &LumoMainWindow::search);
     connect(searchField, &SearchField::resultsWanted, searchDock, &SearchDock::focusResults);
     connect(searchResults, &SearchResultModel::failed, this, &LumoMainWindow::searchFailed);
+    indexCheck = new SearchIndexCheck(this);
+    connect(indexCheck, &SearchIndexCheck::checked, this,
+            [this](const QString &version, const QString &damage) {
+                checkedIndex = version;
+                indexDamage = damage;
+                checkSearch();
+            });
     connect(searchDock, &SearchDock::poemChosen, this,
             [this](int id) { browser->showFound(id, searchResults->words()); });
 }
@@ -294,8 +302,20 @@ void LumoMainWindow::checkSearch()
                                       .arg(SearchText::unavailableReason()));
         return;
     }
-    if (SearchIndex::info()) {
+    if (const std::optional<SearchIndex::Info> info = SearchIndex::info()) {
+        if (checkedIndex == info->version && !indexDamage.isEmpty()) {
+            searchField->setAvailable(
+                false, tr("搜索不可用：搜索索引已损坏"),
+                tr("搜索索引已损坏（%1），搜索会漏掉作品。运行 lumo-import --rebuild-search "
+                   "重建索引。")
+                    .arg(indexDamage));
+            return;
+        }
         searchField->setAvailable(true);
+        // Each index the window meets is compared once, in the background: a damaged file
+        // would otherwise give too few hits without a word.
+        if (checkedIndex != info->version)
+            indexCheck->start(*info);
         return;
     }
     searchField->setAvailable(

@@ -146,14 +146,20 @@ QString TestImport::dump(const QString &table)
     return rows.join(QLatin1Char('\n'));
 }
 
-// Everything an import writes, for "the database is unchanged": the search index too.
+// Everything an import writes, for "the database is unchanged": the search index too, its
+// tables by what they are, whatever the set is named.
 QString TestImport::readingTables()
 {
     QString all;
-    for (const QString &t :
-         TableLoader::readingTables() + TableLoader::extraTables() + SearchIndex::tables())
+    for (const QString &t : TableLoader::readingTables() + TableLoader::extraTables())
         all += t + QLatin1Char('\n') + dump(t) + QLatin1Char('\n');
-    return all;
+    const std::optional<SearchIndex::Info> live = SearchIndex::info(db.connection());
+    if (!live)
+        return all + QStringLiteral("no search index");
+    for (const QString &t : SearchIndex::tables(live->set))
+        all += QString(t).replace(live->set, QStringLiteral("{set}")) + QLatin1Char('\n') + dump(t)
+            + QLatin1Char('\n');
+    return all + dump(QStringLiteral("(SELECT version, parts, poems FROM search_info) i"));
 }
 
 // Three poems by two poets and the template, as CodeAssigner hands them to the loader.
@@ -456,13 +462,14 @@ void TestImport::searchIndex()
     QCOMPARE(dump(QStringLiteral("(SELECT version, parts, poems FROM search_info) s")),
              dump(QStringLiteral("(SELECT version, %1, poems FROM catalogue_info) c")
                       .arg(SearchIndex::partCount)));
+    const QString set = SearchIndex::info(db.connection())->set;
     QString parts;
     for (int part = 1; part <= SearchIndex::partCount; ++part)
         parts += (parts.isEmpty() ? QString() : QStringLiteral(" UNION ALL "))
             + QStringLiteral("SELECT id, title, poet, body FROM %1")
-                  .arg(SearchIndex::partTable(part));
+                  .arg(SearchIndex::partTable(part, set));
     // The parts together and the head, each.
-    for (const QString &from : {QStringLiteral("(%1) s").arg(parts), SearchIndex::headTable()}) {
+    for (const QString &from : {QStringLiteral("(%1) s").arg(parts), SearchIndex::headTable(set)}) {
         QSqlQuery q =
             db.exec(QStringLiteral("SELECT id, title, poet, body FROM %1 ORDER BY id").arg(from));
         QSqlQuery r = db.exec(
@@ -905,8 +912,8 @@ void TestImport::searchChangedBeforeSwap()
     QVERIFY2(search.check(), qPrintable(search.error()));
     // The part of the last poem, emptied: the import stops with the index and the
     // collection as they were.
-    db.exec(
-        QStringLiteral("DELETE FROM %1_new").arg(SearchIndex::partTable(SearchIndex::partCount)));
+    db.exec(QStringLiteral("DELETE FROM %1")
+                .arg(SearchIndex::partTable(SearchIndex::partCount, search.set())));
     QVERIFY(!search.check());
     QVERIFY2(search.error().contains(QStringLiteral("holds 0 rows instead of 1")),
              qPrintable(search.error()));
@@ -924,7 +931,7 @@ void TestImport::rebuildCommand()
 {
     // Without the index (tables filled by other means), the command makes it.
     const QString before = readingTables();
-    for (const QString &t : SearchIndex::tables())
+    for (const QString &t : SearchIndex::liveTables(db.connection()))
         db.exec(QStringLiteral("DROP TABLE %1").arg(t));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);

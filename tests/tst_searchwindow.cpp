@@ -6,6 +6,7 @@
 #include "browser/SearchResultModel.h"
 #include "db/HistoryStore.h"
 #include "db/SearchIndex.h"
+#include "db/SearchIndexCheck.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "tests/Fixture.h"
@@ -45,6 +46,8 @@ private slots:
     void resultsInTheScriptShown();
     void noIndex();
     void brokenIndex();
+    void intactIndexChecked();
+    void damagedIndex();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -312,7 +315,8 @@ void TestSearchWindow::noIndex()
 void TestSearchWindow::brokenIndex()
 {
     // The head lost: the first rows come from the first part, the rest cannot.
-    db->exec(QStringLiteral("RENAME TABLE search_head TO search_head_away"));
+    const QString head = SearchIndex::headTable(SearchIndex::info(db->connection())->set);
+    db->exec(QStringLiteral("RENAME TABLE %1 TO search_head_away").arg(head));
     search(QStringLiteral("静夜思"));
     QCOMPARE(shownIds(), QList<int>{1});
     while (model()->isCounting())
@@ -322,7 +326,42 @@ void TestSearchWindow::brokenIndex()
              qPrintable(field()->toolTip()));
     auto *status = dock()->findChild<QLabel *>(QStringLiteral("searchStatus"));
     QVERIFY2(status->text().contains(QStringLiteral("搜索失败")), qPrintable(status->text()));
-    db->exec(QStringLiteral("RENAME TABLE search_head_away TO search_head"));
+    db->exec(QStringLiteral("RENAME TABLE search_head_away TO %1").arg(head));
+}
+
+void TestSearchWindow::intactIndexChecked()
+{
+    // The window compares the index's probes in the background, once it is open.
+    auto *check = window->findChild<SearchIndexCheck *>();
+    QVERIFY(check);
+    QTRY_VERIFY(!check->isRunning());
+    QVERIFY(field()->isEnabled());
+    search(QStringLiteral("明月"));
+    QCOMPARE(shownIds().value(0), 1);
+}
+
+void TestSearchWindow::damagedIndex()
+{
+    // A lexicon cut short leaves every table readable and finds fewer poems: here the
+    // build's record says one more than the engine finds.
+    const QString probes = SearchIndex::probeTable(SearchIndex::info(db->connection())->set);
+    const QString change = QStringLiteral(
+        "UPDATE %1 SET hits = hits %2 1 WHERE part = 1 AND field = 'all' AND probe = '月'");
+    db->exec(change.arg(probes, QStringLiteral("+")));
+    destroyWindow();
+    buildExposed();
+    QTRY_VERIFY(!field()->isEnabled());
+    QVERIFY2(field()->placeholderText().contains(QStringLiteral("损坏")),
+             qPrintable(field()->placeholderText()));
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("lumo-import --rebuild-search")),
+             qPrintable(field()->toolTip()));
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("月")), qPrintable(field()->toolTip()));
+    // Activating the window again leaves it off: the same index, the same damage.
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::setActiveWindow(window.get());
+    QApplication::sendEvent(window.get(), &activation);
+    QVERIFY(!field()->isEnabled());
+    db->exec(change.arg(probes, QStringLiteral("-")));
 }
 
 QTEST_MAIN(TestSearchWindow)
