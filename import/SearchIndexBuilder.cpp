@@ -59,8 +59,39 @@ bool SearchIndexBuilder::parallel(int count,
     return message.isEmpty();
 }
 
+QString SearchIndexBuilder::missingEngineObject(const QString &table, const QString &connection)
+{
+    // Groonga's own commands (mroonga_command, which Lumo's private instance provides) name
+    // the table's objects without opening the table: one whose file is gone is still
+    // registered, but cannot be inspected.
+    QStringList objects{table};
+    for (const char *key : {"search_title", "search_poet", "search_all"})
+        objects << table + QLatin1Char('#') + QLatin1String(key);
+    for (const QString &object : std::as_const(objects)) {
+        QSqlQuery exists = Sql::run(QStringLiteral("SELECT mroonga_command(?)"),
+                                    {QStringLiteral("object_exist ") + object}, connection);
+        if (exists.lastError().isValid() || !exists.next())
+            return QString(); // not known here: the table is treated as any other
+        if (exists.value(0).toString() != QLatin1String("true"))
+            continue;
+        QSqlQuery inspect = Sql::run(QStringLiteral("SELECT mroonga_command(?)"),
+                                     {QStringLiteral("object_inspect ") + object}, connection);
+        if (inspect.lastError().isValid() || !inspect.next() || inspect.value(0).isNull())
+            return object;
+    }
+    return QString();
+}
+
 QString SearchIndexBuilder::settle(const QString &table, const QString &connection, bool repair)
 {
+    // Opening a table whose engine file is gone crashes the server, and a drop that crashed
+    // it is retried at every start: such a table is never touched. No build uses its name
+    // again, so it is in nobody's way.
+    const QString missing = missingEngineObject(table, connection);
+    if (!missing.isEmpty())
+        return tr("%1 left alone: the file of its engine object %2 is missing, and opening "
+                  "the table would crash the server")
+            .arg(table, missing);
     if (repair) {
         const QString statement = QStringLiteral("REPAIR TABLE %1").arg(table);
         QSqlQuery q = Sql::run(statement, {}, connection);
@@ -168,25 +199,30 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
 {
     const QStringList columns = QStringList{QStringLiteral("id")} + SearchIndex::textColumns();
     const QStringList probes = SearchIndex::probes();
-    Counts &scan = counts[size_t(part)];
-    for (const auto &index : SearchIndex::matchIndexes(part))
-        scan.insert(index.first, QList<int>(probes.size(), 0));
-    // The part's rows, normalized once for the part and the head.
+    // The part's rows, normalized once for the part and the head, and the probes' hits as
+    // a scan of them finds them: in the title, in the poet's name, in any text.
+    QList<int> inTitle(probes.size(), 0), inPoet(probes.size(), 0), inAny(probes.size(), 0);
     std::vector<Row> rows;
     rows.reserve(size_t(end - begin));
     for (qsizetype i = begin; i < end; ++i) {
         const Poem &p = poems.at(i);
         Row row{p.id, {indexed(p.title), indexed(p.poet), indexed(p.text)}};
         for (int c = 0; c < probes.size(); ++c) {
-            const bool title = row.texts.at(0).contains(probes.at(c));
-            const bool poet = row.texts.at(1).contains(probes.at(c));
-            scan[QStringLiteral("title")][c] += title;
-            scan[QStringLiteral("poet")][c] += poet;
-            scan[QStringLiteral("all")][c] +=
-                title || poet || row.texts.mid(2).join(QLatin1Char('\n')).contains(probes.at(c));
+            const QString &probe = probes.at(c);
+            const bool title = row.texts.at(0).contains(probe);
+            const bool poet = row.texts.at(1).contains(probe);
+            inTitle[c] += title;
+            inPoet[c] += poet;
+            inAny[c] += title || poet
+                || std::any_of(row.texts.cbegin() + 2, row.texts.cend(),
+                               [&](const QString &t) { return t.contains(probe); });
         }
         rows.push_back(std::move(row));
     }
+    Counts &scan = counts[size_t(part)];
+    scan.insert(QStringLiteral("title"), inTitle);
+    scan.insert(QStringLiteral("poet"), inPoet);
+    scan.insert(QStringLiteral("all"), inAny);
     const auto values = [&](qint64 i, QVariantList &out) {
         out << rows[size_t(i)].id;
         for (const QString &t : rows[size_t(i)].texts)
@@ -317,9 +353,12 @@ bool SearchIndexBuilder::dropOld(bool repair)
                              [&](int i, const QString &on) {
                                  const QString &t = old.at(i);
                                  // The probes are a plain table; the set replaced was whole.
-                                 const bool cut = !t.endsWith(QLatin1String("_probe"))
-                                     && (repair || SearchIndex::setOf(t) != replaced
-                                         || replaced.isEmpty());
+                                 if (t.endsWith(QLatin1String("_probe"))) {
+                                     why[i] = settle(t, on, false);
+                                     return QString();
+                                 }
+                                 const bool cut = repair || replaced.isEmpty()
+                                     || SearchIndex::setOf(t) != replaced;
                                  why[i] = settle(t, on, cut);
                                  return QString();
                              });

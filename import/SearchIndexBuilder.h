@@ -88,8 +88,11 @@ private:
     bool run(const QString &statement);
     // Runs the jobs at once, each on a connection of its own; the first error wins.
     bool parallel(int count, const std::function<QString(int job, const QString &connection)> &job);
-    // Repairs a table that may have been cut off, then drops it.
+    // Repairs a table that may have been cut off, then drops it; or leaves it, with the
+    // reason, when it must not be touched.
     static QString settle(const QString &table, const QString &connection, bool repair);
+    // The first of the table's engine objects whose file is missing, or empty.
+    static QString missingEngineObject(const QString &table, const QString &connection);
     // Writes poems begin to end into a part (from 1) and the head, then builds the part's
     // index and checks its probes.
     QString fillPart(int part, const QList<Poem> &poems, qsizetype begin, qsizetype end,
