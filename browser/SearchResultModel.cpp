@@ -1,5 +1,6 @@
 #include "browser/SearchResultModel.h"
 
+#include "db/SearchIndex.h"
 #include "text/DisplayScript.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ bool SearchResultModel::search(const QString &query)
     if (words.isEmpty())
         return false;
     beginResetModel();
+    typed = query;
     rows.clear();
     ++generation;
     counting = false;
@@ -64,6 +66,14 @@ bool SearchResultModel::search(const QString &query)
         QCoreApplication::postEvent(this, new StepEvent(StepEvent::fill(), generation),
                                     Qt::LowEventPriority);
     return true;
+}
+
+bool SearchResultModel::isStale() const
+{
+    if (searcher.version().isEmpty())
+        return false;
+    const std::optional<SearchIndex::Info> live = SearchIndex::info();
+    return live && live->version != searcher.version();
 }
 
 void SearchResultModel::startCounting()
@@ -136,6 +146,8 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
         return row.cells[index.column()];
     case Qt::UserRole:
         return row.id;
+    case VersionRole:
+        return searcher.version();
     case SpansRole:
         return QVariant::fromValue(row.spans[index.column()]);
     default:

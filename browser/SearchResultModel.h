@@ -26,6 +26,9 @@ public:
     enum Column { TitleColumn, PoetColumn, LineColumn, ColumnCount };
     // A QList<SearchText::Span> of the words in the cell's text.
     static constexpr int SpansRole = Qt::UserRole + 1;
+    // The stamp of the index that found the row (PoemSearch::version()): its running number
+    // is that of the collection the index was built for.
+    static constexpr int VersionRole = Qt::UserRole + 2;
     // Rows fetched at a time.
     static constexpr int pageSize = 50;
 
@@ -38,6 +41,11 @@ public:
     // once it has painted the first page, which the count must not hold back.
     void startCounting();
     QStringList words() const { return searcher.words(); }
+    // The query of the rows shown, as typed.
+    QString query() const { return typed; }
+    // Whether another index (a re-import) is in place than the one that found the rows:
+    // their running numbers may be other poems' now.
+    bool isStale() const;
     // The number of hits, once counted.
     std::optional<int> count() const { return searcher.count(); }
     bool isCounting() const { return counting; }
@@ -84,6 +92,7 @@ private:
 
     const DisplayScript *script;
     PoemSearch searcher;
+    QString typed;
     QList<Row> rows;
     // Which search a queued count step belongs to.
     int generation = 0;

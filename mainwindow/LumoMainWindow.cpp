@@ -267,8 +267,17 @@ void LumoMainWindow::createSearchDock()
                 indexDamage = damage;
                 checkSearch();
             });
-    connect(searchDock, &SearchDock::poemChosen, this,
-            [this](int id) { browser->showFound(id, searchResults->words()); });
+    connect(searchDock, &SearchDock::poemChosen, this, [this](int id) {
+        // Rows found before a re-import name poems by running numbers that may be other
+        // poems' now: the search runs again on the index in place, for a new choice.
+        if (searchResults->isStale()) {
+            searchResults->search(searchResults->query());
+            statusBar()->showMessage(tr("诗库已重新导入，搜索已按新的诗库重新进行，请再选一次。"),
+                                     10000);
+            return;
+        }
+        browser->showFound(id, searchResults->words());
+    });
 }
 
 void LumoMainWindow::search()

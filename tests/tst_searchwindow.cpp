@@ -47,6 +47,7 @@ private slots:
     void noIndex();
     void brokenIndex();
     void intactIndexChecked();
+    void staleRowsSearchedAgain();
     void damagedIndex();
 
 private:
@@ -338,6 +339,39 @@ void TestSearchWindow::intactIndexChecked()
     QVERIFY(field()->isEnabled());
     search(QStringLiteral("明月"));
     QCOMPARE(shownIds().value(0), 1);
+}
+
+void TestSearchWindow::staleRowsSearchedAgain()
+{
+    search(QStringLiteral("静夜思"));
+    QCOMPARE(shownIds(), QList<int>{1});
+    const QString before = model()->index(0, 0).data(SearchResultModel::VersionRole).toString();
+    QVERIFY(!before.isEmpty());
+    // A re-import meanwhile, after which 静夜思 and 月夜 have each other's running numbers.
+    const auto swapIds = [this] {
+        for (const char *table : {"tsc", "poem"}) {
+            const QString t = QLatin1String(table);
+            db->exec(QStringLiteral("UPDATE %1 SET id = 0 WHERE id = 1").arg(t));
+            db->exec(QStringLiteral("UPDATE %1 SET id = 1 WHERE id = 2").arg(t));
+            db->exec(QStringLiteral("UPDATE %1 SET id = 2 WHERE id = 0").arg(t));
+        }
+        Importer importer;
+        QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    };
+    swapIds();
+    QVERIFY(SearchIndex::info(db->connection())->version != before);
+    // The old row is not opened by its old number, which is 月夜's now: the search runs
+    // again, and its row opens 静夜思.
+    results()->setFocus();
+    results()->setCurrentIndex(model()->index(0, 0));
+    QTest::keyClick(results(), Qt::Key_Return);
+    QVERIFY(Fixture::box(*browser, "caption")->currentText() != QStringLiteral("月夜"));
+    QCOMPARE(shownIds(), QList<int>{2});
+    QVERIFY(model()->index(0, 0).data(SearchResultModel::VersionRole).toString() != before);
+    results()->setCurrentIndex(model()->index(0, 0));
+    QTest::keyClick(results(), Qt::Key_Return);
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
+    swapIds();
 }
 
 void TestSearchWindow::damagedIndex()
