@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
+#include "import/DiskSpace.h"
 #include "import/ImportData.h"
 #include "import/PackageReader.h"
 #include "import/Progress.h"
@@ -56,6 +57,19 @@ QList<SearchIndexBuilder::Poem> searchPoems(const ImportData &data)
     for (const ImportData::Poem &p : data.poems)
         poems.append({p.id, p.caption, p.poet, p.content});
     return poems;
+}
+
+// What the reading tables will hold, in bytes.
+qint64 textBytes(const ImportData &data)
+{
+    qint64 bytes = 0;
+    for (const ImportData::Poem &p : data.poems)
+        bytes += DiskSpace::utf8Size(p.dynasty) + DiskSpace::utf8Size(p.poet)
+            + DiskSpace::utf8Size(p.caption) + DiskSpace::utf8Size(p.content)
+            + DiskSpace::utf8Size(p.memo);
+    for (const ImportData::Poet &p : data.poets)
+        bytes += DiskSpace::utf8Size(p.content);
+    return bytes;
 }
 
 bool normalizationAvailable(QString *message)
@@ -129,6 +143,14 @@ int Importer::run(const QString &packageFolder, Progress *progress)
     result.biographies = int(data.poets.size()) - 1; // the template is not one
     result.memos = data.memoCount;
     result.mergedSongPoets = data.mergedSongPoets;
+
+    // A disk that fills half-way would crash the server: room first, where it can be seen.
+    const QString shortage =
+        DiskSpace::shortage(TableLoader::connectionName, DiskSpace::importNeed(textBytes(data)));
+    if (!shortage.isEmpty()) {
+        message = shortage + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
 
     // The search index is written beside the reading tables, on connections of its own,
     // while they are: the import ends when both are in.
@@ -224,6 +246,15 @@ int Importer::rebuildSearch(Progress *progress)
         : QUuid::createUuid().toString(QUuid::WithoutBraces);
     result.readMs = clock.restart();
     result.poems = poems.size();
+    qint64 indexed = 0;
+    for (const SearchIndexBuilder::Poem &p : std::as_const(poems))
+        indexed += DiskSpace::utf8Size(p.title) + DiskSpace::utf8Size(p.poet)
+            + DiskSpace::utf8Size(p.text);
+    const QString shortage = DiskSpace::shortage(on, DiskSpace::rebuildNeed(indexed));
+    if (!shortage.isEmpty()) {
+        message = shortage + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
 
     SearchIndexBuilder search(on);
     if (progress) {

@@ -19,6 +19,11 @@ QString quoted(const QString &s)
 
 PrivateServer::PrivateServer() = default;
 
+PrivateServer::PrivateServer(const QString &parent)
+    : dir(parent + QStringLiteral("/lumo-server.XXXXXX"))
+{
+}
+
 PrivateServer::~PrivateServer()
 {
     thaw();

@@ -11,6 +11,8 @@ class PrivateServer
 {
 public:
     PrivateServer();
+    // The server's folder inside `parent` (a small file system, for a full disk).
+    explicit PrivateServer(const QString &parent);
     // Stops the server, waking it first if it is frozen.
     ~PrivateServer();
 
