@@ -1,3 +1,4 @@
+#include "import/DriverMessages.h"
 #include "import/Importer.h"
 #include "import/PackageReader.h"
 #include "import/Progress.h"
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    DriverMessages::install();
     QStringList args = app.arguments().mid(1);
     // The list of the files that the import reads, as a package's lumo-manifest.json
     // holds it: made once from the package that npm delivers.
