@@ -109,10 +109,11 @@ bool TableLoader::prepare()
     }
     const QStringList all = readingTables() + extraTables();
     for (const QString &t : all)
-        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1_new, %1_old").arg(t)))
+        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1, %2")
+                     .arg(StagedTables::newName(t), StagedTables::oldName(t))))
             return false;
     for (const QString &t : readingTables())
-        if (!run(QStringLiteral("CREATE TABLE %1_new LIKE %1").arg(t)))
+        if (!run(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(StagedTables::newName(t), t)))
             return false;
     const QStringList extras = CatalogueSummary::createStatements(QStringLiteral("_new"));
     if (extras.size() != extraTables().size()) {
@@ -362,7 +363,7 @@ bool TableLoader::swap(const std::function<QStringList(const QStringList &)> &mo
         return false;
     renamed = true;
     for (const QString &t : all)
-        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1_old").arg(t)))
+        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(StagedTables::oldName(t))))
             return false;
     return true;
 }
@@ -373,5 +374,6 @@ void TableLoader::discard()
         return;
     const QStringList all = readingTables() + extraTables();
     for (const QString &t : all)
-        Sql::run(QStringLiteral("DROP TABLE IF EXISTS %1_new").arg(t), {}, connection);
+        Sql::run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(StagedTables::newName(t)), {},
+                 connection);
 }
