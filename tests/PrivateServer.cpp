@@ -99,6 +99,22 @@ bool PrivateServer::query(const QString &sql)
     return script({QStringLiteral("query"), sql});
 }
 
+std::optional<QString> PrivateServer::answer(const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"),
+            {QStringLiteral(LUMO_DB_SCRIPT), QStringLiteral("query"), sql, QStringLiteral("--dir"),
+             dir.filePath(QStringLiteral("db"))});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString PrivateServer::dataFolder() const
+{
+    return dir.filePath(QStringLiteral("db/mariadb"));
+}
+
 QString PrivateServer::thawCommand() const
 {
     return QStringLiteral("kill -CONT %1").arg(pid());

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // A MariaDB server of one test's own (scripts/lumo-db in a temporary folder), for what the
 // shared test server must not suffer: being stopped, frozen or locked under a reader.
 // Its settings file makes the user "lumo" an administrator, so TestDb works on it too.
@@ -26,6 +28,10 @@ public:
     QString configHome() const;
     // Runs SQL as the server's administrator.
     bool query(const QString &sql);
+    // The same, with what it printed (tab-separated rows), or nullopt when it failed.
+    std::optional<QString> answer(const QString &sql);
+    // The server's data folder (its datadir).
+    QString dataFolder() const;
 
     // Shell commands for a Rescue: wake the server; run SQL as its administrator.
     QString thawCommand() const;
