@@ -55,6 +55,14 @@ QStringList SearchIndex::tables(const QString &set, int parts)
     return indexTables(set, parts) << probeTable(set);
 }
 
+QStringList SearchIndex::unnamedTables(int parts)
+{
+    QStringList result{prefix + QStringLiteral("head")};
+    for (int part = 1; part <= parts; ++part)
+        result << prefix + QString::number(part);
+    return result;
+}
+
 bool SearchIndex::isIndexTable(const QString &table)
 {
     return table.startsWith(prefix) && !table.startsWith(infoTable());
@@ -171,39 +179,55 @@ QString SearchIndex::damage(const Info &info, const QString &connection, bool *a
         return QStringLiteral("%1 holds %2 counts").arg(probeTable(info.set)).arg(expected.size());
     for (int part = 0; part <= info.parts; ++part) {
         const QString table = part == 0 ? headTable(info.set) : partTable(part, info.set);
-        // All of a table's counts in one statement.
-        QStringList counts;
-        QVariantList values;
-        QStringList keys;
+        QSqlQuery failed;
+        const std::optional<QList<int>> hits = probeHits(table, part, connection, &failed);
+        if (!hits) {
+            if (!Sql::answered(failed)) {
+                if (answered)
+                    *answered = false;
+                return failed.lastError().text();
+            }
+            return failed.lastError().databaseText();
+        }
+        int i = 0;
         for (const auto &index : matchIndexes(part)) {
             for (const QString &c : chars) {
-                counts << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE MATCH(%2) AGAINST(? IN "
-                                         "BOOLEAN MODE))")
-                              .arg(table, index.second);
-                values << QStringLiteral("+\"%1\"").arg(c);
-                keys << QStringLiteral("%1/%2/%3").arg(part).arg(index.first, c);
-            }
-        }
-        QSqlQuery q = Sql::run(QStringLiteral("SELECT ") + counts.join(QStringLiteral(", ")),
-                               values, connection);
-        if (!Sql::answered(q)) {
-            if (answered)
-                *answered = false;
-            return q.lastError().text();
-        }
-        if (q.lastError().isValid() || !q.next())
-            return q.lastError().databaseText();
-        for (int i = 0; i < keys.size(); ++i) {
-            const int hits = q.value(i).toInt();
-            const int built = expected.value(keys.at(i), -1);
-            if (hits != built) {
-                const QStringList key = keys.at(i).split(QLatin1Char('/'));
-                return QStringLiteral("%1 (%2): %3 finds %4 poems, %5 when it was built")
-                    .arg(table, key.at(1), key.at(2))
-                    .arg(hits)
-                    .arg(built);
+                const int built =
+                    expected.value(QStringLiteral("%1/%2/%3").arg(part).arg(index.first, c), -1);
+                const int found = hits->at(i++);
+                if (found != built)
+                    return QStringLiteral("%1 (%2): %3 finds %4 poems, %5 when it was built")
+                        .arg(table, index.first, c)
+                        .arg(found)
+                        .arg(built);
             }
         }
     }
     return QString();
+}
+
+std::optional<QList<int>> SearchIndex::probeHits(const QString &table, int part,
+                                                 const QString &connection, QSqlQuery *failed)
+{
+    QStringList counts;
+    QVariantList values;
+    for (const auto &index : matchIndexes(part)) {
+        for (const QString &c : probes()) {
+            counts << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE MATCH(%2) AGAINST(? IN "
+                                     "BOOLEAN MODE))")
+                          .arg(table, index.second);
+            values << QStringLiteral("+\"%1\"").arg(c);
+        }
+    }
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT ") + counts.join(QStringLiteral(", ")), values, connection);
+    if (q.lastError().isValid() || !q.next()) {
+        if (failed)
+            *failed = std::move(q);
+        return std::nullopt;
+    }
+    QList<int> hits;
+    for (int i = 0; i < counts.size(); ++i)
+        hits << q.value(i).toInt();
+    return hits;
 }

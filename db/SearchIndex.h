@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,8 @@ public:
     static QStringList indexTables(const QString &set, int parts = partCount);
     // All of a set's tables: the engine's, then the probes.
     static QStringList tables(const QString &set, int parts = partCount);
+    // The engine's tables of the builds that named no set: search_head, search_1 to search_N.
+    static QStringList unnamedTables(int parts = partCount);
     // Whether a table of the database is one of the index's (of any set, also of the
     // names older builds used) other than search_info and its staged copies.
     static bool isIndexTable(const QString &table);
@@ -61,6 +64,13 @@ public:
          QString *why = nullptr);
     // The tables of the index in use, search_info last; none without one.
     static QStringList liveTables(const QString &connection);
+
+    // The engine's hits for each probe in each full-text index of a table (part 0 the head),
+    // by matchIndexes(part) and then probes(), in one statement; nullopt when it fails,
+    // with its query in `failed`.
+    static std::optional<QList<int>> probeHits(const QString &table, int part,
+                                               const QString &connection,
+                                               QSqlQuery *failed = nullptr);
 
     // Compares the engine's hits for the probes with what the build recorded. Empty while
     // they agree; otherwise where they differ (or why they cannot be read). `answered` is

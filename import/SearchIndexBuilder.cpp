@@ -125,6 +125,12 @@ bool SearchIndexBuilder::prepare()
     }
     const std::optional<SearchIndex::Info> live = SearchIndex::info(connection);
     replaced = live ? live->set : QString();
+    // The description that older builds wrote, without a set: search_head and search_1 to
+    // search_12, which it vouched for as whole.
+    replacedUnnamed = !live
+        && Sql::run(QStringLiteral("SELECT parts FROM %1").arg(SearchIndex::infoTable()), {},
+                    connection)
+               .next();
     newSet = SearchIndex::newSet();
     left.clear();
     // search_info's staged copies are plain InnoDB tables, safe to drop.
@@ -168,23 +174,23 @@ QString SearchIndexBuilder::buildIndexes(int table, const Counts &scan, const QS
     states[size_t(table)] = State::Built;
     // What the engine finds must be what the texts hold, now and whenever the reader asks.
     const QStringList probes = SearchIndex::probes();
+    QSqlQuery failed;
+    const std::optional<QList<int>> hits = SearchIndex::probeHits(name, table, on, &failed);
+    if (!hits)
+        return failure(failed, failed.lastQuery());
     QVariantList recorded;
+    int i = 0;
     for (const auto &index : SearchIndex::matchIndexes(table)) {
-        for (int i = 0; i < probes.size(); ++i) {
-            const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(%2) "
-                                                 "AGAINST(? IN BOOLEAN MODE)")
-                                      .arg(name, index.second);
-            QSqlQuery c = Sql::run(count, {QStringLiteral("+\"%1\"").arg(probes.at(i))}, on);
-            if (c.lastError().isValid() || !c.next())
-                return failure(c, count);
-            const int want = scan.value(index.first).value(i);
-            if (c.value(0).toInt() != want)
+        for (int c = 0; c < probes.size(); ++c) {
+            const int want = scan.value(index.first).value(c);
+            const int found = hits->at(i++);
+            if (found != want)
                 return tr("the new index %1 (%2) finds %3 poems for %4 where the texts hold %5")
                     .arg(name, index.first)
-                    .arg(c.value(0).toInt())
-                    .arg(probes.at(i))
+                    .arg(found)
+                    .arg(probes.at(c))
                     .arg(want);
-            recorded << table << index.first << probes.at(i) << want;
+            recorded << table << index.first << probes.at(c) << want;
         }
     }
     const QString insert = QStringLiteral("INSERT INTO %1 (part, field, probe, hits) VALUES ")
@@ -357,8 +363,10 @@ bool SearchIndexBuilder::dropOld(bool repair)
                                      why[i] = settle(t, on, false);
                                      return QString();
                                  }
-                                 const bool cut = repair || replaced.isEmpty()
-                                     || SearchIndex::setOf(t) != replaced;
+                                 const bool whole = replacedUnnamed
+                                     ? SearchIndex::unnamedTables().contains(t)
+                                     : !replaced.isEmpty() && SearchIndex::setOf(t) == replaced;
+                                 const bool cut = repair || !whole;
                                  why[i] = settle(t, on, cut);
                                  return QString();
                              });

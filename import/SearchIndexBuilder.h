@@ -107,6 +107,7 @@ private:
     QString newSet;
     // The set in use before the swap, built whole: its tables need no repair.
     QString replaced;
+    bool replacedUnnamed = false;
     QStringList left;
     // By SearchIndex::indexTables(); each written by its own thread only.
     std::vector<State> states;
