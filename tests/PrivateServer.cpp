@@ -110,6 +110,23 @@ std::optional<QString> PrivateServer::answer(const QString &sql)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+int PrivateServer::run(const QString &program, const QStringList &arguments, QString *output) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : env.keys())
+        if (name.startsWith(QLatin1String("LUMO_DB_")))
+            env.remove(name);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(300000))
+        return -1;
+    *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
 QString PrivateServer::dataFolder() const
 {
     return dir.filePath(QStringLiteral("db/mariadb"));

@@ -32,6 +32,9 @@ public:
     std::optional<QString> answer(const QString &sql);
     // The server's data folder (its datadir).
     QString dataFolder() const;
+    // Runs a program with the settings that name this server (and no LUMO_DB_* variable):
+    // its exit status, -1 when it crashed or hung, and what it wrote.
+    int run(const QString &program, const QStringList &arguments, QString *output) const;
 
     // Shell commands for a Rescue: wake the server; run SQL as its administrator.
     QString thawCommand() const;

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 class TestBrokenFile : public QObject
@@ -36,19 +35,7 @@ void TestBrokenFile::initTestCase()
 
 int TestBrokenFile::run(const QStringList &arguments, QString *output)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : env.keys())
-        if (name.startsWith(QLatin1String("LUMO_DB_")))
-            env.remove(name);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), server.configHome());
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(LUMO_IMPORT_BINARY), arguments);
-    if (!p.waitForFinished(300000))
-        return -1;
-    *output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return server.run(QStringLiteral(LUMO_IMPORT_BINARY), arguments, output);
 }
 
 QString TestBrokenFile::set()

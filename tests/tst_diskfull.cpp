@@ -63,19 +63,7 @@ void TestDiskFull::cleanupTestCase()
 
 int TestDiskFull::run(const QStringList &arguments, QString *output)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : env.keys())
-        if (name.startsWith(QLatin1String("LUMO_DB_")))
-            env.remove(name);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), server->configHome());
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(LUMO_IMPORT_BINARY), arguments);
-    if (!p.waitForFinished(300000))
-        return -1;
-    *output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return server->run(QStringLiteral(LUMO_IMPORT_BINARY), arguments, output);
 }
 
 bool TestDiskFull::fill(qint64 left)
