@@ -56,6 +56,14 @@ bool run(const QString &sql)
     return true;
 }
 
+// The set of tables of the bench database's index.
+QString indexSet()
+{
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT tableset FROM `%1`.search_info").arg(benchDb), {}, admin);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 // The baseline's table: the normalized texts the index holds, the anthologies' texts
 // with them, as one InnoDB table.
 bool copyTexts()
@@ -72,10 +80,11 @@ bool copyTexts()
                 "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin")
                 .arg(baseDb)))
         return false;
+    const QString set = indexSet();
     for (int part = 1; part <= SearchIndex::partCount; ++part)
         if (!run(QStringLiteral("INSERT INTO `%1`.search_scan SELECT id, title, poet, body, anth "
                                 "FROM `%2`.%3")
-                     .arg(baseDb, benchDb, SearchIndex::partTable(part))))
+                     .arg(baseDb, benchDb, SearchIndex::partTable(part, set))))
             return false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "reader/CatalogueList.h"
 #include "text/DisplayScript.h"
 #include "text/ScriptListModel.h"
+#include "text/SearchText.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -44,6 +45,13 @@ void CatalogueBox::filterAsTyped()
 {
     if (popup)
         return;
+    // Names compared unconverted would miss what they hold in the other script: the list
+    // stays as it is, and says why it does not narrow.
+    if (!SearchText::isAvailable()) {
+        combo->setToolTip(tr("输入筛选不可用：OpenCC 的转换数据无法载入（%1）")
+                              .arg(SearchText::unavailableReason()));
+        return;
+    }
     popup = new FilterPopup(combo);
     popup->view()->setItemDelegate(new EntryDelegate(popup->view()));
     // Matched on the names as stored, which normalize alike in every display script and

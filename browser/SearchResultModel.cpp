@@ -1,6 +1,7 @@
 #include "browser/SearchResultModel.h"
 
 #include "db/OtherReadings.h"
+#include "db/SearchIndex.h"
 #include "db/SqlAction.h"
 #include "text/DisplayScript.h"
 
@@ -57,6 +58,7 @@ bool SearchResultModel::search(const QString &query)
     if (words.isEmpty())
         return false;
     beginResetModel();
+    typed = query;
     rows.clear();
     current = 0;
     typed = query.trimmed();
@@ -86,6 +88,14 @@ bool SearchResultModel::search(const QString &query)
         QCoreApplication::postEvent(this, new StepEvent(StepEvent::fill(), generation),
                                     Qt::LowEventPriority);
     return true;
+}
+
+bool SearchResultModel::isStale() const
+{
+    if (searcher.version().isEmpty())
+        return false;
+    const Reply<SearchIndex::Info> live = SearchIndex::info();
+    return live && live->version != searcher.version();
 }
 
 void SearchResultModel::startCounting()
@@ -159,6 +169,8 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
         return row.cells[index.column()];
     case Qt::UserRole:
         return row.id;
+    case VersionRole:
+        return searcher.version();
     case SpansRole:
         return QVariant::fromValue(row.spans[index.column()]);
     case PoetRole:

@@ -32,6 +32,9 @@ public:
     static constexpr int PoetRole = Qt::UserRole + 2;
     // On a poem's row found through an anthology's text alone: that text's source.
     static constexpr int SourceRole = Qt::UserRole + 3;
+    // The stamp of the index that found the row (PoemSearch::version()): its running number
+    // is that of the collection the index was built for.
+    static constexpr int VersionRole = Qt::UserRole + 4;
     // Rows fetched at a time.
     static constexpr int pageSize = 50;
 
@@ -55,6 +58,9 @@ public:
     // The next (direction > 0) or the previous poem after the one last opened, fetching
     // more rows as needed, and makes it the current one; 0 at either end.
     int step(int direction);
+    // Whether another index (a re-import) is in place than the one that found the rows:
+    // their running numbers may be other poems' now.
+    bool isStale() const;
     // The number of hits, once counted.
     std::optional<int> count() const { return searcher.count(); }
     bool isCounting() const { return counting; }

@@ -20,26 +20,25 @@ constexpr int minFetch = 50;
 // for the titles and poets' names of all parts. MATCH on one index and a range of the
 // primary key, ordered by it: Mroonga finds the first rows without sorting all hits. Only
 // the parts hold the anthologies' texts, which only the last group needs.
-QString select(int group, int part)
+QString select(int group, int part, const QString &set)
 {
-    static const char *const indexes[] = {"title", "poet", "title, poet, body, anth"};
+    const QString index = SearchIndex::matchIndexes(1).at(group - 1).second;
     return QStringLiteral("SELECT %1, id, title, poet, body, %4 FROM %2 WHERE MATCH(%3) "
                           "AGAINST(? IN BOOLEAN MODE) AND id > ? ORDER BY id LIMIT ?")
         .arg(part)
-        .arg(part == 0 ? SearchIndex::headTable() : SearchIndex::partTable(part),
-             QLatin1String(indexes[group - 1]),
+        .arg(part == 0 ? SearchIndex::headTable(set) : SearchIndex::partTable(part, set), index,
              group == PoemSearch::Elsewhere ? QStringLiteral("anth") : QStringLiteral("''"));
 }
 
 // The poems of the poets of exactly one name, in id order, from the head. The name is
 // compared through an expression: Mroonga takes a plain equality on a column with a full
 // text index to that index, which finds nothing.
-QString selectOfPoet()
+QString selectOfPoet(const QString &set)
 {
     return QStringLiteral(
                "SELECT 0, id, title, poet, body, '' FROM %1 WHERE MATCH(poet) "
                "AGAINST(? IN BOOLEAN MODE) AND CONCAT(poet) = ? AND id > ? ORDER BY id LIMIT ?")
-        .arg(SearchIndex::headTable());
+        .arg(SearchIndex::headTable(set));
 }
 
 } // namespace
@@ -139,13 +138,14 @@ bool PoemSearch::start(const QStringList &words)
     }
     stamp = info->version;
     parts = info->parts;
+    set = info->set;
     // The poets of exactly that name, with their poems counted, from the names' index.
     QSqlQuery q = Sql::run(
         QStringLiteral("SELECT t.dynastyno, t.dynasty, t.poetno, t.poet, COUNT(*) FROM %1 h "
                        "JOIN tsc t ON t.id = h.id WHERE MATCH(h.poet) AGAINST(? IN BOOLEAN MODE) "
                        "AND CONCAT(h.poet) = ? GROUP BY t.dynastyno, t.dynasty, t.poetno, t.poet "
                        "ORDER BY t.dynastyno, t.poetno")
-            .arg(SearchIndex::headTable()),
+            .arg(SearchIndex::headTable(set)),
         {namePhrase, name}, connection);
     // Without them the search goes on: a head that cannot be read fails the statements of
     // the groups that need it, after the first part's rows.
@@ -168,7 +168,7 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         if (group == OfPoet) {
             if (!named.isEmpty()) {
                 QSqlQuery q =
-                    Sql::run(selectOfPoet(), {namePhrase, name, lastId, need}, connection);
+                    Sql::run(selectOfPoet(set), {namePhrase, name, lastId, need}, connection);
                 if (q.lastError().isValid()) {
                     fail(q);
                     break;
@@ -202,12 +202,12 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         QString statement;
         QVariantList values;
         if (last == first) {
-            statement = select(group, first);
+            statement = select(group, first, set);
             values = {phrase, lastId, limit};
         } else {
             QStringList branches;
             for (int p = first; p <= last; ++p) {
-                branches << QLatin1Char('(') + select(group, p) + QLatin1Char(')');
+                branches << QLatin1Char('(') + select(group, p, set) + QLatin1Char(')');
                 values << phrase << 0 << limit;
             }
             statement = branches.join(QStringLiteral(" UNION ALL "))
@@ -273,9 +273,9 @@ bool PoemSearch::countStep()
     if (countedParts >= parts)
         return true;
     const QString statement =
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(title, poet, body, anth) "
-                       "AGAINST(? IN BOOLEAN MODE)")
-            .arg(SearchIndex::partTable(countedParts + 1));
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(%2) AGAINST(? IN BOOLEAN MODE)")
+            .arg(SearchIndex::partTable(countedParts + 1, set),
+                 SearchIndex::matchIndexes(1).at(2).second);
     QSqlQuery q = Sql::run(statement, {phrase}, connection);
     if (q.lastError().isValid() || !q.next())
         return fail(q);

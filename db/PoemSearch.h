@@ -113,6 +113,8 @@ private:
     QString namePhrase;
     QString phrase;
     QString stamp;
+    // The tables of the index searched (SearchIndex::Info::set).
+    QString set;
     QString message;
     bool unusable = false;
     bool away = false;

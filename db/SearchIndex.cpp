@@ -3,16 +3,38 @@
 #include "db/Sql.h"
 #include "db/SqlFile.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QSqlError>
 
-QString SearchIndex::headTable(const QString &suffix)
+namespace {
+
+const QString prefix = QStringLiteral("search_");
+
+} // namespace
+
+QString SearchIndex::newSet()
 {
-    return QStringLiteral("search_head") + suffix;
+    // A letter first and no underscore, so a set never looks like an older build's name.
+    return QStringLiteral("v%1%2")
+        .arg(QString::number(QDateTime::currentMSecsSinceEpoch(), 36))
+        .arg(QRandomGenerator::global()->bounded(36 * 36 * 36), 3, 36, QLatin1Char('0'));
 }
 
-QString SearchIndex::partTable(int part, const QString &suffix)
+QString SearchIndex::headTable(const QString &set)
 {
-    return QStringLiteral("search_%1").arg(part) + suffix;
+    return prefix + set + QStringLiteral("_head");
+}
+
+QString SearchIndex::partTable(int part, const QString &set)
+{
+    return prefix + set + QStringLiteral("_%1").arg(part);
+}
+
+QString SearchIndex::probeTable(const QString &set)
+{
+    return prefix + set + QStringLiteral("_probe");
 }
 
 QString SearchIndex::infoTable(const QString &suffix)
@@ -20,46 +42,100 @@ QString SearchIndex::infoTable(const QString &suffix)
     return QStringLiteral("search_info") + suffix;
 }
 
-QStringList SearchIndex::indexTables(int parts)
+QStringList SearchIndex::indexTables(const QString &set, int parts)
 {
-    QStringList result{headTable()};
+    QStringList result{headTable(set)};
     for (int part = 1; part <= parts; ++part)
-        result << partTable(part);
+        result << partTable(part, set);
     return result;
 }
 
-QStringList SearchIndex::tables(int parts)
+QStringList SearchIndex::tables(const QString &set, int parts)
 {
-    return indexTables(parts) << infoTable();
+    return indexTables(set, parts) << probeTable(set);
 }
 
-QStringList SearchIndex::createStatements(int parts, const QString &suffix)
+QStringList SearchIndex::unnamedTables(int parts)
+{
+    QStringList result{prefix + QStringLiteral("head")};
+    for (int part = 1; part <= parts; ++part)
+        result << prefix + QString::number(part);
+    return result;
+}
+
+bool SearchIndex::isIndexTable(const QString &table)
+{
+    return table.startsWith(prefix) && !table.startsWith(infoTable());
+}
+
+QString SearchIndex::setOf(const QString &table)
+{
+    if (!isIndexTable(table))
+        return QString();
+    const QString rest = table.mid(prefix.size());
+    const qsizetype end = rest.indexOf(QLatin1Char('_'));
+    if (!rest.startsWith(QLatin1Char('v')) || end < 0)
+        return QString();
+    return rest.left(end);
+}
+
+QStringList SearchIndex::createStatements(const QString &set, int parts, const QString &infoSuffix)
 {
     const QStringList file = SqlFile::statements(QStringLiteral(":/lumo/db/search.sql"));
+    const auto renamed = [](const QString &statement, const QString &head, const QString &name) {
+        return QStringLiteral("CREATE TABLE %1 ").arg(name) + statement.mid(head.size());
+    };
     const QString headHead = QStringLiteral("CREATE TABLE search_head ");
     const QString partHead = QStringLiteral("CREATE TABLE search_part ");
+    const QString probeHead = QStringLiteral("CREATE TABLE search_probe ");
     const QString infoHead = QStringLiteral("CREATE TABLE search_info ");
     QStringList result;
     for (const QString &statement : file) {
         if (statement.startsWith(headHead)) {
-            result << QStringLiteral("CREATE TABLE %1 ").arg(headTable(suffix))
-                    + statement.mid(headHead.size());
+            result << renamed(statement, headHead, headTable(set));
         } else if (statement.startsWith(partHead)) {
             for (int part = 1; part <= parts; ++part)
-                result << QStringLiteral("CREATE TABLE %1 ").arg(partTable(part, suffix))
-                        + statement.mid(partHead.size());
+                result << renamed(statement, partHead, partTable(part, set));
+        } else if (statement.startsWith(probeHead)) {
+            result << renamed(statement, probeHead, probeTable(set));
         } else if (statement.startsWith(infoHead)) {
-            result << QStringLiteral("CREATE TABLE %1 ").arg(infoTable(suffix))
-                    + statement.mid(infoHead.size());
+            result << renamed(statement, infoHead, infoTable(infoSuffix));
         }
     }
     return result;
 }
 
+QStringList SearchIndex::textColumns(int part)
+{
+    QStringList columns{QStringLiteral("title"), QStringLiteral("poet"), QStringLiteral("body")};
+    // The parts also hold the anthologies' own texts; the head does not.
+    if (part > 0)
+        columns << QStringLiteral("anth");
+    return columns;
+}
+
+QList<QPair<QString, QString>> SearchIndex::matchIndexes(int part)
+{
+    QList<QPair<QString, QString>> result{{QStringLiteral("title"), QStringLiteral("title")},
+                                          {QStringLiteral("poet"), QStringLiteral("poet")}};
+    if (part > 0)
+        result.append({QStringLiteral("all"), textColumns(part).join(QStringLiteral(", "))});
+    return result;
+}
+
+QStringList SearchIndex::probes()
+{
+    return {QStringLiteral("一"), QStringLiteral("人"), QStringLiteral("天"), QStringLiteral("山"),
+            QStringLiteral("心"), QStringLiteral("春"), QStringLiteral("月"), QStringLiteral("水"),
+            QStringLiteral("生"), QStringLiteral("花"), QStringLiteral("见"), QStringLiteral("长"),
+            QStringLiteral("风"), QStringLiteral("鸟")};
+}
+
 Reply<SearchIndex::Info> SearchIndex::info(const QString &connection, QString *why)
 {
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT version, parts, poems FROM search_info LIMIT 1"),
-                           {}, connection);
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT version, parts, poems, tableset FROM search_info LIMIT 1"),
+                 {}, connection);
     // A server away says nothing of the index.
     if (!Sql::answered(q)) {
         if (why)
@@ -75,7 +151,8 @@ Reply<SearchIndex::Info> SearchIndex::info(const QString &connection, QString *w
     info.version = q.value(0).toString();
     info.parts = q.value(1).toInt();
     info.poems = q.value(2).toInt();
-    if (info.parts <= 0)
+    info.set = q.value(3).toString();
+    if (info.parts <= 0 || info.set.isEmpty())
         return Reply<Info>::none();
     return info;
 }
@@ -85,4 +162,89 @@ bool SearchIndex::isOutOfDate(const Info &index, const QString &connection)
     QSqlQuery q =
         Sql::run(QStringLiteral("SELECT version FROM catalogue_info LIMIT 1"), {}, connection);
     return !q.lastError().isValid() && q.next() && q.value(0).toString() != index.version;
+}
+
+QStringList SearchIndex::liveTables(const QString &connection)
+{
+    const Reply<Info> live = info(connection);
+    return live ? tables(live->set, live->parts) << infoTable() : QStringList();
+}
+
+QString SearchIndex::damage(const Info &info, const QString &connection, bool *answered)
+{
+    if (answered)
+        *answered = true;
+    QSqlQuery recorded = Sql::run(
+        QStringLiteral("SELECT part, field, probe, hits FROM %1").arg(probeTable(info.set)), {},
+        connection);
+    if (!Sql::answered(recorded)) {
+        if (answered)
+            *answered = false;
+        return recorded.lastError().text();
+    }
+    if (recorded.lastError().isValid())
+        return recorded.lastError().databaseText();
+    QHash<QString, int> expected;
+    while (recorded.next())
+        expected.insert(QStringLiteral("%1/%2/%3")
+                            .arg(recorded.value(0).toInt())
+                            .arg(recorded.value(1).toString(), recorded.value(2).toString()),
+                        recorded.value(3).toInt());
+    const QStringList chars = probes();
+    const qsizetype perTable = chars.size() * matchIndexes(1).size();
+    if (expected.size() != perTable * info.parts + chars.size() * matchIndexes(0).size())
+        return QStringLiteral("%1 holds %2 counts").arg(probeTable(info.set)).arg(expected.size());
+    for (int part = 0; part <= info.parts; ++part) {
+        const QString table = part == 0 ? headTable(info.set) : partTable(part, info.set);
+        QSqlQuery failed;
+        const std::optional<QList<int>> hits = probeHits(table, part, connection, &failed);
+        if (!hits) {
+            if (!Sql::answered(failed)) {
+                if (answered)
+                    *answered = false;
+                return failed.lastError().text();
+            }
+            return failed.lastError().databaseText();
+        }
+        int i = 0;
+        for (const auto &index : matchIndexes(part)) {
+            for (const QString &c : chars) {
+                const int built =
+                    expected.value(QStringLiteral("%1/%2/%3").arg(part).arg(index.first, c), -1);
+                const int found = hits->at(i++);
+                if (found != built)
+                    return QStringLiteral("%1 (%2): %3 finds %4 poems, %5 when it was built")
+                        .arg(table, index.first, c)
+                        .arg(found)
+                        .arg(built);
+            }
+        }
+    }
+    return QString();
+}
+
+std::optional<QList<int>> SearchIndex::probeHits(const QString &table, int part,
+                                                 const QString &connection, QSqlQuery *failed)
+{
+    QStringList counts;
+    QVariantList values;
+    for (const auto &index : matchIndexes(part)) {
+        for (const QString &c : probes()) {
+            counts << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE MATCH(%2) AGAINST(? IN "
+                                     "BOOLEAN MODE))")
+                          .arg(table, index.second);
+            values << QStringLiteral("+\"%1\"").arg(c);
+        }
+    }
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT ") + counts.join(QStringLiteral(", ")), values, connection);
+    if (q.lastError().isValid() || !q.next()) {
+        if (failed)
+            *failed = std::move(q);
+        return std::nullopt;
+    }
+    QList<int> hits;
+    for (int i = 0; i < counts.size(); ++i)
+        hits << q.value(i).toInt();
+    return hits;
 }

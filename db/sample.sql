@@ -10,8 +10,12 @@ DELETE FROM anthology_text;
 -- `lumo-import --rebuild-search` then builds for these poems.
 DROP TABLE IF EXISTS catalogue_dynasty, catalogue_poet, catalogue_poet_list, catalogue_poem_list,
     catalogue_info;
-DROP TABLE IF EXISTS search_info, search_head, search_1, search_2, search_3, search_4, search_5,
-    search_6, search_7, search_8, search_9, search_10, search_11, search_12;
+-- The index's tables carry the name of the build that made them: every one of them goes.
+SET @lumo_drop = NULL;
+SELECT CONCAT('DROP TABLE IF EXISTS ', GROUP_CONCAT(table_name SEPARATOR ', ')) INTO @lumo_drop
+    FROM information_schema.tables
+    WHERE table_schema = DATABASE() AND table_name LIKE 'search\_%';
+EXECUTE IMMEDIATE COALESCE(@lumo_drop, 'DO 0');
 
 INSERT INTO tsc (id, dynastyno, dynasty, poetno, poet, poemno, caption) VALUES
  (1, 'A', '先秦', '0001', '诗经', '0000', '关雎'),

@@ -1,5 +1,6 @@
 -- The search index, written by lumo-import beside the reading tables and swapped in with
--- them, so that it always describes the collection beside it. It is derived data:
+-- them, so that it always describes the collection beside it. The names here are
+-- templates: SearchIndex names each table of a build (db/SearchIndex.h). It is derived data:
 -- lumo-import --rebuild-search makes it anew from the reading tables. The reader searches
 -- only while search_info exists.
 --
@@ -41,11 +42,28 @@ CREATE TABLE search_part (
     FULLTEXT KEY search_all (title, poet, body, anth) COMMENT 'tokenizer "TokenBigram", normalizer "none"'
 ) ENGINE=Mroonga DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
--- One row: the catalogue stamp that the index was built for (catalogue_info), the number
--- of parts (search_1 to search_N) and of poems.
+-- What a build found for a few fixed characters (SearchIndex::probes()) in each full-text
+-- index of its tables: part 0 is the head, field the index as MATCH() names it ("all" for
+-- the three fields at once). A damaged index file can leave every table readable and
+-- CHECK TABLE content while a search finds fewer poems: the reader compares these counts
+-- with the engine's and turns search off when they differ.
+CREATE TABLE search_probe (
+    part  INT         NOT NULL,
+    field VARCHAR(16) NOT NULL,
+    probe VARCHAR(8)  NOT NULL,
+    hits  INT         NOT NULL,
+    PRIMARY KEY (part, field, probe)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- One row, the index in use: the catalogue stamp that it was built for (catalogue_info),
+-- the number of parts and of poems, and the set of tables that hold it (search_SET_head,
+-- search_SET_1 to search_SET_N, search_SET_probe). Each build writes a set of its own
+-- under a name never used before, and swaps it in by putting a new search_info in place of
+-- this one: the swap renames no table of the engine's, so a broken one is never in the way.
 CREATE TABLE search_info (
-    version VARCHAR(64) NOT NULL,
-    parts   INT         NOT NULL,
-    poems   INT         NOT NULL,
+    version  VARCHAR(64) NOT NULL,
+    parts    INT         NOT NULL,
+    poems    INT         NOT NULL,
+    tableset VARCHAR(32) NOT NULL,
     PRIMARY KEY (version)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;

@@ -5,6 +5,7 @@
 #include "db/Sql.h"
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
+#include "import/DiskSpace.h"
 #include "import/ImportData.h"
 #include "import/PackageReader.h"
 #include "import/Progress.h"
@@ -65,12 +66,26 @@ QList<SearchIndexBuilder::Poem> searchPoems(const ImportData &data)
     return poems;
 }
 
+// What the reading tables will hold, in bytes.
+qint64 textBytes(const ImportData &data)
+{
+    qint64 bytes = 0;
+    for (const ImportData::Poem &p : data.poems)
+        bytes += DiskSpace::utf8Size(p.dynasty) + DiskSpace::utf8Size(p.poet)
+            + DiskSpace::utf8Size(p.caption) + DiskSpace::utf8Size(p.content)
+            + DiskSpace::utf8Size(p.memo);
+    for (const ImportData::Poet &p : data.poets)
+        bytes += DiskSpace::utf8Size(p.content);
+    return bytes;
+}
+
 bool normalizationAvailable(QString *message)
 {
     if (SearchText::isAvailable())
         return true;
-    *message = QCoreApplication::translate("Importer",
-                                           "OpenCC's t2s.json cannot be loaded; install opencc.");
+    *message = QCoreApplication::translate(
+                   "Importer", "OpenCC's t2s.json cannot be loaded (%1); install opencc.")
+                   .arg(SearchText::unavailableReason());
     return false;
 }
 
@@ -141,6 +156,14 @@ int Importer::run(const QString &packageFolder, Progress *progress)
     result.anthologyTexts = data.anthologyTextCount;
     result.mergedSongPoets = data.mergedSongPoets;
 
+    // A disk that fills half-way would crash the server: room first, where it can be seen.
+    const QString shortage =
+        DiskSpace::shortage(TableLoader::connectionName, DiskSpace::importNeed(textBytes(data)));
+    if (!shortage.isEmpty()) {
+        message = shortage + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
+
     // The search index is written beside the reading tables, on connections of its own,
     // while they are: the import ends when both are in.
     SearchIndexBuilder search(TableLoader::connectionName);
@@ -193,6 +216,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         message = search.error();
         return 1;
     }
+    result.leftOver = search.leftOver();
     result.loadMs = clock.elapsed();
     return 0;
 }
@@ -256,6 +280,15 @@ int Importer::rebuildSearch(Progress *progress)
         : QUuid::createUuid().toString(QUuid::WithoutBraces);
     result.readMs = clock.restart();
     result.poems = poems.size();
+    qint64 indexed = 0;
+    for (const SearchIndexBuilder::Poem &p : std::as_const(poems))
+        indexed += DiskSpace::utf8Size(p.title) + DiskSpace::utf8Size(p.poet)
+            + DiskSpace::utf8Size(p.text);
+    const QString shortage = DiskSpace::shortage(on, DiskSpace::rebuildNeed(indexed));
+    if (!shortage.isEmpty()) {
+        message = shortage + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
 
     SearchIndexBuilder search(on);
     if (progress) {
@@ -274,6 +307,7 @@ int Importer::rebuildSearch(Progress *progress)
         message = search.error();
         return 1;
     }
+    result.leftOver = search.leftOver();
     result.loadMs = clock.elapsed();
     return 0;
 }
@@ -311,8 +345,18 @@ QString Importer::summaryText() const
         columns << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
     if (!columns.isEmpty())
         s += tr("Texts cut to fit their columns: %1.\n").arg(columns.join(QStringLiteral(", ")));
+    s += leftOverText();
     s += tr("Read in %1 s, written in %2 s.\n")
              .arg(result.readMs / 1000.0, 0, 'f', 1)
              .arg(result.loadMs / 1000.0, 0, 'f', 1);
     return s;
+}
+
+QString Importer::leftOverText() const
+{
+    if (result.leftOver.isEmpty())
+        return QString();
+    return tr("Tables of an older search index that could not be dropped, left for the next "
+              "build (the new index does not use them):\n  %1\n")
+        .arg(result.leftOver.join(QStringLiteral("\n  ")));
 }

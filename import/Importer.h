@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class Progress;
 
@@ -25,6 +26,8 @@ public:
         QMap<QString, QString> anthologies; // tag -> "matched/loaded/entries"
         int loosePoems = 0; // anthology poems found in no corpus, loaded as poems
         int anthologyTexts = 0; // anthology texts kept beside the corpus texts
+        // Old tables of the search index that could not be dropped, with the reason.
+        QStringList leftOver;
         qint64 readMs = 0;
         qint64 loadMs = 0;
     };
@@ -37,6 +40,8 @@ public:
     QString error() const { return message; }
     const Summary &summary() const { return result; }
     QString summaryText() const;
+    // The summary's note of leftOver, empty when there are none.
+    QString leftOverText() const;
 
 private:
     QString message;

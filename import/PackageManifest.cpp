@@ -1,5 +1,6 @@
 #include "import/PackageManifest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,11 +89,21 @@ std::optional<PackageManifest> PackageManifest::fromJson(const QByteArray &json,
     PackageManifest m;
     m.name = o.value(QLatin1String("name")).toString();
     m.version = o.value(QLatin1String("version")).toString();
-    for (const QJsonValue &f : files)
-        m.files << f.toString();
+    bool complete = true;
+    for (const QJsonValue &f : files) {
+        const QJsonObject entry = f.toObject();
+        const QString path = entry.value(QLatin1String("path")).toString();
+        Sum sum;
+        sum.size = entry.value(QLatin1String("size")).toInteger(-1);
+        sum.sha256 = entry.value(QLatin1String("sha256")).toString().toLatin1();
+        complete = complete && !path.isEmpty() && sum.size >= 0 && sum.sha256.size() == 64;
+        m.files << path;
+        m.sums.insert(path, sum);
+    }
     if (parse.error != QJsonParseError::NoError || m.name.isEmpty() || m.version.isEmpty()
-        || m.files.isEmpty() || m.files.contains(QString())) {
-        *error = tr("not a list of the package's files (name, version, files)");
+        || m.files.isEmpty() || !complete) {
+        *error = tr("not a list of the package's files (name, version, files with path, size "
+                    "and sha256)");
         return std::nullopt;
     }
     return m;
@@ -100,9 +111,38 @@ std::optional<PackageManifest> PackageManifest::fromJson(const QByteArray &json,
 
 QByteArray PackageManifest::toJson() const
 {
+    QJsonArray list;
+    for (const QString &f : files) {
+        const Sum sum = sums.value(f);
+        QJsonObject entry;
+        entry.insert(QLatin1String("path"), f);
+        entry.insert(QLatin1String("size"), sum.size);
+        entry.insert(QLatin1String("sha256"), QString::fromLatin1(sum.sha256));
+        list.append(entry);
+    }
     QJsonObject o;
     o.insert(QLatin1String("name"), name);
     o.insert(QLatin1String("version"), version);
-    o.insert(QLatin1String("files"), QJsonArray::fromStringList(files));
+    o.insert(QLatin1String("files"), list);
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+PackageManifest::Sum PackageManifest::sumOf(const QByteArray &bytes)
+{
+    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()};
+}
+
+QString PackageManifest::mismatch(const QString &file, const QByteArray &bytes) const
+{
+    const Sum listed = sums.value(file);
+    const Sum found = sumOf(bytes);
+    if (found == listed)
+        return QString();
+    const QString what = found.size != listed.size
+        ? tr("%1 bytes instead of %2").arg(found.size).arg(listed.size)
+        : tr("SHA-256 %1 instead of %2")
+              .arg(QString::fromLatin1(found.sha256), QString::fromLatin1(listed.sha256));
+    return tr("%1: not the file of %2 %3 (%4); a changed file would move later poems to other "
+              "codes")
+        .arg(file, name, version, what);
 }

@@ -125,6 +125,8 @@ struct Job
     int target; // collection or anthology index
     QString path;
     QString source; // an anthology file's name for the reader
+    // The list that gives the file's size and SHA-256; none while the list is made.
+    const PackageManifest *manifest = nullptr;
 };
 
 struct JobResult
@@ -250,8 +252,9 @@ JobResult runJob(const Job &job)
         r.error = PackageReader::tr("%1: cannot read: %2").arg(job.shown, file.errorString());
         return r;
     }
+    const QByteArray bytes = file.readAll();
     QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError) {
         r.error = PackageReader::tr("%1: malformed JSON at byte %2: %3")
                       .arg(job.shown)
@@ -317,6 +320,9 @@ JobResult runJob(const Job &job)
             fail(PackageReader::tr("holds no poems"));
         break;
     }
+    // Of the expected shape, and still perhaps a record short.
+    if (r.error.isEmpty() && job.manifest)
+        r.error = job.manifest->mismatch(job.shown, bytes);
     return r;
 }
 
@@ -411,8 +417,15 @@ std::optional<PackageManifest> PackageReader::manifestOf(const QString &folder, 
         *error = tr("%1 is not the chinese-poetry package (no %2)").arg(folder, missing);
         return std::nullopt;
     }
-    for (const Job &j : jobs)
+    for (const Job &j : jobs) {
+        QFile file(dist.filePath(j.shown));
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = tr("%1: cannot read: %2").arg(j.shown, file.errorString());
+            return std::nullopt;
+        }
         m->files << j.shown;
+        m->sums.insert(j.shown, PackageManifest::sumOf(file.readAll()));
+    }
     return m;
 }
 
@@ -461,6 +474,7 @@ bool PackageReader::read(const QString &folder)
     QStringList missing;
     for (Job &j : jobs) {
         j.path = dist.filePath(j.shown);
+        j.manifest = &*manifest;
         if (!QFileInfo(j.path).isFile())
             missing << j.shown;
     }

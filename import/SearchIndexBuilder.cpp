@@ -3,34 +3,40 @@
 #include "db/OtherReadings.h"
 #include "db/SearchIndex.h"
 #include "db/Sql.h"
+#include "import/BatchInsert.h"
 #include "import/WorkerConnection.h"
 #include "text/SearchText.h"
 
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <memory>
-#include <thread>
-#include <vector>
 
 namespace {
-
-// As the loader's batches: bound parameters well under the protocol's 65535, bytes well
-// under a default max_allowed_packet.
-constexpr int rowsPerBatch = 2000;
-constexpr qint64 maxBatchBytes = 4 * 1024 * 1024;
-
-const QString newSuffix = QStringLiteral("_new");
-const QString oldSuffix = QStringLiteral("_old");
 
 QString failure(const QSqlQuery &q, const QString &statement)
 {
     return SearchIndexBuilder::tr("database statement failed: %1\n  %2")
         .arg(q.lastError().text(), statement.simplified());
 }
+
+// A text as the index holds it: normalized, and never SQL NULL (the columns are NOT NULL).
+// The engine reads a NUL as the end of a text, so it becomes a line feed, which the
+// search reads as a separator too: what follows it is indexed.
+QString indexed(const QString &text)
+{
+    QString s = SearchText::normalize(text);
+    s.replace(QChar(0), QLatin1Char('\n'));
+    return s.isNull() ? QString(QLatin1String("")) : s;
+}
+
+// A poem's row in the index: its id, then SearchIndex::textColumns().
+struct Row
+{
+    int id = 0;
+    QStringList texts;
+};
 
 } // namespace
 
@@ -46,71 +52,59 @@ bool SearchIndexBuilder::run(const QString &statement)
     return true;
 }
 
-QStringList SearchIndexBuilder::existingTables(const QString &connection, QString *error)
-{
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                          "WHERE table_schema = DATABASE()"),
-                           {}, connection);
-    if (q.lastError().isValid() && error)
-        *error = q.lastError().text();
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
-}
-
-bool SearchIndexBuilder::listTables(QStringList &names)
-{
-    QString error;
-    names = existingTables(connection, &error);
-    if (error.isEmpty())
-        return true;
-    message = tr("cannot list the tables: %1").arg(error);
-    return false;
-}
-
 bool SearchIndexBuilder::parallel(int count,
                                   const std::function<QString(int, const QString &)> &job)
 {
-    QStringList errors(count);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i) {
-        threads.emplace_back([&, i] {
-            errors[i] =
-                WorkerConnection::run(connection, connection + QStringLiteral("_search_%1").arg(i),
-                                      [&](const QString &on) { return job(i, on); });
-        });
+    message =
+        WorkerConnection::runAll(connection, connection + QStringLiteral("_search_"), count, job);
+    return message.isEmpty();
+}
+
+QString SearchIndexBuilder::missingEngineObject(const QString &table, const QString &connection)
+{
+    // Groonga's own commands (mroonga_command, which Lumo's private instance provides) name
+    // the table's objects without opening the table: one whose file is gone is still
+    // registered, but cannot be inspected.
+    QStringList objects{table};
+    for (const char *key : {"search_title", "search_poet", "search_all"})
+        objects << table + QLatin1Char('#') + QLatin1String(key);
+    for (const QString &object : std::as_const(objects)) {
+        QSqlQuery exists = Sql::run(QStringLiteral("SELECT mroonga_command(?)"),
+                                    {QStringLiteral("object_exist ") + object}, connection);
+        if (exists.lastError().isValid() || !exists.next())
+            return QString(); // not known here: the table is treated as any other
+        if (exists.value(0).toString() != QLatin1String("true"))
+            continue;
+        QSqlQuery inspect = Sql::run(QStringLiteral("SELECT mroonga_command(?)"),
+                                     {QStringLiteral("object_inspect ") + object}, connection);
+        if (inspect.lastError().isValid() || !inspect.next() || inspect.value(0).isNull())
+            return object;
     }
-    for (std::thread &t : threads)
-        t.join();
-    for (const QString &e : std::as_const(errors)) {
-        if (!e.isEmpty()) {
-            message = e;
-            return false;
-        }
-    }
-    return true;
+    return QString();
 }
 
 QString SearchIndexBuilder::settle(const QString &table, const QString &connection, bool repair)
 {
+    // Opening a table whose engine file is gone crashes the server, and a drop that crashed
+    // it is retried at every start: such a table is never touched. No build uses its name
+    // again, so it is in nobody's way.
+    const QString missing = missingEngineObject(table, connection);
+    if (!missing.isEmpty())
+        return tr("%1 left alone: the file of its engine object %2 is missing, and opening "
+                  "the table would crash the server")
+            .arg(table, missing);
     if (repair) {
         const QString statement = QStringLiteral("REPAIR TABLE %1").arg(table);
         QSqlQuery q = Sql::run(statement, {}, connection);
         if (q.lastError().isValid())
             return failure(q, statement);
-        bool broken = false;
+        QString broken;
         while (q.next())
-            broken = broken
-                || q.value(2).toString().compare(QLatin1String("error"), Qt::CaseInsensitive) == 0;
-        if (broken) {
-            // Not safe to drop, and in the way of the next build: moved aside for good.
-            const QString aside =
-                QStringLiteral("search_lost_%1").arg(QDateTime::currentMSecsSinceEpoch());
-            const QString rename = QStringLiteral("RENAME TABLE %1 TO %2_%1").arg(table, aside);
-            QSqlQuery r = Sql::run(rename, {}, connection);
-            return r.lastError().isValid() ? failure(r, rename) : QString();
-        }
+            if (q.value(2).toString().compare(QLatin1String("error"), Qt::CaseInsensitive) == 0)
+                broken = q.value(3).toString();
+        // Not safe to drop: it stays, under its own name, which no build uses again.
+        if (!broken.isEmpty())
+            return tr("%1 cannot be repaired: %2").arg(table, broken);
     }
     const QString drop = QStringLiteral("DROP TABLE IF EXISTS %1").arg(table);
     QSqlQuery q = Sql::run(drop, {}, connection);
@@ -130,31 +124,31 @@ bool SearchIndexBuilder::prepare()
             "start does)");
         return false;
     }
-    QStringList existing;
-    if (!listTables(existing))
+    const Reply<SearchIndex::Info> live = SearchIndex::info(connection);
+    replaced = live ? live->set : QString();
+    // The description that older builds wrote, without a set: search_head and search_1 to
+    // search_12, which it vouched for as whole.
+    replacedUnnamed = !live
+        && Sql::run(QStringLiteral("SELECT parts FROM %1").arg(SearchIndex::infoTable()), {},
+                    connection)
+               .next();
+    newSet = SearchIndex::newSet();
+    left.clear();
+    // search_info's staged copies are plain InnoDB tables, safe to drop.
+    const QString info = SearchIndex::infoTable();
+    if (!run(QStringLiteral("DROP TABLE IF EXISTS %1, %2")
+                 .arg(StagedTables::newName(info), StagedTables::oldName(info))))
         return false;
-    // Whatever a broken run left may have been cut off in its index build.
-    QStringList leftovers;
-    for (const QString &t : existing) {
-        if (t.startsWith(QLatin1String("search_")) && !t.startsWith(QLatin1String("search_lost_"))
-            && (t.endsWith(newSuffix) || t.endsWith(oldSuffix)))
-            leftovers << t;
-    }
-    if (!leftovers.isEmpty() && !parallel(int(leftovers.size()), [&](int i, const QString &on) {
-            return settle(leftovers.at(i), on,
-                          leftovers.at(i) != SearchIndex::infoTable(newSuffix)
-                              && leftovers.at(i) != SearchIndex::infoTable(oldSuffix));
-        }))
-        return false;
-    for (const QString &statement :
-         SearchIndex::createStatements(SearchIndex::partCount, newSuffix))
+    for (const QString &statement : SearchIndex::createStatements(newSet, SearchIndex::partCount,
+                                                                  StagedTables::newName(QString())))
         if (!run(statement))
             return false;
-    states.assign(size_t(SearchIndex::indexTables().size()), State::None);
+    const QStringList tables = SearchIndex::indexTables(newSet);
+    states.assign(size_t(tables.size()), State::None);
     // Rows go in without indexing; ENABLE KEYS then builds each index in one pass, which
     // is several times faster than indexing row by row.
-    for (const QString &t : SearchIndex::indexTables())
-        if (!run(QStringLiteral("ALTER TABLE %1%2 DISABLE KEYS").arg(t, newSuffix)))
+    for (const QString &t : tables)
+        if (!run(QStringLiteral("ALTER TABLE %1 DISABLE KEYS").arg(t)))
             return false;
     std::fill(states.begin(), states.end(), State::Filling);
     return true;
@@ -168,46 +162,9 @@ void SearchIndexBuilder::advance(qint64 steps)
         progress(done, total);
 }
 
-QString SearchIndexBuilder::insertRows(const QString &table, const QVariantList &values, int rows,
-                                       const QString &on, std::unique_ptr<QSqlQuery> &full)
+QString SearchIndexBuilder::buildIndexes(int table, const Counts &scan, const QString &on)
 {
-    // The parts have the anthologies' texts too.
-    const bool part = values.size() == 5 * rows;
-    const QString head = QStringLiteral("INSERT INTO %1 (id, title, poet, body%2) VALUES ")
-                             .arg(table, part ? QStringLiteral(", anth") : QString());
-    const QString tuples =
-        QStringList(rows, part ? QStringLiteral("(?,?,?,?,?)") : QStringLiteral("(?,?,?,?)"))
-            .join(QLatin1Char(','));
-    QSqlDatabase db = QSqlDatabase::database(on, false);
-    // One prepared statement for the full batches, which nearly all are.
-    std::unique_ptr<QSqlQuery> once;
-    QSqlQuery *q = nullptr;
-    if (rows == rowsPerBatch) {
-        if (!full) {
-            full = std::make_unique<QSqlQuery>(db);
-            if (!full->prepare(head + tuples)) {
-                const QString error = full->lastError().text();
-                full.reset();
-                return tr("cannot prepare the insert into %1: %2").arg(table, error);
-            }
-        }
-        q = full.get();
-    } else {
-        once = std::make_unique<QSqlQuery>(db);
-        if (!once->prepare(head + tuples))
-            return tr("cannot prepare the insert into %1: %2").arg(table, once->lastError().text());
-        q = once.get();
-    }
-    for (int i = 0; i < values.size(); ++i)
-        q->bindValue(i, values.at(i));
-    if (!q->exec())
-        return tr("insert into %1 failed: %2").arg(table, q->lastError().text());
-    return QString();
-}
-
-QString SearchIndexBuilder::buildIndexes(int table, const QString &on)
-{
-    const QString name = SearchIndex::indexTables().at(table) + newSuffix;
+    const QString name = SearchIndex::indexTables(newSet).at(table);
     states[size_t(table)] = State::Building;
     const QString statement = QStringLiteral("ALTER TABLE %1 ENABLE KEYS").arg(name);
     QSqlQuery q = Sql::run(statement, {}, on);
@@ -216,49 +173,96 @@ QString SearchIndexBuilder::buildIndexes(int table, const QString &on)
         return failure(q, statement);
     }
     states[size_t(table)] = State::Built;
-    return QString();
+    // What the engine finds must be what the texts hold, now and whenever the reader asks.
+    const QStringList probes = SearchIndex::probes();
+    QSqlQuery failed;
+    const std::optional<QList<int>> hits = SearchIndex::probeHits(name, table, on, &failed);
+    if (!hits)
+        return failure(failed, failed.lastQuery());
+    QVariantList recorded;
+    int i = 0;
+    for (const auto &index : SearchIndex::matchIndexes(table)) {
+        for (int c = 0; c < probes.size(); ++c) {
+            const int want = scan.value(index.first).value(c);
+            const int found = hits->at(i++);
+            if (found != want)
+                return tr("the new index %1 (%2) finds %3 poems for %4 where the texts hold %5")
+                    .arg(name, index.first)
+                    .arg(found)
+                    .arg(probes.at(c))
+                    .arg(want);
+            recorded << table << index.first << probes.at(c) << want;
+        }
+    }
+    const QString insert = QStringLiteral("INSERT INTO %1 (part, field, probe, hits) VALUES ")
+                               .arg(SearchIndex::probeTable(newSet))
+        + QStringList(recorded.size() / 4, QStringLiteral("(?,?,?,?)")).join(QLatin1Char(','));
+    QSqlQuery r = Sql::run(insert, recorded, on);
+    return r.lastError().isValid() ? failure(r, insert) : QString();
 }
 
 QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizetype begin,
                                      qsizetype end, const QString &on)
 {
-    const QString table = SearchIndex::partTable(part, newSuffix);
-    const QString head = SearchIndex::headTable(newSuffix);
-    std::unique_ptr<QSqlQuery> fullPart, fullHead;
-    qsizetype row = begin;
-    QString error;
-    while (row < end && error.isEmpty()) {
-        QVariantList values, headValues;
-        qint64 bytes = 0;
-        int count = 0;
-        // NOT NULL columns: an empty text is an empty string, never SQL NULL.
-        const auto field = [](const QString &s) {
-            return s.isNull() ? QString(QLatin1String("")) : s;
-        };
-        while (row < end && count < rowsPerBatch && (count == 0 || bytes < maxBatchBytes)) {
-            const Poem &p = poems.at(row);
-            const QString title = field(SearchText::normalize(p.title));
-            const QString poet = field(SearchText::normalize(p.poet));
-            const QString text = field(SearchText::normalize(p.text));
-            // Made here, on the part's own thread: most poems have none.
-            const QString other = OtherReadings::field(p.text, p.anthologies);
-            const QString anthology =
-                other.isEmpty() ? QString(QLatin1String("")) : SearchText::normalize(other);
-            values << p.id << title << poet << text << anthology;
-            headValues << p.id << title << poet << text;
-            bytes += 16 + 3 * (title.size() + poet.size() + text.size() + anthology.size());
-            ++row;
-            ++count;
+    const QStringList partColumns =
+        QStringList{QStringLiteral("id")} + SearchIndex::textColumns(part);
+    const QStringList headColumns = QStringList{QStringLiteral("id")} + SearchIndex::textColumns(0);
+    const QStringList probes = SearchIndex::probes();
+    // The part's rows, normalized once for the part and the head, and the probes' hits as
+    // a scan of them finds them: in the title, in the poet's name, in any text.
+    QList<int> inTitle(probes.size(), 0), inPoet(probes.size(), 0), inAny(probes.size(), 0);
+    std::vector<Row> rows;
+    rows.reserve(size_t(end - begin));
+    for (qsizetype i = begin; i < end; ++i) {
+        const Poem &p = poems.at(i);
+        // Made here, on the part's own thread: most poems have no other reading.
+        const QString other = OtherReadings::field(p.text, p.anthologies);
+        Row row{p.id, {indexed(p.title), indexed(p.poet), indexed(p.text), indexed(other)}};
+        for (int c = 0; c < probes.size(); ++c) {
+            const QString &probe = probes.at(c);
+            const bool title = row.texts.at(0).contains(probe);
+            const bool poet = row.texts.at(1).contains(probe);
+            inTitle[c] += title;
+            inPoet[c] += poet;
+            inAny[c] += title || poet
+                || std::any_of(row.texts.cbegin() + 2, row.texts.cend(),
+                               [&](const QString &t) { return t.contains(probe); });
         }
-        // The same rows into the part and, without the anthologies, into the head.
-        error = insertRows(table, values, count, on, fullPart);
-        if (error.isEmpty())
-            error = insertRows(head, headValues, count, on, fullHead);
-        if (error.isEmpty())
-            advance(count);
+        rows.push_back(std::move(row));
     }
-    fullPart.reset();
-    fullHead.reset();
+    Counts &scan = counts[size_t(part)];
+    scan.insert(QStringLiteral("title"), inTitle);
+    scan.insert(QStringLiteral("poet"), inPoet);
+    scan.insert(QStringLiteral("all"), inAny);
+    // The part takes every text, the head all but the anthologies'.
+    const auto partValues = [&](qint64 i, QVariantList &out) {
+        out << rows[size_t(i)].id;
+        for (const QString &t : rows[size_t(i)].texts)
+            out << t;
+    };
+    const auto headValues = [&](qint64 i, QVariantList &out) {
+        out << rows[size_t(i)].id;
+        for (qsizetype t = 0; t + 1 < headColumns.size(); ++t)
+            out << rows[size_t(i)].texts.at(t);
+    };
+    const auto size = [&](qint64 i) {
+        qint64 bytes = 16;
+        for (const QString &t : rows[size_t(i)].texts)
+            bytes += 3 * t.size();
+        return bytes;
+    };
+    const qint64 count = qint64(rows.size());
+    // Half a step for each of the two writes of a row.
+    qint64 written = 0;
+    const auto step = [&](int n) {
+        written += n;
+        advance(written / 2 - (written - n) / 2);
+    };
+    QString error = BatchInsert(on, SearchIndex::partTable(part, newSet), partColumns)
+                        .write(count, partValues, size, step);
+    if (error.isEmpty())
+        error = BatchInsert(on, SearchIndex::headTable(newSet), headColumns)
+                    .write(count, headValues, size, step);
     {
         // The head's indexes are built once every part has written its rows there.
         std::lock_guard<std::mutex> lock(filling);
@@ -268,7 +272,7 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
     headReady.notify_all();
     if (!error.isEmpty())
         return error;
-    error = buildIndexes(part, on);
+    error = buildIndexes(part, scan, on);
     if (error.isEmpty())
         advance(end - begin);
     return error;
@@ -282,68 +286,59 @@ bool SearchIndexBuilder::load(const QList<Poem> &poems, const QString &version)
     total = steps(poems.size());
     filled = 0;
     headFailed = false;
-    expected.clear();
+    counts.assign(size_t(parts + 1), Counts());
     QList<qsizetype> bounds;
     for (int part = 0; part <= parts; ++part)
         bounds << poems.size() * part / parts;
-    expected << poems.size();
+    const QStringList probes = SearchIndex::probes();
+    expected = {{SearchIndex::headTable(newSet), poems.size()}};
     for (int part = 0; part < parts; ++part)
-        expected << bounds.at(part + 1) - bounds.at(part);
+        expected.append(
+            {SearchIndex::partTable(part + 1, newSet), bounds.at(part + 1) - bounds.at(part)});
+    expected.append({SearchIndex::probeTable(newSet),
+                     qint64(probes.size())
+                         * (parts * SearchIndex::matchIndexes(1).size()
+                            + SearchIndex::matchIndexes(0).size())});
+    expected.append({StagedTables::newName(SearchIndex::infoTable()), 1});
     return parallel(parts + 1, [&](int job, const QString &on) {
         if (job < parts)
             return fillPart(job + 1, poems, bounds.at(job), bounds.at(job + 1), on);
-        // The head's own job: its indexes once all rows are in, then the description.
+        // The head's own job: its indexes once all rows are in, then the probes and the
+        // description.
         std::unique_lock<std::mutex> lock(filling);
         headReady.wait(lock, [&] { return filled == parts; });
         if (headFailed)
             return QString();
         lock.unlock();
-        QString error = buildIndexes(0, on);
+        Counts &head = counts[0];
+        for (const auto &index : SearchIndex::matchIndexes(0)) {
+            QList<int> sum(probes.size(), 0);
+            for (int part = 1; part <= parts; ++part)
+                for (int c = 0; c < probes.size(); ++c)
+                    sum[c] += counts[size_t(part)].value(index.first).value(c);
+            head.insert(index.first, sum);
+        }
+        QString error = buildIndexes(0, head, on);
         if (!error.isEmpty())
             return error;
         advance(poems.size());
         const QString statement =
-            QStringLiteral("INSERT INTO %1 (version, parts, poems) VALUES (?, ?, ?)")
-                .arg(SearchIndex::infoTable(newSuffix));
-        QSqlQuery q = Sql::run(statement, {version, parts, int(poems.size())}, on);
+            QStringLiteral("INSERT INTO %1 (version, parts, poems, tableset) VALUES (?, ?, ?, ?)")
+                .arg(StagedTables::newName(SearchIndex::infoTable()));
+        QSqlQuery q = Sql::run(statement, {version, parts, int(poems.size()), newSet}, on);
         return q.lastError().isValid() ? failure(q, statement) : QString();
     });
 }
 
 bool SearchIndexBuilder::check()
 {
-    const QStringList tables = SearchIndex::indexTables();
-    QString statement = QStringLiteral("SELECT 0");
-    for (int i = 0; i < expected.size(); ++i)
-        statement += QStringLiteral(", (SELECT COUNT(*) FROM %1%2)").arg(tables.at(i), newSuffix);
-    QSqlQuery q = Sql::run(statement, {}, connection);
-    if (q.lastError().isValid() || !q.next()) {
-        message = tr("the new search index cannot be read: %1").arg(q.lastError().text());
-        return false;
-    }
-    for (int i = 0; i < expected.size(); ++i) {
-        if (q.value(i + 1).toLongLong() != expected.at(i)) {
-            message =
-                tr("the new table %1 holds %2 rows instead of %3: it was changed during the import")
-                    .arg(tables.at(i) + newSuffix)
-                    .arg(q.value(i + 1).toLongLong())
-                    .arg(expected.at(i));
-            return false;
-        }
-    }
-    return true;
+    message = StagedTables::check(connection, expected);
+    return message.isEmpty();
 }
 
 QStringList SearchIndexBuilder::renames(const QStringList &existing)
 {
-    replacedWhole = existing.contains(SearchIndex::infoTable());
-    QStringList clauses;
-    for (const QString &t : SearchIndex::tables()) {
-        if (existing.contains(t))
-            clauses << QStringLiteral("%1 TO %1%2").arg(t, oldSuffix);
-        clauses << QStringLiteral("%1%2 TO %1").arg(t, newSuffix);
-    }
-    return clauses;
+    return StagedTables::renames({SearchIndex::infoTable()}, existing);
 }
 
 bool SearchIndexBuilder::swap()
@@ -351,11 +346,11 @@ bool SearchIndexBuilder::swap()
     if (!check())
         return false;
     QStringList existing;
-    if (!listTables(existing))
+    if (!StagedTables::list(connection, existing, &message))
         return false;
     if (!run(QStringLiteral("RENAME TABLE ") + renames(existing).join(QStringLiteral(", "))))
         return false;
-    states.assign(size_t(SearchIndex::indexTables().size()), State::None);
+    states.assign(states.size(), State::None);
     // The index replaced may be the broken one that the rebuild is for.
     return dropOld(true);
 }
@@ -363,35 +358,57 @@ bool SearchIndexBuilder::swap()
 bool SearchIndexBuilder::dropOld(bool repair)
 {
     QStringList existing;
-    if (!listTables(existing))
+    if (!StagedTables::list(connection, existing, &message))
         return false;
+    const Reply<SearchIndex::Info> live = SearchIndex::info(connection);
     QStringList old;
-    for (const QString &t : SearchIndex::tables())
-        if (existing.contains(t + oldSuffix))
+    for (const QString &t : std::as_const(existing))
+        if (SearchIndex::isIndexTable(t) && (!live || SearchIndex::setOf(t) != live->set))
             old << t;
-    return parallel(int(old.size()), [&](int i, const QString &on) {
-        return settle(old.at(i) + oldSuffix, on,
-                      (repair || !replacedWhole) && old.at(i) != SearchIndex::infoTable());
-    });
+    QStringList why(old.size());
+    WorkerConnection::runAll(connection, connection + QStringLiteral("_drop_"), int(old.size()),
+                             [&](int i, const QString &on) {
+                                 const QString &t = old.at(i);
+                                 // The probes are a plain table; the set replaced was whole.
+                                 if (t.endsWith(QLatin1String("_probe"))) {
+                                     why[i] = settle(t, on, false);
+                                     return QString();
+                                 }
+                                 const bool whole = replacedUnnamed
+                                     ? SearchIndex::unnamedTables().contains(t)
+                                     : !replaced.isEmpty() && SearchIndex::setOf(t) == replaced;
+                                 const bool cut = repair || !whole;
+                                 why[i] = settle(t, on, cut);
+                                 return QString();
+                             });
+    left.clear();
+    for (const QString &w : std::as_const(why))
+        if (!w.isEmpty())
+            left << w;
+    const QString info = StagedTables::oldName(SearchIndex::infoTable());
+    return !existing.contains(info) || run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(info));
 }
 
 void SearchIndexBuilder::discard()
 {
-    if (!QSqlDatabase::database(connection, false).isOpen())
+    if (!QSqlDatabase::database(connection, false).isOpen() || newSet.isEmpty())
         return;
     const QString reason = message;
-    const QStringList existing = existingTables(connection, nullptr);
-    const QStringList all = SearchIndex::tables();
-    QList<int> present;
-    for (int i = 0; i < all.size(); ++i)
-        if (existing.contains(all.at(i) + newSuffix))
-            present << i;
+    QStringList existing;
+    StagedTables::list(connection, existing, nullptr);
+    const QStringList index = SearchIndex::indexTables(newSet);
+    QStringList present;
+    for (const QString &t : SearchIndex::tables(newSet))
+        if (existing.contains(t))
+            present << t;
     parallel(int(present.size()), [&](int job, const QString &on) {
         // A part whose index build failed half-way is repaired before it goes.
-        const size_t i = size_t(present.at(job));
-        const bool cut =
-            i < states.size() && (states[i] == State::Building || states[i] == State::Unknown);
-        return settle(all.at(int(i)) + newSuffix, on, cut);
+        const qsizetype i = index.indexOf(present.at(job));
+        const bool cut = i >= 0 && size_t(i) < states.size()
+            && (states[size_t(i)] == State::Building || states[size_t(i)] == State::Unknown);
+        return settle(present.at(job), on, cut);
     });
+    run(QStringLiteral("DROP TABLE IF EXISTS %1")
+            .arg(StagedTables::newName(SearchIndex::infoTable())));
     message = reason;
 }

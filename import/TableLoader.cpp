@@ -4,6 +4,7 @@
 #include "db/DbSettings.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
+#include "import/StagedTables.h"
 #include "import/WorkerConnection.h"
 
 #include <QHash>
@@ -18,11 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Bound parameters per statement stay well under the protocol's 65535, and a batch's
-// bytes well under a default max_allowed_packet (16 MB).
-constexpr int maxParameters = 12000;
-constexpr qint64 maxBatchBytes = 4 * 1024 * 1024;
 
 // NOT NULL text columns: an empty memo is an empty string, never SQL NULL.
 QVariant text(const QString &s)
@@ -114,10 +110,11 @@ bool TableLoader::prepare()
     }
     const QStringList all = readingTables() + extraTables();
     for (const QString &t : all)
-        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1_new, %1_old").arg(t)))
+        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1, %2")
+                     .arg(StagedTables::newName(t), StagedTables::oldName(t))))
             return false;
     for (const QString &t : readingTables())
-        if (!run(QStringLiteral("CREATE TABLE %1_new LIKE %1").arg(t)))
+        if (!run(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(StagedTables::newName(t), t)))
             return false;
     const QStringList extras = CatalogueSummary::createStatements(QStringLiteral("_new"));
     if (extras.size() != extraTables().size()) {
@@ -220,58 +217,19 @@ void TableLoader::advance(qint64 rows)
 }
 
 bool TableLoader::insert(const QString &on, const QString &table, const QStringList &columns,
-                         qint64 rows, const std::function<void(qint64, QVariantList &)> &values,
-                         const std::function<qint64(qint64)> &size, QString &error)
+                         qint64 rows, const BatchInsert::Values &values,
+                         const BatchInsert::Size &size, QString &error)
 {
     QSqlDatabase db = QSqlDatabase::database(on, false);
-    const int perRow = int(columns.size());
-    const int fullBatch = maxParameters / perRow;
-    const QString tuple = QLatin1Char('(')
-        + QStringList(perRow, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    const QString head =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
-    // One prepared statement per batch size: nearly all batches are full ones.
-    QHash<int, std::shared_ptr<QSqlQuery>> statements;
-
     if (!db.transaction()) {
         error = tr("cannot start a transaction: %1").arg(db.lastError().text());
         return false;
     }
-    QVariantList batch;
-    qint64 row = 0;
-    while (row < rows) {
-        qint64 bytes = 0;
-        int count = 0;
-        batch.clear();
-        while (row < rows && count < fullBatch
-               && (count == 0 || bytes + size(row) < maxBatchBytes)) {
-            bytes += size(row);
-            values(row, batch);
-            ++row;
-            ++count;
-        }
-        std::shared_ptr<QSqlQuery> &q = statements[count];
-        if (!q) {
-            q = std::make_shared<QSqlQuery>(db);
-            QStringList tuples(count, tuple);
-            if (!q->prepare(head + tuples.join(QLatin1Char(',')))) {
-                error =
-                    tr("cannot prepare the insert into %1: %2").arg(table, q->lastError().text());
-                db.rollback();
-                return false;
-            }
-        }
-        for (int i = 0; i < batch.size(); ++i)
-            q->bindValue(i, batch.at(i));
-        if (!q->exec()) {
-            error = tr("insert into %1 failed: %2").arg(table, q->lastError().text());
-            statements.clear();
-            db.rollback();
-            return false;
-        }
-        advance(count);
+    error = BatchInsert(on, table, columns).write(rows, values, size, [&](int n) { advance(n); });
+    if (!error.isEmpty()) {
+        db.rollback();
+        return false;
     }
-    statements.clear();
     if (!db.commit()) {
         error = tr("cannot commit %1: %2").arg(table, db.lastError().text());
         return false;
@@ -369,40 +327,26 @@ bool TableLoader::load(const ImportData &data)
           anthologySize}},
     };
     const int catalogueLane = 2;
-    QStringList errors(lanes.size());
-    const auto runLane = [&](int lane, const QString &on) {
-        for (const Job &job : lanes.at(lane)) {
-            const auto values = [&](qint64 i, QVariantList &out) {
-                job.values(job.begin + i, out);
-            };
-            const auto size = [&](qint64 i) { return job.size(job.begin + i); };
-            if (!insert(on, job.table, job.columns, job.end - job.begin, values, size,
-                        errors[lane]))
-                return;
-        }
-        // The catalogue's own summaries while poem is still going in.
-        if (lane == catalogueLane)
-            CatalogueSummary::fillLists(on, QStringLiteral("_new"), &errors[lane]);
-    };
-    std::vector<std::thread> threads;
-    for (int lane = 1; lane < lanes.size(); ++lane) {
-        threads.emplace_back([&, lane] {
-            const QString failed = WorkerConnection::run(
-                connection, connection + QStringLiteral("_%1").arg(lane), [&](const QString &on) {
-                    runLane(lane, on);
-                    return errors[lane];
-                });
-            errors[lane] = failed;
+    const QString failed = WorkerConnection::runAll(
+        connection, connection + QStringLiteral("_lane"), int(lanes.size()),
+        [&](int lane, const QString &on) {
+            QString error;
+            for (const Job &job : lanes.at(lane)) {
+                const auto values = [&](qint64 i, QVariantList &out) {
+                    job.values(job.begin + i, out);
+                };
+                const auto size = [&](qint64 i) { return job.size(job.begin + i); };
+                if (!insert(on, job.table, job.columns, job.end - job.begin, values, size, error))
+                    return error;
+            }
+            // The catalogue's own summaries while poem is still going in.
+            if (lane == catalogueLane)
+                CatalogueSummary::fillLists(on, QStringLiteral("_new"), &error);
+            return error;
         });
-    }
-    runLane(0, connection);
-    for (std::thread &t : threads)
-        t.join();
-    for (const QString &e : std::as_const(errors)) {
-        if (!e.isEmpty()) {
-            message = e;
-            return false;
-        }
+    if (!failed.isEmpty()) {
+        message = failed;
+        return false;
     }
     QString error;
     if (!CatalogueSummary::fillCounts(connection, QStringLiteral("_new"), stamp, &error)) {
@@ -436,66 +380,35 @@ bool TableLoader::load(const ImportData &data)
             message = tr("the program does not know how many rows %1 should hold").arg(t);
             return false;
         }
-        expected.append({t + QStringLiteral("_new"), rows.value(t)});
+        expected.append({StagedTables::newName(t), rows.value(t)});
     }
     return true;
 }
 
 bool TableLoader::check()
 {
-    // Still this import's tables: the lock is still held on this connection (a
-    // reconnection would have lost it) and every new table holds what was written.
-    QString statement = QStringLiteral("SELECT IS_USED_LOCK(?) = CONNECTION_ID()");
-    for (const auto &table : std::as_const(expected))
-        statement += QStringLiteral(", (SELECT COUNT(*) FROM %1)").arg(table.first);
-    QSqlQuery q = Sql::run(statement, {lockKey}, connection);
-    if (q.lastError().isValid() || !q.next()) {
-        message = tr("the new tables were changed during the import: %1").arg(q.lastError().text());
-        return false;
-    }
-    if (expected.isEmpty() || q.value(0).toInt() != 1) {
-        message = tr("the import lock was lost during the import");
-        return false;
-    }
-    for (int i = 0; i < expected.size(); ++i) {
-        const qint64 rows = q.value(i + 1).toLongLong();
-        if (rows != expected.at(i).second) {
-            message =
-                tr("the new table %1 holds %2 rows instead of %3: it was changed during the import")
-                    .arg(expected.at(i).first)
-                    .arg(rows)
-                    .arg(expected.at(i).second);
-            return false;
-        }
-    }
-    return true;
+    // Still this import's tables: the lock is still held on this connection and every new
+    // table holds what was written.
+    message = StagedTables::check(connection, expected, lockKey);
+    return message.isEmpty();
 }
 
 bool TableLoader::swap(const std::function<QStringList(const QStringList &)> &more)
 {
     if (!check())
         return false;
-    QSqlQuery q = Sql::run(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                          "WHERE table_schema = DATABASE()"),
-                           {}, connection);
     QStringList existing;
-    while (q.next())
-        existing << q.value(0).toString();
-    QStringList renames;
+    if (!StagedTables::list(connection, existing, &message))
+        return false;
     const QStringList all = readingTables() + extraTables();
-    for (const QString &t : all) {
-        // The extras are missing before the first import: they just arrive.
-        if (existing.contains(t))
-            renames << QStringLiteral("%1 TO %1_old").arg(t);
-        renames << QStringLiteral("%1_new TO %1").arg(t);
-    }
+    QStringList renames = StagedTables::renames(all, existing);
     if (more)
         renames << more(existing);
     if (!run(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", "))))
         return false;
     renamed = true;
     for (const QString &t : all)
-        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1_old").arg(t)))
+        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(StagedTables::oldName(t))))
             return false;
     return true;
 }
@@ -506,5 +419,6 @@ void TableLoader::discard()
         return;
     const QStringList all = readingTables() + extraTables();
     for (const QString &t : all)
-        Sql::run(QStringLiteral("DROP TABLE IF EXISTS %1_new").arg(t), {}, connection);
+        Sql::run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(StagedTables::newName(t)), {},
+                 connection);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "import/BatchInsert.h"
 #include "import/ImportData.h"
+#include "import/StagedTables.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -70,8 +72,7 @@ public:
 private:
     bool run(const QString &statement, const QVariantList &values = {});
     bool insert(const QString &on, const QString &table, const QStringList &columns, qint64 rows,
-                const std::function<void(qint64 row, QVariantList &out)> &values,
-                const std::function<qint64(qint64 row)> &size, QString &error);
+                const BatchInsert::Values &values, const BatchInsert::Size &size, QString &error);
 
     bool lock(const QString &database);
     bool check();
@@ -83,7 +84,7 @@ private:
     bool renamed = false;
     QMap<QString, int> cutFields;
     // Rows that each new table holds after load(), in swap order.
-    QList<QPair<QString, qint64>> expected;
+    QList<StagedTables::Expected> expected;
     void advance(qint64 rows);
 
     std::atomic<qint64> written{0};

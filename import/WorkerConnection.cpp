@@ -3,6 +3,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
+
+#include <thread>
+#include <vector>
 
 QString WorkerConnection::run(const QString &from, const QString &name,
                               const std::function<QString(const QString &connection)> &work)
@@ -20,4 +24,23 @@ QString WorkerConnection::run(const QString &from, const QString &name,
     }
     QSqlDatabase::removeDatabase(name);
     return error;
+}
+
+QString WorkerConnection::runAll(const QString &from, const QString &prefix, int count,
+                                 const std::function<QString(int, const QString &)> &work)
+{
+    QStringList errors(count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([&, i] {
+            errors[i] = run(from, prefix + QString::number(i),
+                            [&](const QString &on) { return work(i, on); });
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    for (const QString &e : std::as_const(errors))
+        if (!e.isEmpty())
+            return e;
+    return QString();
 }

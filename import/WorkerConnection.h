@@ -16,4 +16,8 @@ public:
     // The work's error, or why the connection could not be had; empty when all went well.
     static QString run(const QString &from, const QString &name,
                        const std::function<QString(const QString &connection)> &work);
+    // `count` jobs at once, each on a thread and a connection of its own (named `prefix`
+    // and the job's number); the first job's error that is not empty, else empty.
+    static QString runAll(const QString &from, const QString &prefix, int count,
+                          const std::function<QString(int job, const QString &connection)> &work);
 };

@@ -1,3 +1,4 @@
+#include "import/DriverMessages.h"
 #include "import/Importer.h"
 #include "import/PackageReader.h"
 #include "import/Progress.h"
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    DriverMessages::install();
     QStringList args = app.arguments().mid(1);
     // The list of the files that the import reads, as a package's lumo-manifest.json
     // holds it: made once from the package that npm delivers.
@@ -43,6 +45,7 @@ int main(int argc, char **argv)
                     .arg(importer.summary().poems)
                     .arg((importer.summary().readMs + importer.summary().loadMs) / 1000.0, 0, 'f',
                          1)));
+        std::fprintf(stdout, "%s", qPrintable(importer.leftOverText()));
         return 0;
     }
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {

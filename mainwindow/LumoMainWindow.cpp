@@ -4,12 +4,14 @@
 #include "browser/PaneZoom.h"
 #include "browser/SearchResultModel.h"
 #include "db/SearchIndex.h"
+#include "db/SearchIndexCheck.h"
 #include "dialogs/PoetryImport.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/SearchDock.h"
 #include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
 #include "reader/ReaderCore.h"
+#include "text/SearchText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -309,7 +311,22 @@ void LumoMainWindow::createSearchDock()
     connect(searchField, &QLineEdit::returnPressed, this, &LumoMainWindow::search);
     connect(searchField, &SearchField::resultsWanted, searchDock, &SearchDock::focusResults);
     connect(searchResults, &SearchResultModel::failed, this, &LumoMainWindow::searchFailed);
+    indexCheck = new SearchIndexCheck(this);
+    connect(indexCheck, &SearchIndexCheck::checked, this,
+            [this](const QString &version, const QString &damage) {
+                checkedIndex = version;
+                indexDamage = damage;
+                checkSearch();
+            });
     connect(searchDock, &SearchDock::poemChosen, this, [this](int id) {
+        // Rows found before a re-import name poems by running numbers that may be other
+        // poems' now: the search runs again on the index in place, for a new choice.
+        if (searchResults->isStale()) {
+            searchResults->search(searchResults->query());
+            statusBar()->showMessage(tr("诗库已重新导入，搜索已按新的诗库重新进行，请再选一次。"),
+                                     10000);
+            return;
+        }
         searchResults->setCurrentPoem(id);
         browser->showFound(id, searchResults->words());
     });
@@ -363,6 +380,15 @@ void LumoMainWindow::checkSearch()
                                   tr("没有连接到 Lumo 的数据库，无法搜索。"));
         return;
     }
+    // A query left unconverted would miss what the index holds folded: no hits are better
+    // than silently wrong ones.
+    if (!SearchText::isAvailable()) {
+        searchField->setAvailable(false, tr("搜索不可用：OpenCC 的转换数据无法载入"),
+                                  tr("OpenCC 的转换数据无法载入（%1），搜索无法把查询转换成"
+                                     "索引的写法。重新安装 libopencc-data 后重启 Lumo。")
+                                      .arg(SearchText::unavailableReason()));
+        return;
+    }
     const Reply<SearchIndex::Info> index = SearchIndex::info();
     // A server that does not answer says nothing about the index: the field stays as it
     // was, and a search says why it failed.
@@ -377,7 +403,16 @@ void LumoMainWindow::checkSearch()
                           tr("搜索索引是为另一版诗库建立的，与现在的诗库不符。"));
         return;
     }
+    if (checkedIndex == index->version && !indexDamage.isEmpty()) {
+        searchUnavailable(tr("搜索不可用：搜索索引已损坏"),
+                          tr("搜索索引已损坏（%1），搜索会漏掉作品。").arg(indexDamage));
+        return;
+    }
     searchField->setAvailable(true);
+    // Each index the window meets is compared once, in the background: a damaged file
+    // would otherwise give too few hits without a word.
+    if (checkedIndex != index->version)
+        indexCheck->start(*index);
 }
 
 void LumoMainWindow::searchFailed(const QString &reason, bool indexUnusable)

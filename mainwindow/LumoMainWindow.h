@@ -13,6 +13,7 @@ class ReaderCore;
 class LumoWidget;
 class SearchDock;
 class SearchField;
+class SearchIndexCheck;
 class SearchResultModel;
 class QAction;
 class QActionGroup;
@@ -123,6 +124,10 @@ private:
     SearchField *searchField = nullptr;
     SearchResultModel *searchResults = nullptr;
     SearchDock *searchDock = nullptr;
+    // The index's probes, compared once for each index the window meets.
+    SearchIndexCheck *indexCheck = nullptr;
+    QString checkedIndex;
+    QString indexDamage;
     QMenu *bookmarkMenu = nullptr;
     QMenu *viewMenu = nullptr;
     QLabel *poemCountLabel = nullptr;

@@ -17,7 +17,10 @@ QString quoted(const QString &s)
 
 } // namespace
 
-PrivateServer::PrivateServer(const QString &folder) : data(dir.filePath(folder)) { }
+PrivateServer::PrivateServer(const QString &folder, const QString &parent)
+    : dir(parent + QStringLiteral("/lumo-server.XXXXXX")), data(dir.filePath(folder))
+{
+}
 
 PrivateServer::~PrivateServer()
 {
@@ -92,6 +95,39 @@ QString PrivateServer::configHome() const
 bool PrivateServer::query(const QString &sql)
 {
     return script({QStringLiteral("query"), sql});
+}
+
+std::optional<QString> PrivateServer::answer(const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"),
+            {QStringLiteral(LUMO_DB_SCRIPT), QStringLiteral("query"), sql, QStringLiteral("--dir"),
+             data});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+int PrivateServer::run(const QString &program, const QStringList &arguments, QString *output) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : env.keys())
+        if (name.startsWith(QLatin1String("LUMO_DB_")))
+            env.remove(name);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(300000))
+        return -1;
+    *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QString PrivateServer::dataFolder() const
+{
+    return data + QStringLiteral("/mariadb");
 }
 
 QString PrivateServer::thawCommand() const

@@ -25,3 +25,20 @@ void write(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace TestFiles
+
+bool TestFiles::damagedOpenCC(const QString &folder)
+{
+    const QDir from(QStringLiteral("/usr/share/opencc"));
+    const QStringList names = from.entryList(QDir::Files);
+    if (!names.contains(QStringLiteral("TSPhrases.ocd2")))
+        return false;
+    for (const QString &name : names) {
+        QByteArray bytes = read(from.filePath(name));
+        // Past the header, every seventh byte flipped: the trie's tables no longer add up.
+        if (name == QLatin1String("TSPhrases.ocd2"))
+            for (qsizetype i = 200; i < bytes.size(); i += 7)
+                bytes[i] = char(bytes[i] ^ 0x5a);
+        write(QDir(folder).filePath(name), bytes);
+    }
+    return true;
+}

@@ -13,5 +13,8 @@ QByteArray read(const QString &path);
 QStringList entries(const QString &folder);
 // The file holds these bytes and nothing else.
 void write(const QString &path, const QByteArray &bytes);
+// OpenCC's data copied into `folder` with one dictionary damaged (TSPhrases.ocd2, which
+// t2s.json reads): opening it throws inside OpenCC. False when OpenCC's data is missing.
+bool damagedOpenCC(const QString &folder);
 
 } // namespace TestFiles

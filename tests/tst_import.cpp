@@ -6,14 +6,17 @@
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
 #include "import/Importer.h"
+#include "import/PackageManifest.h"
 #include "import/PackageReader.h"
 #include "import/SearchIndexBuilder.h"
 #include "import/TableLoader.h"
 #include "tests/TestDb.h"
+#include "tests/TestFiles.h"
 #include "text/ChineseConverter.h"
 #include "text/PoemText.h"
 #include "text/SearchText.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -29,6 +32,58 @@
 
 #include <atomic>
 #include <thread>
+
+namespace {
+
+// Damage that a row names instead of giving the file's new content.
+const QString firstRecordRemoved = QStringLiteral("<first record removed>");
+const QString byteChanged = QStringLiteral("<one byte changed>");
+
+// The file's new bytes: `content`, or the damage it names done to the old ones. A byte
+// changed keeps the size and the shape: the last byte of the first Han character is
+// another, so another character stands there.
+QByteArray damaged(const QByteArray &old, const QString &content)
+{
+    if (content == firstRecordRemoved) {
+        QJsonArray records = QJsonDocument::fromJson(old).array();
+        records.removeFirst();
+        return QJsonDocument(records).toJson();
+    }
+    if (content == byteChanged) {
+        QByteArray bytes = old;
+        for (qsizetype i = 0; i + 2 < bytes.size(); ++i) {
+            const uchar lead = uchar(bytes.at(i));
+            if (lead >= 0xE4 && lead <= 0xE9) {
+                bytes[i + 2] = char(bytes.at(i + 2) ^ 0x01);
+                break;
+            }
+        }
+        return bytes;
+    }
+    return content.toUtf8();
+}
+
+// A copied package's own list made to describe its files as they are now.
+bool relist(const QString &folder)
+{
+    QFile list(QDir(folder).filePath(PackageManifest::ownFileName()));
+    if (!list.open(QIODevice::ReadOnly))
+        return false;
+    QString error;
+    std::optional<PackageManifest> m = PackageManifest::fromJson(list.readAll(), &error);
+    list.close();
+    if (!m)
+        return false;
+    for (const QString &f : std::as_const(m->files)) {
+        QFile file(QDir(folder).filePath(QStringLiteral("dist/") + f));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        m->sums.insert(f, PackageManifest::sumOf(file.readAll()));
+    }
+    return list.open(QIODevice::WriteOnly | QIODevice::Truncate) && list.write(m->toJson()) > 0;
+}
+
+} // namespace
 
 // lumo-import on a small hand-made package (tests/fixtures/poetry) in the package's
 // JSON shapes, and on the real package when LUMO_POETRY_PACKAGE names it.
@@ -96,14 +151,20 @@ QString TestImport::dump(const QString &table)
     return rows.join(QLatin1Char('\n'));
 }
 
-// Everything an import writes, for "the database is unchanged": the search index too.
+// Everything an import writes, for "the database is unchanged": the search index too, its
+// tables by what they are, whatever the set is named.
 QString TestImport::readingTables()
 {
     QString all;
-    for (const QString &t :
-         TableLoader::readingTables() + TableLoader::extraTables() + SearchIndex::tables())
+    for (const QString &t : TableLoader::readingTables() + TableLoader::extraTables())
         all += t + QLatin1Char('\n') + dump(t) + QLatin1Char('\n');
-    return all;
+    const Reply<SearchIndex::Info> live = SearchIndex::info(db.connection());
+    if (!live)
+        return all + QStringLiteral("no search index");
+    for (const QString &t : SearchIndex::tables(live->set))
+        all += QString(t).replace(live->set, QStringLiteral("{set}")) + QLatin1Char('\n') + dump(t)
+            + QLatin1Char('\n');
+    return all + dump(QStringLiteral("(SELECT version, parts, poems FROM search_info) i"));
 }
 
 // Three poems by two poets and the template, as CodeAssigner hands them to the loader.
@@ -406,13 +467,14 @@ void TestImport::searchIndex()
     QCOMPARE(dump(QStringLiteral("(SELECT version, parts, poems FROM search_info) s")),
              dump(QStringLiteral("(SELECT version, %1, poems FROM catalogue_info) c")
                       .arg(SearchIndex::partCount)));
+    const QString set = SearchIndex::info(db.connection())->set;
     QString parts;
     for (int part = 1; part <= SearchIndex::partCount; ++part)
         parts += (parts.isEmpty() ? QString() : QStringLiteral(" UNION ALL "))
             + QStringLiteral("SELECT id, title, poet, body FROM %1")
-                  .arg(SearchIndex::partTable(part));
+                  .arg(SearchIndex::partTable(part, set));
     // The parts together and the head, each.
-    for (const QString &from : {QStringLiteral("(%1) s").arg(parts), SearchIndex::headTable()}) {
+    for (const QString &from : {QStringLiteral("(%1) s").arg(parts), SearchIndex::headTable(set)}) {
         QSqlQuery q =
             db.exec(QStringLiteral("SELECT id, title, poet, body FROM %1 ORDER BY id").arg(from));
         QSqlQuery r = db.exec(
@@ -478,7 +540,15 @@ void TestImport::anthologyPoemsOfTheirOwn()
     QJsonObject list = QJsonDocument::fromJson(manifest.readAll()).object();
     manifest.close();
     QJsonArray files = list.value(QStringLiteral("files")).toArray();
-    files.append(QStringLiteral("mengxue/qianjiashi.json"));
+    // Listed as every file is: its size and SHA-256.
+    QFile added(folder + QStringLiteral("/dist/mengxue/qianjiashi.json"));
+    QVERIFY(added.open(QIODevice::ReadOnly));
+    const QByteArray bytes = added.readAll();
+    files.append(QJsonObject{
+        {QStringLiteral("path"), QStringLiteral("mengxue/qianjiashi.json")},
+        {QStringLiteral("sha256"),
+         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())},
+        {QStringLiteral("size"), qint64(bytes.size())}});
     list.insert(QStringLiteral("files"), files);
     QVERIFY(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
     manifest.write(QJsonDocument(list).toJson());
@@ -614,6 +684,14 @@ void TestImport::badPackage_data()
         << "[\n {\"author\": \"x\", \"title\": \"y\" \"paragraphs\": []}\n]\n"
         << "quantangshi/poet.song.0.json: malformed JSON at byte 33";
     // Each of these would shift every later code, or drop texts, without a word.
+    QTest::newRow("a record fewer")
+        << "file"
+        << "dist/shijing/shijing.json" << firstRecordRemoved
+        << "shijing/shijing.json: not the file of chinese-poetry 2.0.1 (";
+    QTest::newRow("a character changed")
+        << "file"
+        << "dist/quantangshi/poet.tang.0.json" << byteChanged
+        << "quantangshi/poet.tang.0.json: not the file of chinese-poetry 2.0.1 (SHA-256 ";
     QTest::newRow("file missing") << "file"
                                   << "dist/quantangshi/poet.tang.200.json" << QString()
                                   << "quantangshi/poet.tang.200.json: missing from the package";
@@ -671,8 +749,9 @@ void TestImport::badPackage()
         if (content.isNull()) {
             QVERIFY(f.remove());
         } else {
+            const QByteArray bytes = damaged(TestFiles::read(f.fileName()), content);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(content.toUtf8());
+            f.write(bytes);
         }
     }
     const QString before = readingTables();
@@ -706,6 +785,13 @@ void TestImport::realPackageDamaged_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
+    // 关雎 gone: 卷耳 would take its code, and every later poem the one before it.
+    QTest::newRow("诗经 a record fewer")
+        << "shijing/shijing.json" << firstRecordRemoved
+        << "shijing/shijing.json: not the file of chinese-poetry 2.0.1 (";
+    QTest::newRow("a 宋词 character changed")
+        << "songci/ci.song.2000.json" << byteChanged
+        << "songci/ci.song.2000.json: not the file of chinese-poetry 2.0.1 (SHA-256 ";
     QTest::newRow("a 全唐诗 file missing")
         << "quantangshi/poet.tang.1000.json" << QString()
         << "quantangshi/poet.tang.1000.json: missing from the package";
@@ -734,10 +820,11 @@ void TestImport::realPackageDamaged()
              {QStringLiteral("-rs"), QFileInfo(real).absoluteFilePath(), folder});
     QVERIFY(cp.waitForFinished() && cp.exitCode() == 0);
     QFile f(folder + QStringLiteral("/dist/") + file);
+    const QByteArray bytes = damaged(TestFiles::read(f.fileName()), content);
     QVERIFY(f.remove());
     if (!content.isNull()) {
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content.toUtf8());
+        f.write(bytes);
         f.close();
     }
     const QString before = readingTables();
@@ -795,6 +882,7 @@ void TestImport::longTitle()
     file.write(QJsonDocument(poems).toJson());
     file.close();
     QVERIFY(file.size() > 1000000);
+    QVERIFY(relist(folder));
 
     QString output;
     QCOMPARE(runBinary(folder, &output), 0);
@@ -926,8 +1014,8 @@ void TestImport::searchChangedBeforeSwap()
     QVERIFY2(search.check(), qPrintable(search.error()));
     // The part of the last poem, emptied: the import stops with the index and the
     // collection as they were.
-    db.exec(
-        QStringLiteral("DELETE FROM %1_new").arg(SearchIndex::partTable(SearchIndex::partCount)));
+    db.exec(QStringLiteral("DELETE FROM %1")
+                .arg(SearchIndex::partTable(SearchIndex::partCount, search.set())));
     QVERIFY(!search.check());
     QVERIFY2(search.error().contains(QStringLiteral("holds 0 rows instead of 1")),
              qPrintable(search.error()));
@@ -945,7 +1033,7 @@ void TestImport::rebuildCommand()
 {
     // Without the index (tables filled by other means), the command makes it.
     const QString before = readingTables();
-    for (const QString &t : SearchIndex::tables())
+    for (const QString &t : SearchIndex::liveTables(db.connection()))
         db.exec(QStringLiteral("DROP TABLE %1").arg(t));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);

@@ -58,6 +58,9 @@ const QList<Poem> &poems()
          QStringLiteral("相思"),
          QStringLiteral("紅豆生南國，秋來發故枝。"),
          {QStringLiteral("紅豆生南國，春來發幾枝。\n願君多采擷"), QStringLiteral("此物最相思。")}},
+        {14, QStringLiteral("某戊"), QStringLiteral("卷耳"),
+         QStringLiteral("采采卷耳，不盈頃筐。") + QChar(0)
+             + QStringLiteral("嗟我懷人，寘彼周行。")},
     };
     return all;
 }
@@ -147,6 +150,7 @@ void TestSearch::initTestCase()
     }
     QVERIFY(rebuild());
     QCOMPARE(db.count(SearchIndex::infoTable()), 1);
+    QCOMPARE(SearchIndex::liveTables(db.connection()).size(), SearchIndex::partCount + 3);
 }
 
 QList<int> TestSearch::search(const QString &query, int page, std::optional<int> *count)
@@ -205,6 +209,10 @@ void TestSearch::hitsAreThoseOfAScan_data()
     QTest::newRow("not across poet and text") << "渙白" << QList<int>{};
     QTest::newRow("not across a line break") << "明月不" << QList<int>{};
     QTest::newRow("no hit") << "无此诗句" << QList<int>{};
+    // A NUL neither ends a text nor joins two words.
+    QTest::newRow("after a NUL in the text") << "嗟我怀人" << QList<int>{14};
+    QTest::newRow("a NUL separates words")
+        << QStringLiteral("明月") + QChar(0) + QStringLiteral("春風") << QList<int>{5};
     QTest::newRow("SQL is text") << "'; DROP TABLE tsc; --" << QList<int>{};
 }
 
@@ -315,35 +323,50 @@ void TestSearch::noIndex()
 void TestSearch::brokenPartFails()
 {
     // A part that lost its index: the search says so instead of finding less.
-    db.exec(QStringLiteral("RENAME TABLE search_7 TO search_7_away"));
-    db.exec(QStringLiteral(
-        "CREATE TABLE search_7 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)"));
+    const QString part = SearchIndex::partTable(7, SearchIndex::info(db.connection())->set);
+    db.exec(QStringLiteral("RENAME TABLE %1 TO search_7_away").arg(part));
+    db.exec(QStringLiteral("CREATE TABLE %1 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)")
+                .arg(part));
     PoemSearch s(db.connection());
     QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("月"))));
     while (!s.atEnd() && s.error().isEmpty())
         s.next(50);
     QVERIFY(!s.error().isEmpty());
-    db.exec(QStringLiteral("DROP TABLE search_7"));
-    db.exec(QStringLiteral("RENAME TABLE search_7_away TO search_7"));
+    db.exec(QStringLiteral("DROP TABLE %1").arg(part));
+    db.exec(QStringLiteral("RENAME TABLE search_7_away TO %1").arg(part));
 }
 
 void TestSearch::rebuildAfterBreakage_data()
 {
+    // {set} stands for the set of tables in use.
     QTest::addColumn<QStringList>("damage");
     QTest::newRow("a part lost its index") << QStringList{
-        QStringLiteral("DROP TABLE search_4"),
+        QStringLiteral("DROP TABLE search_{set}_4"),
         QStringLiteral(
-            "CREATE TABLE search_4 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)")};
-    QTest::newRow("a part missing") << QStringList{QStringLiteral("DROP TABLE search_9")};
-    QTest::newRow("the head missing") << QStringList{QStringLiteral("DROP TABLE search_head")};
+            "CREATE TABLE search_{set}_4 (id INT PRIMARY KEY, title TEXT, poet TEXT, body TEXT)")};
+    QTest::newRow("a part missing") << QStringList{QStringLiteral("DROP TABLE search_{set}_9")};
+    QTest::newRow("the head missing")
+        << QStringList{QStringLiteral("DROP TABLE search_{set}_head")};
+    QTest::newRow("the probes missing")
+        << QStringList{QStringLiteral("DROP TABLE search_{set}_probe")};
     QTest::newRow("no search_info") << QStringList{QStringLiteral("DROP TABLE search_info")};
-    // What a failed build leaves: new parts with their rows in and their indexes off.
+    // What a failed build leaves: a set's parts with their rows in and their indexes off,
+    // and no search_info naming them; and the names that older builds used.
     QTest::newRow("leftovers of a failed build")
-        << QStringList{QStringLiteral("CREATE TABLE search_2_new LIKE search_2"),
-                       QStringLiteral("ALTER TABLE search_2_new DISABLE KEYS"),
-                       QStringLiteral("INSERT INTO search_2_new SELECT * FROM search_2"),
-                       QStringLiteral("CREATE TABLE search_3_old LIKE search_3"),
-                       QStringLiteral("INSERT INTO search_3_old SELECT * FROM search_3")};
+        << QStringList{QStringLiteral("CREATE TABLE search_vleft_2 LIKE search_{set}_2"),
+                       QStringLiteral("ALTER TABLE search_vleft_2 DISABLE KEYS"),
+                       QStringLiteral("INSERT INTO search_vleft_2 SELECT * FROM search_{set}_2"),
+                       QStringLiteral("CREATE TABLE search_info_new LIKE search_info")};
+    QTest::newRow("tables of older builds")
+        << QStringList{QStringLiteral("CREATE TABLE search_3_old LIKE search_{set}_3"),
+                       QStringLiteral("INSERT INTO search_3_old SELECT * FROM search_{set}_3"),
+                       QStringLiteral("CREATE TABLE search_head LIKE search_{set}_head"),
+                       QStringLiteral("CREATE TABLE search_5 LIKE search_{set}_5")};
+    // Half a swap of the kind that renamed the engine's tables one by one: the live set
+    // moved aside, and an empty table of the engine's where its part 5 was.
+    QTest::newRow("half swapped") << QStringList{
+        QStringLiteral("RENAME TABLE search_{set}_5 TO search_{set}_5_old"),
+        QStringLiteral("CREATE TABLE search_{set}_5 LIKE search_{set}_5_old")};
     QTest::newRow("the catalogue changed by other means")
         << QStringList{QStringLiteral("UPDATE poem SET content = '无此诗句' WHERE id = 11")};
 }
@@ -351,8 +374,11 @@ void TestSearch::rebuildAfterBreakage_data()
 void TestSearch::rebuildAfterBreakage()
 {
     QFETCH(QStringList, damage);
-    for (const QString &statement : damage)
+    const QString set = SearchIndex::info(db.connection())->set;
+    for (QString statement : damage) {
+        statement.replace(QStringLiteral("{set}"), set);
         QVERIFY2(!db.exec(statement).lastError().isValid(), qPrintable(statement));
+    }
     QVERIFY(rebuild());
     const QStringList words = PoemSearch::wordsOf(QStringLiteral("无此诗句"));
     const bool changed = damage.join(QString()).contains(QStringLiteral("无此诗句"));
@@ -364,7 +390,8 @@ void TestSearch::rebuildAfterBreakage()
         QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
                        "DATABASE() AND table_name LIKE 'search%'"));
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), int(SearchIndex::tables().size()));
+    QCOMPARE(q.value(0).toInt(), int(SearchIndex::liveTables(db.connection()).size()));
+    QVERIFY(SearchIndex::info(db.connection())->set != set);
     if (changed) {
         db.exec(QStringLiteral("UPDATE poem SET content = ? WHERE id = 11"), {poems().at(10).text});
         QVERIFY(rebuild());

@@ -7,6 +7,7 @@
 #include "db/CatalogueSummary.h"
 #include "db/HistoryStore.h"
 #include "db/SearchIndex.h"
+#include "db/SearchIndexCheck.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "tests/Fixture.h"
@@ -59,6 +60,9 @@ private slots:
     void headingAsTyped();
     void foundThroughAnAnthology();
     void stepThroughResults();
+    void intactIndexChecked();
+    void staleRowsSearchedAgain();
+    void damagedIndex();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -364,7 +368,8 @@ void TestSearchWindow::noIndex()
 void TestSearchWindow::brokenIndex()
 {
     // The head lost: the first rows come from the first part, the rest cannot.
-    db->exec(QStringLiteral("RENAME TABLE search_head TO search_head_away"));
+    const QString head = SearchIndex::headTable(SearchIndex::info(db->connection())->set);
+    db->exec(QStringLiteral("RENAME TABLE %1 TO search_head_away").arg(head));
     search(QStringLiteral("静夜思"));
     QCOMPARE(shownIds(), QList<int>{1});
     while (model()->isCounting())
@@ -376,7 +381,75 @@ void TestSearchWindow::brokenIndex()
     QVERIFY2(status->text().contains(QStringLiteral("搜索失败")), qPrintable(status->text()));
     QVERIFY2(status->text().contains(QStringLiteral("“重建搜索索引…”")),
              qPrintable(status->text()));
-    db->exec(QStringLiteral("RENAME TABLE search_head_away TO search_head"));
+    db->exec(QStringLiteral("RENAME TABLE search_head_away TO %1").arg(head));
+}
+
+void TestSearchWindow::intactIndexChecked()
+{
+    // The window compares the index's probes in the background, once it is open.
+    auto *check = window->findChild<SearchIndexCheck *>();
+    QVERIFY(check);
+    QTRY_VERIFY(!check->isRunning());
+    QVERIFY(field()->isEnabled());
+    search(QStringLiteral("明月"));
+    QCOMPARE(shownIds().value(0), 1);
+}
+
+void TestSearchWindow::staleRowsSearchedAgain()
+{
+    search(QStringLiteral("静夜思"));
+    QCOMPARE(shownIds(), QList<int>{1});
+    const QString before = model()->index(0, 0).data(SearchResultModel::VersionRole).toString();
+    QVERIFY(!before.isEmpty());
+    // A re-import meanwhile, after which 静夜思 and 月夜 have each other's running numbers.
+    const auto swapIds = [this] {
+        for (const char *table : {"tsc", "poem"}) {
+            const QString t = QLatin1String(table);
+            db->exec(QStringLiteral("UPDATE %1 SET id = 0 WHERE id = 1").arg(t));
+            db->exec(QStringLiteral("UPDATE %1 SET id = 1 WHERE id = 2").arg(t));
+            db->exec(QStringLiteral("UPDATE %1 SET id = 2 WHERE id = 0").arg(t));
+        }
+        Importer importer;
+        QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    };
+    swapIds();
+    QVERIFY(SearchIndex::info(db->connection())->version != before);
+    // The old row is not opened by its old number, which is 月夜's now: the search runs
+    // again, and its row opens 静夜思.
+    results()->setFocus();
+    results()->setCurrentIndex(model()->index(0, 0));
+    QTest::keyClick(results(), Qt::Key_Return);
+    QVERIFY(Fixture::box(*browser, "caption")->currentText() != QStringLiteral("月夜"));
+    QCOMPARE(shownIds(), QList<int>{2});
+    QVERIFY(model()->index(0, 0).data(SearchResultModel::VersionRole).toString() != before);
+    results()->setCurrentIndex(model()->index(0, 0));
+    QTest::keyClick(results(), Qt::Key_Return);
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
+    swapIds();
+}
+
+void TestSearchWindow::damagedIndex()
+{
+    // A lexicon cut short leaves every table readable and finds fewer poems: here the
+    // build's record says one more than the engine finds.
+    const QString probes = SearchIndex::probeTable(SearchIndex::info(db->connection())->set);
+    const QString change = QStringLiteral(
+        "UPDATE %1 SET hits = hits %2 1 WHERE part = 1 AND field = 'all' AND probe = '月'");
+    db->exec(change.arg(probes, QStringLiteral("+")));
+    destroyWindow();
+    buildExposed();
+    QTRY_VERIFY(!field()->isEnabled());
+    QVERIFY2(field()->placeholderText().contains(QStringLiteral("损坏")),
+             qPrintable(field()->placeholderText()));
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("“重建搜索索引…”")),
+             qPrintable(field()->toolTip()));
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("月")), qPrintable(field()->toolTip()));
+    // Activating the window again leaves it off: the same index, the same damage.
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::setActiveWindow(window.get());
+    QApplication::sendEvent(window.get(), &activation);
+    QVERIFY(!field()->isEnabled());
+    db->exec(change.arg(probes, QStringLiteral("-")));
 }
 
 // Built for another catalogue: the import's stamp names another version.

@@ -21,14 +21,19 @@ public:
     // LUMO_OPENCC_DATA when set, else empty (OpenCC's own data).
     static QString defaultDataFolder();
 
-    // False when OpenCC or its data files cannot be loaded; error() says why.
+    // False when OpenCC or its data files cannot be loaded, or a conversion failed inside
+    // OpenCC; error() says why.
     bool isValid() const;
     QString error() const { return message; }
 
-    // Returns the text unchanged when OpenCC is not available.
+    // The whole text, NUL characters included. Returns the text unchanged when OpenCC is
+    // not available, or fails on it (isValid() is false from then on).
     QString convert(const QString &text) const;
 
 private:
+    QString convertPiece(const QString &text) const;
+
     void *handle = nullptr;
-    QString message;
+    mutable bool failed = false;
+    mutable QString message;
 };

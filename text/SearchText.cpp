@@ -20,10 +20,11 @@ const ChineseConverter &simplifier()
 
 bool separates(char32_t c)
 {
-    // The control characters of white space (tab, line feed and the like) too.
+    // The control characters (tab, line feed, NUL and the like) too: none is text.
     if (QChar::isSpace(c))
         return true;
     switch (QChar::category(c)) {
+    case QChar::Other_Control:
     case QChar::Separator_Space:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
@@ -152,4 +153,9 @@ QList<SearchText::Span> SearchText::find(const QString &text, const QStringList 
 bool SearchText::isAvailable()
 {
     return simplifier().isValid();
+}
+
+QString SearchText::unavailableReason()
+{
+    return simplifier().error();
 }

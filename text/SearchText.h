@@ -16,7 +16,7 @@ public:
     static QStringList normalizeAll(const QStringList &texts);
 
     // The query's words, normalized: white space and every character of Unicode general
-    // category Z (separators) or P (punctuation) separates words; every other character
+    // category Z (separators), P (punctuation) or Cc (controls) separates words; every other character
     // is part of a word and stands for itself.
     static QStringList words(const QString &query);
 
@@ -30,6 +30,9 @@ public:
     };
     static QList<Span> find(const QString &text, const QStringList &words);
 
-    // False when OpenCC's t2s data cannot be loaded; normalize() then applies NFKC alone.
+    // False when OpenCC's t2s data cannot be loaded (or fails on a text); normalize() then
+    // applies NFKC alone, which would miss what the index holds folded.
     static bool isAvailable();
+    // OpenCC's reason when it is not available.
+    static QString unavailableReason();
 };

@@ -13,6 +13,9 @@
 
 #include <sys/mount.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <memory>
 
 class TestPoemExport : public QObject
@@ -163,7 +166,8 @@ void TestPoemExport::failedWrite()
         QVERIFY(limit.active());
         error = PoemExport::write(path, QString(510, QChar(0x9759)));
     }
-    QVERIFY(!error.isEmpty());
+    // The system's reason, not Qt's "Unknown error" of a write cut short.
+    QCOMPARE(error, QString::fromLocal8Bit(strerror(EFBIG)));
     if (exists)
         QCOMPARE(TestFiles::read(path), old);
     QCOMPARE(TestFiles::entries(here.path()), exists ? QStringList{"old.txt"} : QStringList());
@@ -202,7 +206,8 @@ void TestPoemExport::fullDisk()
         while (filler.write(block) == block.size()) { }
     }
 
-    QVERIFY(!PoemExport::write(path, QString(510, QChar(0x9759))).isEmpty());
+    QCOMPARE(PoemExport::write(path, QString(510, QChar(0x9759))),
+             QString::fromLocal8Bit(strerror(ENOSPC)));
     if (exists)
         QCOMPARE(TestFiles::read(path), old);
     QCOMPARE(TestFiles::entries(small),

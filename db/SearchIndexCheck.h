@@ -1,0 +1,39 @@
+#pragma once
+
+#include "db/SearchIndex.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <atomic>
+#include <thread>
+
+// Compares the index's probe counts with what the engine finds now (SearchIndex::damage)
+// on a thread and a connection of its own, so the window never waits for it. Row counts
+// and CHECK TABLE stay content with a lexicon cut short; the probes do not.
+class SearchIndexCheck : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SearchIndexCheck(QObject *parent = nullptr);
+    // Waits for a check still running: its connection times out as the reader's does.
+    ~SearchIndexCheck() override;
+
+    // Checks the index that `info` describes, on a copy of `connection`, unless a check
+    // is running; the answer comes as checked().
+    void start(const SearchIndex::Info &info,
+               const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+    bool isRunning() const { return running; }
+
+signals:
+    // `damage` is empty while the index finds what it was built with. Not emitted when
+    // the server did not answer: nothing is known then.
+    void checked(const QString &version, const QString &damage);
+
+private:
+    std::thread worker;
+    std::atomic<bool> running{false};
+    int runs = 0;
+};
