@@ -60,6 +60,24 @@ QStringList normalizePiece(const QStringList &texts)
 
 QStringList SearchText::normalizeAll(const QStringList &texts)
 {
+    // Empty texts stay empty and are not converted: a list's notes are mostly none (every
+    // one of 宋's 9,854 poets, three in four of 陸游's titles).
+    QList<qsizetype> filled;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!texts.at(i).isEmpty())
+            filled << i;
+    }
+    if (filled.size() < texts.size()) {
+        QStringList some;
+        some.reserve(filled.size());
+        for (const qsizetype i : std::as_const(filled))
+            some << texts.at(i);
+        const QStringList done = some.isEmpty() ? QStringList() : normalizeAll(some);
+        QStringList result(texts.size(), QString());
+        for (qsizetype k = 0; k < filled.size(); ++k)
+            result[filled.at(k)] = done.at(k);
+        return result;
+    }
     // Pieces of about 2,000 characters, one for each core at most: smaller ones cost more
     // in calls and threads than they save.
     qsizetype characters = 0;

@@ -31,6 +31,15 @@ void TestSearchText::normalizedAtOnce()
     QCOMPARE(SearchText::normalizeAll(some.mid(0, 3)),
              QStringList({"苏轼", "苏轼", "水调歌头·明月几时有"}));
     QCOMPARE(SearchText::normalizeAll({}), QStringList());
+    // Empty entries, as most of a list's notes are, keep their places among the others.
+    QStringList notes(3000, QString());
+    notes[7] = QStringLiteral("明月幾時有");
+    notes[2999] = QStringLiteral("𠀋山");
+    QStringList expected(3000, QString());
+    expected[7] = QStringLiteral("明月几时有");
+    expected[2999] = SearchText::normalize(QStringLiteral("𠀋山"));
+    QCOMPARE(SearchText::normalizeAll(notes), expected);
+    QCOMPARE(SearchText::normalizeAll(QStringList(5, QString())), QStringList(5, QString()));
 }
 
 void TestSearchText::spansInTheShownText_data()
