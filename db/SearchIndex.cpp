@@ -196,7 +196,8 @@ QString SearchIndex::damage(const Info &info, const QString &connection, bool *a
         return QStringLiteral("%1 holds %2 counts").arg(probeTable(info.set)).arg(expected.size());
     for (int part = 0; part <= info.parts; ++part) {
         const QString table = part == 0 ? headTable(info.set) : partTable(part, info.set);
-        QSqlQuery failed;
+        // Made on the connection at hand: a default query would reach for the reader's own.
+        QSqlQuery failed{QSqlDatabase::database(connection, false)};
         const std::optional<QList<int>> hits = probeHits(table, part, connection, &failed);
         if (!hits) {
             if (!Sql::answered(failed)) {

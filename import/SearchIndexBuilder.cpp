@@ -175,7 +175,7 @@ QString SearchIndexBuilder::buildIndexes(int table, const Counts &scan, const QS
     states[size_t(table)] = State::Built;
     // What the engine finds must be what the texts hold, now and whenever the reader asks.
     const QStringList probes = SearchIndex::probes();
-    QSqlQuery failed;
+    QSqlQuery failed{QSqlDatabase::database(on, false)};
     const std::optional<QList<int>> hits = SearchIndex::probeHits(name, table, on, &failed);
     if (!hits)
         return failure(failed, failed.lastQuery());
