@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
 
 #include <algorithm>
 
@@ -60,7 +62,7 @@ QColor ToneMarkStyle::colour(Kind kind)
     case Kind::Unknown:
         return QColor(0x9a, 0x9a, 0x9a);
     case Kind::Rhyme:
-        return QColor(0x8e, 0x24, 0xaa);
+        return QColor(0x7b, 0x1f, 0xa2);
     case Kind::Departure:
         return QColor(0xd3, 0x2f, 0x2f);
     }
@@ -106,12 +108,56 @@ void ToneMarkStyle::paint(QPainter &painter, const CharMark &mark, const QRectF 
 
 void ToneMarkStyle::paint(QPainter &painter, Kind kind, const QRectF &markArea)
 {
+    // Drawn as shapes, not as the font's glyphs: at a third of a character's height a
+    // font's thin rings fade, and every font draws them differently.
+    const double side = std::min(markArea.width(), markArea.height()) * 0.8;
+    const QRectF box(markArea.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    const QColor ink = colour(kind);
+    const double stroke = std::max(1.0, side * 0.14);
+    const QRectF ring = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
     painter.save();
-    QFont font = painter.font();
-    // As large as the narrower side of the area allows: the glyphs are square.
-    font.setPixelSize(std::max(4, int(std::min(markArea.width(), markArea.height()) * 0.9)));
-    painter.setFont(font);
-    painter.setPen(colour(kind));
-    painter.drawText(markArea, Qt::AlignCenter, glyph(kind));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, stroke));
+    painter.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case Kind::Level:
+        painter.drawEllipse(ring);
+        break;
+    case Kind::Oblique:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(box);
+        break;
+    case Kind::Both:
+        painter.drawEllipse(ring);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        // The left half filled, as ◐ is.
+        painter.drawPie(box, 90 * 16, 180 * 16);
+        break;
+    case Kind::Unknown: {
+        QFont font = painter.font();
+        font.setPixelSize(std::max(4, int(side * 1.2)));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(markArea, Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    }
+    case Kind::Rhyme: {
+        painter.drawEllipse(ring);
+        const double inner = side * 0.22;
+        painter.drawEllipse(box.adjusted(inner, inner, -inner, -inner)
+                                .adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2));
+        break;
+    }
+    case Kind::Departure: {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        const QPolygonF triangle{QPointF(box.center().x(), box.top()), box.bottomRight(),
+                                 box.bottomLeft()};
+        painter.drawPolygon(triangle);
+        break;
+    }
+    }
     painter.restore();
 }
