@@ -60,7 +60,7 @@ QColor ToneMarkStyle::colour(Kind kind)
     case Kind::Both:
         return QColor(0x2e, 0x8b, 0x57);
     case Kind::Unknown:
-        return QColor(0x9a, 0x9a, 0x9a);
+        return QColor(0x80, 0x80, 0x80);
     case Kind::Rhyme:
         return QColor(0x7b, 0x1f, 0xa2);
     case Kind::Departure:
