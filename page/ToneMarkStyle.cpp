@@ -140,7 +140,7 @@ void ToneMarkStyle::paint(QPainter &painter, Kind kind, const QRectF &markArea)
         font.setPixelSize(std::max(4, int(side * 1.2)));
         font.setBold(true);
         painter.setFont(font);
-        painter.drawText(markArea, Qt::AlignCenter, QStringLiteral("?"));
+        painter.drawText(markArea, Qt::AlignCenter, glyph(kind));
         break;
     }
     case Kind::Rhyme: {
