@@ -52,8 +52,8 @@ ToneLegend::ToneLegend(const QFont &font, QWidget *parent) : QDialog(parent)
     layout->addLayout(grid);
 
     auto *about = new QLabel(
-        tr("每字之下标其声调：诗家原谱（平仄：…）与诗句逐字对齐时依原谱，否则依《廣韻》读音；"
-           "两读之字不作猜测。韵脚与不合近体格律之处另作标记。"),
+        tr("每字之下标其声调：诗库所附平仄谱（注释中的“平仄：…”）与诗句逐字对齐时依此谱，"
+           "否则依《廣韻》读音，两读之字不作猜测。韵脚只标于诗，不标于词、曲。"),
         this);
     about->setWordWrap(true);
     layout->addWidget(about);
