@@ -7,6 +7,32 @@
 
 #include <algorithm>
 
+namespace {
+
+// Each kind's look, in the order of the kinds.
+struct Look
+{
+    const char *glyph;
+    QRgb colour;
+    const char *meaning;
+};
+
+const Look looks[] = {
+    {"○", 0x1f5fb0, QT_TRANSLATE_NOOP("ToneMarkStyle", "平声")},
+    {"●", 0x3a3a3a, QT_TRANSLATE_NOOP("ToneMarkStyle", "仄声（上、去、入）")},
+    {"◐", 0x2e8b57, QT_TRANSLATE_NOOP("ToneMarkStyle", "可平可仄（两读之字，或平仄谱作○、通）")},
+    {"？", 0x808080, QT_TRANSLATE_NOOP("ToneMarkStyle", "声调不明")},
+    {"◎", 0x7b1fa2, QT_TRANSLATE_NOOP("ToneMarkStyle", "韵脚（停在其上可见所属平水韵部）")},
+    {"▲", 0xd32f2f, QT_TRANSLATE_NOOP("ToneMarkStyle", "不合近体格律之处")},
+};
+
+const Look &look(ToneMarkStyle::Kind kind)
+{
+    return looks[int(kind)];
+}
+
+} // namespace
+
 QList<ToneMarkStyle::Kind> ToneMarkStyle::kinds()
 {
     return {Kind::Level, Kind::Oblique, Kind::Both, Kind::Unknown, Kind::Rhyme, Kind::Departure};
@@ -33,59 +59,17 @@ ToneMarkStyle::Kind ToneMarkStyle::kindOf(const CharMark &mark)
 
 QString ToneMarkStyle::glyph(Kind kind)
 {
-    switch (kind) {
-    case Kind::Level:
-        return QStringLiteral("○");
-    case Kind::Oblique:
-        return QStringLiteral("●");
-    case Kind::Both:
-        return QStringLiteral("◐");
-    case Kind::Unknown:
-        return QStringLiteral("？");
-    case Kind::Rhyme:
-        return QStringLiteral("◎");
-    case Kind::Departure:
-        return QStringLiteral("▲");
-    }
-    return QString();
+    return QString::fromUtf8(look(kind).glyph);
 }
 
 QColor ToneMarkStyle::colour(Kind kind)
 {
-    switch (kind) {
-    case Kind::Level:
-        return QColor(0x1f, 0x5f, 0xb0);
-    case Kind::Oblique:
-        return QColor(0x3a, 0x3a, 0x3a);
-    case Kind::Both:
-        return QColor(0x2e, 0x8b, 0x57);
-    case Kind::Unknown:
-        return QColor(0x80, 0x80, 0x80);
-    case Kind::Rhyme:
-        return QColor(0x7b, 0x1f, 0xa2);
-    case Kind::Departure:
-        return QColor(0xd3, 0x2f, 0x2f);
-    }
-    return QColor();
+    return QColor(look(kind).colour);
 }
 
 QString ToneMarkStyle::meaning(Kind kind)
 {
-    switch (kind) {
-    case Kind::Level:
-        return tr("平声");
-    case Kind::Oblique:
-        return tr("仄声（上、去、入）");
-    case Kind::Both:
-        return tr("可平可仄（两读之字，或原谱作○、通）");
-    case Kind::Unknown:
-        return tr("声调不明");
-    case Kind::Rhyme:
-        return tr("韵脚（停在其上可见所属平水韵部）");
-    case Kind::Departure:
-        return tr("不合近体格律之处");
-    }
-    return QString();
+    return tr(look(kind).meaning);
 }
 
 QString ToneMarkStyle::tip(const CharMark &mark)
