@@ -11,6 +11,9 @@
 #include "dialogs/BMDialog.h"
 #include "page/NotesFormat.h"
 #include "page/PageStyle.h"
+#include "page/ToneMarkMap.h"
+#include "prosody/PoemProsody.h"
+#include "prosody/Strains.h"
 #include "reader/CatalogueList.h"
 #include "text/DisplayScript.h"
 #include "text/SearchText.h"
@@ -27,6 +30,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -46,14 +50,6 @@ bool setPane(QTextEdit *pane, const QString &text)
     pane->document()->setModified(false);
     pane->setProperty(given, text);
     return true;
-}
-
-// The notes' heads and lists; formats only, so the pane is no more modified than before.
-void formatNotes(QTextEdit *pane)
-{
-    const bool modified = pane->document()->isModified();
-    NotesFormat::apply(pane->document(), pane->font());
-    pane->document()->setModified(modified);
 }
 
 // Gives a font the size of `start` times `factor` at a zoom step, in points or pixels as
@@ -189,15 +185,60 @@ TextPane *LumoWidget::pane(ReaderCore::Pane which) const
 
 void LumoWidget::showText(ReaderCore::Pane which, const QString &text)
 {
-    if (which == ReaderCore::Pane::Notes && !core->anthologies().isEmpty()) {
+    if (which == ReaderCore::Pane::Notes && !core->anthologies().isEmpty())
         showNotes();
-        return;
-    }
-    TextPane *target = pane(which);
-    if (setPane(target, display->show(text)) && which == ReaderCore::Pane::Notes)
-        formatNotes(target);
+    else if (setPane(pane(which), display->show(text)) && which == ReaderCore::Pane::Notes)
+        formatNotes();
     if (which == ReaderCore::Pane::Poem)
         showPage();
+    // The core gives the notes after the text: only then is the poem whole.
+    if (which == ReaderCore::Pane::Notes)
+        showProsody();
+}
+
+void LumoWidget::showProsody()
+{
+    if (!page)
+        return;
+    if (!marking) {
+        page->setToneMarks({});
+        page->setFormCheck(QString());
+        return;
+    }
+    const ShownPoem shown = core->poem();
+    const QStringList of{shown.key.dynastyNo, shown.text, shown.notes};
+    if (!prosody || of != prosodyOf) {
+        prosody = std::make_unique<PoemProsody>(PoemProsody::of(shown));
+        prosodyOf = of;
+    }
+    page->setToneMarks(ToneMarkMap::onShown(prosody->marks(), shown.text, page->text()));
+    page->setFormCheck(prosody->check().text());
+}
+
+void LumoWidget::formatNotes()
+{
+    // Formats only, so the pane is no more modified than before.
+    QTextDocument *notes = memoEdit->document();
+    const bool modified = notes->isModified();
+    NotesFormat::apply(notes, memoEdit->font());
+    // The notes are the document's first lines, also with the anthologies' texts after them.
+    const QString stored = core->text(ReaderCore::Pane::Notes);
+    const int strains = Strains::firstLine(stored);
+    if (strains >= 0)
+        NotesFormat::setLinesVisible(notes, strains, int(stored.count(QLatin1Char('\n'))) + 1,
+                                     !marking);
+    notes->setModified(modified);
+}
+
+void LumoWidget::setToneMarksShown(bool shown)
+{
+    if (shown == marking)
+        return;
+    marking = shown;
+    if (!core)
+        return;
+    formatNotes();
+    showProsody();
 }
 
 void LumoWidget::showPage()
@@ -242,7 +283,7 @@ void LumoWidget::showNotes()
                 AnthologyNotes::html(display->show(core->text(ReaderCore::Pane::Notes)),
                                      display->show(core->text(ReaderCore::Pane::Poem)), shown,
                                      core->marks())))
-        formatNotes(memoEdit);
+        formatNotes();
 }
 
 void LumoWidget::showScript()
@@ -311,7 +352,7 @@ void LumoWidget::applyZoom()
         p->setFont(f);
     }
     if (memoEdit)
-        formatNotes(memoEdit);
+        formatNotes();
     stylePage();
 }
 

@@ -13,6 +13,7 @@
 
 class DisplayScript;
 class PoemPage;
+class PoemProsody;
 class QComboBox;
 class QStackedWidget;
 class QGridLayout;
@@ -60,6 +61,10 @@ public:
     // Whether the poem's editable text pane shows in the page's place.
     bool isEditing() const { return editing; }
 
+    // Whether the page marks the tones under the characters and checks regulated verse;
+    // while it does, the notes pane hides the 平仄 block, which says the same.
+    bool toneMarksShown() const { return marking; }
+
     // The share of space between the panes, for the window to keep: the poem against
     // notes and biography, and the notes against the biography. Empty while not connected.
     QList<int> poemSplit() const;
@@ -103,6 +108,7 @@ public slots:
     void setZoomStep(int step);
     // Shows the poem's text pane (true) or the page (false) in the same place.
     void setEditing(bool edit);
+    void setToneMarksShown(bool shown);
 
 signals:
     void poemCount(int count);
@@ -147,6 +153,10 @@ private:
     // Sets the page anew from the core's poem, in the display script.
     void showPage();
     void stylePage();
+    // The tone marks and the check of the poem on show, on the page as it shows the text.
+    void showProsody();
+    // The notes' heads and lists, the 平仄 block hidden while the page marks the tones.
+    void formatNotes();
 
     ReaderCore *core = nullptr;
     QGridLayout *gridLayout = nullptr;
@@ -167,4 +177,9 @@ private:
     int zoom = 0;
     QString lastExportFolder;
     bool editing = false;
+    bool marking = true;
+    // Worked out once for each poem shown, not at each paint or script: the poem it was
+    // made for (its stored text, notes and collection).
+    std::unique_ptr<PoemProsody> prosody;
+    QStringList prosodyOf;
 };

@@ -89,6 +89,7 @@ private:
     void showScript(DisplayScript::Script script);
     // Disables a script whose conversion cannot be loaded, with the reason as its tip.
     void checkScripts();
+    void showToneLegend();
     void zoomChanged(int step);
     void restoreWindow(const WindowSettings &kept);
     void saveWindow();
@@ -118,6 +119,8 @@ private:
     QAction *zoomOutAction = nullptr;
     QAction *zoomResetAction = nullptr;
     QAction *editPoemAction = nullptr;
+    QAction *toneMarksAction = nullptr;
+    QAction *toneLegendAction = nullptr;
     QAction *findAction = nullptr;
     QAction *nextResultAction = nullptr;
     QAction *previousResultAction = nullptr;
