@@ -44,8 +44,9 @@ check "temporary tables in its own folder" \
 check "the search engine is loaded, without its own record of operations" \
     '[ "$("$script" query "SELECT CONCAT(COUNT(*), @@mroonga_enable_operations_recording, @@mroonga_lock_timeout)
         FROM information_schema.engines WHERE engine = \"Mroonga\"" --dir "$dir/db")" = 1OFF5000 ]'
-check "open tables are closed beyond a small cache (Mroonga's memory stays bounded)" \
-    '[ "$("$script" query "SELECT @@table_open_cache" --dir "$dir/db")" = 64 ]'
+check "a table cache that holds many readers' tables (a small one crashes Mroonga)" \
+    '[ "$("$script" query "SELECT @@table_open_cache" --dir "$dir/db")" -ge 2000 ]'
+check "two malloc arenas" 'tr "\\0" "\\n" </proc/"$pid"/environ | grep -qx MALLOC_ARENA_MAX=2'
 check "no TCP port" '! grep -q "port: [1-9]" "$dir/db/mysqld.log"'
 check "the user lumo logs in with it" \
     'mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -e "SELECT 1" lumo 2>/dev/null | grep -q 1'
