@@ -403,6 +403,14 @@ void LumoMainWindow::checkSearch()
                           tr("搜索索引是为另一版诗库建立的，与现在的诗库不符。"));
         return;
     }
+    // Its texts written otherwise than a query is now (another variant table, or none):
+    // a query would miss what the index holds differently.
+    if (SearchIndex::isOtherNormalization(*index)) {
+        searchUnavailable(tr("搜索不可用：搜索索引需要重建"),
+                          tr("搜索索引是按另一版的文字规范（繁简转换、异体字归并）建立的，"
+                             "与现在的查询不符，搜索会漏掉作品。"));
+        return;
+    }
     if (checkedIndex == index->version && !indexDamage.isEmpty()) {
         searchUnavailable(tr("搜索不可用：搜索索引已损坏"),
                           tr("搜索索引已损坏（%1），搜索会漏掉作品。").arg(indexDamage));
