@@ -109,8 +109,11 @@ int main(int argc, char **argv)
     const QStringList common{
         QStringLiteral("Sources: the anthology texts of chinese-poetry 2.0.1 (MIT) lined up with "
                        "their poems' texts by lumo-variants,"),
-        QStringLiteral("and Unihan 15.0 (Unicode, Inc., Unicode License v3) from Debian's "
-                       "unicode-data; written by scripts/variants, not by hand."),
+        QStringLiteral(
+            "and Unihan 15.0 (Copyright 1991-2022 Unicode, Inc., Unicode License Agreement - "
+            "Data Files and Software) from Debian's unicode-data;"),
+        QStringLiteral("this is data derived from them (modified: pairs selected and taken "
+                       "through OpenCC's t2s), written by scripts/variants, not by hand."),
         QStringLiteral("Both characters as OpenCC's t2s writes them. %1 poems lined up, %2 pairs "
                        "of characters seen.")
             .arg(evidence.linedUp())
