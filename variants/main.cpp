@@ -114,8 +114,9 @@ int main(int argc, char **argv)
             "Data Files and Software) from Debian's unicode-data;"),
         QStringLiteral("this is data derived from them (modified: pairs selected and taken "
                        "through OpenCC's t2s), written by scripts/variants, not by hand."),
-        QStringLiteral("Both characters as OpenCC's t2s writes them. %1 poems lined up, %2 pairs "
-                       "of characters seen.")
+        QStringLiteral(
+            "Both characters as OpenCC's t2s writes them. %1 anthology texts lined up, %2 pairs "
+            "of characters seen.")
             .arg(evidence.linedUp())
             .arg(evidence.seen().size()),
     };
