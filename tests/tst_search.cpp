@@ -121,6 +121,7 @@ private slots:
     void nothingToSearch();
     void longPasteCut();
     void noIndex();
+    void otherNormalizationRefused();
     void brokenPartFails();
     void rebuildAfterBreakage_data();
     void rebuildAfterBreakage();
@@ -331,6 +332,18 @@ void TestSearch::noIndex()
     QVERIFY(!SearchIndex::info(db.connection()));
     db.exec(QStringLiteral("RENAME TABLE search_info_away TO search_info"));
     QVERIFY(SearchIndex::info(db.connection()));
+}
+
+void TestSearch::otherNormalizationRefused()
+{
+    // Swapped in behind the window's back: the search refuses it rather than miss words.
+    db.exec(QStringLiteral("UPDATE search_info SET normalization = 't2s+nfkc'"));
+    PoemSearch s(db.connection());
+    QVERIFY(!s.start(PoemSearch::wordsOf(QStringLiteral("万径人踪灭"))));
+    QVERIFY(s.indexUnusable());
+    QVERIFY2(s.error().contains(QStringLiteral("t2s+nfkc")), qPrintable(s.error()));
+    db.exec(QStringLiteral("UPDATE search_info SET normalization = ?"), {SearchText::version()});
+    QCOMPARE(search(QStringLiteral("万径人踪灭")), QList<int>{15});
 }
 
 void TestSearch::brokenPartFails()

@@ -515,6 +515,14 @@ void TestSearchWindow::otherNormalization()
     QVERIFY(field()->isEnabled());
     search(QStringLiteral("万径人踪灭"));
     QCOMPARE(shownIds(), QList<int>{124});
+    // Another one swapped in behind the window's back: the next search refuses it and
+    // says why.
+    const QString kept = SearchText::version();
+    db->exec(QStringLiteral("UPDATE search_info SET normalization = 't2s+nfkc'"));
+    search(QStringLiteral("万径人踪灭"));
+    QVERIFY(!field()->isEnabled());
+    QCOMPARE(field()->placeholderText(), QStringLiteral("搜索不可用：搜索索引需要重建"));
+    db->exec(QStringLiteral("UPDATE search_info SET normalization = ?"), {kept});
 }
 
 // The variant fold in the rows and in the poem pane: 径 finds 逕 and is marked on it.
