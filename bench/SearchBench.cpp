@@ -17,6 +17,7 @@
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "reader/ReaderCore.h"
+#include "text/SearchText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextStream>
 #include <QTranslator>
 #include <QTreeView>
@@ -176,10 +178,15 @@ int main(int argc, char *argv[])
     if (!BenchProcess::openServer(admin, out))
         return 1;
     qputenv("LUMO_DB_NAME", benchDb.toUtf8());
-    if (Sql::run(QStringLiteral("SELECT 1 FROM `%1`.search_info").arg(benchDb), {}, admin)
-            .lastError()
-            .isValid()) {
-        out << "bench: " << benchDb << " has no search index; building it" << Qt::endl;
+    // An index of another normalization (an earlier variant table, or none) is built anew
+    // too: the window would not search it.
+    QSqlQuery live =
+        Sql::run(QStringLiteral("SELECT * FROM `%1`.search_info").arg(benchDb), {}, admin);
+    if (live.lastError().isValid() || !live.next()
+        || live.value(live.record().indexOf(QStringLiteral("normalization"))).toString()
+            != SearchText::version()) {
+        out << "bench: " << benchDb << " has no search index of this normalization; building it"
+            << Qt::endl;
         Importer importer;
         if (importer.rebuildSearch() != 0) {
             out << "bench: " << importer.error() << Qt::endl;
@@ -213,6 +220,8 @@ int main(int argc, char *argv[])
                               QStringLiteral("床前明月光"),
                               QStringLiteral("红泥小火炉"),
                               QStringLiteral("寒雨连江夜入吴"),
+                              QStringLiteral("万径人踪灭"),
+                              QStringLiteral("劍"),
                               QStringLiteral("\"明月\"何处"),
                               QStringLiteral("「春风」不度")};
 

@@ -136,6 +136,15 @@ bool PoemSearch::start(const QStringList &words)
         unusable = !away;
         return false;
     }
+    // An index swapped in since the window looked, written in another normalization: its
+    // hits would silently differ from the words asked for.
+    if (SearchIndex::isOtherNormalization(*info)) {
+        message = QStringLiteral("the index was written in the normalization \"%1\", a query is "
+                                 "now \"%2\"")
+                      .arg(info->normalization, SearchText::version());
+        unusable = true;
+        return false;
+    }
     stamp = info->version;
     parts = info->parts;
     set = info->set;

@@ -2,11 +2,13 @@
 
 #include "db/Sql.h"
 #include "db/SqlFile.h"
+#include "text/SearchText.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSqlError>
+#include <QSqlRecord>
 
 namespace {
 
@@ -133,9 +135,9 @@ QStringList SearchIndex::probes()
 
 Reply<SearchIndex::Info> SearchIndex::info(const QString &connection, QString *why)
 {
-    QSqlQuery q =
-        Sql::run(QStringLiteral("SELECT version, parts, poems, tableset FROM search_info LIMIT 1"),
-                 {}, connection);
+    // Every column, by name: the index of an older build has no normalization column,
+    // and is then one of another normalization, not none.
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT * FROM search_info LIMIT 1"), {}, connection);
     // A server away says nothing of the index.
     if (!Sql::answered(q)) {
         if (why)
@@ -147,11 +149,17 @@ Reply<SearchIndex::Info> SearchIndex::info(const QString &connection, QString *w
             *why = q.lastError().isValid() ? q.lastError().databaseText() : QString();
         return Reply<Info>::none();
     }
+    const QSqlRecord row = q.record();
+    const auto value = [&](const char *name) {
+        const int at = row.indexOf(QLatin1String(name));
+        return at < 0 ? QVariant() : q.value(at);
+    };
     Info info;
-    info.version = q.value(0).toString();
-    info.parts = q.value(1).toInt();
-    info.poems = q.value(2).toInt();
-    info.set = q.value(3).toString();
+    info.version = value("version").toString();
+    info.parts = value("parts").toInt();
+    info.poems = value("poems").toInt();
+    info.set = value("tableset").toString();
+    info.normalization = value("normalization").toString();
     if (info.parts <= 0 || info.set.isEmpty())
         return Reply<Info>::none();
     return info;
@@ -162,6 +170,11 @@ bool SearchIndex::isOutOfDate(const Info &index, const QString &connection)
     QSqlQuery q =
         Sql::run(QStringLiteral("SELECT version FROM catalogue_info LIMIT 1"), {}, connection);
     return !q.lastError().isValid() && q.next() && q.value(0).toString() != index.version;
+}
+
+bool SearchIndex::isOtherNormalization(const Info &index)
+{
+    return index.normalization != SearchText::version();
 }
 
 QStringList SearchIndex::liveTables(const QString &connection)

@@ -59,6 +59,8 @@ public:
         int parts = 0;
         int poems = 0;
         QString set;
+        // SearchText::version() of the build; empty for an index built before it was recorded.
+        QString normalization;
     };
     // The index on the connection; no row when there is none, no answer when the server
     // gave none (why says so, either way).
@@ -71,6 +73,9 @@ public:
     static bool
     isOutOfDate(const Info &index,
                 const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+    // Whether the index's texts were normalized otherwise than a query is now
+    // (SearchText::version()): its hits would not be the words asked for.
+    static bool isOtherNormalization(const Info &index);
     // The tables of the index in use, search_info last; none without one.
     static QStringList liveTables(const QString &connection);
 

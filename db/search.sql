@@ -56,8 +56,10 @@ CREATE TABLE search_probe (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
 -- One row, the index in use: the catalogue stamp that it was built for (catalogue_info),
--- the number of parts and of poems, and the set of tables that hold it (search_SET_head,
--- search_SET_1 to search_SET_N, search_SET_probe). Each build writes a set of its own
+-- the number of parts and of poems, the set of tables that hold it (search_SET_head,
+-- search_SET_1 to search_SET_N, search_SET_probe), and the version of the normalization
+-- its texts were written in (SearchText::version(): the steps and the variant table's
+-- digest; empty in the indexes of builds before the variant fold). Each build writes a set of its own
 -- under a name never used before, and swaps it in by putting a new search_info in place of
 -- this one: the swap renames no table of the engine's, so a broken one is never in the way.
 CREATE TABLE search_info (
@@ -65,5 +67,6 @@ CREATE TABLE search_info (
     parts    INT         NOT NULL,
     poems    INT         NOT NULL,
     tableset VARCHAR(32) NOT NULL,
+    normalization VARCHAR(64) NOT NULL DEFAULT '',
     PRIMARY KEY (version)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;

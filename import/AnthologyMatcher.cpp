@@ -51,20 +51,20 @@ QString shape(const QString &normalized)
 bool AnthologyMatcher::sameText(const QString &a, const QString &b)
 {
     // Most anthology texts are the corpus's to the character.
-    return a == b || shape(SearchText::normalize(a)) == shape(SearchText::normalize(b));
+    return a == b || shape(SearchText::unfolded(a)) == shape(SearchText::unfolded(b));
 }
 
 bool AnthologyMatcher::shareClause(const QString &a, const QString &b)
 {
     QSet<QString> clauses;
     for (const QString &c : PoemText::clauseTexts(a)) {
-        const QString n = normalized(SearchText::normalize(c));
+        const QString n = normalized(SearchText::unfolded(c));
         if (!n.isEmpty())
             clauses.insert(n);
     }
     const QStringList other = PoemText::clauseTexts(b);
     return std::any_of(other.cbegin(), other.cend(), [&](const QString &c) {
-        return clauses.contains(normalized(SearchText::normalize(c)));
+        return clauses.contains(normalized(SearchText::unfolded(c)));
     });
 }
 

@@ -20,8 +20,9 @@ public:
                                          const ChineseConverter &converter);
     // Letters and digits only: punctuation and spacing differ between editions.
     static QString normalized(const QString &text);
-    // Whether two texts are one to search: the same words (SearchText::words), whatever
-    // separates them.
+    // Whether two texts are one: the same words after t2s and NFKC (SearchText::unfolded),
+    // whatever separates them. A variant character makes them two: the anthology's text
+    // is kept, shown with its differences, and is the evidence the variant table is made of.
     static bool sameText(const QString &a, const QString &b);
     // Whether two texts have a clause in common, compared as sameText() compares.
     static bool shareClause(const QString &a, const QString &b);

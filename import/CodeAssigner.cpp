@@ -142,13 +142,14 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
             QStringList names;
             for (const PoetEntry &p : std::as_const(d->poets))
                 names << p.name;
-            const QStringList normalized = SearchText::normalizeAll(names);
+            // Without the variant fold: it is search's, and must not make two poets one.
+            const QStringList normalized = SearchText::unfoldedAll(names);
             QHash<QString, int> &byName = poetByName[d->code];
             for (int i = int(normalized.size()) - 1; i >= 0; --i)
                 byName.insert(normalized.at(i), i);
         }
         QHash<QString, int> &byName = poetByName[d->code];
-        const QString name = SearchText::normalize(l.poem.author);
+        const QString name = SearchText::unfolded(l.poem.author);
         int index = byName.value(name, -1);
         if (index < 0) {
             if (d->poets.size() >= maxCode)

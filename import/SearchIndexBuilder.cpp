@@ -323,9 +323,11 @@ bool SearchIndexBuilder::load(const QList<Poem> &poems, const QString &version)
             return error;
         advance(poems.size());
         const QString statement =
-            QStringLiteral("INSERT INTO %1 (version, parts, poems, tableset) VALUES (?, ?, ?, ?)")
+            QStringLiteral("INSERT INTO %1 (version, parts, poems, tableset, normalization) "
+                           "VALUES (?, ?, ?, ?, ?)")
                 .arg(StagedTables::newName(SearchIndex::infoTable()));
-        QSqlQuery q = Sql::run(statement, {version, parts, int(poems.size()), newSet}, on);
+        QSqlQuery q = Sql::run(
+            statement, {version, parts, int(poems.size()), newSet, SearchText::version()}, on);
         return q.lastError().isValid() ? failure(q, statement) : QString();
     });
 }

@@ -422,6 +422,12 @@ void LumoMainWindow::checkSearch()
                           tr("搜索索引是为另一版诗库建立的，与现在的诗库不符。"));
         return;
     }
+    // Its texts written otherwise than a query is now (another variant table, or none):
+    // a query would miss what the index holds differently.
+    if (SearchIndex::isOtherNormalization(*index)) {
+        otherNormalization();
+        return;
+    }
     if (checkedIndex == index->version && !indexDamage.isEmpty()) {
         searchUnavailable(tr("搜索不可用：搜索索引已损坏"),
                           tr("搜索索引已损坏（%1），搜索会漏掉作品。").arg(indexDamage));
@@ -434,10 +440,24 @@ void LumoMainWindow::checkSearch()
         indexCheck->start(*index);
 }
 
+void LumoMainWindow::otherNormalization()
+{
+    searchUnavailable(tr("搜索不可用：搜索索引需要重建"),
+                      tr("搜索索引是按另一版的文字规范（繁简转换、异体字归并）建立的，"
+                         "与现在的查询不符，搜索会漏掉作品。"));
+}
+
 void LumoMainWindow::searchFailed(const QString &reason, bool indexUnusable)
 {
     if (!indexUnusable)
         return;
+    // An index of another normalization swapped in since the window last looked: that is
+    // the reason to give, not a table that cannot be read.
+    const Reply<SearchIndex::Info> index = SearchIndex::info();
+    if (index && SearchIndex::isOtherNormalization(*index)) {
+        otherNormalization();
+        return;
+    }
     // The dock says so itself, beside the rows found before the failure.
     searchField->setAvailable(false, tr("搜索不可用：搜索索引无法读取"),
                               tr("搜索索引无法读取（%1）。").arg(reason)

@@ -73,6 +73,8 @@ private:
     // The field disabled with the reason as its placeholder, the detail as its tip and
     // the dock's status, each with the way out: the rebuild in the 系统 menu.
     void searchUnavailable(const QString &reason, const QString &detail);
+    // searchUnavailable() for an index written in another normalization (SearchText::version()).
+    void otherNormalization();
     void rebuildSearch();
     // F3, Shift+F3: the next or previous poem of the results, or a word at either end.
     void stepResults(int direction);

@@ -61,6 +61,13 @@ const QList<Poem> &poems()
         {14, QStringLiteral("某戊"), QStringLiteral("卷耳"),
          QStringLiteral("采采卷耳，不盈頃筐。") + QChar(0)
              + QStringLiteral("嗟我懷人，寘彼周行。")},
+        // Variant characters: 逕 and 徑 fold to one, 沈 and 沉 (a surname) do not.
+        {15, QStringLiteral("柳宗元"), QStringLiteral("江雪"),
+         QStringLiteral("千山鳥飛絕，萬逕人蹤滅。")},
+        {16, QStringLiteral("某庚"), QStringLiteral("過香積寺"),
+         QStringLiteral("古木無人徑，深山何處鐘。")},
+        {17, QStringLiteral("某辛"), QStringLiteral("沈舟"), QStringLiteral("沈舟側畔千帆過。")},
+        {18, QStringLiteral("某壬"), QStringLiteral("沉吟"), QStringLiteral("沉吟至今。")},
     };
     return all;
 }
@@ -114,6 +121,7 @@ private slots:
     void nothingToSearch();
     void longPasteCut();
     void noIndex();
+    void otherNormalizationRefused();
     void brokenPartFails();
     void rebuildAfterBreakage_data();
     void rebuildAfterBreakage();
@@ -214,6 +222,12 @@ void TestSearch::hitsAreThoseOfAScan_data()
     QTest::newRow("a NUL separates words")
         << QStringLiteral("明月") + QChar(0) + QStringLiteral("春風") << QList<int>{5};
     QTest::newRow("SQL is text") << "'; DROP TABLE tsc; --" << QList<int>{};
+    QTest::newRow("a variant finds its pair") << "径" << QList<int>{15, 16};
+    QTest::newRow("the pair finds the variant") << "逕" << QList<int>{15, 16};
+    QTest::newRow("a line typed finds the variant") << "万径人踪灭" << QList<int>{15};
+    QTest::newRow("and in the other script") << "無人逕" << QList<int>{16};
+    QTest::newRow("an excluded pair: 沈") << "沈" << QList<int>{17};
+    QTest::newRow("an excluded pair: 沉") << "沉" << QList<int>{18};
 }
 
 void TestSearch::hitsAreThoseOfAScan()
@@ -318,6 +332,18 @@ void TestSearch::noIndex()
     QVERIFY(!SearchIndex::info(db.connection()));
     db.exec(QStringLiteral("RENAME TABLE search_info_away TO search_info"));
     QVERIFY(SearchIndex::info(db.connection()));
+}
+
+void TestSearch::otherNormalizationRefused()
+{
+    // Swapped in behind the window's back: the search refuses it rather than miss words.
+    db.exec(QStringLiteral("UPDATE search_info SET normalization = 't2s+nfkc'"));
+    PoemSearch s(db.connection());
+    QVERIFY(!s.start(PoemSearch::wordsOf(QStringLiteral("万径人踪灭"))));
+    QVERIFY(s.indexUnusable());
+    QVERIFY2(s.error().contains(QStringLiteral("t2s+nfkc")), qPrintable(s.error()));
+    db.exec(QStringLiteral("UPDATE search_info SET normalization = ?"), {SearchText::version()});
+    QCOMPARE(search(QStringLiteral("万径人踪灭")), QList<int>{15});
 }
 
 void TestSearch::brokenPartFails()

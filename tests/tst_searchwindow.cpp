@@ -15,6 +15,7 @@
 #include "tests/TestDb.h"
 #include "tests/WindowFixture.h"
 #include "text/DisplayScript.h"
+#include "text/SearchText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -55,6 +56,9 @@ private slots:
     void noIndex();
     void brokenIndex();
     void outOfDateIndex();
+    void otherNormalization_data();
+    void otherNormalization();
+    void variantFoundAndMarked();
     void rebuildFromMenu();
     void poetRows();
     void headingAsTyped();
@@ -103,6 +107,9 @@ void TestSearchWindow::initTestCase()
     db->exec(QStringLiteral("INSERT INTO anthology_text VALUES ('C', '0003', '0000', 0, ?, ?, ?)"),
              {QStringLiteral("唐诗三百首（蒙学本）"), QStringLiteral("相思"),
               QStringLiteral("紅豆生南國，春來發幾枝。")});
+    // Its 全唐诗 text writes 逕 where a reader types 径.
+    Fixture::poem(*db, 124, "C", "唐", "0004", "柳宗元", "0000", "江雪",
+                  QStringLiteral("千山鳥飛絕，萬逕人蹤滅。"));
     Fixture::ready(*db);
     Importer importer;
     QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
@@ -472,6 +479,73 @@ void TestSearchWindow::outOfDateIndex()
     destroyWindow();
     init();
     QVERIFY(field()->isEnabled());
+}
+
+// An index whose texts were normalized otherwise than a query is now: one of a build
+// before the variant fold (no column), or of another variant table. Off, saying why,
+// until it is rebuilt.
+void TestSearchWindow::otherNormalization_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("built before the fold") << "ALTER TABLE search_info DROP COLUMN normalization";
+    QTest::newRow("another table")
+        << "UPDATE search_info SET normalization = 't2s+nfkc+variants:000000000000'";
+}
+
+void TestSearchWindow::otherNormalization()
+{
+    QFETCH(QString, change);
+    destroyWindow();
+    db->exec(change);
+    const Reply<SearchIndex::Info> index = SearchIndex::info(db->connection());
+    QVERIFY(index);
+    QVERIFY(SearchIndex::isOtherNormalization(*index));
+    init();
+    QVERIFY(!field()->isEnabled());
+    QCOMPARE(field()->placeholderText(), QStringLiteral("搜索不可用：搜索索引需要重建"));
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("异体字")), qPrintable(field()->toolTip()));
+    QVERIFY2(field()->toolTip().contains(QStringLiteral("“重建搜索索引…”")),
+             qPrintable(field()->toolTip()));
+    // The rebuild writes the index in the normalization of now.
+    Importer importer;
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    QCOMPARE(SearchIndex::info(db->connection())->normalization, SearchText::version());
+    destroyWindow();
+    init();
+    QVERIFY(field()->isEnabled());
+    search(QStringLiteral("万径人踪灭"));
+    QCOMPARE(shownIds(), QList<int>{124});
+    // Another one swapped in behind the window's back: the next search refuses it and
+    // says why.
+    const QString kept = SearchText::version();
+    db->exec(QStringLiteral("UPDATE search_info SET normalization = 't2s+nfkc'"));
+    search(QStringLiteral("万径人踪灭"));
+    QVERIFY(!field()->isEnabled());
+    QCOMPARE(field()->placeholderText(), QStringLiteral("搜索不可用：搜索索引需要重建"));
+    db->exec(QStringLiteral("UPDATE search_info SET normalization = ?"), {kept});
+}
+
+// The variant fold in the rows and in the poem pane: 径 finds 逕 and is marked on it.
+void TestSearchWindow::variantFoundAndMarked()
+{
+    search(QStringLiteral("万径人踪灭"));
+    QCOMPARE(shownIds(), QList<int>{124});
+    const QModelIndex line = model()->index(0, SearchResultModel::LineColumn);
+    QCOMPARE(line.data().toString(), QStringLiteral("千山鳥飛絕，萬逕人蹤滅。"));
+    QCOMPARE(line.data(SearchResultModel::SpansRole).value<QList<SearchText::Span>>(),
+             (QList<SearchText::Span>{{6, 5}}));
+    search(QStringLiteral("径"));
+    QCOMPARE(shownIds(), QList<int>{124});
+    results()->setFocus();
+    results()->setCurrentIndex(model()->index(0, 0));
+    QTest::keyClick(results(), Qt::Key_Return);
+    // Shown as stored, marked where the folded word stands.
+    QCOMPARE(Fixture::pane(*browser, "Poem"), QStringLiteral("千山鳥飛絕，萬逕人蹤滅。"));
+    auto *poem = browser->findChild<QTextEdit *>(QStringLiteral("Poem"));
+    QStringList marked;
+    for (const QTextEdit::ExtraSelection &sel : poem->extraSelections())
+        marked << sel.cursor.selectedText();
+    QCOMPARE(marked, QStringList{QStringLiteral("逕")});
 }
 
 // 系统 → 重建搜索索引… runs the importer's rebuild in the import's progress dialog; the

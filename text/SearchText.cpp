@@ -1,6 +1,7 @@
 #include "text/SearchText.h"
 
 #include "text/ChineseConverter.h"
+#include "text/VariantFold.h"
 
 #include <algorithm>
 
@@ -41,24 +42,26 @@ bool separates(char32_t c)
     }
 }
 
+using Normalization = QString (*)(const QString &);
+
 // One piece of a list: its texts joined by line feeds and converted in one call. No
 // conversion reaches across a line feed; a piece whose texts hold one themselves comes
 // back with another count of lines and is converted text by text instead.
-QStringList normalizePiece(const QStringList &texts)
+QStringList normalizePiece(const QStringList &texts, Normalization normalize)
 {
     const QChar separator = QLatin1Char('\n');
-    QStringList result = SearchText::normalize(texts.join(separator)).split(separator);
+    QStringList result = normalize(texts.join(separator)).split(separator);
     if (result.size() != texts.size()) {
         result.clear();
         for (const QString &text : texts)
-            result << SearchText::normalize(text);
+            result << normalize(text);
     }
     return result;
 }
 
-} // namespace
+QStringList normalizeList(const QStringList &texts, Normalization normalize);
 
-QStringList SearchText::normalizeAll(const QStringList &texts)
+QStringList normalizeList(const QStringList &texts, Normalization normalize)
 {
     // Empty texts stay empty and are not converted: a list's notes are mostly none (every
     // one of 宋's 9,854 poets, three in four of 陸游's titles).
@@ -72,7 +75,7 @@ QStringList SearchText::normalizeAll(const QStringList &texts)
         some.reserve(filled.size());
         for (const qsizetype i : std::as_const(filled))
             some << texts.at(i);
-        const QStringList done = some.isEmpty() ? QStringList() : normalizeAll(some);
+        const QStringList done = some.isEmpty() ? QStringList() : normalizeList(some, normalize);
         QStringList result(texts.size(), QString());
         for (qsizetype k = 0; k < filled.size(); ++k)
             result[filled.at(k)] = done.at(k);
@@ -86,12 +89,13 @@ QStringList SearchText::normalizeAll(const QStringList &texts)
     const qsizetype pieces =
         std::clamp<qsizetype>(characters / 2000, 1, QThread::idealThreadCount());
     if (pieces == 1)
-        return normalizePiece(texts);
+        return normalizePiece(texts, normalize);
     QList<QStringList> split;
     const qsizetype step = (texts.size() + pieces - 1) / pieces;
     for (qsizetype i = 0; i < texts.size(); i += step)
         split << texts.mid(i, step);
-    const QList<QStringList> done = QtConcurrent::blockingMapped(split, normalizePiece);
+    const QList<QStringList> done = QtConcurrent::blockingMapped(
+        split, [normalize](const QStringList &piece) { return normalizePiece(piece, normalize); });
     QStringList result;
     result.reserve(texts.size());
     for (const QStringList &piece : done)
@@ -99,9 +103,35 @@ QStringList SearchText::normalizeAll(const QStringList &texts)
     return result;
 }
 
+} // namespace
+
+QStringList SearchText::normalizeAll(const QStringList &texts)
+{
+    return normalizeList(texts, &SearchText::normalize);
+}
+
+QStringList SearchText::unfoldedAll(const QStringList &texts)
+{
+    return normalizeList(texts, &SearchText::unfolded);
+}
+
 QString SearchText::normalize(const QString &text)
 {
+    return VariantFold::standard().fold(unfolded(text));
+}
+
+QString SearchText::unfolded(const QString &text)
+{
     return simplifier().convert(text).normalized(QString::NormalizationForm_KC);
+}
+
+QString SearchText::version()
+{
+    // The steps, and the fold's table by its digest: a table generated anew makes every
+    // index built before it out of date.
+    static const QString v = QStringLiteral("t2s+nfkc+variants:")
+        + QString::fromLatin1(VariantFold::standard().digest());
+    return v;
 }
 
 QStringList SearchText::words(const QString &query)

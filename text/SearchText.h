@@ -5,15 +5,27 @@
 #include <QStringList>
 
 // The one normalization that search compares with, the same for the stored texts, the
-// query and the plain scan: OpenCC's traditional-to-simplified conversion, then Unicode
-// NFKC (which folds full-width forms), so that 春風 finds 春风 and ＡＢ finds AB.
+// query, the list filter, the plain scan and the marks of found words: OpenCC's
+// traditional-to-simplified conversion, then Unicode NFKC (which folds full-width forms),
+// then the variant characters' fold (text/VariantFold), so that 春風 finds 春风, ＡＢ finds
+// AB and 萬逕 finds 万径.
 class SearchText
 {
 public:
     static QString normalize(const QString &text);
+    // normalize() without the variant fold: t2s and NFKC only. For comparing two editions
+    // of a text where a variant character is a difference to show (the anthology texts'
+    // differences, the matching of anthology poems, the lining-up the fold's table comes
+    // from).
+    static QString unfolded(const QString &text);
+    // What normalize() is, as the search index records it: an index built under another
+    // version holds its texts differently from what a query is turned into now.
+    static QString version();
     // normalize() of each text, for a long list at once: the texts are converted in a few
     // pieces on all cores, since OpenCC takes about a microsecond a character.
     static QStringList normalizeAll(const QStringList &texts);
+    // unfolded() of each text, as normalizeAll() does it.
+    static QStringList unfoldedAll(const QStringList &texts);
 
     // The query's words, normalized: white space and every character of Unicode general
     // category Z (separators), P (punctuation) or Cc (controls) separates words; every other character

@@ -16,7 +16,8 @@ struct Letters
 Letters lettersOf(const QString &text)
 {
     // The whole text at once; a conversion that changes its length is compared as it stands.
-    QString normalized = SearchText::normalize(text);
+    // Without the variant fold: a variant character is a difference the reader is shown.
+    QString normalized = SearchText::unfolded(text);
     if (normalized.size() != text.size())
         normalized = text;
     Letters l;

@@ -64,6 +64,11 @@ void TestListFilter::matches_data()
     QTest::newRow("either case") << latin << "IT" << QList<int>{0, 2};
     QTest::newRow("full-width letters") << latin << "ｉｔ" << QList<int>{0, 2};
     QTest::newRow("punctuation as typed") << latin << "t'" << QList<int>{0};
+    // The variant fold of search: 逕 and 徑 are one, 沈 and 沉 (a surname) two.
+    const QStringList titles{"過香積寺·古木無人逕", "山徑", "沈園", "沉醉東風"};
+    QTest::newRow("a variant finds its pair") << titles << "径" << QList<int>{0, 1};
+    QTest::newRow("the pair finds the variant") << titles << "逕" << QList<int>{0, 1};
+    QTest::newRow("an excluded pair stays two") << titles << "沈" << QList<int>{2};
 }
 
 void TestListFilter::matches()

@@ -2,6 +2,7 @@
 // as it is shown: text alone, with no database.
 #include "db/PoemSearch.h"
 #include "text/SearchText.h"
+#include "text/VariantFold.h"
 
 #include <QtTest>
 
@@ -11,6 +12,9 @@ class TestSearchText : public QObject
 
 private slots:
     void normalizedAtOnce();
+    void variantsFold_data();
+    void variantsFold();
+    void versionNamesTheTable();
     void spansInTheShownText_data();
     void spansInTheShownText();
 };
@@ -58,6 +62,61 @@ void TestSearchText::spansInTheShownText_data()
                                      << "𠀁水" << QList<SearchText::Span>{{1, 3}};
     QTest::newRow("none") << "床前明月光"
                           << "春风" << QList<SearchText::Span>{};
+    // The words are marked where the variant fold finds them, in the text as it is shown.
+    QTest::newRow("a variant marked") << "千山鳥飛絕，萬逕人蹤滅"
+                                      << "万径人踪灭" << QList<SearchText::Span>{{6, 5}};
+    QTest::newRow("its pair marked") << "古木無人徑，深山何處鐘"
+                                     << "逕" << QList<SearchText::Span>{{4, 1}};
+    QTest::newRow("an excluded pair unmarked") << "沈舟側畔千帆過"
+                                               << "沉舟" << QList<SearchText::Span>{};
+}
+
+// Both characters of a pair of the table normalize to one, whichever the text or the query
+// holds; a pair of the exclusion list stays two; unfolded() keeps every pair apart.
+void TestSearchText::variantsFold_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("folded");
+    QTest::newRow("逕 and 徑 (seen in six poems)") << "萬逕人蹤滅"
+                                                   << "万径人踪灭" << true;
+    QTest::newRow("徑 and 逕") << "古木無人徑"
+                               << "古木无人逕" << true;
+    QTest::newRow("劒 and 劍 (and Unihan)") << "劒閣"
+                                            << "劍阁" << true;
+    QTest::newRow("遶 and 繞") << "遶牀"
+                               << "绕床" << true;
+    QTest::newRow("沈 and 沉, a surname") << "沈舟"
+                                          << "沉舟" << false;
+    QTest::newRow("予 and 余") << "予懷"
+                               << "余怀" << false;
+    QTest::newRow("辨 and 辩") << "辨別"
+                               << "辩别" << false;
+    QTest::newRow("shares 回 with 廻: 回 and 徊 stay two") << "徊"
+                                                           << "回" << false;
+}
+
+void TestSearchText::variantsFold()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, folded);
+    QCOMPARE(SearchText::normalize(a) == SearchText::normalize(b), folded);
+    QCOMPARE(SearchText::words(a) == SearchText::words(b), folded);
+    QCOMPARE(SearchText::normalizeAll({a, b}),
+             (QStringList{SearchText::normalize(a), SearchText::normalize(b)}));
+    if (folded)
+        QVERIFY(SearchText::unfolded(a) != SearchText::unfolded(b));
+}
+
+void TestSearchText::versionNamesTheTable()
+{
+    // The steps and the table's digest: another table is another version.
+    QCOMPARE(SearchText::version(),
+             QStringLiteral("t2s+nfkc+variants:")
+                 + QString::fromLatin1(VariantFold::standard().digest()));
+    QVERIFY(VariantFold::standard().error().isEmpty());
+    QVERIFY(VariantFold::standard().pairs().size() > 20);
 }
 
 void TestSearchText::spansInTheShownText()
