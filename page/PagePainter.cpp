@@ -1,9 +1,11 @@
 #include "page/PagePainter.h"
 
 #include "page/DrawnText.h"
+#include "page/ToneMarkStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -46,12 +48,11 @@ void PagePainter::paintRows(const PoemLayout &layout, const QList<QRectF> &marks
             painter.fillRect(box, colours.marked);
     painter.setFont(layout.font());
     painter.setPen(colours.text);
-    const double height = QFontMetricsF(layout.font()).height();
     for (const PoemLayout::Row &row : layout.rows()) {
-        // Only the rows in the exposed part: a long poem is mostly off screen.
-        if (row.baseline.y() + height < exposed.top())
+        // Only the rows whose baseline is in the band: a row is drawn once, on one sheet.
+        if (row.baseline.y() < exposed.top())
             continue;
-        if (row.baseline.y() - height > exposed.bottom())
+        if (row.baseline.y() >= exposed.bottom())
             break;
         painter.drawText(row.baseline, row.text);
         if (record)
@@ -139,4 +140,45 @@ void PagePainter::paintColumns(const VerticalLayout &layout, const QList<QRectF>
         draw(QPointF(-m.horizontalAdvance(drawn) / 2, middle), drawn, meant);
         painter.restore();
     }
+}
+
+void PagePainter::paintTone(const CharMark &mark, const QRectF &cell, bool right)
+{
+    const auto placement =
+        right ? ToneMarkStyle::Placement::Right : ToneMarkStyle::Placement::Below;
+    if (!record) {
+        ToneMarkStyle::paint(painter, mark, cell, placement);
+        return;
+    }
+    // On paper the marks are shapes, not text: the text a reader copies from it is the
+    // poem's alone.
+    const ToneMarkStyle::Kind kind = ToneMarkStyle::kindOf(mark);
+    const QRectF area = ToneMarkStyle::markRect(cell, placement);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(4, int(std::min(area.width(), area.height()) * 0.9)));
+    const QString glyph = ToneMarkStyle::glyph(kind);
+    const QFontMetricsF m(font);
+    QPainterPath path;
+    path.addText(QPointF(area.center().x() - m.horizontalAdvance(glyph) / 2,
+                         area.center().y() + middleOf(m)),
+                 font, glyph);
+    painter.fillPath(path, ToneMarkStyle::colour(kind));
+}
+
+void PagePainter::paintTones(const PoemLayout &layout, const QList<CharMark> &tones,
+                             const QRectF &exposed)
+{
+    for (const CharMark &mark : tones)
+        for (const QRectF &cell : layout.boxes(mark.offset, 1))
+            if (cell.intersects(exposed))
+                paintTone(mark, cell, false);
+}
+
+void PagePainter::paintTones(const VerticalLayout &layout, const QList<CharMark> &tones,
+                             const QRectF &exposed)
+{
+    for (const CharMark &mark : tones)
+        for (const QRectF &cell : layout.boxes(mark.offset, 1))
+            if (cell.intersects(exposed))
+                paintTone(mark, cell, true);
 }

@@ -2,6 +2,7 @@
 
 #include "page/PoemLayout.h"
 #include "page/VerticalLayout.h"
+#include "prosody/CharMark.h"
 
 #include <QColor>
 #include <QList>
@@ -26,9 +27,14 @@ public:
 
     PagePainter(QPainter &painter, const Colours &colours, DrawnText *record = nullptr);
 
-    // The rows in `exposed` (the painter's coordinates, those of the layout), over the
-    // cells to mark.
+    // The rows whose baseline lies in `exposed` (the painter's coordinates, those of the
+    // layout), over the cells to mark.
     void paintRows(const PoemLayout &layout, const QList<QRectF> &marks, const QRectF &exposed);
+    // The tone marks under the characters of rows, or to the right of those of columns:
+    // each mark's offset is a place in the layout's text.
+    void paintTones(const PoemLayout &layout, const QList<CharMark> &tones, const QRectF &exposed);
+    void paintTones(const VerticalLayout &layout, const QList<CharMark> &tones,
+                    const QRectF &exposed);
     // The head of a page across: the title, bold, and the poet's line under it, centred
     // in `width` from `top`; returns where the text begins.
     double paintHeader(const QStringList &header, const QFont &font, double width, double top);
@@ -42,6 +48,7 @@ public:
 
 private:
     void draw(const QPointF &at, const QString &drawn, const QString &meant);
+    void paintTone(const CharMark &mark, const QRectF &cell, bool right);
 
     QPainter &painter;
     Colours colours;
