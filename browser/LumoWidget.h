@@ -1,5 +1,8 @@
 #pragma once
 
+#include "page/PageStyle.h"
+#include "print/PoemSheets.h"
+#include "prosody/CharMark.h"
 #include "reader/BookmarkList.h"
 #include "reader/ReaderCore.h"
 
@@ -13,6 +16,8 @@
 
 class DisplayScript;
 class PoemPage;
+class QPagedPaintDevice;
+class VerticalPage;
 class QComboBox;
 class QStackedWidget;
 class QGridLayout;
@@ -59,6 +64,18 @@ public:
 
     // Whether the poem's editable text pane shows in the page's place.
     bool isEditing() const { return editing; }
+    // Whether the page is set down the page (竖排) rather than across (横排).
+    bool isVertical() const { return vertical; }
+    // Whether the page draws the tone marks.
+    bool showsToneMarks() const { return toneMarksShown; }
+
+    // The page as shown, with the notes and the biography, as sheets to print.
+    PoemSheets::Poem sheets() const;
+    // Prints them on a printer (or any paged device); false when it could not be painted on.
+    bool printTo(QPagedPaintDevice *device);
+    // Writes them as a PDF; an empty string on success, else the reason (an existing file
+    // is then left as it was).
+    QString writePdf(const QString &fileName);
 
     // The share of space between the panes, for the window to keep: the poem against
     // notes and biography, and the notes against the biography. Empty while not connected.
@@ -103,6 +120,10 @@ public slots:
     void setZoomStep(int step);
     // Shows the poem's text pane (true) or the page (false) in the same place.
     void setEditing(bool edit);
+    // 竖排 (true) or 横排 (false).
+    void setVertical(bool down);
+    // The tone marks on the page, across and down, and on paper.
+    void setToneMarksShown(bool shown);
 
 signals:
     void poemCount(int count);
@@ -147,6 +168,10 @@ private:
     // Sets the page anew from the core's poem, in the display script.
     void showPage();
     void stylePage();
+    // The page in view given the poem, its marks and its tone marks.
+    void fillPage(bool withMarks);
+    // The tone marks of the poem on show, on its text as shown; none while they are off.
+    QList<CharMark> toneMarks() const;
 
     ReaderCore *core = nullptr;
     QGridLayout *gridLayout = nullptr;
@@ -158,6 +183,7 @@ private:
     // The page and the poem's text pane, one of them in view.
     QStackedWidget *poemStack = nullptr;
     PoemPage *page = nullptr;
+    VerticalPage *verticalPage = nullptr;
     TextPane *poemEdit = nullptr;
     TextPane *memoEdit = nullptr;
     TextPane *poetEdit = nullptr;
@@ -167,4 +193,7 @@ private:
     int zoom = 0;
     QString lastExportFolder;
     bool editing = false;
+    bool vertical = false;
+    PageStyle pageStyle;
+    bool toneMarksShown = false;
 };

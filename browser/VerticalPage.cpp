@@ -119,8 +119,7 @@ void VerticalPage::wheelEvent(QWheelEvent *event)
 void VerticalPage::relayout()
 {
     laidFor = viewport()->size();
-    const VerticalLayout laid =
-        VerticalLayout::lay(title, byLine, shown, QSizeF(laidFor), style);
+    const VerticalLayout laid = VerticalLayout::lay(title, byLine, shown, QSizeF(laidFor), style);
     QList<QRectF> boxes;
     for (const SearchText::Span &span : marks)
         boxes += laid.boxes(span.start, span.length);

@@ -44,7 +44,8 @@ public:
 
     // Where a character drawn upright from `origin` (its baseline's left end) stands in a
     // vertical cell, and where its glyph's box is: what the tests check.
-    static QPointF origin(const VerticalLayout::Cell &cell, const QFont &font, const QString &drawn);
+    static QPointF origin(const VerticalLayout::Cell &cell, const QFont &font,
+                          const QString &drawn);
 
 private:
     void draw(const QPointF &at, const QString &drawn, const QString &meant);

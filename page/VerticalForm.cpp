@@ -8,26 +8,46 @@ namespace {
 char32_t verticalFormOf(char32_t c)
 {
     switch (c) {
-    case U'「': return U'\uFE41';
-    case U'」': return U'\uFE42';
-    case U'『': return U'\uFE43';
-    case U'』': return U'\uFE44';
-    case U'《': return U'\uFE3D';
-    case U'》': return U'\uFE3E';
-    case U'〈': return U'\uFE3F';
-    case U'〉': return U'\uFE40';
-    case U'（': return U'\uFE35';
-    case U'）': return U'\uFE36';
-    case U'｛': return U'\uFE37';
-    case U'｝': return U'\uFE38';
-    case U'〔': return U'\uFE39';
-    case U'〕': return U'\uFE3A';
-    case U'【': return U'\uFE3B';
-    case U'】': return U'\uFE3C';
-    case U'〖': return U'\uFE17';
-    case U'〗': return U'\uFE18';
-    case U'［': return U'\uFE47';
-    case U'］': return U'\uFE48';
+    case U'「':
+        return U'\uFE41';
+    case U'」':
+        return U'\uFE42';
+    case U'『':
+        return U'\uFE43';
+    case U'』':
+        return U'\uFE44';
+    case U'《':
+        return U'\uFE3D';
+    case U'》':
+        return U'\uFE3E';
+    case U'〈':
+        return U'\uFE3F';
+    case U'〉':
+        return U'\uFE40';
+    case U'（':
+        return U'\uFE35';
+    case U'）':
+        return U'\uFE36';
+    case U'｛':
+        return U'\uFE37';
+    case U'｝':
+        return U'\uFE38';
+    case U'〔':
+        return U'\uFE39';
+    case U'〕':
+        return U'\uFE3A';
+    case U'【':
+        return U'\uFE3B';
+    case U'】':
+        return U'\uFE3C';
+    case U'〖':
+        return U'\uFE17';
+    case U'〗':
+        return U'\uFE18';
+    case U'［':
+        return U'\uFE47';
+    case U'］':
+        return U'\uFE48';
     case U'—': // em dash, two of them make the Chinese dash
     case U'―':
         return U'\uFE31';

@@ -169,7 +169,8 @@ VerticalLayout VerticalLayout::lay(const QString &title, const QString &byLine, 
             const int end = k + 1 < cuts.size() ? cuts[k + 1] : int(s.size());
             double length = 0;
             for (int i = cuts[k], units = 1; i < end; i += units)
-                length += e.of(VerticalForm::of(codeAt(s, i, &units)), QStringView(s).mid(i, units));
+                length +=
+                    e.of(VerticalForm::of(codeAt(s, i, &units)), QStringView(s).mid(i, units));
             if (y > columnTop && y + length > bottom + 0.01) {
                 placed.last().column.length = cuts[k] - placed.last().column.from;
                 newColumn(part, line, cuts[k], e.em, columnTop, continuedGap, true);
@@ -210,8 +211,7 @@ VerticalLayout VerticalLayout::lay(const QString &title, const QString &byLine, 
                                QStringView(byLine).mid(i, units));
         // Set lower than the title: two characters down, as far as it then still fits.
         const double lower = std::clamp(room - length, 0.0, 2 * textE.em);
-        place(Part::Poet, 0, byLine, QList<int>{0}, 0, poetE, top + lower, textE.em * 0.6,
-              rowGap);
+        place(Part::Poet, 0, byLine, QList<int>{0}, 0, poetE, top + lower, textE.em * 0.6, rowGap);
     }
     layout.firstTextCell = int(layout.cellList.size());
     int lineStart = 0;
@@ -248,9 +248,8 @@ QList<QRectF> VerticalLayout::boxes(int position, int length) const
 {
     QList<QRectF> found;
     // The text's cells are in text order, after the head's.
-    auto first = std::lower_bound(
-        cellList.begin() + firstTextCell, cellList.end(), position,
-        [](const Cell &c, int p) { return c.position + c.length <= p; });
+    auto first = std::lower_bound(cellList.begin() + firstTextCell, cellList.end(), position,
+                                  [](const Cell &c, int p) { return c.position + c.length <= p; });
     for (auto c = first; c != cellList.end() && c->position < position + length; ++c)
         found << c->box;
     return found;

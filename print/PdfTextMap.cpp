@@ -132,13 +132,11 @@ QMap<int, QString> PdfTextMap::entries(const QByteArray &cmap)
     QMap<int, QString> map;
     // <first> <last> [<text> ...] and <first> <last> <text> in bfrange blocks, <code>
     // <text> in bfchar blocks.
-    static const QRegularExpression block(
-        QStringLiteral("begin(bfrange|bfchar)(.*?)end\\1"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block(QStringLiteral("begin(bfrange|bfchar)(.*?)end\\1"),
+                                          QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression range(
         QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*(\\[[^\\]]*\\]|<[0-9A-Fa-f]*>)"));
-    static const QRegularExpression single(
-        QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]*)>"));
+    static const QRegularExpression single(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]*)>"));
     static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]*)>"));
     const QString text = QString::fromLatin1(cmap);
     for (auto b = block.globalMatch(text); b.hasNext();) {
@@ -222,8 +220,7 @@ QByteArray PdfTextMap::mend(const QByteArray &pdf, const DrawnText &drawn)
         const qsizetype object = pdf.indexOf(head);
         if (object < 0)
             continue;
-        static const QRegularExpression stream(
-            QStringLiteral("\\G<< /Length (\\d+) >>\nstream\n"));
+        static const QRegularExpression stream(QStringLiteral("\\G<< /Length (\\d+) >>\nstream\n"));
         const auto s = stream.match(text, object + head.size());
         if (!s.hasMatch())
             continue;

@@ -66,9 +66,8 @@ private:
         const QFontMetricsF m(footFont);
         painter.setFont(footFont);
         painter.setPen(Qt::black);
-        painter.drawText(QPointF((width - m.horizontalAdvance(text)) / 2,
-                                 height + m.height() * 1.5),
-                         text);
+        painter.drawText(
+            QPointF((width - m.horizontalAdvance(text)) / 2, height + m.height() * 1.5), text);
         if (record)
             record->add(footFont, text);
     }
@@ -78,8 +77,8 @@ void paintAcross(Sheets &sheets, PagePainter &page, const PoemSheets::Poem &poem
                  const PageStyle &style)
 {
     const double margin = style.margin;
-    sheets.y = page.paintHeader(PoemLayout::header(poem.title, QString(), poem.byLine),
-                                style.font, sheets.width, margin);
+    sheets.y = page.paintHeader(PoemLayout::header(poem.title, QString(), poem.byLine), style.font,
+                                sheets.width, margin);
     const PoemLayout laid = PoemLayout::lay(poem.text, sheets.width, style);
     const QFontMetricsF m(laid.font());
     QList<QRectF> marks;
