@@ -240,7 +240,6 @@ VerticalLayout VerticalLayout::lay(const QString &title, const QString &byLine, 
     }
     layout.pageSize = QSizeF(pageWidth, top + room + style.margin);
     layout.used = lowest + style.margin;
-    layout.rim = style.margin;
     return layout;
 }
 
@@ -258,9 +257,11 @@ QList<QRectF> VerticalLayout::boxes(int position, int length) const
 QList<double> VerticalLayout::sheetEdges(double sheetWidth) const
 {
     QList<double> edges{pageSize.width()};
-    for (const Column &c : columnList) {
-        if (c.box.left() < edges.last() - sheetWidth)
-            edges << std::min(edges.last(), c.box.right() + rim);
+    for (int k = 1; k < columnList.size(); ++k) {
+        const QRectF &c = columnList[k].box;
+        // Cut halfway between two columns, so that each is whole on one sheet.
+        if (c.left() < edges.last() - sheetWidth)
+            edges << std::min(edges.last(), (c.right() + columnList[k - 1].box.left()) / 2);
     }
     return edges;
 }

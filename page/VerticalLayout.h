@@ -70,7 +70,8 @@ public:
     // How far down the lowest cell reaches, the bottom margin included.
     double usedHeight() const { return used; }
     // Where each sheet of `sheetWidth` begins, its right edge, when the page is cut into
-    // sheets between columns: the first sheet holds the rightmost columns.
+    // sheets between columns (each column whole on one): the first sheet holds the
+    // rightmost columns.
     QList<double> sheetEdges(double sheetWidth) const;
 
 private:
@@ -87,5 +88,4 @@ private:
     QSizeF pageSize;
     bool wider = false;
     double used = 0;
-    double rim = 0;
 };
