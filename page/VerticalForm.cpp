@@ -111,11 +111,11 @@ bool liesOnItsSide(char32_t c)
 {
     if (c >= 0x21 && c <= 0x7E)
         return true;
-    if (!QChar::isLetterOrNumber(c))
+    if (c >= 0x2E80 || !QChar::isLetterOrNumber(c))
         return false;
     const QChar::Script script = QChar::script(c);
     return script == QChar::Script_Latin || script == QChar::Script_Greek
-        || script == QChar::Script_Cyrillic || (c < 0x3000 && QChar::isDigit(c));
+        || script == QChar::Script_Cyrillic || QChar::isDigit(c);
 }
 
 } // namespace
