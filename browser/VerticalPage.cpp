@@ -112,7 +112,7 @@ void VerticalPage::wheelEvent(QWheelEvent *event)
     QPoint delta = event->angleDelta();
     const int along = delta.x() != 0 ? delta.x() : delta.y();
     QScrollBar *bar = horizontalScrollBar();
-    bar->setValue(bar->value() - along);
+    bar->setValue(bar->value() + along);
     event->accept();
 }
 
