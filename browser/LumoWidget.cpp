@@ -283,9 +283,9 @@ PoemSheets::Poem LumoWidget::sheets() const
     return poem;
 }
 
-bool LumoWidget::printTo(QPagedPaintDevice *device)
+bool LumoWidget::printTo(QPagedPaintDevice *device, DrawnText *record)
 {
-    return core && PoemSheets::paint(device, sheets()) > 0;
+    return core && PoemSheets::paint(device, sheets(), record) > 0;
 }
 
 QString LumoWidget::writePdf(const QString &fileName)

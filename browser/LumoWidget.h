@@ -15,6 +15,7 @@
 #include <memory>
 
 class DisplayScript;
+class DrawnText;
 class PoemPage;
 class QPagedPaintDevice;
 class VerticalPage;
@@ -71,8 +72,9 @@ public:
 
     // The page as shown, with the notes and the biography, as sheets to print.
     PoemSheets::Poem sheets() const;
-    // Prints them on a printer (or any paged device); false when it could not be painted on.
-    bool printTo(QPagedPaintDevice *device);
+    // Prints them on a printer (or any paged device); false when it could not be painted
+    // on. What was drawn goes to `record` when one is given.
+    bool printTo(QPagedPaintDevice *device, DrawnText *record = nullptr);
     // Writes them as a PDF; an empty string on success, else the reason (an existing file
     // is then left as it was).
     QString writePdf(const QString &fileName);

@@ -1,7 +1,6 @@
 #include "mainwindow/LumoMainWindow.h"
 
 #include "browser/ExportName.h"
-
 #include "browser/LumoWidget.h"
 #include "browser/PaneZoom.h"
 #include "browser/SearchResultModel.h"
@@ -12,6 +11,8 @@
 #include "mainwindow/SearchDock.h"
 #include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
+#include "page/DrawnText.h"
+#include "print/PdfFile.h"
 #include "reader/ReaderCore.h"
 #include "text/SearchText.h"
 
@@ -148,8 +149,22 @@ void LumoMainWindow::printPoem()
     dialog.setWindowTitle(tr("打印"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!browser->printTo(&printer))
+    // Printed to a PDF file, Qt's own writer: its text map is mended as the export's is.
+    const bool toPdf =
+        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    DrawnText drawn;
+    if (!browser->printTo(&printer, toPdf ? &drawn : nullptr)) {
         QMessageBox::warning(this, tr("Lumo Qt版"), tr("无法打印：打印机没有接受任务"));
+        return;
+    }
+    if (toPdf) {
+        const QString error = PdfFile::mendFile(printer.outputFileName(), drawn);
+        if (!error.isEmpty())
+            QMessageBox::warning(
+                this, tr("Lumo Qt版"),
+                tr("无法写入文件 %1：\n%2")
+                    .arg(QDir::toNativeSeparators(printer.outputFileName()), error));
+    }
 }
 
 void LumoMainWindow::exportPdf()

@@ -5,6 +5,7 @@
 #include "print/WholeFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
 
@@ -32,4 +33,15 @@ QString PdfFile::write(const QString &fileName, const PoemSheets::Poem &poem)
     if (pdf.isEmpty())
         return tr("无法生成 PDF");
     return WholeFile::write(fileName, pdf);
+}
+
+QString PdfFile::mendFile(const QString &fileName, const DrawnText &drawn)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const QByteArray pdf = file.readAll();
+    file.close();
+    const QByteArray mended = PdfTextMap::mend(pdf, drawn);
+    return mended == pdf ? QString() : WholeFile::write(fileName, mended);
 }

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+class DrawnText;
+
 // The poem's sheets as a PDF on A4, its fonts embedded and its text map written from the
 // text drawn (PdfTextMap), so that the PDF's text reads as the poem.
 class PdfFile
@@ -18,4 +20,7 @@ public:
     // Writes it whole, or leaves an existing file as it was and gives the reason; an empty
     // string on success.
     static QString write(const QString &fileName, const PoemSheets::Poem &poem);
+    // A PDF that Qt wrote elsewhere (a printer printing to a file) given the text map of
+    // what was drawn on it, and written again whole; an empty string on success.
+    static QString mendFile(const QString &fileName, const DrawnText &drawn);
 };
