@@ -1,6 +1,6 @@
 #include "browser/VerticalPage.h"
 
-#include "browser/PaneZoom.h"
+#include "browser/PageSetup.h"
 #include "browser/VerticalCanvas.h"
 #include "page/PoemLayout.h"
 
@@ -16,21 +16,11 @@
 VerticalPage::VerticalPage(QWidget *parent) : QScrollArea(parent), canvas(new VerticalCanvas)
 {
     setObjectName(QStringLiteral("verticalPage"));
-    setWidget(canvas);
-    setWidgetResizable(false);
+    PageSetup::prepare(this, canvas, [this] { copy(); });
     // The page is as high as the view: a scroll bar that came and went with the number of
     // columns would change that height and lay the poem out twice.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFocusPolicy(Qt::StrongFocus);
-    setBackgroundRole(QPalette::Base);
-    canvas->setAutoFillBackground(false);
-    auto *copyAction = new QAction(tr("复制诗文"), this);
-    copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(copyAction, &QAction::triggered, this, &VerticalPage::copy);
-    addAction(copyAction);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 const VerticalLayout &VerticalPage::layout() const
@@ -100,9 +90,8 @@ void VerticalPage::resizeEvent(QResizeEvent *event)
 
 void VerticalPage::wheelEvent(QWheelEvent *event)
 {
-    if (event->modifiers() & Qt::ControlModifier) {
-        const int steps = PaneZoom::notches(wheelPending, event->angleDelta().y());
-        event->accept();
+    int steps = 0;
+    if (PageSetup::zoomSteps(event, wheelPending, &steps)) {
         if (steps != 0)
             emit zoomRequested(steps);
         return;

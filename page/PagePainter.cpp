@@ -165,20 +165,24 @@ void PagePainter::paintTone(const CharMark &mark, const QRectF &cell, bool right
     painter.fillPath(path, ToneMarkStyle::colour(kind));
 }
 
-void PagePainter::paintTones(const PoemLayout &layout, const QList<CharMark> &tones,
-                             const QRectF &exposed)
+template<typename Layout>
+void PagePainter::paintTonesOf(const Layout &layout, const QList<CharMark> &tones,
+                               const QRectF &exposed, bool right)
 {
     for (const CharMark &mark : tones)
         for (const QRectF &cell : layout.boxes(mark.offset, 1))
             if (cell.intersects(exposed))
-                paintTone(mark, cell, false);
+                paintTone(mark, cell, right);
+}
+
+void PagePainter::paintTones(const PoemLayout &layout, const QList<CharMark> &tones,
+                             const QRectF &exposed)
+{
+    paintTonesOf(layout, tones, exposed, false);
 }
 
 void PagePainter::paintTones(const VerticalLayout &layout, const QList<CharMark> &tones,
                              const QRectF &exposed)
 {
-    for (const CharMark &mark : tones)
-        for (const QRectF &cell : layout.boxes(mark.offset, 1))
-            if (cell.intersects(exposed))
-                paintTone(mark, cell, true);
+    paintTonesOf(layout, tones, exposed, true);
 }

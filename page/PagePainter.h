@@ -50,6 +50,9 @@ public:
 private:
     void draw(const QPointF &at, const QString &drawn, const QString &meant);
     void paintTone(const CharMark &mark, const QRectF &cell, bool right);
+    template<typename Layout>
+    void paintTonesOf(const Layout &layout, const QList<CharMark> &tones, const QRectF &exposed,
+                      bool right);
 
     QPainter &painter;
     Colours colours;

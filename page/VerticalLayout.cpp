@@ -37,16 +37,6 @@ char32_t codeAt(QStringView text, int at, int *units)
     return c.unicode();
 }
 
-QFont scaled(const QFont &font, double scale)
-{
-    QFont f = font;
-    if (font.pointSizeF() > 0)
-        f.setPointSizeF(font.pointSizeF() * scale);
-    else
-        f.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
-    return f;
-}
-
 // The longest run of a text that may not be broken, in the font's lengths.
 double longestPiece(const QStringList &lines, const QList<QList<int>> &starts, const Extents &e)
 {
@@ -101,9 +91,9 @@ VerticalLayout VerticalLayout::lay(const QString &title, const QString &byLine, 
     layout.source = text;
     layout.heading = title;
     layout.by = byLine;
-    layout.titleFont = scaled(style.font, 1.15);
+    layout.titleFont = PageStyle::scaled(style.font, 1.15);
     layout.titleFont.setBold(true);
-    layout.poetFont = scaled(style.font, 0.8);
+    layout.poetFont = PageStyle::scaled(style.font, 0.8);
 
     const QStringList lines = text.isEmpty() ? QStringList() : PoemText::lines(text);
     QList<QList<int>> starts;
@@ -118,11 +108,12 @@ VerticalLayout VerticalLayout::lay(const QString &title, const QString &byLine, 
     const double longest = longestPiece(lines, starts, base);
     if (longest > room) {
         scale = std::max(style.minScale, room / longest * 0.995);
-        font = scaled(style.font, scale);
+        font = PageStyle::scaled(style.font, scale);
         // Hinting does not scale exactly: measured again at the smaller size.
         const double again = longestPiece(lines, starts, Extents(font));
         if (again > room && scale > style.minScale)
-            font = scaled(style.font, scale = std::max(style.minScale, scale * room / again));
+            font = PageStyle::scaled(style.font,
+                                     scale = std::max(style.minScale, scale * room / again));
     }
     layout.textFont = font;
     layout.shrunk = scale;

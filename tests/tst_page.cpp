@@ -78,6 +78,15 @@ std::unique_ptr<LumoWidget> shown()
     return QTest::qWaitForWindowExposed(w.get()) ? std::move(w) : nullptr;
 }
 
+// The mouse wheel turned over the middle of a page by `delta` eighths of a degree.
+void turnWheel(QAbstractScrollArea *page, int delta, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(page->viewport()->width() / 2.0, page->viewport()->height() / 2.0);
+    QWheelEvent event(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page->viewport(), &event);
+}
+
 QString headerOf(LumoWidget &w)
 {
     auto *label = w.findChild<QLabel *>(QStringLiteral("poemHeader"));
@@ -290,10 +299,7 @@ void TestPage::wheel()
     w.recordNumberChosen(5);
     PoemPage *page = pageOf(w);
     auto send = [&](int delta, Qt::KeyboardModifiers modifiers) {
-        const QPointF at(page->viewport()->width() / 2.0, page->viewport()->height() / 2.0);
-        QWheelEvent event(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(page->viewport(), &event);
+        turnWheel(page, delta, modifiers);
     };
     // Without Ctrl the page scrolls; with it, the text grows as the panes' does.
     send(-120, Qt::NoModifier);
@@ -380,10 +386,7 @@ void TestPage::downThePageScrollsSideways()
     QVERIFY(first.right() > bar->value()
             && first.right() <= bar->value() + down->viewport()->width());
     auto send = [&](int delta, Qt::KeyboardModifiers modifiers) {
-        const QPointF at(down->viewport()->width() / 2.0, down->viewport()->height() / 2.0);
-        QWheelEvent event(at, down->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(down->viewport(), &event);
+        turnWheel(down, delta, modifiers);
     };
     // The wheel turned towards the reader reads on, to the left.
     send(-120, Qt::NoModifier);
