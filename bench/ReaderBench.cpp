@@ -9,10 +9,11 @@
 // bookmarks to both, then drives LumoWidget offscreen through its slots and the lists'
 // activated signals, and types into the lists as an input method does: ours as stored
 // (原文) and in simplified script (简体), ours once more as stored with the poem's plain
-// text pane in the page's place (编辑诗文), the baseline as stored; then the switches of
-// the display script with 宋's poets and 陸游's poems listed. Among the poems shown are
-// the longest two a reader meets: 秦婦吟 and 陸游's longest. Then 竖排: the switch to it and
-// showing a poem in it, and a PDF of one poem, across and down.
+// text pane in the page's place (编辑诗文), ours as stored with 标注平仄 off, the baseline
+// as stored; then what the page and the tone marks add, each on and off in turn; then the
+// switches of the display script with 宋's poets and 陸游's poems listed. Among the poems
+// shown are the longest two a reader meets: 秦婦吟 and 陸游's longest. Then 竖排: the switch
+// to it and showing a poem in it, and a PDF of one poem, across and down.
 
 #include "app/connectdatabase.h"
 #include "bench/BaselineQueries.h"
@@ -159,7 +160,7 @@ using Results = std::map<QString, Timing>;
 
 Results runActions(const StoreQueries &queries, const QString &database, int runs, const Points &p,
                    const QString &exportFile, DisplayScript::Script script, bool switches,
-                   bool plainPane = false)
+                   bool plainPane = false, bool toneMarks = true)
 {
     qputenv("LUMO_DB_NAME", database.toUtf8());
     Results r;
@@ -172,6 +173,8 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
         w->resize(1200, 800);
         // The text pane in the page's place, as 编辑诗文 shows it.
         w->setEditing(plainPane);
+        // 查看 → 标注平仄, as the window keeps it.
+        w->setToneMarksShown(toneMarks);
         // As the window does, before the lists are first filled.
         w->displayScript()->setScript(script);
         w->initialize();
@@ -350,21 +353,28 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
              [&](int) { w->recordNumberChosen(p.luYouLongest - 1); },
              [&](int) { w->recordNumberChosen(p.luYouLongest); }},
         };
-        for (const auto &b : browse) {
-            Timing added;
-            for (int i = 0; i < runs; ++i) {
-                double ms[2];
-                for (const bool plain : {i % 2 == 1, i % 2 == 0}) {
-                    w->setEditing(plain);
-                    ms[plain] = measure(
-                                    1, [&](int) { b.prepare(i); }, [&](int) { b.act(i); })
-                                    .ms.value(0);
+        // Each action with a part of the view on and off in turn: what the part adds.
+        const auto pair = [&](const QString &prefix, const std::function<void(bool)> &setOn) {
+            for (const auto &b : browse) {
+                Timing added;
+                for (int i = 0; i < runs; ++i) {
+                    double ms[2];
+                    for (const bool on : {i % 2 == 1, i % 2 == 0}) {
+                        setOn(on);
+                        ms[on] = measure(
+                                     1, [&](int) { b.prepare(i); }, [&](int) { b.act(i); })
+                                     .ms.value(0);
+                    }
+                    added.ms << ms[1] - ms[0];
                 }
-                added.ms << ms[0] - ms[1];
+                setOn(true);
+                r[prefix + b.name] = added;
             }
-            w->setEditing(false);
-            r[QStringLiteral("paired: ") + b.name] = added;
-        }
+        };
+        pair(QStringLiteral("paired: "), [&](bool page) { w->setEditing(!page); });
+        w->setEditing(false);
+        // The tone marks and the form check, worked out and drawn for each poem shown.
+        pair(QStringLiteral("marks: "), [&](bool marks) { w->setToneMarksShown(marks); });
 
         // Each from freshly filled lists, so that nothing converted before is reused: the
         // Song dynasty's 9,816 poets and 陸游's 9,416 titles, his poem and biography on show.
@@ -545,6 +555,9 @@ int main(int argc, char *argv[])
     fillMemory(benchDb);
     const Results pane =
         runActions(indexed, benchDb, runs, points, exportFile, DisplayScript::Stored, false, true);
+    fillMemory(benchDb);
+    const Results unmarked = runActions(indexed, benchDb, runs, points, exportFile,
+                                        DisplayScript::Stored, false, false, false);
     const long oursPeak = BenchProcess::peakMegabytes();
     const BaselineQueries plain;
     const Results base = baseline
@@ -578,13 +591,15 @@ int main(int argc, char *argv[])
     out << "\n"
         << runs << " runs each, milliseconds (median / slowest), SQL statements per action;"
         << " ours as stored (原文) and in simplified script (简体), and as stored with the plain"
-        << " text pane in the page's place (pane); page − pane: what the page adds\n\n";
-    out << "| action | 原文 median | 原文 slowest | 简体 median | 简体 slowest | pane median | page − pane | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";
-    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        << " text pane in the page's place (pane); page − pane: what the page adds; as stored with"
+        << " 标注平仄 off (marks off); marks on − off: what the tone marks add\n\n";
+    out << "| action | 原文 median | 原文 slowest | 简体 median | 简体 slowest | pane median | page − pane | marks off median | marks on − off | ours SQL | baseline median | baseline slowest | baseline SQL | baseline / ours |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const QString &action : order) {
         const Timing &a = ours.at(action);
         const Timing &s = simplified.at(action);
         const Timing &t = pane.at(action);
+        const Timing &u = unmarked.at(action);
         const Timing b = base.count(action) ? base.at(action) : Timing();
         // The script never changes what is asked of the server.
         const QString sql = a.statements == s.statements
@@ -592,7 +607,8 @@ int main(int argc, char *argv[])
             : QStringLiteral("%1 / %2").arg(a.statements).arg(s.statements);
         out << "| " << action << " | " << ms(a.median()) << " | " << ms(a.slowest()) << " | "
             << ms(s.median()) << " | " << ms(s.slowest()) << " | " << ms(t.median()) << " | "
-            << ms(a.median() - t.median()) << " | " << sql << " | " << ms(b.median()) << " | "
+            << ms(a.median() - t.median()) << " | " << ms(u.median()) << " | "
+            << ms(a.median() - u.median()) << " | " << sql << " | " << ms(b.median()) << " | "
             << ms(b.slowest()) << " | " << b.statements << " | "
             << QString::number(a.median() > 0 ? b.median() / a.median() : 0, 'f', 1) << "× |\n";
     }
@@ -603,13 +619,17 @@ int main(int argc, char *argv[])
         out << "| " << QString::fromUtf8(name).mid(7) << " | " << ms(t.median()) << " | "
             << ms(t.slowest()) << " | " << t.statements << " |\n";
     }
-    out << "\n| what the page adds, page and pane in turn | median of the differences | largest |\n";
-    out << "|---|---:|---:|\n";
-    for (const char *name : {"choose a poem", "recordNext (in a poet)", "recordNumber",
-                             "show 秦婦吟", "show 陸游's longest"}) {
-        const Timing &t = ours.at(QStringLiteral("paired: ") + QString::fromUtf8(name));
-        out << "| " << QString::fromUtf8(name) << " | " << ms(t.median()) << " | "
-            << ms(t.slowest()) << " |\n";
+    for (const auto &[heading, prefix] :
+         {std::pair{"what the page adds, page and pane in turn", "paired: "},
+          std::pair{"what the tone marks add, marks on and off in turn", "marks: "}}) {
+        out << "\n| " << QString::fromUtf8(heading) << " | median of the differences | largest |\n";
+        out << "|---|---:|---:|\n";
+        for (const char *name : {"choose a poem", "recordNext (in a poet)", "recordNumber",
+                                 "show 秦婦吟", "show 陸游's longest"}) {
+            const Timing &t = ours.at(QString::fromUtf8(prefix) + QString::fromUtf8(name));
+            out << "| " << QString::fromUtf8(name) << " | " << ms(t.median()) << " | "
+                << ms(t.slowest()) << " |\n";
+        }
     }
     out << "\n| the page alone: laid out and painted | median | slowest | characters |\n";
     out << "|---|---:|---:|---:|\n";

@@ -16,6 +16,7 @@
 #include "page/ToneMarkMap.h"
 #include "print/PdfFile.h"
 #include "prosody/PoemProsody.h"
+#include "prosody/Strains.h"
 #include "reader/CatalogueList.h"
 #include "text/DisplayScript.h"
 #include "text/SearchText.h"
@@ -32,6 +33,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -51,14 +53,6 @@ bool setPane(QTextEdit *pane, const QString &text)
     pane->document()->setModified(false);
     pane->setProperty(given, text);
     return true;
-}
-
-// The notes' heads and lists; formats only, so the pane is no more modified than before.
-void formatNotes(QTextEdit *pane)
-{
-    const bool modified = pane->document()->isModified();
-    NotesFormat::apply(pane->document(), pane->font());
-    pane->document()->setModified(modified);
 }
 
 // Gives a font the size of `start` times `factor` at a zoom step, in points or pixels as
@@ -198,15 +192,68 @@ TextPane *LumoWidget::pane(ReaderCore::Pane which) const
 
 void LumoWidget::showText(ReaderCore::Pane which, const QString &text)
 {
-    if (which == ReaderCore::Pane::Notes && !core->anthologies().isEmpty()) {
+    if (which == ReaderCore::Pane::Notes && !core->anthologies().isEmpty())
         showNotes();
-        return;
-    }
-    TextPane *target = pane(which);
-    if (setPane(target, display->show(text)) && which == ReaderCore::Pane::Notes)
-        formatNotes(target);
+    else if (setPane(pane(which), display->show(text)) && which == ReaderCore::Pane::Notes)
+        formatNotes();
     if (which == ReaderCore::Pane::Poem)
         showPage();
+    // The core gives the notes after the text: only then is the poem whole.
+    if (which == ReaderCore::Pane::Notes)
+        showProsody();
+}
+
+void LumoWidget::showProsody()
+{
+    if (!page)
+        return;
+    const QList<CharMark> marks = toneMarks();
+    // The page in view draws them; the check's line is the page across's own.
+    if (vertical) {
+        verticalPage->setToneMarks(marks);
+        return;
+    }
+    page->setToneMarks(marks);
+    page->setFormCheck(marking ? prosody->check().text() : QString());
+}
+
+QList<CharMark> LumoWidget::toneMarks()
+{
+    if (!marking || !core)
+        return {};
+    const ShownPoem shown = core->poem();
+    const QStringList of{shown.key.dynastyNo, shown.text, shown.notes};
+    if (!prosody || of != prosodyOf) {
+        prosody = std::make_unique<PoemProsody>(PoemProsody::of(shown));
+        prosodyOf = of;
+    }
+    return ToneMarkMap::onShown(prosody->marks(), shown.text, poemEdit->toPlainText());
+}
+
+void LumoWidget::formatNotes()
+{
+    // Formats only, so the pane is no more modified than before.
+    QTextDocument *notes = memoEdit->document();
+    const bool modified = notes->isModified();
+    NotesFormat::apply(notes, memoEdit->font());
+    // The notes are the document's first lines, also with the anthologies' texts after them.
+    const QString stored = core->text(ReaderCore::Pane::Notes);
+    const int strains = Strains::firstLine(stored);
+    if (strains >= 0)
+        NotesFormat::setLinesVisible(notes, strains, int(stored.count(QLatin1Char('\n'))) + 1,
+                                     !marking);
+    notes->setModified(modified);
+}
+
+void LumoWidget::setToneMarksShown(bool shown)
+{
+    if (shown == marking)
+        return;
+    marking = shown;
+    if (!core)
+        return;
+    formatNotes();
+    showProsody();
 }
 
 void LumoWidget::showPage()
@@ -226,22 +273,12 @@ void LumoWidget::fillPage(bool withMarks)
                               display->show(shown.poet), text);
         if (withMarks)
             verticalPage->setMarks(SearchText::find(text, core->marks()));
-        verticalPage->setToneMarks(toneMarks());
     } else {
         page->setPoem(display->show(shown.title), display->show(shown.dynasty),
                       display->show(shown.poet), text);
         if (withMarks)
             page->setMarks(SearchText::find(text, core->marks()));
     }
-}
-
-QList<CharMark> LumoWidget::toneMarks() const
-{
-    if (!toneMarksShown || !core)
-        return {};
-    const ShownPoem shown = core->poem();
-    return ToneMarkMap::onShown(PoemProsody::of(shown).marks(), shown.text,
-                                poemEdit->toPlainText());
 }
 
 void LumoWidget::setVertical(bool down)
@@ -252,17 +289,11 @@ void LumoWidget::setVertical(bool down)
     if (!core)
         return;
     fillPage(true);
+    showProsody();
     setEditing(editing);
 }
 
-void LumoWidget::setToneMarksShown(bool shown)
-{
-    toneMarksShown = shown;
-    if (core)
-        fillPage(true);
-}
-
-PoemSheets::Poem LumoWidget::sheets() const
+PoemSheets::Poem LumoWidget::sheets()
 {
     PoemSheets::Poem poem;
     if (!core)
@@ -330,7 +361,7 @@ void LumoWidget::showNotes()
                 AnthologyNotes::html(display->show(core->text(ReaderCore::Pane::Notes)),
                                      display->show(core->text(ReaderCore::Pane::Poem)), shown,
                                      core->marks())))
-        formatNotes(memoEdit);
+        formatNotes();
 }
 
 void LumoWidget::showScript()
@@ -402,7 +433,7 @@ void LumoWidget::applyZoom()
         p->setFont(f);
     }
     if (memoEdit)
-        formatNotes(memoEdit);
+        formatNotes();
     stylePage();
 }
 

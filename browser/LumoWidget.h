@@ -17,6 +17,7 @@
 class DisplayScript;
 class DrawnText;
 class PoemPage;
+class PoemProsody;
 class QPagedPaintDevice;
 class VerticalPage;
 class QComboBox;
@@ -67,17 +68,19 @@ public:
     bool isEditing() const { return editing; }
     // Whether the page is set down the page (竖排) rather than across (横排).
     bool isVertical() const { return vertical; }
-    // Whether the page draws the tone marks.
-    bool showsToneMarks() const { return toneMarksShown; }
 
     // The page as shown, with the notes and the biography, as sheets to print.
-    PoemSheets::Poem sheets() const;
+    PoemSheets::Poem sheets();
     // Prints them on a printer (or any paged device); false when it could not be painted
     // on. What was drawn goes to `record` when one is given.
     bool printTo(QPagedPaintDevice *device, DrawnText *record = nullptr);
     // Writes them as a PDF; an empty string on success, else the reason (an existing file
     // is then left as it was).
     QString writePdf(const QString &fileName);
+
+    // Whether the page marks the tones under the characters and checks regulated verse;
+    // while it does, the notes pane hides the 平仄 block, which says the same.
+    bool toneMarksShown() const { return marking; }
 
     // The share of space between the panes, for the window to keep: the poem against
     // notes and biography, and the notes against the biography. Empty while not connected.
@@ -170,10 +173,14 @@ private:
     // Sets the page anew from the core's poem, in the display script.
     void showPage();
     void stylePage();
-    // The page in view given the poem, its marks and its tone marks.
+    // The tone marks and the check of the poem on show, on the page as it shows the text.
+    void showProsody();
+    // The notes' heads and lists, the 平仄 block hidden while the page marks the tones.
+    void formatNotes();
+    // The page in view given the poem, and its searched words when asked.
     void fillPage(bool withMarks);
     // The tone marks of the poem on show, on its text as shown; none while they are off.
-    QList<CharMark> toneMarks() const;
+    QList<CharMark> toneMarks();
 
     ReaderCore *core = nullptr;
     QGridLayout *gridLayout = nullptr;
@@ -197,5 +204,9 @@ private:
     bool editing = false;
     bool vertical = false;
     PageStyle pageStyle;
-    bool toneMarksShown = false;
+    bool marking = true;
+    // Worked out once for each poem shown, not at each paint or script: the poem it was
+    // made for (its stored text, notes and collection).
+    std::unique_ptr<PoemProsody> prosody;
+    QStringList prosodyOf;
 };

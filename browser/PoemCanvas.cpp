@@ -1,25 +1,62 @@
 #include "browser/PoemCanvas.h"
 
+#include "page/ToneMarkStyle.h"
+
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
-PoemCanvas::PoemCanvas(QWidget *parent) : QWidget(parent), head(new QLabel(this))
+PoemCanvas::PoemCanvas(QWidget *parent)
+    : QWidget(parent), head(new QLabel(this)), check(new QLabel(this))
 {
     head->setObjectName(QStringLiteral("poemHeader"));
     head->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     head->setWordWrap(true);
     head->setTextFormat(Qt::RichText);
     head->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    check->setObjectName(QStringLiteral("formCheck"));
+    check->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    check->setWordWrap(true);
+    check->setTextFormat(Qt::PlainText);
+    check->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    check->hide();
 }
 
-void PoemCanvas::show(const PoemLayout &layout, int headerHeight, const QList<QRectF> &marks)
+void PoemCanvas::show(const PoemLayout &layout, int headerHeight, const QList<QRectF> &marks,
+                      const QList<PlacedMark> &toneMarks)
 {
     laid = layout;
     top = headerHeight;
     marked = marks;
+    tones = toneMarks;
     update();
+}
+
+bool PoemCanvas::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // A rhyme's groups, over its character or its mark.
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QPointF at = QPointF(help->pos()) - QPointF(0, top);
+    for (const PlacedMark &p : tones) {
+        const QRectF area =
+            p.cell.united(ToneMarkStyle::markRect(p.cell, ToneMarkStyle::Placement::Below));
+        if (area.contains(at)) {
+            const QString tip = ToneMarkStyle::tip(p.mark);
+            if (!tip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), tip, this, area.translated(0, top).toRect());
+                return true;
+            }
+            break;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 void PoemCanvas::paintEvent(QPaintEvent *event)
@@ -40,5 +77,14 @@ void PoemCanvas::paintEvent(QPaintEvent *event)
         if (row.baseline.y() - height > exposed.bottom())
             break;
         painter.drawText(row.baseline, row.text);
+    }
+    // In text order, so row by row as well.
+    for (const PlacedMark &p : tones) {
+        const QRectF area = ToneMarkStyle::markRect(p.cell, ToneMarkStyle::Placement::Below);
+        if (area.bottom() < exposed.top())
+            continue;
+        if (area.top() > exposed.bottom())
+            break;
+        ToneMarkStyle::paint(painter, p.mark, p.cell, ToneMarkStyle::Placement::Below);
     }
 }

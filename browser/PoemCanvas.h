@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page/PoemLayout.h"
+#include "prosody/CharMark.h"
 
 #include <QList>
 #include <QRectF>
@@ -9,7 +10,8 @@
 class QLabel;
 
 // What the poem page scrolls: the header on top, the laid-out text under it, drawn row by
-// row, with the marked words' characters on a coloured ground.
+// row, with the marked words' characters on a coloured ground and the tone marks under the
+// characters, then the line of the form check.
 class PoemCanvas : public QWidget
 {
     Q_OBJECT
@@ -17,19 +19,33 @@ class PoemCanvas : public QWidget
 public:
     explicit PoemCanvas(QWidget *parent = nullptr);
 
+    // A tone mark and the cell of its character.
+    struct PlacedMark
+    {
+        CharMark mark;
+        QRectF cell;
+    };
+
     QLabel *header() const { return head; }
+    QLabel *formCheck() const { return check; }
     const PoemLayout &layout() const { return laid; }
     // Where the text begins, under the header.
     int textTop() const { return top; }
     // Takes a layout, the text drawn under a header of `headerHeight` pixels.
-    void show(const PoemLayout &layout, int headerHeight, const QList<QRectF> &marks);
+    void show(const PoemLayout &layout, int headerHeight, const QList<QRectF> &marks,
+              const QList<PlacedMark> &toneMarks);
+    // The tone marks as drawn, their cells in the text's coordinates (under the header).
+    const QList<PlacedMark> &toneMarks() const { return tones; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *head;
+    QLabel *check;
     PoemLayout laid;
     int top = 0;
     QList<QRectF> marked;
+    QList<PlacedMark> tones;
 };

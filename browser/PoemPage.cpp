@@ -13,10 +13,10 @@
 
 #include <cmath>
 
-PoemPage::PoemPage(QWidget *parent) : QScrollArea(parent), canvas(new PoemCanvas)
+PoemPage::PoemPage(QWidget *parent) : QScrollArea(parent), paper(new PoemCanvas)
 {
     setObjectName(QStringLiteral("poemPage"));
-    PageSetup::prepare(this, canvas, [this] { copy(); });
+    PageSetup::prepare(this, paper, [this] { copy(); });
     // A scroll bar that came and went with the poem's length would have every long poem
     // laid out twice, once at each width.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -24,12 +24,17 @@ PoemPage::PoemPage(QWidget *parent) : QScrollArea(parent), canvas(new PoemCanvas
 
 QLabel *PoemPage::header() const
 {
-    return canvas->header();
+    return paper->header();
+}
+
+QLabel *PoemPage::formCheck() const
+{
+    return paper->formCheck();
 }
 
 const PoemLayout &PoemPage::layout() const
 {
-    return canvas->layout();
+    return paper->layout();
 }
 
 void PoemPage::setPoem(const QString &newTitle, const QString &dynasty, const QString &poet,
@@ -42,6 +47,7 @@ void PoemPage::setPoem(const QString &newTitle, const QString &dynasty, const QS
     byLine = by;
     shown = text;
     marks.clear();
+    tones.clear();
     showHeader();
     relayout();
     // A new poem is read from its beginning.
@@ -57,12 +63,31 @@ void PoemPage::setMarks(const QList<SearchText::Span> &spans)
     relayout();
     // The first marked word in view: a line found may stand far down a long poem.
     if (!marks.isEmpty()) {
-        const QList<QRectF> first = canvas->layout().boxes(marks.first().start, 1);
+        const QList<QRectF> first = paper->layout().boxes(marks.first().start, 1);
         if (!first.isEmpty()) {
-            const QPointF centre = first.first().center() + QPointF(0, canvas->textTop());
+            const QPointF centre = first.first().center() + QPointF(0, paper->textTop());
             ensureVisible(int(centre.x()), int(centre.y()), 40, viewport()->height() / 3);
         }
     }
+}
+
+void PoemPage::setToneMarks(const QList<CharMark> &newMarks)
+{
+    tones = newMarks;
+    // The text stays where it was laid out: only the marks are placed anew.
+    const PoemLayout current = paper->layout();
+    place(current, paper->textTop());
+}
+
+void PoemPage::setFormCheck(const QString &text)
+{
+    QLabel *line = paper->formCheck();
+    if (text == line->text() && line->isHidden() == text.isEmpty())
+        return;
+    line->setText(text);
+    line->setHidden(text.isEmpty());
+    const PoemLayout current = paper->layout();
+    place(current, paper->textTop());
 }
 
 void PoemPage::setStyle(const PageStyle &newStyle)
@@ -98,7 +123,7 @@ void PoemPage::wheelEvent(QWheelEvent *event)
 void PoemPage::showHeader()
 {
     const double size = style.font.pointSizeF() > 0 ? style.font.pointSizeF() : 16;
-    QLabel *head = canvas->header();
+    QLabel *head = paper->header();
     head->setFont(style.font);
     // The title a little larger than the text, the poet smaller, in the page's font.
     head->setText(
@@ -115,17 +140,41 @@ void PoemPage::relayout()
     const int width = viewport()->width();
     laidWidth = width;
     const PoemLayout laid = PoemLayout::lay(shown, width, style);
-    QLabel *head = canvas->header();
+    QLabel *head = paper->header();
     const int margin = int(style.margin);
-    const int pageWidth = int(std::ceil(laid.size().width()));
     // The header stays over the part of the page in view.
     const int headWidth = std::max(1, width - 2 * margin);
     const int headHeight = head->heightForWidth(headWidth);
     head->setGeometry(margin, margin, headWidth, headHeight);
-    const int top = margin + headHeight;
+    place(laid, margin + headHeight);
+}
+
+void PoemPage::place(const PoemLayout &laid, int top)
+{
     QList<QRectF> boxes;
     for (const SearchText::Span &span : marks)
         boxes += laid.boxes(span.start, span.length);
-    canvas->show(laid, top, boxes);
-    canvas->resize(pageWidth, top + int(std::ceil(laid.size().height())));
+    QList<PoemCanvas::PlacedMark> placed;
+    placed.reserve(tones.size());
+    for (const CharMark &mark : tones) {
+        const QList<QRectF> cell = laid.boxes(mark.offset, 1);
+        if (!cell.isEmpty())
+            placed.append({mark, cell.first()});
+    }
+    paper->show(laid, top, boxes, placed);
+    const int margin = int(style.margin);
+    int height = top + int(std::ceil(laid.size().height()));
+    QLabel *check = paper->formCheck();
+    if (!check->isHidden()) {
+        // Under the text, in the page's font at the poet's size, over the part in view.
+        QFont small = style.font;
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.8);
+        check->setFont(small);
+        const int checkWidth = std::max(1, laidWidth - 2 * margin);
+        const int checkHeight = check->heightForWidth(checkWidth);
+        check->setGeometry(margin, height - margin / 2, checkWidth, checkHeight);
+        height += checkHeight + margin / 2;
+    }
+    paper->resize(int(std::ceil(laid.size().width())), height);
 }

@@ -2,6 +2,7 @@
 
 #include "page/PageStyle.h"
 #include "page/PoemLayout.h"
+#include "prosody/CharMark.h"
 #include "text/SearchText.h"
 
 #include <QList>
@@ -12,8 +13,9 @@ class PoemCanvas;
 class QLabel;
 
 // The poem set as a page: the title, 〔dynasty〕 and the poet in the header, then the text
-// centred, line by line (PoemLayout). It is laid out again for each width; a text that
-// will not fit even shrunk scrolls sideways. Ctrl+C copies the text.
+// centred, line by line (PoemLayout), the tone marks under its characters, and under the
+// text the line of the form check ("formCheck"). It is laid out again for each width; a
+// text that will not fit even shrunk scrolls sideways. Ctrl+C copies the text.
 class PoemPage : public QScrollArea
 {
     Q_OBJECT
@@ -26,12 +28,19 @@ public:
                  const QString &text);
     // The characters to mark, as spans of the text.
     void setMarks(const QList<SearchText::Span> &spans);
+    // The tone marks, at their places in the text as shown; none: no marks.
+    void setToneMarks(const QList<CharMark> &marks);
+    // The line under the text; empty: the line is hidden.
+    void setFormCheck(const QString &text);
     // The font the text is set in; the header's sizes follow it.
     void setStyle(const PageStyle &style);
 
     QString text() const { return shown; }
     QList<SearchText::Span> markedSpans() const { return marks; }
     QLabel *header() const;
+    QLabel *formCheck() const;
+    PoemCanvas *canvas() const { return paper; }
+    QList<CharMark> toneMarks() const { return tones; }
     const PoemLayout &layout() const;
 
 public slots:
@@ -48,13 +57,16 @@ protected:
 private:
     void showHeader();
     void relayout();
+    // The marks of a search and the tone marks on a layout, the line of the check under it.
+    void place(const PoemLayout &laid, int top);
 
-    PoemCanvas *canvas;
+    PoemCanvas *paper;
     PageStyle style;
     QString title;
     QString byLine;
     QString shown;
     QList<SearchText::Span> marks;
+    QList<CharMark> tones;
     // The width the page was last laid out for and the text it then held.
     int laidWidth = -1;
     int wheelPending = 0;

@@ -7,11 +7,13 @@
 #include "db/SearchIndex.h"
 #include "db/SearchIndexCheck.h"
 #include "dialogs/PoetryImport.h"
+#include "dialogs/ToneLegend.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/SearchDock.h"
 #include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
 #include "page/DrawnText.h"
+#include "page/PageStyle.h"
 #include "print/PdfFile.h"
 #include "reader/ReaderCore.h"
 #include "text/SearchText.h"
@@ -89,6 +91,7 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     browser->displayScript()->setScript(kept.script);
     browser->setZoomStep(kept.zoomStep);
     zoomChanged(browser->zoomStep());
+    toneMarksAction->setChecked(kept.toneMarks);
     browser->setSplits(kept.poemSplit, kept.notesSplit);
     browser->setExportFolder(kept.exportFolder);
     (kept.vertical ? downAction : acrossAction)->setChecked(true);
@@ -206,6 +209,7 @@ void LumoMainWindow::saveWindow()
     s.script = browser->displayScript()->script();
     s.zoomStep = browser->zoomStep();
     s.vertical = browser->isVertical();
+    s.toneMarks = toneMarksAction->isChecked();
     if (!browser->exportFolder().isEmpty())
         s.exportFolder = browser->exportFolder();
     s.save();
@@ -297,6 +301,19 @@ void LumoMainWindow::createActions()
     editPoemAction->setToolTip(editPoemAction->statusTip());
     connect(editPoemAction, &QAction::toggled, browser, &LumoWidget::setEditing);
 
+    toneMarksAction = new QAction(tr("标注平仄"), this);
+    toneMarksAction->setObjectName(QStringLiteral("toneMarks"));
+    toneMarksAction->setCheckable(true);
+    toneMarksAction->setChecked(browser->toneMarksShown());
+    toneMarksAction->setStatusTip(tr("在诗页每字之下标注平仄、韵脚，并检查近体诗的格律"));
+    toneMarksAction->setToolTip(toneMarksAction->statusTip());
+    connect(toneMarksAction, &QAction::toggled, browser, &LumoWidget::setToneMarksShown);
+    toneLegendAction = new QAction(tr("平仄图例…"), this);
+    toneLegendAction->setObjectName(QStringLiteral("toneLegend"));
+    toneLegendAction->setStatusTip(tr("诗页所标平仄各记号的含义"));
+    toneLegendAction->setToolTip(toneLegendAction->statusTip());
+    connect(toneLegendAction, &QAction::triggered, this, &LumoMainWindow::showToneLegend);
+
     findAction = new QAction(tr("搜索"), this);
     findAction->setShortcuts(QKeySequence::Find);
     findAction->setStatusTip(tr("在全部作品中搜索"));
@@ -364,6 +381,8 @@ void LumoMainWindow::createMenus()
     viewMenu->addActions({acrossAction, downAction});
     viewMenu->addSeparator();
     viewMenu->addAction(editPoemAction);
+    viewMenu->addSeparator();
+    viewMenu->addActions({toneMarksAction, toneLegendAction});
     // A script that cannot be chosen says why in its tip, which a menu hides by default.
     viewMenu->setToolTipsVisible(true);
     connect(viewMenu, &QMenu::aboutToShow, this, &LumoMainWindow::checkScripts);
@@ -573,6 +592,21 @@ QAction *LumoMainWindow::newScriptAction(const QString &text, const QString &des
             showScript(display->script());
     });
     return action;
+}
+
+void LumoMainWindow::showToneLegend()
+{
+    // One legend, kept open beside the poem as long as the reader likes.
+    auto *legend = findChild<ToneLegend *>();
+    if (!legend) {
+        QFont marks = font();
+        marks.setFamily(PageStyle::serifFamily(
+            browser->displayScript()->script() == DisplayScript::Simplified, marks.family()));
+        legend = new ToneLegend(marks, this);
+    }
+    legend->show();
+    legend->raise();
+    legend->activateWindow();
 }
 
 void LumoMainWindow::checkScripts()

@@ -89,6 +89,7 @@ private:
     void showScript(DisplayScript::Script script);
     // Disables a script whose conversion cannot be loaded, with the reason as its tip.
     void checkScripts();
+    void showToneLegend();
     void zoomChanged(int step);
     void restoreWindow(const WindowSettings &kept);
     // 系统 → 打印… and 导出为 PDF…: the page as shown, on paper.
@@ -125,6 +126,8 @@ private:
     QAction *zoomOutAction = nullptr;
     QAction *zoomResetAction = nullptr;
     QAction *editPoemAction = nullptr;
+    QAction *toneMarksAction = nullptr;
+    QAction *toneLegendAction = nullptr;
     QAction *findAction = nullptr;
     QAction *nextResultAction = nullptr;
     QAction *previousResultAction = nullptr;

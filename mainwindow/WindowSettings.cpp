@@ -52,6 +52,9 @@ WindowSettings WindowSettings::load()
     // Anything but "vertical" is the page across, the default.
     s.vertical =
         file.value(QStringLiteral("direction")).toString().trimmed() == QLatin1String("vertical");
+    // Anything but a plain false leaves the marks on, as they are at first.
+    const QString marks = file.value(QStringLiteral("toneMarks")).toString().trimmed();
+    s.toneMarks = marks.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     file.endGroup();
     return s;
 }
@@ -68,6 +71,7 @@ bool WindowSettings::save() const
     file.setValue(QStringLiteral("zoomStep"), zoomStep);
     file.setValue(QStringLiteral("direction"),
                   vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
+    file.setValue(QStringLiteral("toneMarks"), toneMarks);
     if (!exportFolder.isEmpty())
         file.setValue(QStringLiteral("exportFolder"), exportFolder);
     file.endGroup();

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 QStringList NotesFormat::labels()
 {
     return {QStringLiteral("章节"), QStringLiteral("词牌"), QStringLiteral("选本"),
@@ -80,4 +82,24 @@ void NotesFormat::apply(QTextDocument *document, const QFont &font)
         }
     }
     cursor.endEditBlock();
+}
+
+void NotesFormat::setLinesVisible(QTextDocument *document, int from, int to, bool visible)
+{
+    bool changed = false;
+    int first = -1;
+    int end = 0;
+    for (QTextBlock block = document->findBlockByNumber(std::max(0, from));
+         block.isValid() && block.blockNumber() < to; block = block.next()) {
+        if (block.isVisible() == visible)
+            continue;
+        block.setVisible(visible);
+        if (first < 0)
+            first = block.position();
+        end = block.position() + block.length();
+        changed = true;
+    }
+    // A block's visibility is no change of the text: the layout learns of it only so.
+    if (changed)
+        document->markContentsDirty(first, end - first);
 }

@@ -22,4 +22,8 @@ public:
 
     // Formats a document that holds the notes as plain text, for text in `font`.
     static void apply(QTextDocument *document, const QFont &font);
+    // Shows or hides the lines `from` to `to` (not included) of the notes, the document's
+    // first blocks, and lays the document out again; its text stays as it is. The page
+    // hides the 平仄 block while it marks the tones itself.
+    static void setLinesVisible(QTextDocument *document, int from, int to, bool visible);
 };

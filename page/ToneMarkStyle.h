@@ -39,9 +39,10 @@ public:
     static constexpr double share = 0.3;
     // Where the mark of a character in `cell` is drawn.
     static QRectF markRect(const QRectF &cell, Placement placement);
-    // Draws the mark of a character in `cell`, in the painter's font family; the painter
-    // is left as it was.
+    // Draws the mark of a character in `cell` (the shape its glyph shows, centred in its
+    // area, in its colour); the painter is left as it was.
     static void paint(QPainter &painter, const CharMark &mark, const QRectF &cell,
                       Placement placement);
+    // The same for a kind, in any area: a legend's, a print's.
     static void paint(QPainter &painter, Kind kind, const QRectF &markArea);
 };

@@ -16,6 +16,7 @@ private slots:
     void numberOf_data();
     void numberOf();
     void formats();
+    void linesHidden();
 };
 
 void TestNotesFormat::labelOf_data()
@@ -96,6 +97,32 @@ void TestNotesFormat::formats()
     QVERIFY(f2.leftMargin() + f2.textIndent() > 0);
     // A head stands at the left edge.
     QCOMPARE(chapter.blockFormat().leftMargin() + chapter.blockFormat().textIndent(), 0.0);
+}
+
+void TestNotesFormat::linesHidden()
+{
+    const QString memo = QStringLiteral("标签：思乡\n平仄：平平仄仄平，\n仄平仄平仄。");
+    QTextDocument doc;
+    doc.setPlainText(memo);
+    doc.setTextWidth(400);
+    QFont font;
+    font.setPixelSize(16);
+    NotesFormat::apply(&doc, font);
+    const double whole = doc.size().height();
+    const auto shown = [&] {
+        QList<bool> visible;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            visible << b.isVisible();
+        return visible;
+    };
+    // The block from its label to the end, hidden and laid out without it; the text stays.
+    NotesFormat::setLinesVisible(&doc, 1, 3, false);
+    QCOMPARE(shown(), (QList<bool>{true, false, false}));
+    QCOMPARE(doc.toPlainText(), memo);
+    QVERIFY(doc.size().height() < whole);
+    NotesFormat::setLinesVisible(&doc, 1, 3, true);
+    QCOMPARE(shown(), (QList<bool>{true, true, true}));
+    QCOMPARE(doc.size().height(), whole);
 }
 
 QTEST_MAIN(TestNotesFormat)

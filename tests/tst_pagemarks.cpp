@@ -1,0 +1,371 @@
+// The tone marks on the poem page: under the characters in each script, the line of the
+// form check, 查看 → 标注平仄 and its legend, and the notes' 平仄 block hidden meanwhile.
+#include "app/connectdatabase.h"
+#include "browser/LumoWidget.h"
+#include "browser/PoemCanvas.h"
+#include "browser/PoemPage.h"
+#include "dialogs/ToneLegend.h"
+#include "mainwindow/LumoMainWindow.h"
+#include "page/ToneMarkStyle.h"
+#include "prosody/PoemProsody.h"
+#include "reader/ReaderCore.h"
+#include "tests/Fixture.h"
+#include "tests/TestDb.h"
+#include "tests/WindowFixture.h"
+#include "text/DisplayScript.h"
+#include "text/PoemText.h"
+
+#include <QAction>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolTip>
+#include <QtTest>
+
+#include <memory>
+
+class TestPageMarks : public QObject, private WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void marksOnTheCharacters_data();
+    void marksOnTheCharacters();
+    void formCheck_data();
+    void formCheck();
+    void rhymeTip();
+    void switchedOff();
+    void notesBlockHidden();
+    void menuItemRemembered();
+    void legend();
+
+private:
+    std::unique_ptr<TestDb> db;
+};
+
+namespace {
+
+// 登鸛雀樓 with its own pattern, a regular 五绝.
+const QString climbing = QStringLiteral("白日依山盡，黃河入海流。\n欲窮千里目，更上一層樓。");
+const QString climbingMemo =
+    QStringLiteral("选本：唐诗三百首、千家诗\n标签：黄河、登楼、五言绝句\n"
+                   "平仄：仄仄平平仄，平平仄仄平。\n仄平平仄仄，仄仄仄平平。");
+// 靜夜思, a 古绝: five departures from the form; its pattern on two lines.
+const QString night = QStringLiteral("牀前看月光，疑是地上霜。\n舉頭望山月，低頭思故鄉。");
+const QString nightMemo =
+    QStringLiteral("选本：唐诗三百首、千家诗\n标签：思乡、五言绝句\n"
+                   "平仄：平平仄仄平，平仄仄仄平。\n仄平仄平仄，平平仄仄平。");
+// A 词 in simplified script: tones, no rhymes, no check.
+const QString song = QStringLiteral("明月几时有，把酒问青天。\n不知天上宫阙，今夕是何年。");
+const QString songMemo = QStringLiteral("词牌：水调歌头\n选本：宋词三百首");
+
+PoemPage *pageOf(LumoWidget &w)
+{
+    return w.findChild<PoemPage *>(QStringLiteral("poemPage"));
+}
+
+QLabel *checkOf(LumoWidget &w)
+{
+    return w.findChild<QLabel *>(QStringLiteral("formCheck"));
+}
+
+QTextEdit *notesOf(LumoWidget &w)
+{
+    return w.findChild<QTextEdit *>(QStringLiteral("Memo"));
+}
+
+std::unique_ptr<LumoWidget> shown(int number)
+{
+    auto w = std::make_unique<LumoWidget>(connectReader());
+    w->initialize();
+    w->resize(900, 600);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    w->recordNumberChosen(number);
+    return w;
+}
+
+// Whether a pixel close to `colour` is drawn in `area` of the image.
+bool inked(const QImage &image, const QRectF &area, const QColor &colour)
+{
+    const QRect r = area.toAlignedRect().intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue())
+                < 40)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TestPageMarks::initTestCase()
+{
+    QVERIFY(ownSettings());
+    db = std::make_unique<TestDb>();
+    QVERIFY(db->isOpen());
+}
+
+void TestPageMarks::init()
+{
+    Fixture::reset(*db);
+    Fixture::poem(*db, 1, "C", "唐", "0139", "王之渙", "0001", "登鸛雀樓", climbing, climbingMemo);
+    Fixture::poem(*db, 2, "C", "唐", "0105", "李白", "0328", "靜夜思", night, nightMemo);
+    Fixture::poem(*db, 3, "E", "宋", "1745", "蘇軾", "2835", "水调歌头", song, songMemo);
+    Fixture::historyEntry(*db, "C", "0139", "0001", QDateTime::currentDateTime());
+    Fixture::ready(*db);
+}
+
+void TestPageMarks::cleanup()
+{
+    reset();
+}
+
+void TestPageMarks::marksOnTheCharacters_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<DisplayScript::Script>("script");
+    for (int number : {1, 3}) {
+        const QByteArray name = number == 1 ? "诗" : "词";
+        QTest::newRow(name + " 原文") << number << DisplayScript::Stored;
+        QTest::newRow(name + " 简体") << number << DisplayScript::Simplified;
+        QTest::newRow(name + " 繁體") << number << DisplayScript::Traditional;
+    }
+}
+
+void TestPageMarks::marksOnTheCharacters()
+{
+    QFETCH(int, number);
+    QFETCH(DisplayScript::Script, script);
+    const std::unique_ptr<LumoWidget> w = shown(number);
+    QVERIFY(w);
+    if (script != DisplayScript::Stored) {
+        if (!w->displayScript()->isAvailable(script))
+            QSKIP("OpenCC's data is not installed");
+        QVERIFY(w->displayScript()->setScript(script));
+    }
+    PoemPage *page = pageOf(*w);
+    const ShownPoem poem = w->reader()->poem();
+    const QList<CharMark> stored = PoemProsody::of(poem).marks();
+    const QList<PoemCanvas::PlacedMark> placed = page->canvas()->toneMarks();
+    // A mark under every Han character of the text as shown, in order, each with the tone
+    // of the stored character it stands for.
+    QCOMPARE(placed.size(), PoemText::hanCount(page->text()));
+    QCOMPARE(placed.size(), stored.size());
+    for (int i = 0; i < placed.size(); ++i) {
+        const CharMark &m = placed[i].mark;
+        QVERIFY(PoemText::isHan(page->text().at(m.offset).unicode()));
+        QCOMPARE(page->text().at(m.offset).unicode(), char16_t(m.character));
+        QCOMPARE(placed[i].cell, page->layout().boxes(m.offset, 1).value(0));
+        QCOMPARE(m.tone, stored[i].tone);
+        QCOMPARE(m.rhyme, stored[i].rhyme);
+    }
+    // And drawn there: each mark's colour under its character.
+    const QImage image = page->canvas()->grab().toImage();
+    const double scale = image.width() / double(page->canvas()->width());
+    const QPointF top(0, page->canvas()->textTop());
+    for (const PoemCanvas::PlacedMark &p : placed) {
+        const QRectF area =
+            ToneMarkStyle::markRect(p.cell, ToneMarkStyle::Placement::Below).translated(top);
+        QVERIFY2(inked(image, QRectF(area.topLeft() * scale, area.size() * scale),
+                       ToneMarkStyle::colour(ToneMarkStyle::kindOf(p.mark))),
+                 qPrintable(QString(QChar(p.mark.character))));
+    }
+}
+
+void TestPageMarks::formCheck_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<int>("rhymes");
+    QTest::addColumn<int>("departures");
+    QTest::newRow("五绝") << 1 << QStringLiteral("合律") << 2 << 0;
+    QTest::newRow("古绝") << 2
+                          << QStringLiteral("不合近体格律：第2句第4字应平；第2句第4字失对；"
+                                            "第3句第2字应仄；第3句失粘；第4句第2字失对")
+                          << 3 << 3;
+    QTest::newRow("词") << 3 << QString() << 0 << 0;
+}
+
+void TestPageMarks::formCheck()
+{
+    QFETCH(int, number);
+    QFETCH(QString, check);
+    QFETCH(int, rhymes);
+    QFETCH(int, departures);
+    const std::unique_ptr<LumoWidget> w = shown(number);
+    QVERIFY(w);
+    QLabel *line = checkOf(*w);
+    QVERIFY(line);
+    QCOMPARE(line->text(), check);
+    QCOMPARE(line->isVisible(), !check.isEmpty());
+    int rhymed = 0;
+    int departed = 0;
+    for (const PoemCanvas::PlacedMark &p : pageOf(*w)->canvas()->toneMarks()) {
+        rhymed += p.mark.rhyme;
+        departed += p.mark.departure;
+    }
+    QCOMPARE(rhymed, rhymes);
+    QCOMPARE(departed, departures);
+    QVERIFY(!pageOf(*w)->canvas()->toneMarks().isEmpty());
+    if (!check.isEmpty()) {
+        // Under the text.
+        const PoemPage *page = pageOf(*w);
+        QVERIFY(line->geometry().top()
+                >= page->canvas()->textTop() + page->layout().rows().last().baseline.y());
+    }
+}
+
+void TestPageMarks::rhymeTip()
+{
+    const std::unique_ptr<LumoWidget> w = shown(1);
+    QVERIFY(w);
+    PoemCanvas *canvas = pageOf(*w)->canvas();
+    const auto at = [&](int offset) {
+        for (const PoemCanvas::PlacedMark &p : canvas->toneMarks())
+            if (p.mark.offset == offset)
+                return p;
+        return PoemCanvas::PlacedMark{};
+    };
+    // 流, the end of the second clause: its mark shows its group.
+    const PoemCanvas::PlacedMark flow = at(climbing.indexOf(QStringLiteral("流")));
+    QVERIFY(flow.mark.rhyme);
+    const QPoint on =
+        ToneMarkStyle::markRect(flow.cell, ToneMarkStyle::Placement::Below).center().toPoint()
+        + QPoint(0, canvas->textTop());
+    QHelpEvent tip(QEvent::ToolTip, on, canvas->mapToGlobal(on));
+    QApplication::sendEvent(canvas, &tip);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("下平十一尤"));
+    QToolTip::hideText();
+    // 白 does not rhyme: no tip.
+    const PoemCanvas::PlacedMark white = at(0);
+    const QPoint off = white.cell.center().toPoint() + QPoint(0, canvas->textTop());
+    QHelpEvent none(QEvent::ToolTip, off, canvas->mapToGlobal(off));
+    QApplication::sendEvent(canvas, &none);
+    QTRY_VERIFY(QToolTip::text().isEmpty());
+}
+
+void TestPageMarks::switchedOff()
+{
+    const std::unique_ptr<LumoWidget> w = shown(2);
+    QVERIFY(w);
+    PoemPage *page = pageOf(*w);
+    QVERIFY(w->toneMarksShown());
+    const int marks = int(page->canvas()->toneMarks().size());
+    QCOMPARE(marks, PoemText::hanCount(night));
+    w->setToneMarksShown(false);
+    QVERIFY(page->canvas()->toneMarks().isEmpty());
+    QVERIFY(checkOf(*w)->isHidden());
+    // Off, another poem shows none either.
+    w->recordNumberChosen(1);
+    QVERIFY(page->canvas()->toneMarks().isEmpty());
+    QVERIFY(checkOf(*w)->isHidden());
+    w->setToneMarksShown(true);
+    QCOMPARE(page->canvas()->toneMarks().size(), PoemText::hanCount(climbing));
+    QCOMPARE(checkOf(*w)->text(), QStringLiteral("合律"));
+    QVERIFY(checkOf(*w)->isVisible());
+}
+
+void TestPageMarks::notesBlockHidden()
+{
+    const std::unique_ptr<LumoWidget> w = shown(2);
+    QVERIFY(w);
+    QTextEdit *notes = notesOf(*w);
+    const auto visibleLines = [&] {
+        QStringList lines;
+        for (QTextBlock b = notes->document()->begin(); b.isValid(); b = b.next())
+            if (b.isVisible())
+                lines << b.text();
+        return lines;
+    };
+    const QStringList memoLines = nightMemo.split('\n');
+    // The 平仄 block, both its lines, hidden; the plain text is the stored memo.
+    QCOMPARE(notes->toPlainText(), nightMemo);
+    QCOMPARE(visibleLines(), memoLines.mid(0, 2));
+    QVERIFY(!notes->document()->isModified());
+    const int laidOut = int(notes->document()->size().height());
+
+    w->setToneMarksShown(false);
+    QCOMPARE(notes->toPlainText(), nightMemo);
+    QCOMPARE(visibleLines(), memoLines);
+    QVERIFY(int(notes->document()->size().height()) > laidOut);
+    QVERIFY(!notes->document()->isModified());
+
+    w->setToneMarksShown(true);
+    QCOMPARE(visibleLines(), memoLines.mid(0, 2));
+    QCOMPARE(int(notes->document()->size().height()), laidOut);
+    // A poem without the block shows all its notes.
+    w->recordNumberChosen(3);
+    QCOMPARE(notes->toPlainText(), songMemo);
+    QCOMPARE(visibleLines(), songMemo.split('\n'));
+}
+
+void TestPageMarks::menuItemRemembered()
+{
+    build();
+    QAction *item = entry(menu(QStringLiteral("查看(&V)")), QStringLiteral("标注平仄"));
+    QVERIFY(item);
+    QVERIFY(item->isCheckable());
+    // On at first.
+    QVERIFY(item->isChecked());
+    QVERIFY(browser->toneMarksShown());
+    QVERIFY(checkOf(*browser)->text() == QStringLiteral("合律"));
+    item->trigger();
+    QVERIFY(!browser->toneMarksShown());
+    QVERIFY(pageOf(*browser)->canvas()->toneMarks().isEmpty());
+    window->show();
+    QVERIFY(window->close());
+
+    build();
+    item = entry(menu(QStringLiteral("查看(&V)")), QStringLiteral("标注平仄"));
+    QVERIFY(!item->isChecked());
+    QVERIFY(!browser->toneMarksShown());
+    QVERIFY(pageOf(*browser)->canvas()->toneMarks().isEmpty());
+    QSettings kept(configFile(QStringLiteral("window.conf")), QSettings::IniFormat);
+    QCOMPARE(kept.value(QStringLiteral("window/toneMarks")).toString(), QStringLiteral("false"));
+    item->trigger();
+    QVERIFY(browser->toneMarksShown());
+    QCOMPARE(pageOf(*browser)->canvas()->toneMarks().size(), PoemText::hanCount(climbing));
+}
+
+void TestPageMarks::legend()
+{
+    build();
+    QAction *item = entry(menu(QStringLiteral("查看(&V)")), QStringLiteral("平仄图例…"));
+    QVERIFY(item);
+    item->trigger();
+    auto *legend = window->findChild<ToneLegend *>(QStringLiteral("toneLegend"));
+    QVERIFY(legend);
+    QVERIFY(legend->isVisible());
+    // Every mark with its meaning, drawn as the page draws it.
+    QStringList meanings;
+    for (const QLabel *label : legend->findChildren<QLabel *>(QStringLiteral("toneLegendMeaning")))
+        meanings << label->text();
+    QStringList expected;
+    for (ToneMarkStyle::Kind k : ToneMarkStyle::kinds())
+        expected << ToneMarkStyle::meaning(k);
+    QCOMPARE(meanings, expected);
+    const QList<QLabel *> marks = legend->findChildren<QLabel *>(QStringLiteral("toneLegendMark"));
+    QCOMPARE(marks.size(), expected.size());
+    for (int i = 0; i < marks.size(); ++i) {
+        const QImage image = marks[i]->pixmap().toImage();
+        QVERIFY(inked(image, image.rect(), ToneMarkStyle::colour(ToneMarkStyle::kinds()[i])));
+    }
+    // Asked for again, the same legend comes forward.
+    item->trigger();
+    QCOMPARE(window->findChildren<ToneLegend *>().size(), 1);
+}
+
+QTEST_MAIN(TestPageMarks)
+#include "tst_pagemarks.moc"
