@@ -2,10 +2,13 @@
 
 #include "page/DrawnText.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QtEndian>
 
 #include <algorithm>
@@ -34,39 +37,81 @@ quint32 glyphOf(const QRawFont &font, const QString &character)
     return glyphs.isEmpty() ? 0 : glyphs.first();
 }
 
+// The faces a font draws with, each known by its PostScript name, as PDF names it.
+class Faces
+{
+public:
+    QHash<QByteArray, FaceText> texts;
+
+    // The face that draws a character in a font, and the glyph: the font's own face, or
+    // the one Qt falls back on for a character it lacks (a CJK character in a Latin
+    // interface font).
+    FaceText *faceOf(const QFont &font, const QString &character, quint32 *glyph)
+    {
+        const QString key = font.key();
+        auto primary = primaries.find(key);
+        if (primary == primaries.end())
+            primary = primaries.insert(key, QRawFont::fromFont(font));
+        *glyph = glyphOf(*primary, character);
+        if (*glyph != 0)
+            return face(*primary);
+        const auto fallen = fallbacks.constFind({key, character});
+        if (fallen != fallbacks.constEnd()) {
+            *glyph = fallen->second;
+            return face(fallen->first);
+        }
+        QTextLayout layout(character, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty())
+            return nullptr;
+        const QRawFont raw = runs.first().rawFont();
+        *glyph = runs.first().glyphIndexes().first();
+        fallbacks.insert({key, character}, {raw, *glyph});
+        return face(raw);
+    }
+
+private:
+    FaceText *face(const QRawFont &raw)
+    {
+        const QString id = raw.familyName() + QLatin1Char('/') + raw.styleName() + QLatin1Char('/')
+            + QString::number(raw.weight());
+        auto name = names.find(id);
+        if (name == names.end())
+            name = names.insert(id, PdfTextMap::postScriptName(raw.fontTable("name")));
+        if (name->isEmpty())
+            return nullptr;
+        FaceText &text = texts[*name];
+        if (!text.font.isValid())
+            text.font = raw;
+        return &text;
+    }
+
+    QHash<QString, QRawFont> primaries;
+    QHash<QPair<QString, QString>, QPair<QRawFont, quint32>> fallbacks;
+    QHash<QString, QByteArray> names;
+};
+
 QHash<QByteArray, FaceText> facesOf(const DrawnText &drawn)
 {
-    QHash<QByteArray, FaceText> faces;
-    // A font's face opened once, however many runs it drew.
-    QHash<QString, QByteArray> nameOf;
+    Faces faces;
     for (const DrawnText::Run &run : drawn.runs()) {
-        const QString key = run.font.key();
-        if (!nameOf.contains(key)) {
-            const QRawFont raw = QRawFont::fromFont(run.font);
-            const QByteArray name = PdfTextMap::postScriptName(raw.fontTable("name"));
-            nameOf.insert(key, name);
-            if (!name.isEmpty() && !faces.contains(name))
-                faces[name].font = raw;
-        }
-        const QByteArray name = nameOf.value(key);
-        if (name.isEmpty())
-            continue;
-        FaceText &face = faces[name];
         int at = 0;
         for (const QString &meant : run.meant) {
             const int units = run.drawn[at].isHighSurrogate() ? 2 : 1;
             const QString character = run.drawn.mid(at, units);
             at += units;
-            const quint32 glyph = glyphOf(face.font, character);
-            // A character the face lacks came from another (a fallback), which counts
-            // its own glyphs.
-            if (glyph == 0 || face.meant.contains(glyph))
+            quint32 glyph = 0;
+            FaceText *face = faces.faceOf(run.font, character, &glyph);
+            if (!face || glyph == 0 || face->meant.contains(glyph))
                 continue;
-            face.glyphs << glyph;
-            face.meant.insert(glyph, meant);
+            face->glyphs << glyph;
+            face->meant.insert(glyph, meant);
         }
     }
-    return faces;
+    return faces.texts;
 }
 
 // The new text map of one font, when the drawn text accounts for the one Qt wrote.

@@ -119,7 +119,10 @@ void TestPdfFile::fontsEmbedded()
 void TestPdfFile::notesAndBiographyFollow()
 {
     PoemSheets::Poem p = poem(false);
-    p.notes = QStringLiteral("注释：\n1. 山月：山中之月。");
+    // In the interface's font, whose Han characters come from the face Qt falls back on:
+    // 首, like 月, shares its glyph with a radical (⾸).
+    p.notesFont.setFamily(QStringLiteral("Sans Serif"));
+    p.notes = QStringLiteral("选本：唐诗三百首、千家诗\n注释：\n1. 山月：山中之月。");
     p.biography = QStringLiteral("白水生，唐人。");
     const QString path = dir.filePath("notes.pdf");
     QCOMPARE(PdfFile::write(path, p), QString());
