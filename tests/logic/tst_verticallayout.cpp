@@ -1,12 +1,16 @@
 // The poem down the page: its columns and the place of every character, right to left and
 // top to bottom with the title first; each character's setting in a column (clreq); a line
 // continued only after punctuation; a clause too long for a column shrunk first, then
-// broken; the cut into sheets. Measured with QtGui alone.
+// broken; the cut into sheets; the tone marks to the right of the characters. Measured
+// and drawn with QtGui alone.
 #include "page/PagePainter.h"
 #include "page/PageStyle.h"
+#include "page/ToneMarkStyle.h"
 #include "page/VerticalLayout.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(VerticalForm::Setting)
@@ -61,6 +65,7 @@ private slots:
     void longClauseShrinksFirst();
     void scrollsWhenWiderThanAsked();
     void sheetsHoldWholeColumns();
+    void toneMarksRightOfTheCharacters();
 };
 
 void TestVerticalLayout::smallPoem()
@@ -251,6 +256,37 @@ void TestVerticalLayout::sheetsHoldWholeColumns()
         }
         QCOMPARE(on, 1);
     }
+}
+
+void TestVerticalLayout::toneMarksRightOfTheCharacters()
+{
+    const VerticalLayout layout =
+        VerticalLayout::lay(QString(), QString(), "山月", holding(8), style());
+    QImage image(layout.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PagePainter page(painter, PagePainter::Colours());
+        CharMark mark;
+        mark.offset = 1;
+        mark.tone = Tone::Oblique;
+        page.paintTones(layout, {mark}, QRectF(QPointF(0, 0), layout.size()));
+    }
+    const auto inked = [&](const QRectF &area) {
+        const QRect r = area.toAlignedRect().intersected(image.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    };
+    const QRectF moon = layout.boxes(1, 1).value(0);
+    QVERIFY(inked(ToneMarkStyle::markRect(moon, ToneMarkStyle::Placement::Right)));
+    // Nothing under the character, nor beside the one without a mark.
+    QVERIFY(!inked(QRectF(moon.left(), moon.bottom() + 1, moon.width(), moon.height() * 0.3)));
+    QVERIFY(
+        !inked(ToneMarkStyle::markRect(layout.boxes(0, 1).value(0), ToneMarkStyle::Placement::Right)
+                   .adjusted(0, 1, 0, -1)));
 }
 
 QTEST_MAIN(TestVerticalLayout)
