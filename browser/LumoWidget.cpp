@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -304,7 +305,13 @@ PoemSheets::Poem LumoWidget::sheets()
         PoemLayout::header(QString(), display->show(shown.dynasty), display->show(shown.poet))
             .value(0);
     poem.text = poemEdit->toPlainText();
-    poem.notes = memoEdit->toPlainText();
+    // The notes as the pane shows them: without the 平仄 block it hides while the page
+    // marks the tones.
+    QStringList notes;
+    for (QTextBlock b = memoEdit->document()->begin(); b.isValid(); b = b.next())
+        if (b.isVisible())
+            notes << b.text();
+    poem.notes = notes.join(QLatin1Char('\n'));
     poem.biography = poetEdit->toPlainText();
     poem.style = pageStyle;
     poem.notesFont = memoEdit->font();

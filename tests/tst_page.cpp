@@ -48,6 +48,7 @@ private slots:
     void markInView();
     void downThePage();
     void downThePageScrollsSideways();
+    void sheetsAsShown();
 
 private:
     // Poem 5: 200 lines, the last of them 最後一句，在此。
@@ -400,6 +401,30 @@ void TestPage::downThePageScrollsSideways()
     w.recordNumberChosen(1);
     w.recordNumberChosen(5);
     QCOMPARE(bar->value(), bar->maximum());
+}
+
+void TestPage::sheetsAsShown()
+{
+    LumoWidget w(connectReader());
+    w.initialize();
+    w.setVertical(true);
+    w.showFound(1, {QStringLiteral("明月")});
+    PoemSheets::Poem sheets = w.sheets();
+    QCOMPARE(sheets.title, QStringLiteral("靜夜思"));
+    QCOMPARE(sheets.byLine, QStringLiteral("〔唐〕李白"));
+    QCOMPARE(sheets.text, poemText);
+    QVERIFY(sheets.vertical);
+    QCOMPARE(sheets.marks.size(), 2);
+    QCOMPARE(sheets.biography, QStringLiteral("李白，字太白。"));
+    // The notes as the pane shows them: the 平仄 block hidden while the tones are marked.
+    QVERIFY(w.toneMarksShown());
+    QVERIFY(!sheets.tones.isEmpty());
+    QVERIFY(sheets.notes.startsWith(QStringLiteral("标签：思乡")));
+    QVERIFY(!sheets.notes.contains(QStringLiteral("平仄：")));
+    w.setToneMarksShown(false);
+    sheets = w.sheets();
+    QVERIFY(sheets.tones.isEmpty());
+    QVERIFY(sheets.notes.contains(QStringLiteral("平仄：平平仄仄平")));
 }
 
 QTEST_MAIN(TestPage)
