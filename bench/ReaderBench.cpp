@@ -12,7 +12,8 @@
 // text pane in the page's place (编辑诗文), ours as stored with 标注平仄 off, the baseline
 // as stored; then what the page and the tone marks add, each on and off in turn; then the
 // switches of the display script with 宋's poets and 陸游's poems listed. Among the poems
-// shown are the longest two a reader meets: 秦婦吟 and 陸游's longest.
+// shown are the longest two a reader meets: 秦婦吟 and 陸游's longest. Then 竖排: the switch
+// to it and showing a poem in it, and a PDF of one poem, across and down.
 
 #include "app/connectdatabase.h"
 #include "bench/BaselineQueries.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QProcess>
@@ -301,6 +303,30 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
             r[action] = measure(
                 5 * runs, [&](int) { page->setPoem(QString(), QString(), QString(), QString()); },
                 [&](int) { page->setPoem(shown.title, shown.dynasty, shown.poet, text); });
+        }
+
+        // 竖排: the switch from the page across with the poem on show, and showing a poem
+        // down the page, each from the poem before it; a PDF of the poem as shown.
+        const std::pair<QString, int> downPoems[] = {
+            {QStringLiteral("靜夜思"), p.jingYeSi},
+            {QStringLiteral("秦婦吟"), p.qinFuYin},
+            {QStringLiteral("陸游's longest"), p.luYouLongest}};
+        for (const auto &[name, id] : downPoems) {
+            const int target = id;
+            w->recordNumberChosen(target);
+            r[QStringLiteral("switch to 竖排: ") + name] = measure(
+                runs, [&](int) { w->setVertical(false); }, [&](int) { w->setVertical(true); });
+            r[QStringLiteral("show in 竖排: ") + name] = measure(
+                runs, [&](int) { w->recordNumberChosen(target - 1); },
+                [&](int) { w->recordNumberChosen(target); });
+            w->recordNumberChosen(target);
+            const QString pdf = QFileInfo(exportFile).dir().filePath(QStringLiteral("poem.pdf"));
+            for (const bool down : {false, true}) {
+                w->setVertical(down);
+                r[QStringLiteral("PDF ") + (down ? "竖排" : "横排") + ": " + name] = measure(
+                    runs, [](int) {}, [&](int) { w->writePdf(pdf); });
+            }
+            w->setVertical(false);
         }
 
         // Showing a poem with the page and with the plain pane in its place, in turn for
@@ -617,6 +643,16 @@ int main(int argc, char *argv[])
                           .arg(benchDb),
                       {id})
             << " |\n";
+    }
+    out << "\n| 竖排 and PDF (one poem, with notes and biography) | median | slowest |\n";
+    out << "|---|---:|---:|\n";
+    for (const char *name : {"靜夜思", "秦婦吟", "陸游's longest"}) {
+        for (const char *what :
+             {"switch to 竖排: ", "show in 竖排: ", "PDF 横排: ", "PDF 竖排: "}) {
+            const Timing &t = ours.at(QString::fromUtf8(what) + QString::fromUtf8(name));
+            out << "| " << QString::fromUtf8(what) << QString::fromUtf8(name) << " | "
+                << ms(t.median()) << " | " << ms(t.slowest()) << " |\n";
+        }
     }
     out << "\npeak memory: " << oursPeak << " MB after our two runs, "
         << BenchProcess::peakMegabytes()

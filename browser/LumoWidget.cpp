@@ -8,10 +8,13 @@
 #include "browser/PoemExport.h"
 #include "browser/PoemPage.h"
 #include "browser/TextPane.h"
+#include "browser/VerticalPage.h"
 #include "dialogs/BMDialog.h"
 #include "page/NotesFormat.h"
 #include "page/PageStyle.h"
+#include "page/PoemLayout.h"
 #include "page/ToneMarkMap.h"
+#include "print/PdfFile.h"
 #include "prosody/PoemProsody.h"
 #include "prosody/Strains.h"
 #include "reader/CatalogueList.h"
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -113,7 +117,9 @@ void LumoWidget::buildView()
     page = new PoemPage(poemStack);
     poemEdit = new TextPane(poemStack);
     poemEdit->setObjectName(QStringLiteral("Poem"));
+    verticalPage = new VerticalPage(poemStack);
     poemStack->addWidget(page);
+    poemStack->addWidget(verticalPage);
     poemStack->addWidget(poemEdit);
     poemStack->setCurrentWidget(page);
     vSplitter = new QSplitter(hSplitter);
@@ -152,6 +158,8 @@ void LumoWidget::forwardReports()
                 [this](int steps) { setZoomStep(zoom + steps); });
     }
     connect(page, &PoemPage::zoomRequested, this, [this](int steps) { setZoomStep(zoom + steps); });
+    connect(verticalPage, &VerticalPage::zoomRequested, this,
+            [this](int steps) { setZoomStep(zoom + steps); });
     // The lists follow the script by themselves; the panes are given their texts again.
     connect(display.get(), &DisplayScript::changed, this, &LumoWidget::showScript);
 }
@@ -200,19 +208,27 @@ void LumoWidget::showProsody()
 {
     if (!page)
         return;
-    if (!marking) {
-        page->setToneMarks({});
-        page->setFormCheck(QString());
+    const QList<CharMark> marks = toneMarks();
+    // The page in view draws them; the check's line is the page across's own.
+    if (vertical) {
+        verticalPage->setToneMarks(marks);
         return;
     }
+    page->setToneMarks(marks);
+    page->setFormCheck(marking ? prosody->check().text() : QString());
+}
+
+QList<CharMark> LumoWidget::toneMarks()
+{
+    if (!marking || !core)
+        return {};
     const ShownPoem shown = core->poem();
     const QStringList of{shown.key.dynastyNo, shown.text, shown.notes};
     if (!prosody || of != prosodyOf) {
         prosody = std::make_unique<PoemProsody>(PoemProsody::of(shown));
         prosodyOf = of;
     }
-    page->setToneMarks(ToneMarkMap::onShown(prosody->marks(), shown.text, page->text()));
-    page->setFormCheck(prosody->check().text());
+    return ToneMarkMap::onShown(prosody->marks(), shown.text, poemEdit->toPlainText());
 }
 
 void LumoWidget::formatNotes()
@@ -245,9 +261,74 @@ void LumoWidget::showPage()
 {
     // The page reads the text as the pane shows it: a stored text with markup in it (a
     // few hold <br>) shows as the pane shows it, not as its source.
+    fillPage(false);
+}
+
+void LumoWidget::fillPage(bool withMarks)
+{
+    // Only the page in view: the other is given the poem when it comes into view.
     const ShownPoem shown = core->poem();
-    page->setPoem(display->show(shown.title), display->show(shown.dynasty),
-                  display->show(shown.poet), poemEdit->toPlainText());
+    const QString text = poemEdit->toPlainText();
+    if (vertical) {
+        verticalPage->setPoem(display->show(shown.title), display->show(shown.dynasty),
+                              display->show(shown.poet), text);
+        if (withMarks)
+            verticalPage->setMarks(SearchText::find(text, core->marks()));
+    } else {
+        page->setPoem(display->show(shown.title), display->show(shown.dynasty),
+                      display->show(shown.poet), text);
+        if (withMarks)
+            page->setMarks(SearchText::find(text, core->marks()));
+    }
+}
+
+void LumoWidget::setVertical(bool down)
+{
+    if (down == vertical)
+        return;
+    vertical = down;
+    if (!core)
+        return;
+    fillPage(true);
+    showProsody();
+    setEditing(editing);
+}
+
+PoemSheets::Poem LumoWidget::sheets()
+{
+    PoemSheets::Poem poem;
+    if (!core)
+        return poem;
+    const ShownPoem shown = core->poem();
+    poem.title = display->show(shown.title);
+    poem.byLine =
+        PoemLayout::header(QString(), display->show(shown.dynasty), display->show(shown.poet))
+            .value(0);
+    poem.text = poemEdit->toPlainText();
+    // The notes as the pane shows them: without the 平仄 block it hides while the page
+    // marks the tones.
+    QStringList notes;
+    for (QTextBlock b = memoEdit->document()->begin(); b.isValid(); b = b.next())
+        if (b.isVisible())
+            notes << b.text();
+    poem.notes = notes.join(QLatin1Char('\n'));
+    poem.biography = poetEdit->toPlainText();
+    poem.style = pageStyle;
+    poem.notesFont = memoEdit->font();
+    poem.vertical = vertical;
+    poem.marks = SearchText::find(poem.text, core->marks());
+    poem.tones = toneMarks();
+    return poem;
+}
+
+bool LumoWidget::printTo(QPagedPaintDevice *device, DrawnText *record)
+{
+    return core && PoemSheets::paint(device, sheets(), record) > 0;
+}
+
+QString LumoWidget::writePdf(const QString &fileName)
+{
+    return PdfFile::write(fileName, sheets());
 }
 
 void LumoWidget::stylePage()
@@ -260,14 +341,18 @@ void LumoWidget::stylePage()
     style.font.setFamily(
         PageStyle::serifFamily(display->script() == DisplayScript::Simplified, paneFont.family()));
     zoomed(style.font, paneFont, 1.5, zoom);
+    pageStyle = style;
     page->setStyle(style);
+    verticalPage->setStyle(style);
 }
 
 void LumoWidget::setEditing(bool edit)
 {
     editing = edit;
     if (poemStack)
-        poemStack->setCurrentWidget(edit ? static_cast<QWidget *>(poemEdit) : page);
+        poemStack->setCurrentWidget(edit           ? static_cast<QWidget *>(poemEdit)
+                                        : vertical ? static_cast<QWidget *>(verticalPage)
+                                                   : page);
 }
 
 void LumoWidget::showNotes()
@@ -311,7 +396,10 @@ void LumoWidget::applyHighlight()
         marks << mark;
     }
     poemEdit->setExtraSelections(marks);
-    page->setMarks(SearchText::find(page->text(), core->marks()));
+    if (vertical)
+        verticalPage->setMarks(SearchText::find(verticalPage->text(), core->marks()));
+    else
+        page->setMarks(SearchText::find(page->text(), core->marks()));
     // A poem found through an anthology's text shows the words there.
     if (!core->anthologies().isEmpty())
         showNotes();

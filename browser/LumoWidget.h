@@ -1,5 +1,8 @@
 #pragma once
 
+#include "page/PageStyle.h"
+#include "print/PoemSheets.h"
+#include "prosody/CharMark.h"
 #include "reader/BookmarkList.h"
 #include "reader/ReaderCore.h"
 
@@ -12,8 +15,11 @@
 #include <memory>
 
 class DisplayScript;
+class DrawnText;
 class PoemPage;
 class PoemProsody;
+class QPagedPaintDevice;
+class VerticalPage;
 class QComboBox;
 class QStackedWidget;
 class QGridLayout;
@@ -60,6 +66,17 @@ public:
 
     // Whether the poem's editable text pane shows in the page's place.
     bool isEditing() const { return editing; }
+    // Whether the page is set down the page (竖排) rather than across (横排).
+    bool isVertical() const { return vertical; }
+
+    // The page as shown, with the notes and the biography, as sheets to print.
+    PoemSheets::Poem sheets();
+    // Prints them on a printer (or any paged device); false when it could not be painted
+    // on. What was drawn goes to `record` when one is given.
+    bool printTo(QPagedPaintDevice *device, DrawnText *record = nullptr);
+    // Writes them as a PDF; an empty string on success, else the reason (an existing file
+    // is then left as it was).
+    QString writePdf(const QString &fileName);
 
     // Whether the page marks the tones under the characters and checks regulated verse;
     // while it does, the notes pane hides the 平仄 block, which says the same.
@@ -108,6 +125,9 @@ public slots:
     void setZoomStep(int step);
     // Shows the poem's text pane (true) or the page (false) in the same place.
     void setEditing(bool edit);
+    // 竖排 (true) or 横排 (false).
+    void setVertical(bool down);
+    // The tone marks on the page, across and down, and on paper.
     void setToneMarksShown(bool shown);
 
 signals:
@@ -157,6 +177,10 @@ private:
     void showProsody();
     // The notes' heads and lists, the 平仄 block hidden while the page marks the tones.
     void formatNotes();
+    // The page in view given the poem, and its searched words when asked.
+    void fillPage(bool withMarks);
+    // The tone marks of the poem on show, on its text as shown; none while they are off.
+    QList<CharMark> toneMarks();
 
     ReaderCore *core = nullptr;
     QGridLayout *gridLayout = nullptr;
@@ -168,6 +192,7 @@ private:
     // The page and the poem's text pane, one of them in view.
     QStackedWidget *poemStack = nullptr;
     PoemPage *page = nullptr;
+    VerticalPage *verticalPage = nullptr;
     TextPane *poemEdit = nullptr;
     TextPane *memoEdit = nullptr;
     TextPane *poetEdit = nullptr;
@@ -177,6 +202,8 @@ private:
     int zoom = 0;
     QString lastExportFolder;
     bool editing = false;
+    bool vertical = false;
+    PageStyle pageStyle;
     bool marking = true;
     // Worked out once for each poem shown, not at each paint or script: the poem it was
     // made for (its stored text, notes and collection).

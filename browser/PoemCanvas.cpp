@@ -1,5 +1,6 @@
 #include "browser/PoemCanvas.h"
 
+#include "page/PagePainter.h"
 #include "page/ToneMarkStyle.h"
 
 #include <QFontMetricsF>
@@ -64,20 +65,11 @@ void PoemCanvas::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.translate(0, top);
     const QRectF exposed = QRectF(event->rect()).translated(0, -top);
-    for (const QRectF &box : marked)
-        if (box.intersects(exposed))
-            painter.fillRect(box, QColor(255, 224, 130));
-    painter.setFont(laid.font());
-    painter.setPen(palette().color(QPalette::Text));
+    // The rows as paper has them; every row that reaches into the exposed part.
+    PagePainter::Colours colours;
+    colours.text = palette().color(QPalette::Text);
     const double height = QFontMetricsF(laid.font()).height();
-    for (const PoemLayout::Row &row : laid.rows()) {
-        // Only the rows in the exposed part: a long poem is mostly off screen.
-        if (row.baseline.y() + height < exposed.top())
-            continue;
-        if (row.baseline.y() - height > exposed.bottom())
-            break;
-        painter.drawText(row.baseline, row.text);
-    }
+    PagePainter(painter, colours).paintRows(laid, marked, exposed.adjusted(0, -height, 0, height));
     // In text order, so row by row as well.
     for (const PlacedMark &p : tones) {
         const QRectF area = ToneMarkStyle::markRect(p.cell, ToneMarkStyle::Placement::Below);

@@ -1,6 +1,6 @@
 #include "browser/PoemPage.h"
 
-#include "browser/PaneZoom.h"
+#include "browser/PageSetup.h"
 #include "browser/PoemCanvas.h"
 
 #include <QAction>
@@ -16,20 +16,10 @@
 PoemPage::PoemPage(QWidget *parent) : QScrollArea(parent), paper(new PoemCanvas)
 {
     setObjectName(QStringLiteral("poemPage"));
-    setWidget(paper);
-    setWidgetResizable(false);
+    PageSetup::prepare(this, paper, [this] { copy(); });
     // A scroll bar that came and went with the poem's length would have every long poem
     // laid out twice, once at each width.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFocusPolicy(Qt::StrongFocus);
-    setBackgroundRole(QPalette::Base);
-    paper->setAutoFillBackground(false);
-    auto *copyAction = new QAction(tr("复制诗文"), this);
-    copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(copyAction, &QAction::triggered, this, &PoemPage::copy);
-    addAction(copyAction);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 QLabel *PoemPage::header() const
@@ -121,12 +111,11 @@ void PoemPage::resizeEvent(QResizeEvent *event)
 
 void PoemPage::wheelEvent(QWheelEvent *event)
 {
-    if (!(event->modifiers() & Qt::ControlModifier)) {
+    int steps = 0;
+    if (!PageSetup::zoomSteps(event, wheelPending, &steps)) {
         QScrollArea::wheelEvent(event);
         return;
     }
-    const int steps = PaneZoom::notches(wheelPending, event->angleDelta().y());
-    event->accept();
     if (steps != 0)
         emit zoomRequested(steps);
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/LumoMainWindow.h"
 
+#include "browser/ExportName.h"
 #include "browser/LumoWidget.h"
 #include "browser/PaneZoom.h"
 #include "browser/SearchResultModel.h"
@@ -11,7 +12,9 @@
 #include "mainwindow/SearchDock.h"
 #include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
+#include "page/DrawnText.h"
 #include "page/PageStyle.h"
+#include "print/PdfFile.h"
 #include "reader/ReaderCore.h"
 #include "text/SearchText.h"
 
@@ -21,6 +24,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -29,6 +34,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
@@ -87,6 +94,7 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     toneMarksAction->setChecked(kept.toneMarks);
     browser->setSplits(kept.poemSplit, kept.notesSplit);
     browser->setExportFolder(kept.exportFolder);
+    (kept.vertical ? downAction : acrossAction)->setChecked(true);
 
     // Everything initialize() reports must find its receiver already connected.
     browser->initialize();
@@ -133,6 +141,60 @@ void LumoMainWindow::restoreWindow(const WindowSettings &kept)
     showMaximized();
 }
 
+void LumoMainWindow::printPoem()
+{
+    if (!browser->isConnected())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(browser->sheets().title);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(tr("打印"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Printed to a PDF file, Qt's own writer: its text map is mended as the export's is.
+    const bool toPdf =
+        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    DrawnText drawn;
+    if (!browser->printTo(&printer, toPdf ? &drawn : nullptr)) {
+        QMessageBox::warning(this, tr("Lumo Qt版"), tr("无法打印：打印机没有接受任务"));
+        return;
+    }
+    if (toPdf) {
+        const QString error = PdfFile::mendFile(printer.outputFileName(), drawn);
+        if (!error.isEmpty())
+            QMessageBox::warning(
+                this, tr("Lumo Qt版"),
+                tr("无法写入文件 %1：\n%2")
+                    .arg(QDir::toNativeSeparators(printer.outputFileName()), error));
+    }
+}
+
+void LumoMainWindow::exportPdf()
+{
+    if (!browser->isConnected())
+        return;
+    const QString suggested =
+        QFileInfo(ExportName::suggest(browser->sheets().title)).completeBaseName()
+        + QStringLiteral(".pdf");
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("导出为 PDF"),
+        QDir(ExportName::startFolder(browser->exportFolder())).filePath(suggested),
+        tr("PDF 文件 (*.pdf)"));
+    if (fileName.isEmpty())
+        return;
+    const QString error = browser->writePdf(fileName);
+    if (!error.isEmpty()) {
+        QMessageBox::warning(
+            this, tr("Lumo Qt版"),
+            tr("无法写入文件 %1：\n%2").arg(QDir::toNativeSeparators(fileName), error));
+        return;
+    }
+    browser->setExportFolder(QFileInfo(fileName).absolutePath());
+    statusBar()->showMessage(tr("已导出到 %1").arg(QDir::toNativeSeparators(fileName)),
+                             messageTime);
+}
+
 void LumoMainWindow::saveWindow()
 {
     // Starting from what the file holds keeps the splits of a window whose browser has no
@@ -146,6 +208,7 @@ void LumoMainWindow::saveWindow()
         s.notesSplit = browser->notesSplit();
     s.script = browser->displayScript()->script();
     s.zoomStep = browser->zoomStep();
+    s.vertical = browser->isVertical();
     s.toneMarks = toneMarksAction->isChecked();
     if (!browser->exportFolder().isEmpty())
         s.exportFolder = browser->exportFolder();
@@ -170,6 +233,15 @@ void LumoMainWindow::createActions()
     connect(rebuildSearchAction, &QAction::triggered, this, &LumoMainWindow::rebuildSearch);
 
     educeAction = newAction(tr("导出到文件"), tr("导出(&E)"), &LumoWidget::educe);
+    printAction = new QAction(tr("打印(&P)…"), this);
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printAction->setStatusTip(tr("打印诗页、注释与作者简介"));
+    printAction->setToolTip(printAction->statusTip());
+    connect(printAction, &QAction::triggered, this, &LumoMainWindow::printPoem);
+    pdfAction = new QAction(tr("导出为 PDF…"), this);
+    pdfAction->setStatusTip(tr("把诗页、注释与作者简介存为 PDF 文件"));
+    pdfAction->setToolTip(pdfAction->statusTip());
+    connect(pdfAction, &QAction::triggered, this, &LumoMainWindow::exportPdf);
 
     recordFirstAction = newAction(tr("第一首记录"), tr("第一首(&F)"), &LumoWidget::recordFirst,
                                   &LumoWidget::recordFirstEnabled, QStringLiteral("first"));
@@ -209,6 +281,18 @@ void LumoMainWindow::createActions()
     zoomOutAction->setShortcuts(QKeySequence::ZoomOut);
     zoomResetAction = newAction(tr("三栏文字恢复原始大小"), tr("原始大小"), &LumoWidget::zoomReset);
     zoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+
+    // The page across (横排) or down (竖排).
+    auto *direction = new QActionGroup(this);
+    direction->setExclusive(true);
+    acrossAction = new QAction(tr("横排"), direction);
+    acrossAction->setCheckable(true);
+    acrossAction->setChecked(true);
+    acrossAction->setStatusTip(tr("诗页横排，从左到右"));
+    downAction = new QAction(tr("竖排"), direction);
+    downAction->setCheckable(true);
+    downAction->setStatusTip(tr("诗页竖排，从上到下、从右到左"));
+    connect(downAction, &QAction::toggled, browser, &LumoWidget::setVertical);
 
     // The page reads the poem; this shows the editable text in its place.
     editPoemAction = new QAction(tr("编辑诗文"), this);
@@ -261,6 +345,8 @@ void LumoMainWindow::createMenus()
     systemMenu->addAction(rebuildSearchAction);
     systemMenu->addSeparator();
     systemMenu->addAction(educeAction);
+    systemMenu->addAction(printAction);
+    systemMenu->addAction(pdfAction);
     systemMenu->addSeparator();
     QAction *quit = systemMenu->addAction(tr("退出(&Q)"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -291,6 +377,8 @@ void LumoMainWindow::createMenus()
     viewMenu->addActions(scriptGroup->actions());
     viewMenu->addSeparator();
     viewMenu->addActions({zoomInAction, zoomOutAction, zoomResetAction});
+    viewMenu->addSeparator();
+    viewMenu->addActions({acrossAction, downAction});
     viewMenu->addSeparator();
     viewMenu->addAction(editPoemAction);
     viewMenu->addSeparator();

@@ -94,6 +94,9 @@ private:
     void showToneLegend();
     void zoomChanged(int step);
     void restoreWindow(const WindowSettings &kept);
+    // 系统 → 打印… and 导出为 PDF…: the page as shown, on paper.
+    void printPoem();
+    void exportPdf();
     void saveWindow();
 
     LumoWidget *browser = nullptr;
@@ -101,6 +104,10 @@ private:
     QAction *importAction = nullptr;
     QAction *rebuildSearchAction = nullptr;
     QAction *educeAction = nullptr;
+    QAction *printAction = nullptr;
+    QAction *pdfAction = nullptr;
+    QAction *acrossAction = nullptr;
+    QAction *downAction = nullptr;
     QAction *historyPrevAction = nullptr;
     QAction *historyNextAction = nullptr;
     QAction *clearHistoryAction = nullptr;

@@ -49,6 +49,9 @@ WindowSettings WindowSettings::load()
         file.value(QStringLiteral("zoomStep")).toString().trimmed().toLongLong(&ok);
     s.zoomStep = ok ? int(std::clamp<qlonglong>(zoom, PaneZoom::minStep, PaneZoom::maxStep)) : 0;
     s.exportFolder = file.value(QStringLiteral("exportFolder")).toString();
+    // Anything but "vertical" is the page across, the default.
+    s.vertical =
+        file.value(QStringLiteral("direction")).toString().trimmed() == QLatin1String("vertical");
     // Anything but a plain false leaves the marks on, as they are at first.
     const QString marks = file.value(QStringLiteral("toneMarks")).toString().trimmed();
     s.toneMarks = marks.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
@@ -66,6 +69,8 @@ bool WindowSettings::save() const
     file.setValue(QStringLiteral("notesSplit"), numbers(notesSplit));
     file.setValue(QStringLiteral("script"), DisplayScript::name(script));
     file.setValue(QStringLiteral("zoomStep"), zoomStep);
+    file.setValue(QStringLiteral("direction"),
+                  vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
     file.setValue(QStringLiteral("toneMarks"), toneMarks);
     if (!exportFolder.isEmpty())
         file.setValue(QStringLiteral("exportFolder"), exportFolder);

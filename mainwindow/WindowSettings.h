@@ -8,8 +8,8 @@
 #include <QString>
 
 // What the window keeps across restarts: its geometry and state (tool bar, docks), the
-// share of space between the panes, the display script, the text size and whether the
-// page marks the tones. Kept in a file
+// share of space between the panes, the display script, the text size, whether the page
+// marks the tones and whether it runs across or down. Kept in a file
 // of its own, ~/.config/lumo/window.conf ($XDG_CONFIG_HOME/lumo/window.conf), beside the
 // database settings, which hold the password and are never written here. A file edited by
 // hand or damaged gives what can be used of it: values out of range are clamped, and what
@@ -26,6 +26,8 @@ public:
     QList<int> notesSplit;
     DisplayScript::Script script = DisplayScript::Stored;
     int zoomStep = 0;
+    // The page down (竖排) rather than across (横排).
+    bool vertical = false;
     // 查看 → 标注平仄.
     bool toneMarks = true;
     // The folder the export last wrote to; empty: none yet.

@@ -5,6 +5,8 @@
 #include <QRawFont>
 #include <QStringList>
 
+#include <algorithm>
+
 QString PageStyle::serifFamily(bool simplified, const QString &fallback)
 {
     const QString family =
@@ -18,4 +20,14 @@ QString PageStyle::serifFamily(bool simplified, const QString &fallback)
     if (!open.contains(family))
         open.insert(family, QRawFont::fromFont(QFont(family)));
     return family;
+}
+
+QFont PageStyle::scaled(const QFont &font, double scale)
+{
+    QFont f = font;
+    if (font.pointSizeF() > 0)
+        f.setPointSizeF(font.pointSizeF() * scale);
+    else
+        f.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
+    return f;
 }

@@ -21,4 +21,6 @@ struct PageStyle
     // traditional characters (原文 is mostly traditional), SC for simplified; else the
     // given font's family.
     static QString serifFamily(bool simplified, const QString &fallback);
+    // A font at a share of its size, in points or pixels as it was given.
+    static QFont scaled(const QFont &font, double scale);
 };

@@ -81,16 +81,6 @@ Pieces piecesOf(const QString &line, const QList<int> &starts, Advances &advance
     return p;
 }
 
-QFont scaled(const QFont &font, double scale)
-{
-    QFont f = font;
-    if (font.pointSizeF() > 0)
-        f.setPointSizeF(font.pointSizeF() * scale);
-    else
-        f.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
-    return f;
-}
-
 } // namespace
 
 QStringList PoemLayout::header(const QString &title, const QString &dynasty, const QString &poet)
@@ -135,7 +125,7 @@ PoemLayout PoemLayout::lay(const QString &text, double width, const PageStyle &s
             break;
         // Measured again at the smaller size: hinting does not scale exactly.
         scale = std::max(style.minScale, scale * room / widest * 0.995);
-        font = scaled(style.font, scale);
+        font = PageStyle::scaled(style.font, scale);
     }
     layout.setIn = font;
     layout.shrunk = scale;

@@ -200,11 +200,17 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("tips");
 
-    QTest::newRow("system")
-        << 0 << "系统(&S)"
-        << QStringList{"导入诗库…", "重建搜索索引…", "-", "导出(&E)", "-", "退出(&Q)"}
-        << QStringList{
-               "导入 chinese-poetry 诗库", "从诗库重新建立搜索索引", "", "导出到文件", "", ""};
+    QTest::newRow("system") << 0 << "系统(&S)"
+                            << QStringList{"导入诗库…", "重建搜索索引…", "-", "导出(&E)",
+                                           "打印(&P)…", "导出为 PDF…",   "-", "退出(&Q)"}
+                            << QStringList{"导入 chinese-poetry 诗库",
+                                           "从诗库重新建立搜索索引",
+                                           "",
+                                           "导出到文件",
+                                           "打印诗页、注释与作者简介",
+                                           "把诗页、注释与作者简介存为 PDF 文件",
+                                           "",
+                                           ""};
     QTest::newRow("record") << 1 << "记录(&R)"
                             << QStringList{"第一首(&F)", "上一首(&P)", "下一首(&N)", "最后一首(&L)",
                                            "-",          "乱翻书",     "第...首"}
@@ -219,9 +225,9 @@ void TestMainWindow::menus_data()
                                              "唐-李白-月下独酌"}
                               << QStringList{"添加书签", "修改书签", "清空书签", "", ""};
     QTest::newRow("view") << 4 << "查看(&V)"
-                          << QStringList{"原文",     "简体", "繁體",     "-",
-                                         "放大",     "缩小", "原始大小", "-",
-                                         "编辑诗文", "-",    "标注平仄", "平仄图例…"}
+                          << QStringList{"原文", "简体",     "繁體", "-",        "放大",
+                                         "缩小", "原始大小", "-",    "横排",     "竖排",
+                                         "-",    "编辑诗文", "-",    "标注平仄", "平仄图例…"}
                           << QStringList{"按诗库原文显示",
                                          "以简体字显示",
                                          "以繁體字顯示",
@@ -229,6 +235,9 @@ void TestMainWindow::menus_data()
                                          "放大三栏文字",
                                          "缩小三栏文字",
                                          "三栏文字恢复原始大小",
+                                         "",
+                                         "诗页横排，从左到右",
+                                         "诗页竖排，从上到下、从右到左",
                                          "",
                                          "在诗页的位置显示可编辑的诗文",
                                          "",
@@ -282,11 +291,11 @@ void TestMainWindow::accelerators()
                 keyed << a->text() + QLatin1Char('=') + a->shortcut().toString();
         }
     }
-    QCOMPARE(
-        keyed,
-        (QStringList{"退出(&Q)=Ctrl+Q", "放大=" + QKeySequence(QKeySequence::ZoomIn).toString(),
-                     "缩小=" + QKeySequence(QKeySequence::ZoomOut).toString(), "原始大小=Ctrl+0",
-                     "关于(&A)=F1"}));
+    QCOMPARE(keyed,
+             (QStringList{"打印(&P)…=Ctrl+P", "退出(&Q)=Ctrl+Q",
+                          "放大=" + QKeySequence(QKeySequence::ZoomIn).toString(),
+                          "缩小=" + QKeySequence(QKeySequence::ZoomOut).toString(),
+                          "原始大小=Ctrl+0", "关于(&A)=F1"}));
 
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));

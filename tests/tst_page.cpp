@@ -3,6 +3,7 @@
 #include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "browser/PoemPage.h"
+#include "browser/VerticalPage.h"
 #include "db/CollectionFacts.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "page/PageStyle.h"
@@ -45,6 +46,9 @@ private slots:
     void copy();
     void wheel();
     void markInView();
+    void downThePage();
+    void downThePageScrollsSideways();
+    void sheetsAsShown();
 
 private:
     // Poem 5: 200 lines, the last of them 最後一句，在此。
@@ -73,6 +77,15 @@ std::unique_ptr<LumoWidget> shown()
     w->resize(900, 600);
     w->show();
     return QTest::qWaitForWindowExposed(w.get()) ? std::move(w) : nullptr;
+}
+
+// The mouse wheel turned over the middle of a page by `delta` eighths of a degree.
+void turnWheel(QAbstractScrollArea *page, int delta, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(page->viewport()->width() / 2.0, page->viewport()->height() / 2.0);
+    QWheelEvent event(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page->viewport(), &event);
 }
 
 QString headerOf(LumoWidget &w)
@@ -287,10 +300,7 @@ void TestPage::wheel()
     w.recordNumberChosen(5);
     PoemPage *page = pageOf(w);
     auto send = [&](int delta, Qt::KeyboardModifiers modifiers) {
-        const QPointF at(page->viewport()->width() / 2.0, page->viewport()->height() / 2.0);
-        QWheelEvent event(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(page->viewport(), &event);
+        turnWheel(page, delta, modifiers);
     };
     // Without Ctrl the page scrolls; with it, the text grows as the panes' does.
     send(-120, Qt::NoModifier);
@@ -322,6 +332,99 @@ void TestPage::markInView()
     QVERIFY(inView.contains(
         QPoint(int(boxes.first().center().x()),
                int(boxes.first().center().y()) + page->header()->geometry().bottom())));
+}
+
+void TestPage::downThePage()
+{
+    const std::unique_ptr<LumoWidget> shownWidget = shown();
+    QVERIFY(shownWidget);
+    LumoWidget &w = *shownWidget;
+    auto *down = w.findChild<VerticalPage *>(QStringLiteral("verticalPage"));
+    QVERIFY(down);
+    QVERIFY(!down->isVisible());
+    w.setVertical(true);
+    QVERIFY(down->isVisible());
+    QVERIFY(!pageOf(w)->isVisible());
+    QCOMPARE(down->text(), poemText);
+    const VerticalLayout &laid = down->layout();
+    QCOMPARE(laid.title(), QStringLiteral("靜夜思"));
+    QCOMPARE(laid.byLine(), QStringLiteral("〔唐〕李白"));
+    QCOMPARE(laid.columns().first().part, VerticalLayout::Part::Title);
+    // The script and the searched words apply as across the page.
+    w.displayScript()->setScript(DisplayScript::Simplified);
+    QCOMPARE(down->layout().title(), QStringLiteral("静夜思"));
+    QVERIFY(down->text().startsWith(QStringLiteral("床前明月光，疑是地上霜。\n举头")));
+    w.showFound(1, {QStringLiteral("明月")});
+    const QList<SearchText::Span> expected{{2, 2}, {16, 2}};
+    QCOMPARE(down->markedSpans(), expected);
+    // Ctrl+C copies the poem's text.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    down->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(down, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), down->text());
+    // Back across: the page across shows the poem, as it was.
+    w.setVertical(false);
+    QVERIFY(pageOf(w)->isVisible());
+    QCOMPARE(pageOf(w)->text(), down->text());
+}
+
+void TestPage::downThePageScrollsSideways()
+{
+    longPoem();
+    const std::unique_ptr<LumoWidget> shownWidget = shown();
+    QVERIFY(shownWidget);
+    LumoWidget &w = *shownWidget;
+    w.setVertical(true);
+    w.recordNumberChosen(5);
+    auto *down = w.findChild<VerticalPage *>(QStringLiteral("verticalPage"));
+    QScrollBar *bar = down->horizontalScrollBar();
+    // It opens on its first, rightmost column.
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    const QRectF first = down->layout().columns().first().box;
+    QVERIFY(first.right() > bar->value()
+            && first.right() <= bar->value() + down->viewport()->width());
+    auto send = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        turnWheel(down, delta, modifiers);
+    };
+    // The wheel turned towards the reader reads on, to the left.
+    send(-120, Qt::NoModifier);
+    QVERIFY(bar->value() < bar->maximum());
+    QCOMPARE(down->verticalScrollBar()->value(), 0);
+    const double before = down->layout().font(VerticalLayout::Part::Text).pointSizeF();
+    send(120, Qt::ControlModifier);
+    QCOMPARE(w.zoomStep(), 1);
+    QVERIFY(down->layout().font(VerticalLayout::Part::Text).pointSizeF() > before);
+    // Another poem opens on its first column again.
+    w.recordNumberChosen(1);
+    w.recordNumberChosen(5);
+    QCOMPARE(bar->value(), bar->maximum());
+}
+
+void TestPage::sheetsAsShown()
+{
+    LumoWidget w(connectReader());
+    w.initialize();
+    w.setVertical(true);
+    w.showFound(1, {QStringLiteral("明月")});
+    PoemSheets::Poem sheets = w.sheets();
+    QCOMPARE(sheets.title, QStringLiteral("靜夜思"));
+    QCOMPARE(sheets.byLine, QStringLiteral("〔唐〕李白"));
+    QCOMPARE(sheets.text, poemText);
+    QVERIFY(sheets.vertical);
+    QCOMPARE(sheets.marks.size(), 2);
+    QCOMPARE(sheets.biography, QStringLiteral("李白，字太白。"));
+    // The notes as the pane shows them: the 平仄 block hidden while the tones are marked.
+    QVERIFY(w.toneMarksShown());
+    QVERIFY(!sheets.tones.isEmpty());
+    QVERIFY(sheets.notes.startsWith(QStringLiteral("标签：思乡")));
+    QVERIFY(!sheets.notes.contains(QStringLiteral("平仄：")));
+    w.setToneMarksShown(false);
+    sheets = w.sheets();
+    QVERIFY(sheets.tones.isEmpty());
+    QVERIFY(sheets.notes.contains(QStringLiteral("平仄：平平仄仄平")));
 }
 
 QTEST_MAIN(TestPage)

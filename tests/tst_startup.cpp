@@ -144,7 +144,8 @@ void TestStartup::emptyBrowser()
         }
     }
     QCOMPARE(disabled, 6 + 3);
-    QCOMPARE(actions, 6 + 7 + 4 + 4 + 12 + 2);
+    // 系统 with 打印 and 导出为 PDF, 查看 with 横排, 竖排 and their separator.
+    QCOMPARE(actions, 8 + 7 + 4 + 4 + 15 + 2);
     // Nothing below the bookmark commands and their separator.
     QCOMPARE(lumo->menuBar()->actions().at(3)->menu()->actions().size(), 4);
 

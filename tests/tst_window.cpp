@@ -177,6 +177,7 @@ void TestWindow::openedAsLeft()
     QVERIFY2(poem.at(0) * 2 < poem.at(1) && notes.at(0) * 3 < notes.at(1),
              qPrintable(QStringLiteral("%1 %2").arg(poem.at(0)).arg(notes.at(0))));
     entry(QStringLiteral("繁體"))->trigger();
+    entry(QStringLiteral("竖排"))->trigger();
     browser->zoomIn();
     browser->zoomIn();
     QVERIFY(window->close());
@@ -188,6 +189,12 @@ void TestWindow::openedAsLeft()
     QCOMPARE(browser->notesSplit(), notes);
     QCOMPARE(browser->displayScript()->script(), DisplayScript::Traditional);
     QVERIFY(entry(QStringLiteral("繁體"))->isChecked());
+    // 竖排 as left: the page down in view.
+    QVERIFY(entry(QStringLiteral("竖排"))->isChecked());
+    QVERIFY(!entry(QStringLiteral("横排"))->isChecked());
+    QVERIFY(browser->isVertical());
+    QVERIFY(browser->findChild<QWidget *>(QStringLiteral("verticalPage"))->isVisible());
+    QVERIFY(!browser->findChild<QWidget *>(QStringLiteral("poemPage"))->isVisible());
     QCOMPARE(Fixture::box(*browser, "poet")->currentText(), QStringLiteral("蘇軾"));
     QCOMPARE(browser->zoomStep(), 2);
     QCOMPARE(panes(browser).at(1)->font().pointSizeF(), browser->font().pointSize() * 1.25);

@@ -50,26 +50,31 @@ void TestWindowSettings::settingsFile_data()
     QTest::addColumn<Sizes>("poemSplit");
     QTest::addColumn<int>("script");
     QTest::addColumn<int>("zoomStep");
+    QTest::addColumn<bool>("vertical");
 
     const QByteArray head = "[window]\n";
-    QTest::newRow("no file") << QByteArray() << Sizes() << 0 << 0;
+    QTest::newRow("no file") << QByteArray() << Sizes() << 0 << 0 << false;
     QTest::newRow("as saved") << head
-            + "poemSplit=300, 500\nscript=traditional\nzoomStep=3\n"
+            + "poemSplit=300, 500\nscript=traditional\nzoomStep=3\ndirection=vertical\n"
               "exportFolder=/home/reader/诗\n"
-                              << Sizes{300, 500} << int(DisplayScript::Traditional) << 3;
-    QTest::newRow("zoom of 1000") << head + "zoomStep=1000\n" << Sizes() << 0 << PaneZoom::maxStep;
+                              << Sizes{300, 500} << int(DisplayScript::Traditional) << 3 << true;
+    QTest::newRow("zoom of 1000") << head + "zoomStep=1000\n"
+                                  << Sizes() << 0 << PaneZoom::maxStep << false;
     QTest::newRow("zoom far below") << head + "zoomStep=-99999999999\n"
-                                    << Sizes() << 0 << PaneZoom::minStep;
-    QTest::newRow("zoom not a number") << head + "zoomStep=big\n" << Sizes() << 0 << 0;
-    QTest::newRow("unknown script") << head + "script=klingon\n" << Sizes() << 0 << 0;
+                                    << Sizes() << 0 << PaneZoom::minStep << false;
+    QTest::newRow("zoom not a number") << head + "zoomStep=big\n" << Sizes() << 0 << 0 << false;
+    QTest::newRow("unknown script") << head + "script=klingon\n" << Sizes() << 0 << 0 << false;
+    QTest::newRow("unknown direction") << head + "direction=sideways\n"
+                                       << Sizes() << 0 << 0 << false;
     QTest::newRow("sizes out of range")
         << head + "poemSplit=-5, 99999999999\n"
-        << Sizes{WindowSettings::minPaneSize, WindowSettings::maxPaneSize} << 0 << 0;
-    QTest::newRow("sizes not numbers") << head + "poemSplit=wide, narrow\n" << Sizes() << 0 << 0;
-    QTest::newRow("three sizes") << head + "poemSplit=1, 2, 3\n" << Sizes() << 0 << 0;
-    QTest::newRow("no sizes at all") << head + "poemSplit=0, 0\n" << Sizes() << 0 << 0;
+        << Sizes{WindowSettings::minPaneSize, WindowSettings::maxPaneSize} << 0 << 0 << false;
+    QTest::newRow("sizes not numbers") << head + "poemSplit=wide, narrow\n"
+                                       << Sizes() << 0 << 0 << false;
+    QTest::newRow("three sizes") << head + "poemSplit=1, 2, 3\n" << Sizes() << 0 << 0 << false;
+    QTest::newRow("no sizes at all") << head + "poemSplit=0, 0\n" << Sizes() << 0 << 0 << false;
     QTest::newRow("garbage") << QByteArray("\x00\xff[[[=\x01geometry\n=zoomStep", 24) << Sizes()
-                             << 0 << 0;
+                             << 0 << 0 << false;
 }
 
 void TestWindowSettings::settingsFile()
@@ -78,6 +83,7 @@ void TestWindowSettings::settingsFile()
     QFETCH(Sizes, poemSplit);
     QFETCH(int, script);
     QFETCH(int, zoomStep);
+    QFETCH(bool, vertical);
 
     if (!text.isNull())
         TestFiles::write(WindowSettings::path(), text);
@@ -85,6 +91,7 @@ void TestWindowSettings::settingsFile()
     QCOMPARE(loaded.poemSplit, poemSplit);
     QCOMPARE(int(loaded.script), script);
     QCOMPARE(loaded.zoomStep, zoomStep);
+    QCOMPARE(loaded.vertical, vertical);
     if (QByteArray(QTest::currentDataTag()) == "as saved")
         QCOMPARE(loaded.exportFolder, QStringLiteral("/home/reader/诗"));
 
@@ -104,6 +111,7 @@ void TestWindowSettings::settingsFile()
     QVERIFY(WindowSettings::isGeometry(s.geometry));
     s.notesSplit = {100, 200};
     s.exportFolder = QStringLiteral("/tmp/导出");
+    s.vertical = !s.vertical;
     QVERIFY(s.save());
     const WindowSettings again = WindowSettings::load();
     QCOMPARE(again.geometry, s.geometry);
@@ -112,6 +120,7 @@ void TestWindowSettings::settingsFile()
     QCOMPARE(again.script, s.script);
     QCOMPARE(again.zoomStep, s.zoomStep);
     QCOMPARE(again.exportFolder, s.exportFolder);
+    QCOMPARE(again.vertical, s.vertical);
     QVERIFY(conf.open(QIODevice::ReadOnly));
     QCOMPARE(conf.readAll(), before);
     QCOMPARE(QFile::permissions(dbConf), mode);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "page/VerticalLayout.h"
+#include "prosody/CharMark.h"
+
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+
+// What the vertical page scrolls: the columns drawn by PagePainter, with the marked
+// words' cells on a coloured ground and the tone marks to the right of the characters.
+class VerticalCanvas : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VerticalCanvas(QWidget *parent = nullptr);
+
+    const VerticalLayout &layout() const { return laid; }
+    void show(const VerticalLayout &layout, const QList<QRectF> &marks,
+              const QList<CharMark> &tones);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    VerticalLayout laid;
+    QList<QRectF> marked;
+    QList<CharMark> toneMarks;
+};

@@ -1,0 +1,123 @@
+#include "browser/VerticalPage.h"
+
+#include "browser/PageSetup.h"
+#include "browser/VerticalCanvas.h"
+#include "page/PoemLayout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+VerticalPage::VerticalPage(QWidget *parent) : QScrollArea(parent), canvas(new VerticalCanvas)
+{
+    setObjectName(QStringLiteral("verticalPage"));
+    PageSetup::prepare(this, canvas, [this] { copy(); });
+    // The page is as high as the view: a scroll bar that came and went with the number of
+    // columns would change that height and lay the poem out twice.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+const VerticalLayout &VerticalPage::layout() const
+{
+    return canvas->layout();
+}
+
+void VerticalPage::setPoem(const QString &newTitle, const QString &dynasty, const QString &poet,
+                           const QString &text)
+{
+    const QString by = PoemLayout::header(QString(), dynasty, poet).value(0);
+    if (newTitle == title && by == byLine && text == shown)
+        return;
+    title = newTitle;
+    byLine = by;
+    shown = text;
+    marks.clear();
+    tones.clear();
+    relayout();
+    toStart();
+}
+
+void VerticalPage::setMarks(const QList<SearchText::Span> &spans)
+{
+    if (spans == marks)
+        return;
+    marks = spans;
+    relayout();
+    if (!marks.isEmpty()) {
+        const QList<QRectF> first = canvas->layout().boxes(marks.first().start, 1);
+        if (!first.isEmpty()) {
+            const QPointF centre = first.first().center();
+            ensureVisible(int(centre.x()), int(centre.y()), viewport()->width() / 3, 40);
+        }
+    }
+}
+
+void VerticalPage::setToneMarks(const QList<CharMark> &marksToDraw)
+{
+    tones = marksToDraw;
+    relayout();
+}
+
+void VerticalPage::setStyle(const PageStyle &newStyle)
+{
+    const int fromRight = horizontalScrollBar()->maximum() - horizontalScrollBar()->value();
+    style = newStyle;
+    relayout();
+    // As far from the first column as before.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() - fromRight);
+}
+
+void VerticalPage::copy()
+{
+    QApplication::clipboard()->setText(shown);
+}
+
+void VerticalPage::resizeEvent(QResizeEvent *event)
+{
+    const int fromRight = horizontalScrollBar()->maximum() - horizontalScrollBar()->value();
+    QScrollArea::resizeEvent(event);
+    if (viewport()->size() != laidFor) {
+        relayout();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() - fromRight);
+    }
+}
+
+void VerticalPage::wheelEvent(QWheelEvent *event)
+{
+    int steps = 0;
+    if (PageSetup::zoomSteps(event, wheelPending, &steps)) {
+        if (steps != 0)
+            emit zoomRequested(steps);
+        return;
+    }
+    // Sideways: the wheel turned towards the reader goes on to the next columns, on the
+    // left.
+    QPoint delta = event->angleDelta();
+    const int along = delta.x() != 0 ? delta.x() : delta.y();
+    QScrollBar *bar = horizontalScrollBar();
+    bar->setValue(bar->value() + along);
+    event->accept();
+}
+
+void VerticalPage::relayout()
+{
+    laidFor = viewport()->size();
+    const VerticalLayout laid = VerticalLayout::lay(title, byLine, shown, QSizeF(laidFor), style);
+    QList<QRectF> boxes;
+    for (const SearchText::Span &span : marks)
+        boxes += laid.boxes(span.start, span.length);
+    canvas->show(laid, boxes, tones);
+    canvas->resize(int(std::ceil(laid.size().width())), int(std::ceil(laid.size().height())));
+}
+
+void VerticalPage::toStart()
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+    verticalScrollBar()->setValue(0);
+}

@@ -1,0 +1,211 @@
+#include "print/PoemSheets.h"
+
+#include "page/DrawnText.h"
+#include "page/NotesFormat.h"
+#include "page/PagePainter.h"
+#include "page/PoemLayout.h"
+#include "page/VerticalLayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+// A font in pixels of 1/96 inch: what the page measures with is then what is drawn, at
+// any resolution of the device.
+QFont inPixels(QFont font)
+{
+    if (font.pointSizeF() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * 96 / 72))));
+    return font;
+}
+
+// One sheet after another, the cursor on the current one.
+class Sheets
+{
+public:
+    Sheets(QPagedPaintDevice *device, QPainter &painter, const QFont &footFont, DrawnText *record)
+        : device(device), painter(painter), footFont(footFont), record(record)
+    {
+        scale = device->logicalDpiX() / 96.0;
+        width = device->width() / scale;
+        const double foot = QFontMetricsF(footFont).height() * 2;
+        height = device->height() / scale - foot;
+        painter.scale(scale, device->logicalDpiY() / 96.0);
+    }
+    void next()
+    {
+        footer();
+        device->newPage();
+        ++number;
+        y = 0;
+    }
+    void finish() { footer(); }
+
+    QPagedPaintDevice *device;
+    QPainter &painter;
+    QFont footFont;
+    DrawnText *record;
+    double scale = 1;
+    double width = 0;
+    double height = 0;
+    double y = 0;
+    int number = 1;
+
+private:
+    void footer()
+    {
+        const QString text = PoemSheets::tr("第 %1 页").arg(number);
+        const QFontMetricsF m(footFont);
+        painter.setFont(footFont);
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QPointF((width - m.horizontalAdvance(text)) / 2, height + m.height() * 1.5), text);
+        if (record)
+            record->add(footFont, text);
+    }
+};
+
+void paintAcross(Sheets &sheets, PagePainter &page, const PoemSheets::Poem &poem,
+                 const PageStyle &style)
+{
+    const double margin = style.margin;
+    sheets.y = page.paintHeader(PoemLayout::header(poem.title, QString(), poem.byLine), style.font,
+                                sheets.width, margin);
+    const PoemLayout laid = PoemLayout::lay(poem.text, sheets.width, style);
+    const QFontMetricsF m(laid.font());
+    QList<QRectF> marks;
+    for (const SearchText::Span &span : poem.marks)
+        marks += laid.boxes(span.start, span.length);
+    // Rows down the sheets: `shift` is where the current sheet's part of the layout begins.
+    double shift = -sheets.y;
+    double first = -1;
+    const auto flush = [&](double from, double to) {
+        sheets.painter.save();
+        sheets.painter.translate(0, -shift);
+        const QRectF band(0, from, sheets.width, to - from);
+        page.paintRows(laid, marks, band);
+        page.paintTones(laid, poem.tones, band);
+        sheets.painter.restore();
+    };
+    for (const PoemLayout::Row &row : laid.rows()) {
+        const double top = row.baseline.y() - m.ascent();
+        const double bottom = row.baseline.y() + m.descent() + m.height() * 0.4;
+        if (first < 0)
+            first = row.baseline.y();
+        if (bottom - shift > sheets.height) {
+            flush(first, row.baseline.y());
+            sheets.next();
+            shift = top - margin;
+            first = row.baseline.y();
+        }
+        sheets.y = bottom - shift;
+    }
+    if (first >= 0)
+        flush(first, laid.size().height() + 1);
+}
+
+void paintDown(Sheets &sheets, PagePainter &page, const PoemSheets::Poem &poem,
+               const PageStyle &style)
+{
+    const VerticalLayout laid = VerticalLayout::lay(poem.title, poem.byLine, poem.text,
+                                                    QSizeF(sheets.width, sheets.height), style);
+    QList<QRectF> marks;
+    for (const SearchText::Span &span : poem.marks)
+        marks += laid.boxes(span.start, span.length);
+    const QList<double> edges = laid.sheetEdges(sheets.width);
+    for (int k = 0; k < edges.size(); ++k) {
+        if (k > 0)
+            sheets.next();
+        const double left = k + 1 < edges.size() ? edges[k + 1] : 0;
+        const QRectF part(left, 0, edges[k] - left, laid.size().height());
+        sheets.painter.save();
+        sheets.painter.translate(sheets.width - edges[k], 0);
+        page.paintColumns(laid, marks, part);
+        page.paintTones(laid, poem.tones, part);
+        sheets.painter.restore();
+    }
+    sheets.y = laid.usedHeight();
+}
+
+// A text under the poem, line by line down the sheets.
+void paintText(Sheets &sheets, const QString &text, const QFont &font, bool notes, double margin)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    document.setPlainText(text);
+    if (notes)
+        NotesFormat::apply(&document, font);
+    document.setTextWidth(sheets.width - 2 * margin);
+    // A gap of a line before it.
+    sheets.y += QFontMetricsF(font).height();
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    double shift = -sheets.y;
+    sheets.painter.setPen(Qt::black);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF area = layout->blockBoundingRect(block);
+        QTextLayout *lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const double top = area.top() + line.y();
+            if (top + line.height() - shift > sheets.height) {
+                sheets.next();
+                shift = top - margin;
+            }
+            line.draw(&sheets.painter, QPointF(margin + area.left(), area.top() - shift));
+            sheets.y = top + line.height() - shift;
+            if (!sheets.record)
+                continue;
+            // What the line drew, fragment by fragment, in each fragment's font.
+            const int from = block.position() + line.textStart();
+            const int to = from + line.textLength();
+            for (auto f = block.begin(); !f.atEnd(); ++f) {
+                const QTextFragment fragment = f.fragment();
+                const int a = std::max(from, fragment.position());
+                const int b = std::min(to, fragment.position() + fragment.length());
+                if (a >= b)
+                    continue;
+                const QFont used = fragment.charFormat().font().resolve(font);
+                sheets.record->add(used, fragment.text().mid(a - fragment.position(), b - a));
+            }
+        }
+    }
+}
+
+} // namespace
+
+int PoemSheets::paint(QPagedPaintDevice *device, const Poem &poem, DrawnText *record)
+{
+    QPainter painter;
+    if (!painter.begin(device))
+        return 0;
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    PageStyle style = poem.style;
+    style.font = inPixels(style.font);
+    const QFont notesFont = inPixels(poem.notesFont);
+    QFont footFont = notesFont;
+    footFont.setPixelSize(std::max(8, int(notesFont.pixelSize() * 0.8)));
+    Sheets sheets(device, painter, footFont, record);
+    PagePainter::Colours colours;
+    PagePainter page(painter, colours, record);
+    if (poem.vertical)
+        paintDown(sheets, page, poem, style);
+    else
+        paintAcross(sheets, page, poem, style);
+    paintText(sheets, poem.notes, notesFont, true, 0);
+    paintText(sheets, poem.biography, notesFont, false, 0);
+    sheets.finish();
+    const int count = sheets.number;
+    painter.end();
+    return count;
+}
