@@ -40,14 +40,8 @@ const PoemLayout &PoemPage::layout() const
 void PoemPage::setPoem(const QString &newTitle, const QString &dynasty, const QString &poet,
                        const QString &text)
 {
-    const QString by = PoemLayout::header(QString(), dynasty, poet).value(0);
-    if (newTitle == title && by == byLine && text == shown)
+    if (!content.setPoem(newTitle, dynasty, poet, text))
         return;
-    title = newTitle;
-    byLine = by;
-    shown = text;
-    marks.clear();
-    tones.clear();
     showHeader();
     relayout();
     // A new poem is read from its beginning.
@@ -57,13 +51,13 @@ void PoemPage::setPoem(const QString &newTitle, const QString &dynasty, const QS
 
 void PoemPage::setMarks(const QList<SearchText::Span> &spans)
 {
-    if (spans == marks)
+    if (spans == content.marks)
         return;
-    marks = spans;
+    content.marks = spans;
     relayout();
     // The first marked word in view: a line found may stand far down a long poem.
-    if (!marks.isEmpty()) {
-        const QList<QRectF> first = paper->layout().boxes(marks.first().start, 1);
+    if (!content.marks.isEmpty()) {
+        const QList<QRectF> first = paper->layout().boxes(content.marks.first().start, 1);
         if (!first.isEmpty()) {
             const QPointF centre = first.first().center() + QPointF(0, paper->textTop());
             ensureVisible(int(centre.x()), int(centre.y()), 40, viewport()->height() / 3);
@@ -73,7 +67,7 @@ void PoemPage::setMarks(const QList<SearchText::Span> &spans)
 
 void PoemPage::setToneMarks(const QList<CharMark> &newMarks)
 {
-    tones = newMarks;
+    content.tones = newMarks;
     // The text stays where it was laid out: only the marks are placed anew.
     const PoemLayout current = paper->layout();
     place(current, paper->textTop());
@@ -99,7 +93,7 @@ void PoemPage::setStyle(const PageStyle &newStyle)
 
 void PoemPage::copy()
 {
-    QApplication::clipboard()->setText(shown);
+    QApplication::clipboard()->setText(content.text);
 }
 
 void PoemPage::resizeEvent(QResizeEvent *event)
@@ -126,20 +120,20 @@ void PoemPage::showHeader()
     QLabel *head = paper->header();
     head->setFont(style.font);
     // The title a little larger than the text, the poet smaller, in the page's font.
-    head->setText(
-        QStringLiteral("<div style=\"font-size:%1pt; font-weight:bold\">%2</div>"
-                       "<div style=\"font-size:%3pt; color:%4\">%5</div>")
-            .arg(size * 1.15, 0, 'f', 1)
-            .arg(title.toHtmlEscaped())
-            .arg(size * 0.8, 0, 'f', 1)
-            .arg(palette().color(QPalette::PlaceholderText).name(), byLine.toHtmlEscaped()));
+    head->setText(QStringLiteral("<div style=\"font-size:%1pt; font-weight:bold\">%2</div>"
+                                 "<div style=\"font-size:%3pt; color:%4\">%5</div>")
+                      .arg(size * 1.15, 0, 'f', 1)
+                      .arg(content.title.toHtmlEscaped())
+                      .arg(size * 0.8, 0, 'f', 1)
+                      .arg(palette().color(QPalette::PlaceholderText).name(),
+                           content.byLine.toHtmlEscaped()));
 }
 
 void PoemPage::relayout()
 {
     const int width = viewport()->width();
     laidWidth = width;
-    const PoemLayout laid = PoemLayout::lay(shown, width, style);
+    const PoemLayout laid = PoemLayout::lay(content.text, width, style);
     QLabel *head = paper->header();
     const int margin = int(style.margin);
     // The header stays over the part of the page in view.
@@ -152,11 +146,11 @@ void PoemPage::relayout()
 void PoemPage::place(const PoemLayout &laid, int top)
 {
     QList<QRectF> boxes;
-    for (const SearchText::Span &span : marks)
+    for (const SearchText::Span &span : content.marks)
         boxes += laid.boxes(span.start, span.length);
     QList<PoemCanvas::PlacedMark> placed;
-    placed.reserve(tones.size());
-    for (const CharMark &mark : tones) {
+    placed.reserve(content.tones.size());
+    for (const CharMark &mark : content.tones) {
         const QList<QRectF> cell = laid.boxes(mark.offset, 1);
         if (!cell.isEmpty())
             placed.append({mark, cell.first()});

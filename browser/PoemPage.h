@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page/PageContent.h"
 #include "page/PageStyle.h"
 #include "page/PoemLayout.h"
 #include "prosody/CharMark.h"
@@ -35,12 +36,12 @@ public:
     // The font the text is set in; the header's sizes follow it.
     void setStyle(const PageStyle &style);
 
-    QString text() const { return shown; }
-    QList<SearchText::Span> markedSpans() const { return marks; }
+    QString text() const { return content.text; }
+    QList<SearchText::Span> markedSpans() const { return content.marks; }
     QLabel *header() const;
     QLabel *formCheck() const;
     PoemCanvas *canvas() const { return paper; }
-    QList<CharMark> toneMarks() const { return tones; }
+    QList<CharMark> toneMarks() const { return content.tones; }
     const PoemLayout &layout() const;
 
 public slots:
@@ -62,11 +63,7 @@ private:
 
     PoemCanvas *paper;
     PageStyle style;
-    QString title;
-    QString byLine;
-    QString shown;
-    QList<SearchText::Span> marks;
-    QList<CharMark> tones;
+    PageContent content;
     // The width the page was last laid out for and the text it then held.
     int laidWidth = -1;
     int wheelPending = 0;

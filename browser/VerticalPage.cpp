@@ -31,26 +31,20 @@ const VerticalLayout &VerticalPage::layout() const
 void VerticalPage::setPoem(const QString &newTitle, const QString &dynasty, const QString &poet,
                            const QString &text)
 {
-    const QString by = PoemLayout::header(QString(), dynasty, poet).value(0);
-    if (newTitle == title && by == byLine && text == shown)
+    if (!content.setPoem(newTitle, dynasty, poet, text))
         return;
-    title = newTitle;
-    byLine = by;
-    shown = text;
-    marks.clear();
-    tones.clear();
     relayout();
     toStart();
 }
 
 void VerticalPage::setMarks(const QList<SearchText::Span> &spans)
 {
-    if (spans == marks)
+    if (spans == content.marks)
         return;
-    marks = spans;
+    content.marks = spans;
     relayout();
-    if (!marks.isEmpty()) {
-        const QList<QRectF> first = canvas->layout().boxes(marks.first().start, 1);
+    if (!content.marks.isEmpty()) {
+        const QList<QRectF> first = canvas->layout().boxes(content.marks.first().start, 1);
         if (!first.isEmpty()) {
             const QPointF centre = first.first().center();
             ensureVisible(int(centre.x()), int(centre.y()), viewport()->width() / 3, 40);
@@ -60,7 +54,7 @@ void VerticalPage::setMarks(const QList<SearchText::Span> &spans)
 
 void VerticalPage::setToneMarks(const QList<CharMark> &marksToDraw)
 {
-    tones = marksToDraw;
+    content.tones = marksToDraw;
     relayout();
 }
 
@@ -75,7 +69,7 @@ void VerticalPage::setStyle(const PageStyle &newStyle)
 
 void VerticalPage::copy()
 {
-    QApplication::clipboard()->setText(shown);
+    QApplication::clipboard()->setText(content.text);
 }
 
 void VerticalPage::resizeEvent(QResizeEvent *event)
@@ -108,11 +102,12 @@ void VerticalPage::wheelEvent(QWheelEvent *event)
 void VerticalPage::relayout()
 {
     laidFor = viewport()->size();
-    const VerticalLayout laid = VerticalLayout::lay(title, byLine, shown, QSizeF(laidFor), style);
+    const VerticalLayout laid =
+        VerticalLayout::lay(content.title, content.byLine, content.text, QSizeF(laidFor), style);
     QList<QRectF> boxes;
-    for (const SearchText::Span &span : marks)
+    for (const SearchText::Span &span : content.marks)
         boxes += laid.boxes(span.start, span.length);
-    canvas->show(laid, boxes, tones);
+    canvas->show(laid, boxes, content.tones);
     canvas->resize(int(std::ceil(laid.size().width())), int(std::ceil(laid.size().height())));
 }
 

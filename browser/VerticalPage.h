@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page/PageContent.h"
 #include "page/PageStyle.h"
 #include "page/VerticalLayout.h"
 #include "prosody/CharMark.h"
@@ -30,8 +31,8 @@ public:
     void setToneMarks(const QList<CharMark> &marks);
     void setStyle(const PageStyle &style);
 
-    QString text() const { return shown; }
-    QList<SearchText::Span> markedSpans() const { return marks; }
+    QString text() const { return content.text; }
+    QList<SearchText::Span> markedSpans() const { return content.marks; }
     const VerticalLayout &layout() const;
 
 public slots:
@@ -51,11 +52,7 @@ private:
 
     VerticalCanvas *canvas;
     PageStyle style;
-    QString title;
-    QString byLine;
-    QString shown;
-    QList<SearchText::Span> marks;
-    QList<CharMark> tones;
+    PageContent content;
     QSize laidFor;
     int wheelPending = 0;
 };

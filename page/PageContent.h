@@ -1,0 +1,24 @@
+#pragma once
+
+#include "prosody/CharMark.h"
+#include "text/SearchText.h"
+
+#include <QList>
+#include <QString>
+
+// What a page shows of a poem, across or down: the title, the line of dynasty and poet and
+// the text (already in the display script), with the searched words and the tone marks
+// placed on that text.
+struct PageContent
+{
+    QString title;
+    QString byLine;
+    QString text;
+    QList<SearchText::Span> marks;
+    QList<CharMark> tones;
+
+    // Takes a poem; false when it is the one held, which then keeps its marks. A new poem
+    // has none until they are set for it.
+    bool setPoem(const QString &title, const QString &dynasty, const QString &poet,
+                 const QString &text);
+};
