@@ -16,7 +16,11 @@ QString PoemExport::write(const QString &fileName, const QString &text)
     QStringEncoder encoder("GB18030");
     if (!encoder.isValid())
         return tr("没有 GB18030 编码器");
-    const QByteArray bytes = encoder.encode(text);
+    return writeBytes(fileName, encoder.encode(text));
+}
+
+QString PoemExport::writeBytes(const QString &fileName, const QByteArray &bytes)
+{
     // Written beside the old file and renamed over it: an existing file is replaced whole
     // or left as it was. Unbuffered, because Qt 6.4's commit() overlooks a write that
     // failed in the flush of its buffer (a full disk) and renames the short file over the

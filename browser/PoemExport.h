@@ -15,4 +15,6 @@ public:
     // empty string on success. In a folder that takes no new file, a writable file is
     // overwritten in place: a failure there can leave it cut short, and is still reported.
     static QString write(const QString &fileName, const QString &text);
+    // The same for bytes already encoded (the concordance's UTF-8 CSV).
+    static QString writeBytes(const QString &fileName, const QByteArray &bytes);
 };

@@ -196,7 +196,7 @@ void TestConcordance::rowsAreThoseOfAScan_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<ConcordanceHits::Path>("path");
-    for (const QString &q : {"人人", "月", "愁", "𠀀月"}) {
+    for (const char *q : {"人人", "月", "愁", "𠀀月"}) {
         QTest::newRow(qPrintable(QString(q) + " groonga"))
             << QString(q) << ConcordanceHits::Groonga;
         QTest::newRow(qPrintable(QString(q) + " match")) << QString(q) << ConcordanceHits::Match;
@@ -314,7 +314,7 @@ void TestConcordance::orders_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<int>("order");
-    for (const QString &q : {"月", "人人", "愁"})
+    for (const char *q : {"月", "人人", "愁"})
         for (const KwicOrder::Order o : KwicOrder::all())
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(q, KwicOrder::label(o))))
                 << QString(q) << int(o);
