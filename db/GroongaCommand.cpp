@@ -85,7 +85,9 @@ QSqlQuery GroongaCommand::run(const QStringList &commands, const QString &connec
     QStringList columns;
     QVariantList values;
     for (const QString &c : commands) {
-        columns << QStringLiteral("mroonga_command(?)");
+        // As a long text: the driver gives a prepared statement's string of a function a
+        // buffer of the function's declared size, too short for a select's thousands of ids.
+        columns << QStringLiteral("CAST(mroonga_command(?) AS CHAR)");
         values << c;
     }
     return Sql::run(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), values,
