@@ -39,6 +39,8 @@ public:
     // The counts for the position chosen.
     const QList<ConcordanceCounts::Row> &counts() const { return table; }
     int poems() const { return int(found.size()); }
+    // The hits, in id order, with the first word's occurrences anywhere in their texts.
+    const QList<ConcordanceHits::Hit> &hitList() const { return found; }
 
     ClausePosition position() const { return where; }
     KwicOrder::Order order() const { return sort; }
