@@ -169,10 +169,12 @@ int main(int argc, char *argv[])
         int occurrences = 0;
         for (const ConcordanceHits::Hit &h : std::as_const(expected))
             occurrences += h.occurrences;
+        if (!groonga.error().isEmpty())
+            out << "groonga: " << groonga.error().left(300) << Qt::endl;
         const bool same = groonga.hitList() == expected && match.hitList() == expected
             && groonga.rowCount() == occurrences;
         allEqual = allEqual && same;
-        if (query == QLatin1String("人"))
+        if (query == QStringLiteral("人"))
             worst << median(g);
         out << "| " << query << " | " << expected.size() << " | " << occurrences << " | "
             << ms(median(g)) << " | " << ms(median(m)) << " | " << ms(median(s)) << " | "

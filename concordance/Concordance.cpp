@@ -48,14 +48,12 @@ bool Concordance::start(const QStringList &words, std::optional<ConcordanceHits:
         catalogue = *read;
         catalogueVersion = hits.version();
     }
-    for (int part = 1; part <= hits.parts(); ++part) {
-        const std::optional<QList<ConcordanceHits::Hit>> some = hits.hits(part);
-        if (!some) {
-            message = hits.error();
-            return false;
-        }
-        found << *some;
+    const std::optional<QList<ConcordanceHits::Hit>> every = hits.allHits();
+    if (!every) {
+        message = hits.error();
+        return false;
     }
+    found = *every;
     poetOfHit.reserve(found.size());
     for (const ConcordanceHits::Hit &h : std::as_const(found))
         poetOfHit << catalogue.poetOf(h.id);

@@ -7,12 +7,19 @@
 #include "text/PoemText.h"
 
 #include <QJsonArray>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// The connections that read parts at once: one for each part.
+constexpr int readers = 12;
 
 // Whether a word may overlap itself (人人 in 人人人): some proper prefix is also its suffix.
 bool overlaps(const QList<uint> &points)
@@ -99,6 +106,68 @@ std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::hits(int part)
     if (way == Groonga && scoredByGroonga(searched.first()))
         return groongaHits(part);
     return matchHits(part);
+}
+
+bool ConcordanceHits::countedBySql() const
+{
+    return way == Match || !scoredByGroonga(searched.value(0));
+}
+
+std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::allHits()
+{
+    QList<Hit> result;
+    if (!countedBySql() || partCount <= 1) {
+        for (int part = 1; part <= partCount; ++part) {
+            const std::optional<QList<Hit>> some = hits(part);
+            if (!some)
+                return std::nullopt;
+            result << *some;
+        }
+        return result;
+    }
+    std::vector<std::optional<QList<Hit>>> parts(static_cast<size_t>(partCount));
+    std::vector<QString> errors(static_cast<size_t>(readers));
+    std::atomic<int> next{1};
+    // The handle is read here, on its own thread; each copy is made and used on its worker.
+    const QSqlDatabase from = QSqlDatabase::database(connection, false);
+    static std::atomic<int> runs{0};
+    const int run = ++runs;
+    std::vector<std::thread> workers;
+    for (int w = 0; w < std::min(readers, partCount); ++w) {
+        workers.emplace_back([&, w] {
+            const QString name = QStringLiteral("lumo_concordance_%1_%2").arg(run).arg(w);
+            {
+                QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
+                if (db.open() && QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"))) {
+                    ConcordanceHits mine(*this);
+                    mine.connection = name;
+                    for (int part = next++; part <= partCount; part = next++) {
+                        parts[size_t(part - 1)] = mine.matchHits(part);
+                        if (!parts[size_t(part - 1)]) {
+                            errors[size_t(w)] = mine.message;
+                            break;
+                        }
+                    }
+                } else {
+                    errors[size_t(w)] = db.lastError().text();
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    for (std::thread &t : workers)
+        t.join();
+    for (int part = 0; part < partCount; ++part) {
+        if (!parts[size_t(part)]) {
+            const auto why = std::find_if(errors.cbegin(), errors.cend(),
+                                          [](const QString &e) { return !e.isEmpty(); });
+            message = why != errors.cend() ? *why : QStringLiteral("a part was not read");
+            return std::nullopt;
+        }
+        result << *parts[size_t(part)];
+    }
+    return result;
 }
 
 std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::matchHits(int part)

@@ -40,6 +40,10 @@ public:
 
     // A part's hits in id order; nullopt when the statement failed.
     std::optional<QList<Hit>> hits(int part);
+    // Every part's hits in id order. Where the occurrences are counted by the server's
+    // SQL (a single character, or MATCH), the parts are read at once on connections of
+    // their own, one per thread: each costs the server the reading of every text it finds.
+    std::optional<QList<Hit>> allHits();
     // A part's hits with their text as the index holds it (normalized), in id order.
     std::optional<QList<QPair<int, QString>>> texts(int part);
 
@@ -53,6 +57,7 @@ private:
     std::optional<QList<Hit>> groongaHits(int part);
     std::optional<QList<Hit>> matchHits(int part);
     bool failed(const class QSqlQuery &q);
+    bool countedBySql() const;
 
     QString connection;
     QStringList searched;

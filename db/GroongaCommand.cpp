@@ -87,7 +87,8 @@ QSqlQuery GroongaCommand::run(const QStringList &commands, const QString &connec
     for (const QString &c : commands) {
         // As a long text: the driver gives a prepared statement's string of a function a
         // buffer of the function's declared size, too short for a select's thousands of ids.
-        columns << QStringLiteral("CAST(mroonga_command(?) AS CHAR)");
+        columns << QStringLiteral(
+            "CAST(mroonga_command(?) AS CHAR(16777216) CHARACTER SET utf8mb4)");
         values << c;
     }
     return Sql::run(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), values,
