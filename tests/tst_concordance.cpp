@@ -5,12 +5,15 @@
 #include "concordance/Concordance.h"
 #include "concordance/KwicContext.h"
 #include "db/GroongaCommand.h"
+#include "db/SearchIndex.h"
 #include "import/Importer.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
 #include "text/PoemText.h"
 #include "text/SearchText.h"
 
+#include <QJsonArray>
+#include <QSqlError>
 #include <QtTest>
 
 namespace {
@@ -45,6 +48,9 @@ const QList<Poem> &poems()
          "愁人愁，愁，一愁到底愁。\n𠀀月𠀁，x+y<z>~w \"月\"。"},
         {7, "E", "宋", "0003", "李清照", "声声慢",
          "寻寻觅觅，冷冷清清，凄凄惨惨戚戚。\n乍暖还寒时候，最难将息。\n满地黄花堆积，憔悴损，如今有谁堪摘？守着窗儿，独自怎生得黑？梧桐更兼细雨，到黄昏、点点滴滴。这次第，怎一个愁字了得！"},
+        // Longer than the 64 KB of a function's string as the driver would read it.
+        {8, "E", "宋", "0004", "某甲", "长",
+         QStringLiteral("江流天地外，山色有无中。").repeated(2000)},
     };
     return all;
 }
@@ -110,6 +116,7 @@ private slots:
     void orders();
     void narrowedToAPoet();
     void noIndex();
+    void longAnswer();
 
 private:
     void finish(Concordance &c);
@@ -415,6 +422,38 @@ void TestConcordance::noIndex()
 {
     Concordance c(db.connection());
     QVERIFY(!c.start({}));
+}
+
+void TestConcordance::longAnswer()
+{
+    // Groonga's answer of 72 KB comes back whole.
+    const Reply<SearchIndex::Info> info = SearchIndex::info(db.connection());
+    QVERIFY(info);
+    QStringList commands;
+    for (int part = 1; part <= info->parts; ++part)
+        commands << GroongaCommand::select(SearchIndex::partTable(part, info->set),
+                                           QStringLiteral("body"), {QStringLiteral("江流")},
+                                           QStringLiteral("body"));
+    QSqlQuery q = GroongaCommand::run(commands, db.connection());
+
+    QVERIFY2(!q.lastError().isValid(), qPrintable(q.lastError().text()));
+    QVERIFY(q.next());
+    int found = 0;
+    for (int part = 0; part < info->parts; ++part) {
+        const auto r = GroongaCommand::result(q.value(part).toString());
+        QVERIFY(r);
+        for (const QJsonValue &row : r->rows) {
+            QCOMPARE(row.toArray().at(0).toString().size(), 24000);
+            ++found;
+        }
+    }
+    QCOMPARE(found, 1);
+    // And its 2,000 occurrences, through both paths.
+    for (const ConcordanceHits::Path path : {ConcordanceHits::Groonga, ConcordanceHits::Match}) {
+        Concordance c(db.connection());
+        QVERIFY(c.start({QStringLiteral("江流")}, path));
+        QCOMPARE(c.rowCount(), 2000);
+    }
 }
 
 QTEST_MAIN(TestConcordance)
