@@ -12,7 +12,7 @@ QList<ConcordanceCounts::Row> ConcordanceCounts::of(const PoetRanges &ranges,
         Row row;
         row.kind = Row::Dynasty;
         row.name = d.name;
-        for (int p = d.firstPoet; p <= d.lastPoet; ++p) {
+        for (int p : d.poets) {
             row.poems += poems.value(p);
             row.occurrences += occurrences.value(p);
             row.poets << p;

@@ -2,6 +2,8 @@
 
 #include "db/Sql.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,7 +21,7 @@ Reply<PoetRanges> PoetRanges::read(const QString &connection)
         return Reply<PoetRanges>::none();
     QList<Poet> poets;
     QList<QString> names;
-    QString lastDynasty;
+    QSet<QString> seen;
     while (q.next()) {
         Poet p;
         p.dynastyno = q.value(0).toString();
@@ -27,9 +29,9 @@ Reply<PoetRanges> PoetRanges::read(const QString &connection)
         p.poet = q.value(3).toString();
         p.first = q.value(4).toInt();
         p.last = q.value(5).toInt();
-        if (names.isEmpty() || p.dynastyno != lastDynasty) {
+        if (!seen.contains(p.dynastyno)) {
             names << q.value(2).toString();
-            lastDynasty = p.dynastyno;
+            seen.insert(p.dynastyno);
         }
         poets << p;
     }
@@ -40,14 +42,17 @@ PoetRanges PoetRanges::of(const QList<Poet> &poets, const QList<QString> &dynast
 {
     PoetRanges r;
     r.poetList = poets;
+    QHash<QString, int> known;
     for (int i = 0; i < r.poetList.size(); ++i) {
         Poet &p = r.poetList[i];
-        if (r.dynastyList.isEmpty() || r.dynastyList.last().dynastyno != p.dynastyno) {
+        auto it = known.find(p.dynastyno);
+        if (it == known.end()) {
             const int n = int(r.dynastyList.size());
-            r.dynastyList.append({p.dynastyno, dynastyNames.value(n), i, i});
+            r.dynastyList.append({p.dynastyno, dynastyNames.value(n), {}});
+            it = known.insert(p.dynastyno, n);
         }
-        p.dynasty = int(r.dynastyList.size()) - 1;
-        r.dynastyList.last().lastPoet = i;
+        p.dynasty = *it;
+        r.dynastyList[*it].poets << i;
     }
     return r;
 }

@@ -6,8 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The catalogue as runs of running numbers: ids follow the codes, so each poet's poems,
-// and each dynasty's, are one run. What tells a hit's poet and dynasty without a statement.
+// The catalogue as runs of running numbers: ids follow the codes, so each poet's poems
+// are one run. What tells a hit's poet and dynasty without a statement.
 class PoetRanges
 {
 public:
@@ -24,8 +24,7 @@ public:
     {
         QString dynastyno;
         QString name; // as stored
-        int firstPoet = 0;
-        int lastPoet = 0; // indexes into poets()
+        QList<int> poets; // indexes into poets()
     };
 
     static Reply<PoetRanges>
