@@ -112,7 +112,8 @@ ConcordanceView::ConcordanceView(const DisplayScript *script, QWidget *parent)
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(countsTable);
     split->addWidget(kwicTable);
-    split->setStretchFactor(1, 3);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(bar);
@@ -170,13 +171,24 @@ void ConcordanceView::showHeading()
         return;
     }
     const QLocale locale;
-    int occurrences = 0;
-    for (const ConcordanceCounts::Row &r : logic->counts())
-        if (r.kind == ConcordanceCounts::Row::Dynasty)
+    int occurrences = 0, poems = 0;
+    for (const ConcordanceCounts::Row &r : logic->counts()) {
+        if (r.kind == ConcordanceCounts::Row::Dynasty) {
             occurrences += r.occurrences;
-    heading->setText(tr("“%1”见于 %2 首，正文中 %3 处；列出 %4 条")
-                         .arg(script->show(logic->word()), locale.toString(logic->poems()),
-                              locale.toString(occurrences), locale.toString(logic->rowCount())));
+            poems += r.poems;
+        }
+    }
+    const QString word = script->show(logic->word());
+    if (logic->position().isAnywhere())
+        heading->setText(tr("“%1”见于 %2 首，正文中 %3 处；列出 %4 条")
+                             .arg(word, locale.toString(logic->poems()),
+                                  locale.toString(occurrences),
+                                  locale.toString(logic->rowCount())));
+    else
+        heading->setText(tr("“%1”见于 %2 首；%3：%4 首 %5 处；列出 %6 条")
+                             .arg(word, locale.toString(logic->poems()), logic->position().label(),
+                                  locale.toString(poems), locale.toString(occurrences),
+                                  locale.toString(logic->rowCount())));
 }
 
 void ConcordanceView::rowsChanged()

@@ -218,18 +218,19 @@ void TestMainWindow::menus_data()
                               << QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-",
                                              "唐-李白-月下独酌"}
                               << QStringList{"添加书签", "修改书签", "清空书签", "", ""};
-    QTest::newRow("view") << 4 << "查看(&V)"
-                          << QStringList{"原文", "简体",     "繁體", "-",       "放大",
-                                         "缩小", "原始大小", "-",    "编辑诗文"}
-                          << QStringList{"按诗库原文显示",
-                                         "以简体字显示",
-                                         "以繁體字顯示",
-                                         "",
-                                         "放大三栏文字",
-                                         "缩小三栏文字",
-                                         "三栏文字恢复原始大小",
-                                         "",
-                                         "在诗页的位置显示可编辑的诗文"};
+    QTest::newRow("view")
+        << 4 << "查看(&V)" << QStringList{"原文", "简体",     "繁體", "-",        "放大",
+                                          "缩小", "原始大小", "-",    "编辑诗文", "用例(&U)"}
+        << QStringList{"按诗库原文显示",
+                       "以简体字显示",
+                       "以繁體字顯示",
+                       "",
+                       "放大三栏文字",
+                       "缩小三栏文字",
+                       "三栏文字恢复原始大小",
+                       "",
+                       "在诗页的位置显示可编辑的诗文",
+                       "当前搜索的首个词在全部作品中的用例：按朝代、诗人统计，逐条列出上下文"};
     QTest::newRow("help") << 5 << "帮助(&H)" << QStringList{"关于(&A)", "关于Qt(&Q)"}
                           << QStringList{"", ""};
 }
@@ -282,7 +283,7 @@ void TestMainWindow::accelerators()
         keyed,
         (QStringList{"退出(&Q)=Ctrl+Q", "放大=" + QKeySequence(QKeySequence::ZoomIn).toString(),
                      "缩小=" + QKeySequence(QKeySequence::ZoomOut).toString(), "原始大小=Ctrl+0",
-                     "关于(&A)=F1"}));
+                     "用例(&U)=Ctrl+U", "关于(&A)=F1"}));
 
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));

@@ -144,7 +144,7 @@ void TestStartup::emptyBrowser()
         }
     }
     QCOMPARE(disabled, 6 + 3);
-    QCOMPARE(actions, 6 + 7 + 4 + 4 + 9 + 2);
+    QCOMPARE(actions, 6 + 7 + 4 + 4 + 10 + 2);
     // Nothing below the bookmark commands and their separator.
     QCOMPARE(lumo->menuBar()->actions().at(3)->menu()->actions().size(), 4);
 
