@@ -10,6 +10,7 @@
 
 #include "app/connectdatabase.h"
 #include "bench/BenchProcess.h"
+#include "bench/PaintClock.h"
 #include "browser/ConcordanceView.h"
 #include "concordance/Concordance.h"
 #include "db/Sql.h"
@@ -31,13 +32,6 @@ namespace {
 
 const QString admin = QStringLiteral("bench_admin");
 QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const qsizetype n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
 
 QString ms(double v)
 {
@@ -75,21 +69,6 @@ QList<ConcordanceHits::Hit> scan(const QList<Text> &texts, const QStringList &wo
     }
     return hits;
 }
-
-class PaintClock : public QObject
-{
-public:
-    QElapsedTimer clock;
-    double painted = -1;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && painted < 0 && clock.isValid())
-            painted = clock.nsecsElapsed() / 1e6;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -175,10 +154,10 @@ int main(int argc, char *argv[])
             && groonga.rowCount() == occurrences;
         allEqual = allEqual && same;
         if (query == QStringLiteral("人"))
-            worst << median(g);
+            worst << BenchProcess::median(g);
         out << "| " << query << " | " << expected.size() << " | " << occurrences << " | "
-            << ms(median(g)) << " | " << ms(median(m)) << " | " << ms(median(s)) << " | "
-            << (same ? "yes" : "NO") << " |\n";
+            << ms(BenchProcess::median(g)) << " | " << ms(BenchProcess::median(m)) << " | "
+            << ms(BenchProcess::median(s)) << " | " << (same ? "yes" : "NO") << " |\n";
     }
 
     // The view: from the words to its first page of rows painted, the counts with it.
@@ -201,8 +180,7 @@ int main(int argc, char *argv[])
         for (int i = 0; i < sortRuns; ++i) {
             view.showWords({}, QString());
             QCoreApplication::processEvents();
-            paints.painted = -1;
-            paints.clock.start();
+            paints.arm();
             view.showWords(PoemSearch::wordsOf(query), query);
             while (paints.painted < 0)
                 QCoreApplication::processEvents();
@@ -217,8 +195,8 @@ int main(int argc, char *argv[])
             }
         }
         out << "| " << query << " | " << view.concordance()->rowCount() << " | "
-            << ms(median(first)) << " | " << ms(median(after)) << " | " << ms(median(before))
-            << " |\n";
+            << ms(BenchProcess::median(first)) << " | " << ms(BenchProcess::median(after)) << " | "
+            << ms(BenchProcess::median(before)) << " |\n";
     }
     out << "\ncounts of 人 through Groonga: " << ms(worst.value(0))
         << " ms (goal <= 50); every hit and occurrence the scan's: " << (allEqual ? "yes" : "NO")

@@ -14,6 +14,7 @@
 #include "app/connectdatabase.h"
 #include "bench/BenchProcess.h"
 #include "bench/Fts5Peer.h"
+#include "bench/PaintClock.h"
 #include "browser/SearchResultModel.h"
 #include "db/PoemSearch.h"
 #include "db/SearchIndex.h"
@@ -43,13 +44,6 @@ const QString benchDb = QStringLiteral("lumo_bench");
 const QString baseDb = QStringLiteral("lumo_bench_base");
 
 QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const qsizetype n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
 
 bool run(const QString &sql)
 {
@@ -140,29 +134,6 @@ Scan scan(const QStringList &words, int page)
     s.countMs = clock.nsecsElapsed() / 1e6;
     return s;
 }
-
-// The moment the results' view is next painted after it is armed.
-class PaintClock : public QObject
-{
-public:
-    void arm()
-    {
-        clock.start();
-        painted = -1;
-    }
-    double painted = -1;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && painted < 0 && clock.isValid())
-            painted = clock.nsecsElapsed() / 1e6;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QElapsedTimer clock;
-};
 
 } // namespace
 
@@ -310,18 +281,19 @@ int main(int argc, char *argv[])
         }
         const bool same = s.firstPage == shown && s.count == hits && peerHits == hits;
         allEqual = allEqual && same;
-        const double ours = median(page);
+        const double ours = BenchProcess::median(page);
         worst << ours;
-        worstCount << median(after);
+        worstCount << BenchProcess::median(after);
         out << "| " << query << " | " << hits << " | " << QString::number(ours, 'f', 2) << " | "
-            << QString::number(median(filled), 'f', 2) << " | "
-            << QString::number(median(counted), 'f', 2) << " | "
-            << QString::number(median(after), 'f', 2) << " | " << statements << " | "
-            << QString::number(median(scanPage), 'f', 2) << " | "
-            << QString::number(median(scanCount), 'f', 2) << " | " << s.count << " | "
-            << QString::number(median(peerCount), 'f', 2) << " | " << peerHits.value_or(-1) << " | "
-            << (same ? "yes" : "NO") << " | "
-            << QString::number(ours > 0 ? median(scanPage) / ours : 0, 'f', 1) << "× |\n";
+            << QString::number(BenchProcess::median(filled), 'f', 2) << " | "
+            << QString::number(BenchProcess::median(counted), 'f', 2) << " | "
+            << QString::number(BenchProcess::median(after), 'f', 2) << " | " << statements << " | "
+            << QString::number(BenchProcess::median(scanPage), 'f', 2) << " | "
+            << QString::number(BenchProcess::median(scanCount), 'f', 2) << " | " << s.count << " | "
+            << QString::number(BenchProcess::median(peerCount), 'f', 2) << " | "
+            << peerHits.value_or(-1) << " | " << (same ? "yes" : "NO") << " | "
+            << QString::number(ours > 0 ? BenchProcess::median(scanPage) / ours : 0, 'f', 1)
+            << "× |\n";
     }
     out << "\nslowest median to the first rows: "
         << QString::number(*std::max_element(worst.begin(), worst.end()), 'f', 2)
