@@ -127,6 +127,8 @@ int main(int argc, char *argv[])
     // The catalogue's runs are read once, at the first concordance.
     groonga.start({QStringLiteral("月")}, ConcordanceHits::Groonga);
     match.start({QStringLiteral("月")}, ConcordanceHits::Match);
+    groonga.wait();
+    match.wait();
     for (const QString &query : queries) {
         const QStringList words = PoemSearch::wordsOf(query);
         QList<double> g, m, s;
@@ -135,9 +137,11 @@ int main(int argc, char *argv[])
             QElapsedTimer clock;
             clock.start();
             groonga.start(words, ConcordanceHits::Groonga);
+            groonga.wait();
             g << clock.nsecsElapsed() / 1e6;
             clock.restart();
             match.start(words, ConcordanceHits::Match);
+            match.wait();
             m << clock.nsecsElapsed() / 1e6;
             if (i < 3) {
                 clock.restart();
@@ -171,11 +175,11 @@ int main(int argc, char *argv[])
     out << "\nthe view: from the words until the first page of rows is painted (the counts "
            "read first, through Groonga); the sorts of all rows by the text after the word, "
            "with the first page on show meanwhile\n\n";
-    out << "| query | rows | first page painted | sort by text after | sort by text before |\n"
-           "|---|---:|---:|---:|---:|\n";
+    out << "| query | rows | first page painted | counts whole | sort by text after | sort by "
+           "text before |\n|---|---:|---:|---:|---:|---:|\n";
     for (const QString &query : {QStringLiteral("明月"), QStringLiteral("人间"),
                                  QStringLiteral("月"), QStringLiteral("人")}) {
-        QList<double> first, after, before;
+        QList<double> first, whole, after, before;
         const int sortRuns = query.size() == 1 ? 3 : std::max(3, runs / 2);
         for (int i = 0; i < sortRuns; ++i) {
             view.showWords({}, QString());
@@ -185,6 +189,9 @@ int main(int argc, char *argv[])
             while (paints.painted < 0)
                 QCoreApplication::processEvents();
             first << paints.painted;
+            while (view.concordance()->reading())
+                QCoreApplication::processEvents();
+            whole << paints.elapsed();
             for (const KwicOrder::Order o : {KwicOrder::After, KwicOrder::Before}) {
                 QElapsedTimer clock;
                 clock.start();
@@ -195,8 +202,9 @@ int main(int argc, char *argv[])
             }
         }
         out << "| " << query << " | " << view.concordance()->rowCount() << " | "
-            << ms(BenchProcess::median(first)) << " | " << ms(BenchProcess::median(after)) << " | "
-            << ms(BenchProcess::median(before)) << " |\n";
+            << ms(BenchProcess::median(first)) << " | " << ms(BenchProcess::median(whole)) << " | "
+            << ms(BenchProcess::median(after)) << " | " << ms(BenchProcess::median(before))
+            << " |\n";
     }
     out << "\ncounts of 人 through Groonga: " << ms(worst.value(0))
         << " ms (goal <= 50); every hit and occurrence the scan's: " << (allEqual ? "yes" : "NO")

@@ -9,6 +9,8 @@ class PaintClock : public QObject
 {
 public:
     void arm();
+    // Milliseconds since arm().
+    double elapsed() const { return clock.nsecsElapsed() / 1e6; }
     // Milliseconds from arm() to the first paint after it; negative until then.
     double painted = -1;
 

@@ -157,6 +157,11 @@ bool ConcordanceView::showWords(const QStringList &words, const QString &query)
     counts->setCounts(logic->counts());
     kwic->reload();
     showHeading();
+    // The first part's rows are on show; the rest of the hits come in behind them.
+    if (logic->reading()) {
+        steps->setInterval(5);
+        steps->start();
+    }
     return ok;
 }
 
@@ -168,6 +173,10 @@ void ConcordanceView::showHeading()
     }
     if (!logic->error().isEmpty()) {
         heading->setText(tr("用例读不出：%1").arg(logic->error()));
+        return;
+    }
+    if (logic->reading()) {
+        heading->setText(tr("“%1”：正在统计全部作品…").arg(script->show(logic->word())));
         return;
     }
     const QLocale locale;
@@ -193,10 +202,13 @@ void ConcordanceView::showHeading()
 
 void ConcordanceView::rowsChanged()
 {
+    if (logic->reading())
+        return;
     if (logic->pending()) {
         progress->setRange(0, logic->steps());
         progress->setValue(logic->progress());
         progress->show();
+        steps->setInterval(0);
         steps->start();
         return;
     }
@@ -209,6 +221,12 @@ void ConcordanceView::rowsChanged()
 
 void ConcordanceView::work()
 {
+    if (logic->reading()) {
+        if (!logic->poll())
+            return;
+        rowsChanged();
+        return;
+    }
     // One part of the index a turn: the rows on show stay until all are read.
     if (!logic->step()) {
         steps->stop();

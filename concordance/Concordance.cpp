@@ -20,8 +20,59 @@ Concordance::Concordance(const QString &connection)
 {
 }
 
+Concordance::~Concordance()
+{
+    if (rest.joinable())
+        rest.join();
+}
+
+void Concordance::join()
+{
+    if (!rest.joinable())
+        return;
+    rest.join();
+    restDone = false;
+    if (!restHits) {
+        message = restError;
+        return;
+    }
+    found << *restHits;
+    restHits.reset();
+    hitsChanged();
+}
+
+bool Concordance::poll()
+{
+    if (!rest.joinable())
+        return true;
+    if (!restDone)
+        return false;
+    join();
+    return true;
+}
+
+void Concordance::wait()
+{
+    join();
+}
+
+void Concordance::hitsChanged()
+{
+    poetOfHit.clear();
+    poetOfHit.reserve(found.size());
+    for (const ConcordanceHits::Hit &h : std::as_const(found))
+        poetOfHit << catalogue.poetOf(h.id);
+    rowsAnywhere();
+    count();
+    arrange();
+}
+
 bool Concordance::start(const QStringList &words, std::optional<ConcordanceHits::Path> path)
 {
+    if (rest.joinable())
+        rest.join();
+    restDone = false;
+    restHits.reset();
     message.clear();
     found.clear();
     poetOfHit.clear();
@@ -48,18 +99,24 @@ bool Concordance::start(const QStringList &words, std::optional<ConcordanceHits:
         catalogue = *read;
         catalogueVersion = hits.version();
     }
-    const std::optional<QList<ConcordanceHits::Hit>> every = hits.allHits();
-    if (!every) {
+    const bool behind = hits.countedBySql() && hits.parts() > 1;
+    const std::optional<QList<ConcordanceHits::Hit>> first = behind ? hits.hits(1) : hits.allHits();
+    if (!first) {
         message = hits.error();
         return false;
     }
-    found = *every;
-    poetOfHit.reserve(found.size());
-    for (const ConcordanceHits::Hit &h : std::as_const(found))
-        poetOfHit << catalogue.poetOf(h.id);
-    rowsAnywhere();
-    count();
-    arrange();
+    found = *first;
+    hitsChanged();
+    if (behind) {
+        // The other parts once the first is in: read at the same time, they would slow the
+        // first rows down by half. A copy of its own: the thread reads on copies of the
+        // connection, never on it.
+        rest = std::thread([this, copy = hits]() mutable {
+            restHits = copy.allHits(2);
+            restError = copy.error();
+            restDone = true;
+        });
+    }
     return true;
 }
 
@@ -139,6 +196,7 @@ void Concordance::arrange()
 
 void Concordance::setPosition(const ClausePosition &position)
 {
+    join();
     where = position;
     if (where == applied && (!KwicOrder::byText(sort) || keyed == sort)) {
         pass = 0;
@@ -162,6 +220,7 @@ void Concordance::setPosition(const ClausePosition &position)
 
 void Concordance::setOrder(KwicOrder::Order order)
 {
+    join();
     sort = order;
     if (KwicOrder::byText(sort) && keyed != sort) {
         setPosition(where);
@@ -179,6 +238,7 @@ void Concordance::setOrder(KwicOrder::Order order)
 
 void Concordance::narrow(const QList<int> &poets)
 {
+    join();
     narrowed = poets;
     arrange();
 }

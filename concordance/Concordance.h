@@ -14,7 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 // The concordance of a search: where its first word lives in the poems found. The counts
 // by dynasty and poet, and one row per occurrence in the poems' own texts, with its
@@ -26,10 +28,21 @@ class Concordance
 public:
     explicit Concordance(
         const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+    ~Concordance();
+    Concordance(const Concordance &) = delete;
+    Concordance &operator=(const Concordance &) = delete;
 
     // Reads the hits and counts them; false when it cannot (error() says why). Without a
-    // path, the one the server allows.
+    // path, the one the server allows. Where the server counts the occurrences from the
+    // texts (a single character: 人's 129,644 texts), the first part is read here and the
+    // rest behind it, on threads of their own (reading()): the first rows show at once, and
+    // the counts are whole once poll() says so.
     bool start(const QStringList &words, std::optional<ConcordanceHits::Path> path = {});
+    bool reading() const { return rest.joinable(); }
+    // True when the rest of the parts have come in (or failed: error()); the rows and counts
+    // are then whole. wait() blocks until then.
+    bool poll();
+    void wait();
     QStringList words() const { return hits.words(); }
     QString word() const { return hits.words().value(0); }
     ConcordanceHits::Path path() const { return hits.path(); }
@@ -77,6 +90,8 @@ private:
     void finish();
     void count();
     void arrange();
+    void hitsChanged();
+    void join();
 
     QString connection;
     ConcordanceHits hits;
@@ -102,4 +117,9 @@ private:
     QList<QString> nextKeys;
     qsizetype nextHit = 0;
     QHash<int, PoemSearch::Row> stored;
+    // The parts after the first, read behind the first rows.
+    std::thread rest;
+    std::atomic<bool> restDone{false};
+    std::optional<QList<ConcordanceHits::Hit>> restHits;
+    QString restError;
 };

@@ -96,6 +96,8 @@ bool ConcordanceHits::start(const QStringList &words, Path path)
     set = info->set;
     stamp = info->version;
     partCount = info->parts;
+    // The handle is read here, on the connection's own thread; allHits() copies it.
+    source = QSqlDatabase::database(connection, false);
     return true;
 }
 
@@ -113,11 +115,13 @@ bool ConcordanceHits::countedBySql() const
     return way == Match || !scoredByGroonga(searched.value(0));
 }
 
-std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::allHits()
+std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::allHits(int first)
 {
     QList<Hit> result;
-    if (!countedBySql() || partCount <= 1) {
-        for (int part = 1; part <= partCount; ++part) {
+    if (first > partCount)
+        return result;
+    if (!countedBySql()) {
+        for (int part = first; part <= partCount; ++part) {
             const std::optional<QList<Hit>> some = hits(part);
             if (!some)
                 return std::nullopt;
@@ -127,13 +131,12 @@ std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::allHits()
     }
     std::vector<std::optional<QList<Hit>>> parts(static_cast<size_t>(partCount));
     std::vector<QString> errors(static_cast<size_t>(readers));
-    std::atomic<int> next{1};
-    // The handle is read here, on its own thread; each copy is made and used on its worker.
-    const QSqlDatabase from = QSqlDatabase::database(connection, false);
+    std::atomic<int> next{first};
+    const QSqlDatabase from = source;
     static std::atomic<int> runs{0};
     const int run = ++runs;
     std::vector<std::thread> workers;
-    for (int w = 0; w < std::min(readers, partCount); ++w) {
+    for (int w = 0; w < std::min(readers, partCount - first + 1); ++w) {
         workers.emplace_back([&, w] {
             const QString name = QStringLiteral("lumo_concordance_%1_%2").arg(run).arg(w);
             {
@@ -158,7 +161,7 @@ std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::allHits()
     }
     for (std::thread &t : workers)
         t.join();
-    for (int part = 0; part < partCount; ++part) {
+    for (int part = first - 1; part < partCount; ++part) {
         if (!parts[size_t(part)]) {
             const auto why = std::find_if(errors.cbegin(), errors.cend(),
                                           [](const QString &e) { return !e.isEmpty(); });

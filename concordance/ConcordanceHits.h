@@ -40,10 +40,15 @@ public:
 
     // A part's hits in id order; nullopt when the statement failed.
     std::optional<QList<Hit>> hits(int part);
-    // Every part's hits in id order. Where the occurrences are counted by the server's
-    // SQL (a single character, or MATCH), the parts are read at once on connections of
+    // The hits of the parts from `first` on, in id order. Where the occurrences are counted
+    // by the server's SQL (countedBySql()), the parts are read at once on connections of
     // their own, one per thread: each costs the server the reading of every text it finds.
-    std::optional<QList<Hit>> allHits();
+    // Those are copies of the connection as start() found it, so this may run on another
+    // thread than start()'s; the other path uses the connection itself.
+    std::optional<QList<Hit>> allHits(int first = 1);
+    // Whether the server counts the occurrences from the texts (a single character, or
+    // MATCH): the slower path, which reads each text it finds.
+    bool countedBySql() const;
     // A part's hits with their text as the index holds it (normalized), in id order.
     std::optional<QList<QPair<int, QString>>> texts(int part);
 
@@ -57,9 +62,9 @@ private:
     std::optional<QList<Hit>> groongaHits(int part);
     std::optional<QList<Hit>> matchHits(int part);
     bool failed(const class QSqlQuery &q);
-    bool countedBySql() const;
 
     QString connection;
+    QSqlDatabase source;
     QStringList searched;
     QString phrase;
     QString set;

@@ -163,6 +163,7 @@ void TestConcordance::countsAreThoseOfAScan()
     const Scan expected = scan(words);
     Concordance c(db.connection());
     QVERIFY2(c.start(words, path), qPrintable(c.error()));
+    c.wait();
     QCOMPARE(c.path(), path);
     QCOMPARE(c.poems(), int(expected.hits.size()));
     QCOMPARE(c.rowCount(), int(expected.rows.size()));
@@ -218,6 +219,7 @@ void TestConcordance::rowsAreThoseOfAScan()
     const Scan expected = scan(words);
     Concordance c(db.connection());
     QVERIFY(c.start(words, path));
+    c.wait();
     const QList<KwicRow> rows = c.rows(0, 1000);
     QCOMPARE(rows.size(), expected.rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -284,6 +286,7 @@ void TestConcordance::positions()
     for (const ConcordanceHits::Path path : {ConcordanceHits::Groonga, ConcordanceHits::Match}) {
         Concordance c(db.connection());
         QVERIFY(c.start(PoemSearch::wordsOf(query), path));
+        c.wait();
         c.setPosition(ClausePosition::all().at(position));
         finish(c);
         // Compare by what each row is: its poem and its context.
@@ -383,6 +386,7 @@ void TestConcordance::orders()
     for (const ConcordanceHits::Path path : {ConcordanceHits::Groonga, ConcordanceHits::Match}) {
         Concordance c(db.connection());
         QVERIFY(c.start(words, path));
+        c.wait();
         c.setOrder(KwicOrder::Order(order));
         finish(c);
         QStringList got;
@@ -400,6 +404,7 @@ void TestConcordance::narrowedToAPoet()
 {
     Concordance c(db.connection());
     QVERIFY(c.start(PoemSearch::wordsOf(QStringLiteral("月"))));
+    c.wait();
     const auto poet =
         std::find_if(c.counts().cbegin(), c.counts().cend(), [](const ConcordanceCounts::Row &r) {
             return r.kind == ConcordanceCounts::Row::Poet && r.name == QStringLiteral("蘇軾");
@@ -452,6 +457,7 @@ void TestConcordance::longAnswer()
     for (const ConcordanceHits::Path path : {ConcordanceHits::Groonga, ConcordanceHits::Match}) {
         Concordance c(db.connection());
         QVERIFY(c.start({QStringLiteral("江流")}, path));
+        c.wait();
         QCOMPARE(c.rowCount(), 2000);
     }
 }
