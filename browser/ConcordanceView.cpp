@@ -131,7 +131,7 @@ ConcordanceView::ConcordanceView(const DisplayScript *script, QWidget *parent)
     connect(countsTable, &QTableView::clicked, this, &ConcordanceView::narrowTo);
     connect(kwicTable, &QTableView::activated, this, [this](const QModelIndex &index) {
         const KwicRow row = kwic->row(index.row());
-        emit poemChosen(row.id, row.word);
+        emit poemChosen(row.id, logic->word(), row.ordinal);
     });
     connect(copy, &QPushButton::clicked, this, &ConcordanceView::copySelected);
     connect(copyAction, &QAction::triggered, this, &ConcordanceView::copySelected);

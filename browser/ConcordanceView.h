@@ -45,8 +45,8 @@ public:
     QString saveCounts(const QString &fileName);
 
 signals:
-    // A row was activated: the poem, and the word to mark in it.
-    void poemChosen(int id, const QString &word);
+    // A row was activated: the poem, the word, and which of its places to mark.
+    void poemChosen(int id, const QString &word, int occurrence);
     void saved(const QString &fileName);
     void saveFailed(const QString &reason);
 

@@ -260,8 +260,15 @@ void LumoWidget::showScript()
 void LumoWidget::applyHighlight()
 {
     QList<QTextEdit::ExtraSelection> marks;
-    // Found in the text as shown, in whatever script.
-    for (const SearchText::Span &span : SearchText::find(poemEdit->toPlainText(), core->marks())) {
+    // Found in the text as shown, in whatever script: every place of the words, or the one
+    // place a row of the concordance stands for.
+    const auto spansIn = [this](const QString &text) {
+        if (core->markedOccurrence() >= 0)
+            return SearchText::findOccurrence(text, core->marks().value(0),
+                                              core->markedOccurrence());
+        return SearchText::find(text, core->marks());
+    };
+    for (const SearchText::Span &span : spansIn(poemEdit->toPlainText())) {
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(poemEdit->document());
         mark.cursor.setPosition(span.start);
@@ -270,7 +277,7 @@ void LumoWidget::applyHighlight()
         marks << mark;
     }
     poemEdit->setExtraSelections(marks);
-    page->setMarks(SearchText::find(page->text(), core->marks()));
+    page->setMarks(spansIn(page->text()));
     // A poem found through an anthology's text shows the words there.
     if (!core->anthologies().isEmpty())
         showNotes();
@@ -445,9 +452,9 @@ void LumoWidget::selectBookmark(Bookmark bm)
     command(&ReaderCore::selectBookmark, bm);
 }
 
-void LumoWidget::showFound(int id, const QStringList &words)
+void LumoWidget::showFound(int id, const QStringList &words, int occurrence)
 {
-    command(&ReaderCore::showFound, id, words);
+    command(&ReaderCore::showFound, id, words, occurrence);
 }
 
 void LumoWidget::choosePoet(const QString &dynastyNo, const QString &poetNo)

@@ -324,8 +324,8 @@ QList<KwicRow> Concordance::rows(int from, int count)
         const int id = found.at(row.hit).id;
         const PoemSearch::Row poem = stored.value(id);
         const KwicContext::Parts parts = KwicContext::ofOrdinal(poem.text, w, row.ordinal);
-        result.append(
-            {id, parts.before, parts.word, parts.after, poem.poet, poem.dynasty, poem.title});
+        result.append({id, row.ordinal, parts.before, parts.word, parts.after, poem.poet,
+                       poem.dynasty, poem.title});
     }
     return result;
 }

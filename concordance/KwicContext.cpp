@@ -60,12 +60,8 @@ QString KwicContext::beforeKey(const QString &normalized, int start)
 
 KwicContext::Parts KwicContext::ofOrdinal(const QString &stored, const QString &word, int ordinal)
 {
-    const SearchText::Mapped m = SearchText::mapped(stored);
-    qsizetype at = m.normalized.indexOf(word);
-    for (int k = 0; k < ordinal && at >= 0; ++k)
-        at = m.normalized.indexOf(word, at + 1);
-    if (at < 0 || word.isEmpty())
+    const QList<SearchText::Span> found = SearchText::findOccurrence(stored, word, ordinal);
+    if (found.isEmpty())
         return {};
-    const SearchText::Span span = m.span(at, word.size());
-    return around(stored, span.start, span.length);
+    return around(stored, found.first().start, found.first().length);
 }

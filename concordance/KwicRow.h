@@ -9,6 +9,8 @@ struct KwicRow
     static constexpr int contextLength = 12;
 
     int id = 0;
+    // Which place of the word in the poem's text it is (from 0, overlapping ones counted).
+    int ordinal = 0;
     QString before;
     QString word;
     QString after;

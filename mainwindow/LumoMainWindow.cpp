@@ -354,7 +354,9 @@ void LumoMainWindow::createSearchDock()
     addDockWidget(Qt::BottomDockWidgetArea, concordanceDock);
     concordanceDock->hide();
     connect(concordance, &ConcordanceView::poemChosen, this,
-            [this](int id, const QString &word) { browser->showFound(id, {word}); });
+            [this](int id, const QString &word, int occurrence) {
+                browser->showFound(id, {word}, occurrence);
+            });
     connect(concordance, &ConcordanceView::saved, this, [this](const QString &fileName) {
         statusBar()->showMessage(tr("已保存到 %1").arg(QDir::toNativeSeparators(fileName)),
                                  messageTime);

@@ -3,6 +3,7 @@
 // is shown; the field disabled while there is no index.
 
 #include "browser/LumoWidget.h"
+#include "browser/PoemPage.h"
 #include "browser/SearchResultModel.h"
 #include "db/CatalogueSummary.h"
 #include "db/HistoryStore.h"
@@ -323,6 +324,20 @@ void TestSearchWindow::concordanceOfTheSearch()
     QTest::keyClick(kwic, Qt::Key_Return);
     QCOMPARE(Fixture::box(*browser, "poet")->currentText(), QStringLiteral("张三"));
     QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("无题之0"));
+    // 静夜思's second 明月: that place alone is marked, on the page and in the pane.
+    kwic->setCurrentIndex(kwic->model()->index(1, 0));
+    QTest::keyClick(kwic, Qt::Key_Return);
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
+    auto *page = window->findChild<PoemPage *>(QStringLiteral("poemPage"));
+    QVERIFY(page);
+    QCOMPARE(page->markedSpans(), (QList<SearchText::Span>{{16, 2}}));
+    auto *poem = window->findChild<QTextEdit *>(QStringLiteral("Poem"));
+    QVERIFY(poem);
+    QCOMPARE(poem->extraSelections().size(), 1);
+    QCOMPARE(poem->extraSelections().first().cursor.selectionStart(), 16);
+    // A search's result still marks every place.
+    browser->showFound(1, {QStringLiteral("明月")});
+    QCOMPARE(page->markedSpans().size(), 2);
 }
 
 void TestSearchWindow::resultOpened()

@@ -173,6 +173,20 @@ QList<SearchText::Span> SearchText::find(const QString &text, const QStringList 
     return spans;
 }
 
+QList<SearchText::Span> SearchText::findOccurrence(const QString &text, const QString &word,
+                                                   int ordinal)
+{
+    if (word.isEmpty() || ordinal < 0)
+        return {};
+    const Mapped m = mapped(text);
+    qsizetype at = m.normalized.indexOf(word);
+    for (int k = 0; k < ordinal && at >= 0; ++k)
+        at = m.normalized.indexOf(word, at + 1);
+    if (at < 0)
+        return {};
+    return {m.span(at, word.size())};
+}
+
 bool SearchText::isAvailable()
 {
     return simplifier().isValid();

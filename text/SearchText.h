@@ -29,6 +29,10 @@ public:
         bool operator==(const Span &o) const { return start == o.start && length == o.length; }
     };
     static QList<Span> find(const QString &text, const QStringList &words);
+    // The one place of a word (normalized) that is the ordinal-th, from 0, in the text's
+    // normalized form, overlapping places counted (the second 人人 of 人人人 starts at 1);
+    // none when the text holds fewer.
+    static QList<Span> findOccurrence(const QString &text, const QString &word, int ordinal);
 
     // A text normalized, with where each of its units comes from in the text: `from` and
     // `to` are empty while normalizing kept the length (one character for one, nearly

@@ -215,8 +215,8 @@ void TestConcordanceLogic::counts()
 void TestConcordanceLogic::csv()
 {
     const QByteArray rows =
-        ConcordanceCsv::rows({{7, "床前", "明月", "光，疑是", "李白", "唐", "静夜思"},
-                              {8, "他說\"", "明月", "\"，又", "某,甲", "唐", "行\n二"}});
+        ConcordanceCsv::rows({{7, 0, "床前", "明月", "光，疑是", "李白", "唐", "静夜思"},
+                              {8, 1, "他說\"", "明月", "\"，又", "某,甲", "唐", "行\n二"}});
     QCOMPARE(QString::fromUtf8(rows),
              QStringLiteral("前文,词,后文,诗人,朝代,诗题,编号\r\n"
                             "床前,明月,光，疑是,李白,唐,静夜思,7\r\n"
@@ -235,7 +235,7 @@ void TestConcordanceLogic::csvFailedWriteKeepsOldFile()
     const QString path = here.filePath("rows.csv");
     const QByteArray old(1020, 'o');
     TestFiles::write(path, old);
-    QList<KwicRow> many(200, KwicRow{1, "床前", "明月", "光", "李白", "唐", "静夜思"});
+    QList<KwicRow> many(200, KwicRow{1, 0, "床前", "明月", "光", "李白", "唐", "静夜思"});
     QString error;
     {
         FileSizeLimit limit(100);
