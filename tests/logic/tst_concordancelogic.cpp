@@ -13,6 +13,7 @@
 #include "tests/FileSizeLimit.h"
 #include "tests/TestFiles.h"
 #include "text/PoemText.h"
+#include "text/SearchText.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -92,6 +93,14 @@ void TestConcordanceLogic::overlapping()
     QCOMPARE(Occurrences::count(QStringLiteral("哈哈哈哈"), QStringLiteral("哈哈哈")), 2);
     QCOMPARE(Occurrences::count(QStringLiteral("𠀀𠀀𠀀"), QStringLiteral("𠀀𠀀")), 2);
     QCOMPARE(Occurrences::count(QStringLiteral("明月"), QString()), 0);
+    // The one place a row stands for, in the text as shown (traditional here).
+    QCOMPARE(SearchText::findOccurrence(QStringLiteral("人人人"), QStringLiteral("人人"), 1),
+             (QList<SearchText::Span>{{1, 2}}));
+    QCOMPARE(
+        SearchText::findOccurrence(QStringLiteral("舉頭望明月，明月"), QStringLiteral("明月"), 1),
+        (QList<SearchText::Span>{{6, 2}}));
+    QVERIFY(
+        SearchText::findOccurrence(QStringLiteral("明月"), QStringLiteral("明月"), 1).isEmpty());
 }
 
 void TestConcordanceLogic::positions_data()
