@@ -1,5 +1,7 @@
 #include "bench/BenchProcess.h"
 
+#include <algorithm>
+
 #include "db/DbSettings.h"
 
 #include <QApplication>
@@ -62,4 +64,11 @@ long BenchProcess::peakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+double BenchProcess::median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const qsizetype n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QApplication;
 class QString;
 class QTextStream;
@@ -22,4 +24,6 @@ public:
     static bool openServer(const QString &connection, QTextStream &out);
     // The maximum resident set of this process so far, in megabytes.
     static long peakMegabytes();
+    // The median of some timings; 0 of none.
+    static double median(QList<double> values);
 };

@@ -3,13 +3,18 @@
 // the baseline, a plain scan (LIKE '%word%') of the same normalized texts in an InnoDB
 // table, for the same hits in the same order; both counts, which must be equal.
 //
-//   lumo-search-bench [--runs N]
+//   lumo-search-bench [--runs N] [--fts5 FILE]
+//
+// Beside them the peer: SQLite FTS5 over the same normalized texts (bench/Fts5Peer), kept
+// in FILE (built again when it was made for another index), its count of each query.
 //
 // Runs on the database "lumo_bench" that lumo-reader-bench imports (its search index is
 // built first when it has none); the scan's table goes into "lumo_bench_base".
 
 #include "app/connectdatabase.h"
 #include "bench/BenchProcess.h"
+#include "bench/Fts5Peer.h"
+#include "bench/PaintClock.h"
 #include "browser/SearchResultModel.h"
 #include "db/PoemSearch.h"
 #include "db/SearchIndex.h"
@@ -20,6 +25,7 @@
 #include "text/SearchText.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -40,13 +46,6 @@ const QString benchDb = QStringLiteral("lumo_bench");
 const QString baseDb = QStringLiteral("lumo_bench_base");
 
 QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const qsizetype n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
 
 bool run(const QString &sql)
 {
@@ -138,29 +137,6 @@ Scan scan(const QStringList &words, int page)
     return s;
 }
 
-// The moment the results' view is next painted after it is armed.
-class PaintClock : public QObject
-{
-public:
-    void arm()
-    {
-        clock.start();
-        painted = -1;
-    }
-    double painted = -1;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && painted < 0 && clock.isValid())
-            painted = clock.nsecsElapsed() / 1e6;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QElapsedTimer clock;
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -170,10 +146,14 @@ int main(int argc, char *argv[])
     QTranslator translator;
     BenchProcess::translate(app, translator);
     int runs = 20;
+    QString peerFile = QDir::temp().filePath(QStringLiteral("lumo-fts5-peer.sqlite"));
     const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i)
+    for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--fts5") && i + 1 < args.size())
+            peerFile = args[++i];
+    }
 
     if (!BenchProcess::openServer(admin, out))
         return 1;
@@ -195,6 +175,16 @@ int main(int argc, char *argv[])
     }
     if (!copyTexts())
         return 1;
+    Fts5Peer peer;
+    QString why;
+    QElapsedTimer built;
+    built.start();
+    if (!peer.open(peerFile, admin, QStringLiteral("`%1`.search_scan").arg(baseDb), indexSet(),
+                   &why)) {
+        out << "bench: the FTS5 peer: " << why << Qt::endl;
+        return 1;
+    }
+    out << "FTS5 peer " << peerFile << " ready in " << built.elapsed() / 1000.0 << " s" << Qt::endl;
 
     // About 20 queries: words of 1, 2, 4 and 7 characters, two words, traditional script,
     // poets' names, titles, no hits and quotes.
@@ -243,14 +233,16 @@ int main(int argc, char *argv[])
     out << "\n"
         << runs << " runs each, milliseconds (median); ours from Enter until the view has painted "
         << "the first rows, until it holds a full page, and until the number found is shown; the scan's "
-        << "first page and count are one statement each\n\n";
-    out << "| query | hits | ours first rows | ours page full | ours count shown | ours SQL to first rows | "
-           "scan first page | scan count | scan hits | same page and count | scan / ours |\n";
-    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        << "first page and count are one statement each; \"count after rows\" is the count shown less "
+        << "the first rows; FTS5 the peer's count of the same query\n\n";
+    out << "| query | hits | ours first rows | ours page full | ours count shown | ours count after "
+           "rows | ours SQL to first rows | scan first page | scan count | scan hits | FTS5 count | "
+           "FTS5 hits | same page and count | scan / ours |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     bool allEqual = true;
-    QList<double> worst;
+    QList<double> worst, worstCount;
     for (const QString &query : queries) {
-        QList<double> page, filled, counted;
+        QList<double> page, filled, counted, after;
         quint64 statements = 0;
         QList<int> shown;
         for (int i = 0; i < runs; ++i) {
@@ -276,6 +268,7 @@ int main(int argc, char *argv[])
                 QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             counted << clock.nsecsElapsed() / 1e6;
+            after << counted.last() - page.last();
         }
         // The poets' rows above the poems are no hits.
         shown = model->poemIds().mid(0, SearchResultModel::pageSize);
@@ -287,22 +280,36 @@ int main(int argc, char *argv[])
             scanPage << s.pageMs;
             scanCount << s.countMs;
         }
-        const bool same = s.firstPage == shown && s.count == hits;
+        QList<double> peerCount;
+        std::optional<int> peerHits;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            peerHits = peer.count(PoemSearch::wordsOf(query));
+            peerCount << clock.nsecsElapsed() / 1e6;
+        }
+        const bool same = s.firstPage == shown && s.count == hits && peerHits == hits;
         allEqual = allEqual && same;
-        const double ours = median(page);
+        const double ours = BenchProcess::median(page);
         worst << ours;
+        worstCount << BenchProcess::median(after);
         out << "| " << query << " | " << hits << " | " << QString::number(ours, 'f', 2) << " | "
-            << QString::number(median(filled), 'f', 2) << " | "
-            << QString::number(median(counted), 'f', 2) << " | " << statements << " | "
-            << QString::number(median(scanPage), 'f', 2) << " | "
-            << QString::number(median(scanCount), 'f', 2) << " | " << s.count << " | "
-            << (same ? "yes" : "NO") << " | "
-            << QString::number(ours > 0 ? median(scanPage) / ours : 0, 'f', 1) << "× |\n";
+            << QString::number(BenchProcess::median(filled), 'f', 2) << " | "
+            << QString::number(BenchProcess::median(counted), 'f', 2) << " | "
+            << QString::number(BenchProcess::median(after), 'f', 2) << " | " << statements << " | "
+            << QString::number(BenchProcess::median(scanPage), 'f', 2) << " | "
+            << QString::number(BenchProcess::median(scanCount), 'f', 2) << " | " << s.count << " | "
+            << QString::number(BenchProcess::median(peerCount), 'f', 2) << " | "
+            << peerHits.value_or(-1) << " | " << (same ? "yes" : "NO") << " | "
+            << QString::number(ours > 0 ? BenchProcess::median(scanPage) / ours : 0, 'f', 1)
+            << "× |\n";
     }
     out << "\nslowest median to the first rows: "
         << QString::number(*std::max_element(worst.begin(), worst.end()), 'f', 2)
-        << " ms (goal <= 30); every count and first page the scan's: " << (allEqual ? "yes" : "NO")
-        << "\n";
+        << " ms (goal <= 30); slowest median from the first rows to the count: "
+        << QString::number(*std::max_element(worstCount.begin(), worstCount.end()), 'f', 2)
+        << " ms (goal <= 16); every count and first page the scan's, and every count the peer's: "
+        << (allEqual ? "yes" : "NO") << "\n";
     out << "peak memory: " << BenchProcess::peakMegabytes()
         << " MB (maximum resident set of this process)\n";
     return allEqual ? 0 : 1;

@@ -386,8 +386,15 @@ void LumoWidget::showScript()
 void LumoWidget::applyHighlight()
 {
     QList<QTextEdit::ExtraSelection> marks;
-    // Found in the text as shown, in whatever script.
-    for (const SearchText::Span &span : SearchText::find(poemEdit->toPlainText(), core->marks())) {
+    // Found in the text as shown, in whatever script: every place of the words, or the one
+    // place a row of the concordance stands for.
+    const auto spansIn = [this](const QString &text) {
+        if (core->markedOccurrence() >= 0)
+            return SearchText::findOccurrence(text, core->marks().value(0),
+                                              core->markedOccurrence());
+        return SearchText::find(text, core->marks());
+    };
+    for (const SearchText::Span &span : spansIn(poemEdit->toPlainText())) {
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(poemEdit->document());
         mark.cursor.setPosition(span.start);
@@ -397,9 +404,9 @@ void LumoWidget::applyHighlight()
     }
     poemEdit->setExtraSelections(marks);
     if (vertical)
-        verticalPage->setMarks(SearchText::find(verticalPage->text(), core->marks()));
+        verticalPage->setMarks(spansIn(verticalPage->text()));
     else
-        page->setMarks(SearchText::find(page->text(), core->marks()));
+        page->setMarks(spansIn(page->text()));
     // A poem found through an anthology's text shows the words there.
     if (!core->anthologies().isEmpty())
         showNotes();
@@ -574,9 +581,9 @@ void LumoWidget::selectBookmark(Bookmark bm)
     command(&ReaderCore::selectBookmark, bm);
 }
 
-void LumoWidget::showFound(int id, const QStringList &words)
+void LumoWidget::showFound(int id, const QStringList &words, int occurrence)
 {
-    command(&ReaderCore::showFound, id, words);
+    command(&ReaderCore::showFound, id, words, occurrence);
 }
 
 void LumoWidget::choosePoet(const QString &dynastyNo, const QString &poetNo)

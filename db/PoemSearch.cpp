@@ -1,5 +1,6 @@
 #include "db/PoemSearch.h"
 
+#include "db/GroongaCommand.h"
 #include "db/SearchIndex.h"
 #include "db/Sql.h"
 #include "text/SearchText.h"
@@ -122,6 +123,7 @@ bool PoemSearch::start(const QStringList &words)
     lastId = 0;
     countedParts = 0;
     counted = 0;
+    countPath = forcedMatch ? CountByMatch : CountUnknown;
     named.clear();
     name = poetName(words);
     namePhrase = engineQuery({name});
@@ -281,6 +283,35 @@ bool PoemSearch::countStep()
         return false;
     if (countedParts >= parts)
         return true;
+    if (countPath == CountUnknown)
+        countPath = GroongaCommand::available(connection) ? CountByGroonga : CountByMatch;
+    if (countPath == CountByGroonga) {
+        // Groonga's own select counts a part's hits without handing each to the SQL layer:
+        // every part in one statement.
+        const QString columns = SearchIndex::textColumns(1).join(QStringLiteral(" || "));
+        QStringList commands;
+        for (int p = 1; p <= parts; ++p)
+            commands << GroongaCommand::select(SearchIndex::partTable(p, set), columns, searched);
+        QSqlQuery q = GroongaCommand::run(commands, connection);
+        if (q.lastError().isValid() || !q.next())
+            return fail(q);
+        int total = 0;
+        for (int p = 0; p < parts; ++p) {
+            const auto r = GroongaCommand::result(q.value(p).toString());
+            if (!r) {
+                // The engine's refusal: the index's own.
+                message = q.value(p).toString();
+                unusable = true;
+                away = false;
+                parts = 0;
+                return false;
+            }
+            total += r->hits;
+        }
+        counted = total;
+        countedParts = parts;
+        return true;
+    }
     const QString statement =
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(%2) AGAINST(? IN BOOLEAN MODE)")
             .arg(SearchIndex::partTable(countedParts + 1, set),

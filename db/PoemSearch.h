@@ -85,8 +85,11 @@ public:
     // where the next statement would read several parts and some hits are found already.
     QList<Hit> next(int count, bool quick = false);
 
-    // Counts one more part; true once the number of hits is known (count()).
+    // Counts one more part; true once the number of hits is known (count()). Where the
+    // server offers Groonga's commands (db/GroongaCommand), all parts at once.
     bool countStep();
+    // Counts with MATCH … AGAINST, a part a step, even where Groonga's commands are there.
+    void countByMatch(bool on = true) { forcedMatch = on; }
     std::optional<int> count() const;
 
     // The poems to show for hits, in the order of the ids; with their anthologies' texts
@@ -127,4 +130,7 @@ private:
     int span = 1;
     int countedParts = 0;
     int counted = 0;
+    enum CountPath { CountUnknown, CountByGroonga, CountByMatch };
+    CountPath countPath = CountUnknown;
+    bool forcedMatch = false;
 };

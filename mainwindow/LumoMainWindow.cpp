@@ -10,6 +10,9 @@
 #include "dialogs/ToneLegend.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/SearchDock.h"
+
+#include "browser/ConcordanceView.h"
+
 #include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
 #include "page/DrawnText.h"
@@ -17,6 +20,8 @@
 #include "print/PdfFile.h"
 #include "reader/ReaderCore.h"
 #include "text/SearchText.h"
+#include <QDockWidget>
+#include <QTableView>
 
 #include <QAction>
 #include <QActionGroup>
@@ -313,6 +318,12 @@ void LumoMainWindow::createActions()
     toneLegendAction->setStatusTip(tr("诗页所标平仄各记号的含义"));
     toneLegendAction->setToolTip(toneLegendAction->statusTip());
     connect(toneLegendAction, &QAction::triggered, this, &LumoMainWindow::showToneLegend);
+    concordanceAction = new QAction(tr("用例(&U)"), this);
+    concordanceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    concordanceAction->setStatusTip(
+        tr("当前搜索的首个词在全部作品中的用例：按朝代、诗人统计，逐条列出上下文"));
+    concordanceAction->setToolTip(concordanceAction->statusTip());
+    connect(concordanceAction, &QAction::triggered, this, &LumoMainWindow::showConcordance);
 
     findAction = new QAction(tr("搜索"), this);
     findAction->setShortcuts(QKeySequence::Find);
@@ -383,6 +394,8 @@ void LumoMainWindow::createMenus()
     viewMenu->addAction(editPoemAction);
     viewMenu->addSeparator();
     viewMenu->addActions({toneMarksAction, toneLegendAction});
+    viewMenu->addSeparator();
+    viewMenu->addAction(concordanceAction);
     // A script that cannot be chosen says why in its tip, which a menu hides by default.
     viewMenu->setToolTipsVisible(true);
     connect(viewMenu, &QMenu::aboutToShow, this, &LumoMainWindow::checkScripts);
@@ -438,6 +451,43 @@ void LumoMainWindow::createSearchDock()
         browser->showFound(id, searchResults->words());
     });
     connect(searchDock, &SearchDock::poetChosen, browser, &LumoWidget::choosePoet);
+
+    // The concordance wants the width the results dock lacks: below the window's centre.
+    concordanceDock = new QDockWidget(tr("用例"), this);
+    concordanceDock->setObjectName(QStringLiteral("concordanceDock"));
+    concordance = new ConcordanceView(browser->displayScript(), concordanceDock);
+    concordance->setObjectName(QStringLiteral("concordance"));
+    concordanceDock->setWidget(concordance);
+    addDockWidget(Qt::BottomDockWidgetArea, concordanceDock);
+    concordanceDock->hide();
+    connect(concordance, &ConcordanceView::poemChosen, this,
+            [this](int id, const QString &word, int occurrence) {
+                browser->showFound(id, {word}, occurrence);
+            });
+    connect(concordance, &ConcordanceView::saved, this, [this](const QString &fileName) {
+        statusBar()->showMessage(tr("已保存到 %1").arg(QDir::toNativeSeparators(fileName)),
+                                 messageTime);
+    });
+    connect(concordance, &ConcordanceView::saveFailed, this, [this](const QString &reason) {
+        statusBar()->showMessage(tr("未能保存：%1").arg(reason), messageTime);
+    });
+}
+
+void LumoMainWindow::showConcordance()
+{
+    const QStringList words = searchResults->words();
+    if (words.isEmpty()) {
+        statusBar()->showMessage(tr("请先搜索一个词，再看它的用例"), messageTime);
+        return;
+    }
+    if (concordance->words() != words)
+        concordance->showWords(words, searchResults->query());
+    const bool shown = concordanceDock->isVisible();
+    concordanceDock->show();
+    concordanceDock->raise();
+    if (!shown && !concordanceDock->isFloating())
+        resizeDocks({concordanceDock}, {height() * 2 / 5}, Qt::Vertical);
+    concordance->kwicView()->setFocus(Qt::OtherFocusReason);
 }
 
 void LumoMainWindow::search()

@@ -8,7 +8,9 @@
 
 #include <memory>
 
+class ConcordanceView;
 class EmptyNotice;
+class QDockWidget;
 class ReaderCore;
 class LumoWidget;
 class SearchDock;
@@ -65,6 +67,8 @@ private:
     // The results' dock, hidden until the first search, on the right.
     void createSearchDock();
     void search();
+    // The concordance of the current search, in the dock below the centre.
+    void showConcordance();
     // Enables the search field while there is an index to search, else says why. An
     // index swapped in meanwhile is found here, on the window's next activation.
     void checkSearch();
@@ -130,12 +134,15 @@ private:
     QAction *editPoemAction = nullptr;
     QAction *toneMarksAction = nullptr;
     QAction *toneLegendAction = nullptr;
+    QAction *concordanceAction = nullptr;
     QAction *findAction = nullptr;
     QAction *nextResultAction = nullptr;
     QAction *previousResultAction = nullptr;
     SearchField *searchField = nullptr;
     SearchResultModel *searchResults = nullptr;
     SearchDock *searchDock = nullptr;
+    QDockWidget *concordanceDock = nullptr;
+    ConcordanceView *concordance = nullptr;
     // The index's probes, compared once for each index the window meets.
     SearchIndexCheck *indexCheck = nullptr;
     QString checkedIndex;

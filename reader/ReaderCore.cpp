@@ -176,11 +176,12 @@ void ReaderCore::setText(Pane pane, const QString &text)
     emit textShown(pane, text);
 }
 
-void ReaderCore::setMarks(const QStringList &words)
+void ReaderCore::setMarks(const QStringList &words, int occurrence)
 {
-    if (words == marked)
+    if (words == marked && occurrence == markedPlace)
         return;
     marked = words;
+    markedPlace = words.isEmpty() ? -1 : occurrence;
     emit marksChanged(marked);
 }
 
@@ -724,7 +725,7 @@ void ReaderCore::selectBookmark(const Bookmark &bm)
 
 // ---- Search ----------------------------------------------------------------------------
 
-void ReaderCore::showFound(int id, const QStringList &words)
+void ReaderCore::showFound(int id, const QStringList &words, int occurrence)
 {
     const Reply<Catalogue::Target> t = catalogue.at(id);
     if (!t)
@@ -732,7 +733,7 @@ void ReaderCore::showFound(int id, const QStringList &words)
     // The one path to a poem, then the history entry that a choice in the lists makes.
     takeTarget(t);
     addHistory();
-    setMarks(words);
+    setMarks(words, occurrence);
 }
 
 void ReaderCore::choosePoet(const QString &dynastyNo, const QString &poetNo)

@@ -51,6 +51,8 @@ public:
     AnthologyTexts anthologies() const { return state.anthologiesStored; }
     // The words marked in the poem text; empty when none are.
     QStringList marks() const { return marked; }
+    // The one place of the first word marked; -1 while every place of every word is.
+    int markedOccurrence() const { return markedPlace; }
 
     int runningNumber() const { return state.poemId; }
     int firstNumber() const { return state.minPoemId; }
@@ -81,7 +83,9 @@ public:
     void selectBookmark(const Bookmark &bm);
     // A poem found by a search, by its running number: shown as a choice in the lists
     // shows it (and recorded in the history), the words marked until another poem is shown.
-    void showFound(int id, const QStringList &words);
+    // With an occurrence (from 0, overlapping places counted), only that place of the first
+    // word is marked: the one a row of the concordance stands for.
+    void showFound(int id, const QStringList &words, int occurrence = -1);
     // A poet found by a search: its dynasty chosen if it is not the one listed, then the
     // poet, as a choice in each list does.
     void choosePoet(const QString &dynastyNo, const QString &poetNo);
@@ -136,7 +140,7 @@ private:
     void takeHistoryEntry(const HistoryStore::Entry &entry);
     void setHistoryNone();
     void setText(Pane pane, const QString &text);
-    void setMarks(const QStringList &words);
+    void setMarks(const QStringList &words, int occurrence = -1);
     // Whether the bookmark list read last holds the poem.
     bool listed(const PoemKey &key) const;
     // What the lists tell of their entries besides the names (CatalogueList::Extra).
@@ -177,6 +181,7 @@ private:
     };
     State state;
     QStringList marked;
+    int markedPlace = -1;
     bool fromUser = false;
     BookmarkList bookmarks;
     // What the running command could not write.

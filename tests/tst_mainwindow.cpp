@@ -227,7 +227,7 @@ void TestMainWindow::menus_data()
     QTest::newRow("view") << 4 << "查看(&V)"
                           << QStringList{"原文", "简体",     "繁體", "-",        "放大",
                                          "缩小", "原始大小", "-",    "横排",     "竖排",
-                                         "-",    "编辑诗文", "-",    "标注平仄", "平仄图例…"}
+                                         "-",    "编辑诗文", "-",    "标注平仄", "平仄图例…", "-", "用例(&U)"}
                           << QStringList{"按诗库原文显示",
                                          "以简体字显示",
                                          "以繁體字顯示",
@@ -242,7 +242,9 @@ void TestMainWindow::menus_data()
                                          "在诗页的位置显示可编辑的诗文",
                                          "",
                                          "在诗页每字之下标注平仄、韵脚，并检查近体诗的格律",
-                                         "诗页所标平仄各记号的含义"};
+                                         "诗页所标平仄各记号的含义",
+                                         "",
+                                         "当前搜索的首个词在全部作品中的用例：按朝代、诗人统计，逐条列出上下文"};
     QTest::newRow("help") << 5 << "帮助(&H)" << QStringList{"关于(&A)", "关于Qt(&Q)"}
                           << QStringList{"", ""};
 }
@@ -295,7 +297,7 @@ void TestMainWindow::accelerators()
              (QStringList{"打印(&P)…=Ctrl+P", "退出(&Q)=Ctrl+Q",
                           "放大=" + QKeySequence(QKeySequence::ZoomIn).toString(),
                           "缩小=" + QKeySequence(QKeySequence::ZoomOut).toString(),
-                          "原始大小=Ctrl+0", "关于(&A)=F1"}));
+                          "原始大小=Ctrl+0", "用例(&U)=Ctrl+U", "关于(&A)=F1"}));
 
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));

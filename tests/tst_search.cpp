@@ -2,6 +2,7 @@
 // normalized texts, in the three groups, page by page; the index follows the catalogue
 // through lumo-import --rebuild-search, also after it broke.
 
+#include "db/GroongaCommand.h"
 #include "db/PoemSearch.h"
 #include "db/SearchIndex.h"
 #include "db/SqlFile.h"
@@ -128,7 +129,8 @@ private slots:
     void sampleGetsAnIndex();
 
 private:
-    QList<int> search(const QString &query, int page = 50, std::optional<int> *count = nullptr);
+    QList<int> search(const QString &query, int page = 50, std::optional<int> *count = nullptr,
+                      bool countByMatch = false);
     bool rebuild();
 
     TestDb db;
@@ -161,9 +163,11 @@ void TestSearch::initTestCase()
     QCOMPARE(SearchIndex::liveTables(db.connection()).size(), SearchIndex::partCount + 3);
 }
 
-QList<int> TestSearch::search(const QString &query, int page, std::optional<int> *count)
+QList<int> TestSearch::search(const QString &query, int page, std::optional<int> *count,
+                              bool countByMatch)
 {
     PoemSearch s(db.connection());
+    s.countByMatch(countByMatch);
     QList<int> ids;
     if (!s.start(PoemSearch::wordsOf(query)))
         return ids;
@@ -239,6 +243,11 @@ void TestSearch::hitsAreThoseOfAScan()
     std::optional<int> count;
     QCOMPARE(search(query, 50, &count), expected);
     QCOMPARE(count, std::optional<int>(int(expected.size())));
+    // The count above is Groonga's own, on the test server; MATCH … AGAINST counts alike.
+    QVERIFY(GroongaCommand::available(db.connection()));
+    std::optional<int> byMatch;
+    search(query, 50, &byMatch, true);
+    QCOMPARE(byMatch, std::optional<int>(int(expected.size())));
     QCOMPARE(db.count(QStringLiteral("tsc")), int(poems().size()));
 }
 

@@ -3,6 +3,7 @@
 // is shown; the field disabled while there is no index.
 
 #include "browser/LumoWidget.h"
+#include "browser/PoemPage.h"
 #include "browser/SearchResultModel.h"
 #include "db/CatalogueSummary.h"
 #include "db/HistoryStore.h"
@@ -22,14 +23,17 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeView>
+
 #include <QtTest>
 
 #include <memory>
@@ -67,6 +71,7 @@ private slots:
     void intactIndexChecked();
     void staleRowsSearchedAgain();
     void damagedIndex();
+    void concordanceOfTheSearch();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -269,6 +274,77 @@ void TestSearchWindow::findAndEscape()
     QCOMPARE(field()->text(), QStringLiteral("abc"));
     QTest::keyClick(field(), Qt::Key_Escape);
     QVERIFY(field()->text().isEmpty());
+}
+
+// 查看 → 用例 (Ctrl+U, also from the search field): the concordance of the search, in a
+// dock below the centre; a row opens its poem with the word marked, a click on a count
+// narrows the rows, the script applies to rows and names.
+void TestSearchWindow::concordanceOfTheSearch()
+{
+    QAction *open = entry(QStringLiteral("用例(&U)"));
+    QVERIFY(open);
+    QCOMPARE(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+    QVERIFY(menu(QStringLiteral("查看(&V)"))->actions().contains(open));
+    search(QStringLiteral("明月"));
+    QTest::keyClick(field(), Qt::Key_U, Qt::ControlModifier);
+    auto *view = window->findChild<QWidget *>(QStringLiteral("concordance"));
+    QVERIFY(view);
+    QVERIFY(view->isVisible());
+    auto *dockWidget = window->findChild<QDockWidget *>(QStringLiteral("concordanceDock"));
+    QCOMPARE(window->dockWidgetArea(dockWidget), Qt::BottomDockWidgetArea);
+    auto *kwic = window->findChild<QTableView *>(QStringLiteral("kwic"));
+    auto *counts = window->findChild<QTableView *>(QStringLiteral("counts"));
+    QVERIFY(kwic && counts);
+    QVERIFY(window->findChild<QComboBox *>(QStringLiteral("position")));
+    // 静夜思's two, then one in each of 张三's 120.
+    QCOMPARE(kwic->model()->rowCount(), 122);
+    QCOMPARE(kwic->model()->index(1, 0).data().toString(), QStringLiteral("举头望"));
+    QCOMPARE(kwic->model()->index(1, 1).data().toString(), QStringLiteral("明月"));
+    QCOMPARE(kwic->model()->index(1, 2).data().toString(), QStringLiteral("，低头思故乡。"));
+    QCOMPARE(kwic->model()->index(1, 0).data(Qt::UserRole).toInt(), 1);
+    // The script: rows and names.
+    browser->displayScript()->setScript(DisplayScript::Traditional);
+    QCOMPARE(kwic->model()->index(1, 0).data().toString(), QStringLiteral("舉頭望"));
+    QCOMPARE(kwic->model()->index(2, 3).data().toString(), QStringLiteral("張三"));
+    QString names;
+    for (int r = 0; r < counts->model()->rowCount(); ++r)
+        names += counts->model()->index(r, 0).data().toString() + QLatin1Char(' ');
+    QVERIFY2(names.contains(QStringLiteral("張三（宋）")), qPrintable(names));
+    browser->displayScript()->setScript(DisplayScript::Stored);
+    QCOMPARE(kwic->model()->index(2, 3).data().toString(), QStringLiteral("张三"));
+    // A click on 唐 narrows the rows to it; another click shows all again.
+    int tang = -1;
+    for (int r = 0; r < counts->model()->rowCount(); ++r)
+        if (counts->model()->index(r, 0).data().toString() == QStringLiteral("唐"))
+            tang = r;
+    QVERIFY(tang >= 0);
+    QCOMPARE(counts->model()->index(tang, 1).data().toString(), QStringLiteral("1"));
+    QCOMPARE(counts->model()->index(tang, 2).data().toString(), QStringLiteral("2"));
+    const QRect cell = counts->visualRect(counts->model()->index(tang, 0));
+    QTest::mouseClick(counts->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(kwic->model()->rowCount(), 2);
+    QTest::mouseClick(counts->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(kwic->model()->rowCount(), 122);
+    // Enter on a row opens its poem, the word marked.
+    kwic->setFocus();
+    kwic->setCurrentIndex(kwic->model()->index(2, 0));
+    QTest::keyClick(kwic, Qt::Key_Return);
+    QCOMPARE(Fixture::box(*browser, "poet")->currentText(), QStringLiteral("张三"));
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("无题之0"));
+    // 静夜思's second 明月: that place alone is marked, on the page and in the pane.
+    kwic->setCurrentIndex(kwic->model()->index(1, 0));
+    QTest::keyClick(kwic, Qt::Key_Return);
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
+    auto *page = window->findChild<PoemPage *>(QStringLiteral("poemPage"));
+    QVERIFY(page);
+    QCOMPARE(page->markedSpans(), (QList<SearchText::Span>{{16, 2}}));
+    auto *poem = window->findChild<QTextEdit *>(QStringLiteral("Poem"));
+    QVERIFY(poem);
+    QCOMPARE(poem->extraSelections().size(), 1);
+    QCOMPARE(poem->extraSelections().first().cursor.selectionStart(), 16);
+    // A search's result still marks every place.
+    browser->showFound(1, {QStringLiteral("明月")});
+    QCOMPARE(page->markedSpans().size(), 2);
 }
 
 void TestSearchWindow::resultOpened()

@@ -158,44 +158,63 @@ QStringList SearchText::words(const QString &query)
     return result;
 }
 
+SearchText::Mapped SearchText::mapped(const QString &text)
+{
+    Mapped m;
+    m.normalized = normalize(text);
+    if (m.normalized.size() == text.size())
+        return m;
+    m.normalized.clear();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString piece = normalize(text.mid(i, length));
+        for (qsizetype k = 0; k < piece.size(); ++k) {
+            m.from << int(i);
+            m.to << int(i + length);
+        }
+        m.normalized += piece;
+        i += length;
+    }
+    return m;
+}
+
+SearchText::Span SearchText::Mapped::span(qsizetype start, qsizetype length) const
+{
+    if (from.isEmpty())
+        return {int(start), int(length)};
+    const qsizetype last = start + length - 1;
+    return {from.at(start), to.at(last) - from.at(start)};
+}
+
 QList<SearchText::Span> SearchText::find(const QString &text, const QStringList &words)
 {
-    QString normalized = normalize(text);
-    // Where each unit of the normalized text comes from in the text: the same place while
-    // normalizing keeps the length, which it nearly always does (one character for one);
-    // otherwise character by character, which may differ from the whole text's
-    // conversion only where OpenCC would convert a phrase.
-    QList<int> from, to;
-    if (normalized.size() != text.size()) {
-        normalized.clear();
-        for (qsizetype i = 0; i < text.size();) {
-            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            const QString piece = normalize(text.mid(i, length));
-            for (qsizetype k = 0; k < piece.size(); ++k) {
-                from << int(i);
-                to << int(i + length);
-            }
-            normalized += piece;
-            i += length;
-        }
-    }
+    const Mapped m = mapped(text);
     QList<Span> spans;
     for (const QString &w : words) {
         if (w.isEmpty())
             continue;
-        for (qsizetype at = normalized.indexOf(w); at >= 0;
-             at = normalized.indexOf(w, at + w.size())) {
-            const qsizetype last = at + w.size() - 1;
-            if (from.isEmpty())
-                spans.append({int(at), int(w.size())});
-            else
-                spans.append({from.at(at), to.at(last) - from.at(at)});
-        }
+        for (qsizetype at = m.normalized.indexOf(w); at >= 0;
+             at = m.normalized.indexOf(w, at + w.size()))
+            spans.append(m.span(at, w.size()));
     }
     std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) {
         return a.start < b.start || (a.start == b.start && a.length > b.length);
     });
     return spans;
+}
+
+QList<SearchText::Span> SearchText::findOccurrence(const QString &text, const QString &word,
+                                                   int ordinal)
+{
+    if (word.isEmpty() || ordinal < 0)
+        return {};
+    const Mapped m = mapped(text);
+    qsizetype at = m.normalized.indexOf(word);
+    for (int k = 0; k < ordinal && at >= 0; ++k)
+        at = m.normalized.indexOf(word, at + 1);
+    if (at < 0)
+        return {};
+    return {m.span(at, word.size())};
 }
 
 bool SearchText::isAvailable()

@@ -41,6 +41,23 @@ public:
         bool operator==(const Span &o) const { return start == o.start && length == o.length; }
     };
     static QList<Span> find(const QString &text, const QStringList &words);
+    // The one place of a word (normalized) that is the ordinal-th, from 0, in the text's
+    // normalized form, overlapping places counted (the second 人人 of 人人人 starts at 1);
+    // none when the text holds fewer.
+    static QList<Span> findOccurrence(const QString &text, const QString &word, int ordinal);
+
+    // A text normalized, with where each of its units comes from in the text: `from` and
+    // `to` are empty while normalizing kept the length (one character for one, nearly
+    // always); otherwise the text is normalized character by character, which may differ
+    // from the whole text's conversion only where OpenCC would convert a phrase.
+    struct Mapped
+    {
+        QString normalized;
+        QList<int> from, to;
+        // The span in the text of the normalized units [start, start + length).
+        Span span(qsizetype start, qsizetype length) const;
+    };
+    static Mapped mapped(const QString &text);
 
     // False when OpenCC's t2s data cannot be loaded (or fails on a text); normalize() then
     // applies NFKC alone, which would miss what the index holds folded.

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class Concordance;
+class CountsModel;
+class DisplayScript;
+class KwicModel;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QSortFilterProxyModel;
+class QTableView;
+class QTimer;
+
+// The concordance of a search: its counts by dynasty and poet with bars ("counts"), the
+// rows in context ("kwic"), the position in the clause ("position") and the order
+// ("order"), and the ways out: copy the selected rows, save the rows or the counts as CSV.
+// It shows and forwards; the logic is Concordance's.
+class ConcordanceView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ConcordanceView(const DisplayScript *script, QWidget *parent = nullptr);
+    ~ConcordanceView() override;
+
+    // The concordance of a search's words (the first word's occurrences); false when it
+    // cannot be read (the heading says why).
+    bool showWords(const QStringList &words, const QString &query);
+    QStringList words() const { return searched; }
+
+    Concordance *concordance() const { return logic.get(); }
+    QTableView *countsView() const { return countsTable; }
+    QTableView *kwicView() const { return kwicTable; }
+
+    // The selected rows, one a line, the parts separated by tabs.
+    QString selectedText() const;
+    void copySelected();
+    // Writes every row, or the counts; the reason when it failed, else empty.
+    QString saveRows(const QString &fileName);
+    QString saveCounts(const QString &fileName);
+
+signals:
+    // A row was activated: the poem, the word, and which of its places to mark.
+    void poemChosen(int id, const QString &word, int occurrence);
+    void saved(const QString &fileName);
+    void saveFailed(const QString &reason);
+
+private:
+    void showHeading();
+    void rowsChanged();
+    void work();
+    void narrowTo(const QModelIndex &index);
+    void askToSave(bool rows);
+
+    const DisplayScript *script;
+    std::unique_ptr<Concordance> logic;
+    QStringList searched;
+    QString typed;
+    QLabel *heading;
+    QComboBox *position;
+    QComboBox *order;
+    QProgressBar *progress;
+    QTableView *countsTable;
+    QTableView *kwicTable;
+    CountsModel *counts;
+    QSortFilterProxyModel *sortedCounts;
+    KwicModel *kwic;
+    QTimer *steps;
+    int narrowedRow = -1;
+};

@@ -1,0 +1,96 @@
+#include "browser/CountsModel.h"
+
+#include "concordance/ConcordanceCsv.h"
+#include "text/DisplayScript.h"
+
+#include <QFont>
+#include <QLocale>
+
+#include <algorithm>
+
+CountsModel::CountsModel(const DisplayScript *script, QObject *parent)
+    : QAbstractTableModel(parent), script(script)
+{
+    connect(script, &DisplayScript::changed, this, [this] {
+        if (!rows.isEmpty())
+            emit dataChanged(index(0, Name), index(int(rows.size()) - 1, Name));
+    });
+}
+
+void CountsModel::setCounts(const QList<ConcordanceCounts::Row> &counts)
+{
+    beginResetModel();
+    rows = counts;
+    endResetModel();
+}
+
+int CountsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows.size());
+}
+
+int CountsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CountsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows.size())
+        return QVariant();
+    const ConcordanceCounts::Row &r = rows.at(index.row());
+    const auto figure = [&](const ConcordanceCounts::Row &row) {
+        return index.column() == Poems ? row.poems : row.occurrences;
+    };
+    switch (role) {
+    case Qt::DisplayRole:
+        if (index.column() == Name) {
+            if (r.kind == ConcordanceCounts::Row::Poet)
+                return tr("%1（%2）").arg(script->show(r.name), script->show(r.dynasty));
+            return script->show(ConcordanceCsv::nameOf(r));
+        }
+        return QLocale().toString(figure(r));
+    case Qt::UserRole:
+        // What the table sorts by: the figure, or the rows' own order for the names.
+        return index.column() == Name ? QVariant(index.row()) : QVariant(figure(r));
+    case ShareRole: {
+        if (index.column() == Name)
+            return QVariant();
+        // Dynasties against dynasties, poets (and the rest) against poets.
+        const bool dynasty = r.kind == ConcordanceCounts::Row::Dynasty;
+        int most = 0;
+        for (const ConcordanceCounts::Row &o : rows)
+            if ((o.kind == ConcordanceCounts::Row::Dynasty) == dynasty)
+                most = std::max(most, figure(o));
+        return most > 0 ? double(figure(r)) / most : 0.0;
+    }
+    case PoetsRole:
+        return QVariant::fromValue(r.poets);
+    case Qt::TextAlignmentRole:
+        return index.column() == Name ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                      : int(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::FontRole:
+        if (r.kind == ConcordanceCounts::Row::Dynasty) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return QVariant();
+    }
+    return QVariant();
+}
+
+QVariant CountsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case Name:
+        return tr("名称");
+    case Poems:
+        return tr("诗数");
+    case Occurrences:
+        return tr("次数");
+    }
+    return QVariant();
+}

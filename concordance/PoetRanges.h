@@ -1,0 +1,43 @@
+#pragma once
+
+#include "db/Reply.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// The catalogue as runs of running numbers: ids follow the codes, so each poet's poems
+// are one run. What tells a hit's poet and dynasty without a statement.
+class PoetRanges
+{
+public:
+    struct Poet
+    {
+        QString dynastyno;
+        QString poetno;
+        QString poet; // as stored
+        int dynasty = 0; // index into dynasties()
+        int first = 0;
+        int last = 0;
+    };
+    struct Dynasty
+    {
+        QString dynastyno;
+        QString name; // as stored
+        QList<int> poets; // indexes into poets()
+    };
+
+    static Reply<PoetRanges>
+    read(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+    // From poets in id order (the tests' and the benchmark's own catalogue).
+    static PoetRanges of(const QList<Poet> &poets, const QList<QString> &dynastyNames);
+
+    const QList<Poet> &poets() const { return poetList; }
+    const QList<Dynasty> &dynasties() const { return dynastyList; }
+    // The poet of a running number; -1 for none.
+    int poetOf(int id) const;
+
+private:
+    QList<Poet> poetList;
+    QList<Dynasty> dynastyList;
+};

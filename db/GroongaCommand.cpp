@@ -1,0 +1,96 @@
+#include "db/GroongaCommand.h"
+
+#include "db/Sql.h"
+
+#include <QJsonDocument>
+#include <QSqlError>
+
+namespace {
+
+QString escaped(const QString &text, const QString &special)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (special.contains(c))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool GroongaCommand::available(const QString &connection)
+{
+    // The function exists or not on the server; a server without it refuses the statement.
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT mroonga_command('status')"), {}, connection);
+    return !q.lastError().isValid() && q.next() && !q.value(0).isNull();
+}
+
+QString GroongaCommand::phrase(const QString &word)
+{
+    return QLatin1Char('"') + escaped(word, QStringLiteral("\"\\")) + QLatin1Char('"');
+}
+
+QString GroongaCommand::query(const QStringList &words)
+{
+    QStringList phrases;
+    for (const QString &w : words)
+        phrases << phrase(w);
+    return phrases.join(QLatin1Char(' '));
+}
+
+QString GroongaCommand::value(const QString &text)
+{
+    QString out = escaped(text, QStringLiteral("\"\\"));
+    // A line break ends a command even inside quotes: written as the escape it reads.
+    out.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    out.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString GroongaCommand::select(const QString &table, const QString &matchColumns,
+                               const QStringList &words, const QString &output)
+{
+    QString command = QStringLiteral("select --table %1 --match_columns %2 --query %3")
+                          .arg(table, value(matchColumns), value(query(words)));
+    if (output.isEmpty())
+        return command + QStringLiteral(" --limit 0 --output_columns _id");
+    return command
+        + QStringLiteral(" --output_columns %1 --sortby _key --offset 0 --limit -1")
+              .arg(value(output));
+}
+
+std::optional<GroongaCommand::Result> GroongaCommand::result(const QString &answer)
+{
+    // [[[hits], [[name, type], ...], row, row, ...]]
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return std::nullopt;
+    const QJsonArray set = doc.array().at(0).toArray();
+    const QJsonArray count = set.at(0).toArray();
+    if (count.isEmpty() || !count.at(0).isDouble())
+        return std::nullopt;
+    Result r;
+    r.hits = count.at(0).toInt();
+    for (qsizetype i = 2; i < set.size(); ++i)
+        r.rows.append(set.at(i));
+    return r;
+}
+
+QSqlQuery GroongaCommand::run(const QStringList &commands, const QString &connection)
+{
+    QStringList columns;
+    QVariantList values;
+    for (const QString &c : commands) {
+        // As a long text: the driver gives a prepared statement's string of a function a
+        // buffer of the function's declared size, too short for a select's thousands of ids.
+        columns << QStringLiteral(
+            "CAST(mroonga_command(?) AS CHAR(16777216) CHARACTER SET utf8mb4)");
+        values << c;
+    }
+    return Sql::run(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), values,
+                    connection);
+}
