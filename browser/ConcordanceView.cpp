@@ -3,9 +3,9 @@
 #include "browser/CountBarDelegate.h"
 #include "browser/CountsModel.h"
 #include "browser/KwicModel.h"
-#include "print/WholeFile.h"
 #include "concordance/Concordance.h"
 #include "concordance/ConcordanceCsv.h"
+#include "print/WholeFile.h"
 #include "text/DisplayScript.h"
 
 #include <QAction>

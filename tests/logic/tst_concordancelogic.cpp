@@ -2,7 +2,6 @@
 // a word (overlapping, in the clause), its context in the line, the code-point order, the
 // counts' grouping, and the CSV with its file written whole or the old one kept.
 
-#include "print/WholeFile.h"
 #include "concordance/ClausePosition.h"
 #include "concordance/ConcordanceCounts.h"
 #include "concordance/ConcordanceCsv.h"
@@ -10,6 +9,7 @@
 #include "concordance/KwicOrder.h"
 #include "concordance/Occurrences.h"
 #include "db/GroongaCommand.h"
+#include "print/WholeFile.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/TestFiles.h"
 #include "text/PoemText.h"
