@@ -46,7 +46,7 @@ check "the search engine is loaded, without its own record of operations" \
         FROM information_schema.engines WHERE engine = \"Mroonga\"" --dir "$dir/db")" = 1OFF5000 ]'
 check "a table cache that holds many readers' tables (a small one crashes Mroonga)" \
     '[ "$("$script" query "SELECT @@table_open_cache" --dir "$dir/db")" -ge 2000 ]'
-check "two malloc arenas" 'tr "\\0" "\\n" </proc/"$pid"/environ | grep -qx MALLOC_ARENA_MAX=2'
+check "eight malloc arenas" 'tr "\\0" "\\n" </proc/"$pid"/environ | grep -qx MALLOC_ARENA_MAX=8'
 check "no TCP port" '! grep -q "port: [1-9]" "$dir/db/mysqld.log"'
 check "the user lumo logs in with it" \
     'mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -e "SELECT 1" lumo 2>/dev/null | grep -q 1'
