@@ -93,6 +93,10 @@ bool ConcordanceHits::start(const QStringList &words, Path path)
         away = !info.answered();
         return false;
     }
+    // Counted under another fold, the words would not be those asked for.
+    message = SearchIndex::refusal(*info);
+    if (!message.isEmpty())
+        return false;
     set = info->set;
     stamp = info->version;
     partCount = info->parts;

@@ -140,10 +140,8 @@ bool PoemSearch::start(const QStringList &words)
     }
     // An index swapped in since the window looked, written in another normalization: its
     // hits would silently differ from the words asked for.
-    if (SearchIndex::isOtherNormalization(*info)) {
-        message = QStringLiteral("the index was written in the normalization \"%1\", a query is "
-                                 "now \"%2\"")
-                      .arg(info->normalization, SearchText::version());
+    message = SearchIndex::refusal(*info);
+    if (!message.isEmpty()) {
         unusable = true;
         return false;
     }

@@ -177,6 +177,15 @@ bool SearchIndex::isOtherNormalization(const Info &index)
     return index.normalization != SearchText::version();
 }
 
+QString SearchIndex::refusal(const Info &index)
+{
+    if (!isOtherNormalization(index))
+        return QString();
+    return QStringLiteral("the index was written in the normalization \"%1\", a query is now "
+                          "\"%2\"")
+        .arg(index.normalization, SearchText::version());
+}
+
 QStringList SearchIndex::liveTables(const QString &connection)
 {
     const Reply<Info> live = info(connection);

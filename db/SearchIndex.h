@@ -76,6 +76,9 @@ public:
     // Whether the index's texts were normalized otherwise than a query is now
     // (SearchText::version()): its hits would not be the words asked for.
     static bool isOtherNormalization(const Info &index);
+    // Why a reader of the index refuses it: empty for an index of the current
+    // normalization. Search and the concordance both ask before they read it.
+    static QString refusal(const Info &index);
     // The tables of the index in use, search_info last; none without one.
     static QStringList liveTables(const QString &connection);
 

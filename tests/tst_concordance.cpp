@@ -116,6 +116,7 @@ private slots:
     void orders();
     void narrowedToAPoet();
     void noIndex();
+    void otherNormalizationRefused();
     void longAnswer();
 
 private:
@@ -427,6 +428,18 @@ void TestConcordance::noIndex()
 {
     Concordance c(db.connection());
     QVERIFY(!c.start({}));
+}
+
+void TestConcordance::otherNormalizationRefused()
+{
+    // An index of another fold would count other words than those asked for.
+    db.exec(QStringLiteral("UPDATE search_info SET normalization = 't2s+nfkc'"));
+    Concordance c(db.connection());
+    QVERIFY(!c.start(PoemSearch::wordsOf(QStringLiteral("明月"))));
+    QVERIFY2(c.error().contains(QStringLiteral("t2s+nfkc")), qPrintable(c.error()));
+    db.exec(QStringLiteral("UPDATE search_info SET normalization = ?"), {SearchText::version()});
+    QVERIFY(c.start(PoemSearch::wordsOf(QStringLiteral("明月"))));
+    finish(c);
 }
 
 void TestConcordance::longAnswer()
