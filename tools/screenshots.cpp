@@ -180,7 +180,9 @@ int main(int argc, char *argv[])
     ok = ok && search(window, QStringLiteral("明月 故乡")) && openFirstResult(window);
     ok = ok && save(window, folder, QStringLiteral("search.png"));
 
-    // Where the first word, 明月, lives: the counts and the rows in context, once they are whole.
+    // Where 明月 lives in the whole collection: the counts and the rows in context, once
+    // they are whole.
+    ok = ok && search(window, QStringLiteral("明月"));
     closeDock(window, QStringLiteral("searchDock"));
     ok = ok && trigger(window, QStringLiteral("用例(&U)"));
     auto *kwic = window->findChild<QAbstractItemView *>(QStringLiteral("kwic"));
