@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class LumoWidget;
+class QWidget;
+
+// The commands that reach past the poem on show: the import of a collection, and the two
+// about boxes.
+class SystemCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    SystemCommands(LumoWidget *browser, QWidget *window);
+
+    // 系统 → 导入诗库…: the new collection in the lists and panes at once, with no restart.
+    void importPoetry();
+    void about();
+    void aboutQt();
+
+signals:
+    // A collection was imported and is on show.
+    void imported();
+
+private:
+    LumoWidget *browser;
+    QWidget *window;
+};
