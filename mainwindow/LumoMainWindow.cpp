@@ -7,7 +7,6 @@
 #include "db/SearchIndex.h"
 #include "db/SearchIndexCheck.h"
 #include "dialogs/PoetryImport.h"
-#include "dialogs/ToneLegend.h"
 #include "mainwindow/BookmarkMenu.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/ScriptActions.h"
@@ -19,7 +18,6 @@
 #include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowSettings.h"
 #include "page/DrawnText.h"
-#include "page/PageStyle.h"
 #include "print/PdfFile.h"
 #include "text/SearchText.h"
 
@@ -39,12 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
-
-// How long a confirmation stays in the status bar.
-constexpr int messageTime = 10000;
-
-} // namespace
+constexpr int messageTime = StatusLabels::messageTime;
 
 LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent, const char *name)
     : QMainWindow(parent, Qt::Window)
@@ -76,32 +69,18 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
             [this](int id, const QString &word, int occurrence) {
                 browser->showFound(id, {word}, occurrence);
             });
-    connect(concordanceDock, &ConcordanceDock::message, this,
-            [this](const QString &text) { statusBar()->showMessage(text, messageTime); });
+    connect(concordanceDock, &ConcordanceDock::message, status, &StatusLabels::confirm);
     notice = new EmptyNotice(this, actions->importAction);
 
-    connect(browser, &LumoWidget::poemCount, this, [this](int count) {
-        // Nothing to read yet: say so, and offer the import.
-        if (count == 0)
-            notice->showEmpty();
-        else
-            notice->hide();
-    });
+    connect(browser, &LumoWidget::poemCount, notice, &EmptyNotice::showCount);
     connect(browser, &LumoWidget::poemCount, status, &StatusLabels::poemCount);
     connect(browser, &LumoWidget::poetCount, status, &StatusLabels::poetCount);
     connect(browser, &LumoWidget::poemIndex, status, &StatusLabels::poemIndex);
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
     connect(browser, &LumoWidget::databaseError, status, &StatusLabels::databaseError);
     connect(browser, &LumoWidget::databaseAnswered, status, &StatusLabels::databaseAnswered);
-    connect(browser, &LumoWidget::exported, this, [this](const QString &fileName) {
-        statusBar()->showMessage(tr("已导出到 %1").arg(QDir::toNativeSeparators(fileName)),
-                                 messageTime);
-    });
-    connect(browser, &LumoWidget::bookmarkAdded, this, [this](const Bookmark &bm, bool already) {
-        const QString text = browser->displayScript()->show(bm.text);
-        statusBar()->showMessage(
-            already ? tr("已在书签中：%1").arg(text) : tr("已加入书签：%1").arg(text), messageTime);
-    });
+    connect(browser, &LumoWidget::exported, status, &StatusLabels::exported);
+    connect(browser, &LumoWidget::bookmarkAdded, status, &StatusLabels::bookmarkAdded);
     connect(bookmarkMenu, &BookmarkMenu::selected, this, &LumoMainWindow::selectBookmark);
     connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
     connect(browser, &LumoWidget::zoomChanged, actions, &WindowActions::showZoomStep);
@@ -167,7 +146,7 @@ void LumoMainWindow::connectCommands()
     connect(a.importAction, &QAction::triggered, systemCommands, &SystemCommands::importPoetry);
     connect(systemCommands, &SystemCommands::imported, this, [this] {
         checkSearch();
-        statusBar()->showMessage(tr("诗库已导入。"), messageTime);
+        status->confirm(tr("诗库已导入。"));
     });
     connect(a.rebuildSearchAction, &QAction::triggered, this, &LumoMainWindow::rebuildSearch);
     connect(a.printAction, &QAction::triggered, this, &LumoMainWindow::printPoem);
@@ -176,7 +155,8 @@ void LumoMainWindow::connectCommands()
     connect(a.editPoemAction, &QAction::toggled, browser, &LumoWidget::setEditing);
     a.toneMarksAction->setChecked(browser->toneMarksShown());
     connect(a.toneMarksAction, &QAction::toggled, browser, &LumoWidget::setToneMarksShown);
-    connect(a.toneLegendAction, &QAction::triggered, this, &LumoMainWindow::showToneLegend);
+    connect(a.toneLegendAction, &QAction::triggered, systemCommands,
+            &SystemCommands::showToneLegend);
     connect(a.concordanceAction, &QAction::triggered, this, [this] {
         concordanceDock->showConcordance(searchResults->words(), searchResults->query());
     });
@@ -451,21 +431,6 @@ void LumoMainWindow::changeEvent(QEvent *event)
 QString LumoMainWindow::iconPath(const QString &name)
 {
     return WindowActions::iconPath(name);
-}
-
-void LumoMainWindow::showToneLegend()
-{
-    // One legend, kept open beside the poem as long as the reader likes.
-    auto *legend = findChild<ToneLegend *>();
-    if (!legend) {
-        QFont marks = font();
-        marks.setFamily(PageStyle::serifFamily(
-            browser->displayScript()->script() == DisplayScript::Simplified, marks.family()));
-        legend = new ToneLegend(marks, this);
-    }
-    legend->show();
-    legend->raise();
-    legend->activateWindow();
 }
 
 void LumoMainWindow::bookmarkChanged(BookmarkList bml)

@@ -69,7 +69,6 @@ private:
     // F3, Shift+F3: the next or previous poem of the results, or a word at either end.
     void stepResults(int direction);
     void databaseAnswered();
-    void showToneLegend();
     void restoreWindow(const WindowSettings &kept);
     // 系统 → 打印… and 导出为 PDF…: the page as shown, on paper.
     void printPoem();

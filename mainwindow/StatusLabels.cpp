@@ -3,6 +3,7 @@
 #include "reader/ReaderCore.h"
 #include "text/DisplayScript.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -51,6 +52,22 @@ void StatusLabels::poemIndex(int index)
 {
     // Running numbers start at 1: 0 is no poem on show.
     poemIndexLabel->setText(index > 0 ? tr("当前为总第%1首").arg(index) : QString());
+}
+
+void StatusLabels::confirm(const QString &text)
+{
+    bar->showMessage(text, messageTime);
+}
+
+void StatusLabels::exported(const QString &fileName)
+{
+    confirm(tr("已导出到 %1").arg(QDir::toNativeSeparators(fileName)));
+}
+
+void StatusLabels::bookmarkAdded(const Bookmark &bm, bool already)
+{
+    const QString text = script->show(bm.text);
+    confirm(already ? tr("已在书签中：%1").arg(text) : tr("已加入书签：%1").arg(text));
 }
 
 void StatusLabels::databaseError(const QString &message)

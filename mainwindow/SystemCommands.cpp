@@ -2,6 +2,9 @@
 
 #include "browser/LumoWidget.h"
 #include "dialogs/PoetryImport.h"
+#include "dialogs/ToneLegend.h"
+#include "page/PageStyle.h"
+#include "text/DisplayScript.h"
 
 #include <QMessageBox>
 #include <QStringList>
@@ -23,6 +26,20 @@ void SystemCommands::importPoetry()
         return;
     browser->initialize();
     emit imported();
+}
+
+void SystemCommands::showToneLegend()
+{
+    auto *legend = window->findChild<ToneLegend *>();
+    if (!legend) {
+        QFont marks = window->font();
+        marks.setFamily(PageStyle::serifFamily(
+            browser->displayScript()->script() == DisplayScript::Simplified, marks.family()));
+        legend = new ToneLegend(marks, window);
+    }
+    legend->show();
+    legend->raise();
+    legend->activateWindow();
 }
 
 void SystemCommands::about()

@@ -5,8 +5,8 @@
 class LumoWidget;
 class QWidget;
 
-// The commands that reach past the poem on show: the import of a collection, and the two
-// about boxes.
+// The commands that open a window of their own: the import of a collection, the tone
+// legend, and the two about boxes.
 class SystemCommands : public QObject
 {
     Q_OBJECT
@@ -16,6 +16,8 @@ public:
 
     // 系统 → 导入诗库…: the new collection in the lists and panes at once, with no restart.
     void importPoetry();
+    // One legend, kept open beside the poem as long as the reader likes.
+    void showToneLegend();
     void about();
     void aboutQt();
 
