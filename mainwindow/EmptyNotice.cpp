@@ -34,6 +34,14 @@ void EmptyNotice::cover(QWidget *widget)
     place();
 }
 
+void EmptyNotice::showCount(int poems)
+{
+    if (poems == 0)
+        showEmpty();
+    else
+        hide();
+}
+
 void EmptyNotice::showEmpty()
 {
     label->setText(tr("诗库是空的：还没有导入任何诗词。\n"

@@ -19,6 +19,8 @@ public:
     // Centred over `covered`, which is a child of the same parent, whenever it moves.
     void cover(QWidget *covered);
     void showEmpty();
+    // Shown while the collection holds no poem: nothing to read yet, and the import.
+    void showCount(int poems);
     void showUnconnected();
 
     QString text() const;

@@ -1,32 +1,31 @@
 #pragma once
 
 #include "reader/BookmarkList.h"
-#include "text/DisplayScript.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
 
-class ConcordanceView;
+class BookmarkMenu;
+class ConcordanceDock;
 class EmptyNotice;
-class QDockWidget;
 class ReaderCore;
 class LumoWidget;
 class SearchDock;
 class SearchField;
 class SearchIndexCheck;
 class SearchResultModel;
-class QAction;
-class QActionGroup;
 class QCloseEvent;
-class QLabel;
-class QMenu;
+class StatusLabels;
+class SystemCommands;
+class WindowActions;
 class WindowSettings;
 
-// The one top-level window: menus, tool bar and status labels around the browser.
-// Every command goes to a browser slot; every report of the browser arrives here.
-// It opens as it was left (WindowSettings) and keeps its settings when it is closed.
+// The one top-level window around the browser: it makes its parts (WindowActions and
+// WindowMenus, StatusLabels, BookmarkMenu, the search and the concordance docks) and
+// connects each command to the browser or the part that runs it. It opens as it was
+// left (WindowSettings) and keeps its settings when it is closed.
 class LumoMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -42,16 +41,6 @@ public:
 public slots:
     void bookmarkChanged(BookmarkList bml);
 
-private slots:
-    void poemCount(int count);
-    void poetCount(QString poet, int);
-    void poemIndex(int index);
-    void databaseError(QString message);
-    void databaseAnswered();
-    void about();
-    void aboutQt();
-    void importPoetry();
-
 signals:
     void selectBookmark(Bookmark bm);
 
@@ -60,15 +49,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void createActions();
-    void createMenus();
-    void createToolBar();
-    void createStatusBar();
+    // Each action to what it runs; the navigation commands follow the browser's
+    // enabled state.
+    void connectCommands();
     // The results' dock, hidden until the first search, on the right.
     void createSearchDock();
     void search();
-    // The concordance of the current search, in the dock below the centre.
-    void showConcordance();
     // Enables the search field while there is an index to search, else says why. An
     // index swapped in meanwhile is found here, on the window's next activation.
     void checkSearch();
@@ -82,21 +68,7 @@ private:
     void rebuildSearch();
     // F3, Shift+F3: the next or previous poem of the results, or a word at either end.
     void stepResults(int direction);
-    // An action that runs a browser command; the navigation commands also follow the
-    // browser's enabled state and carry an icon.
-    QAction *newAction(const QString &description, const QString &menuText,
-                       void (LumoWidget::*command)(), void (LumoWidget::*enabled)(bool) = nullptr,
-                       const QString &icon = QString());
-    QAction *newScriptAction(const QString &text, const QString &description,
-                             DisplayScript::Script script);
-    // The bookmark entries and the poet's status text in the display script.
-    void showBookmarks();
-    void showPoetCount();
-    void showScript(DisplayScript::Script script);
-    // Disables a script whose conversion cannot be loaded, with the reason as its tip.
-    void checkScripts();
-    void showToneLegend();
-    void zoomChanged(int step);
+    void databaseAnswered();
     void restoreWindow(const WindowSettings &kept);
     // 系统 → 打印… and 导出为 PDF…: the page as shown, on paper.
     void printPoem();
@@ -105,60 +77,18 @@ private:
 
     LumoWidget *browser = nullptr;
     EmptyNotice *notice = nullptr;
-    QAction *importAction = nullptr;
-    QAction *rebuildSearchAction = nullptr;
-    QAction *educeAction = nullptr;
-    QAction *printAction = nullptr;
-    QAction *pdfAction = nullptr;
-    QAction *acrossAction = nullptr;
-    QAction *downAction = nullptr;
-    QAction *historyPrevAction = nullptr;
-    QAction *historyNextAction = nullptr;
-    QAction *clearHistoryAction = nullptr;
-    QAction *recordFirstAction = nullptr;
-    QAction *recordPrevAction = nullptr;
-    QAction *recordNextAction = nullptr;
-    QAction *recordLastAction = nullptr;
-    QAction *recordRandomAction = nullptr;
-    QAction *recordNumberAction = nullptr;
-    QAction *addBookmarkAction = nullptr;
-    QAction *modifyBookmarkAction = nullptr;
-    QAction *clearBookmarkAction = nullptr;
-    QAction *storedScriptAction = nullptr;
-    QAction *simplifiedScriptAction = nullptr;
-    QAction *traditionalScriptAction = nullptr;
-    QActionGroup *scriptGroup = nullptr;
-    QAction *zoomInAction = nullptr;
-    QAction *zoomOutAction = nullptr;
-    QAction *zoomResetAction = nullptr;
-    QAction *editPoemAction = nullptr;
-    QAction *toneMarksAction = nullptr;
-    QAction *toneLegendAction = nullptr;
-    QAction *concordanceAction = nullptr;
-    QAction *findAction = nullptr;
-    QAction *nextResultAction = nullptr;
-    QAction *previousResultAction = nullptr;
+    WindowActions *actions = nullptr;
+    StatusLabels *status = nullptr;
+    BookmarkMenu *bookmarkMenu = nullptr;
+    SystemCommands *systemCommands = nullptr;
     SearchField *searchField = nullptr;
     SearchResultModel *searchResults = nullptr;
     SearchDock *searchDock = nullptr;
-    QDockWidget *concordanceDock = nullptr;
-    ConcordanceView *concordance = nullptr;
+    ConcordanceDock *concordanceDock = nullptr;
     // The index's probes, compared once for each index the window meets.
     SearchIndexCheck *indexCheck = nullptr;
     QString checkedIndex;
     QString indexDamage;
-    QMenu *bookmarkMenu = nullptr;
-    QMenu *viewMenu = nullptr;
-    QLabel *poemCountLabel = nullptr;
-    QLabel *poetCountLabel = nullptr;
-    QLabel *poemIndexLabel = nullptr;
-    // What the browser last reported, as stored, to be shown again in another script.
-    BookmarkList bookmarks;
-    QString poetName;
-    int poetTotal = 0;
-    bool poetReported = false;
-    // Whether the status bar says that the server did not answer.
-    bool serverAwayShown = false;
     // Whether the results dock was opened in this run (its first width is the window's).
     bool dockOpened = false;
 };

@@ -1,4 +1,4 @@
-#include "browser/KwicModel.h"
+#include "concordanceui/KwicModel.h"
 
 #include "concordance/Concordance.h"
 #include "text/DisplayScript.h"

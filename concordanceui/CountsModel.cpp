@@ -1,4 +1,4 @@
-#include "browser/CountsModel.h"
+#include "concordanceui/CountsModel.h"
 
 #include "concordance/ConcordanceCsv.h"
 #include "text/DisplayScript.h"

@@ -1,6 +1,6 @@
-#include "browser/CountBarDelegate.h"
+#include "concordanceui/CountBarDelegate.h"
 
-#include "browser/CountsModel.h"
+#include "concordanceui/CountsModel.h"
 
 #include <QPainter>
 

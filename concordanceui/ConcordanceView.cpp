@@ -1,10 +1,10 @@
-#include "browser/ConcordanceView.h"
+#include "concordanceui/ConcordanceView.h"
 
-#include "browser/CountBarDelegate.h"
-#include "browser/CountsModel.h"
-#include "browser/KwicModel.h"
 #include "concordance/Concordance.h"
 #include "concordance/ConcordanceCsv.h"
+#include "concordanceui/CountBarDelegate.h"
+#include "concordanceui/CountsModel.h"
+#include "concordanceui/KwicModel.h"
 #include "print/WholeFile.h"
 #include "text/DisplayScript.h"
 

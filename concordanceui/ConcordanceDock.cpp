@@ -1,0 +1,41 @@
+#include "concordanceui/ConcordanceDock.h"
+
+#include "concordanceui/ConcordanceView.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QTableView>
+
+ConcordanceDock::ConcordanceDock(const DisplayScript *script, QMainWindow *mainWindow)
+    : QDockWidget(tr("用例"), mainWindow), window(mainWindow)
+{
+    setObjectName(QStringLiteral("concordanceDock"));
+    concordance = new ConcordanceView(script, this);
+    concordance->setObjectName(QStringLiteral("concordance"));
+    setWidget(concordance);
+    window->addDockWidget(Qt::BottomDockWidgetArea, this);
+    hide();
+    connect(concordance, &ConcordanceView::poemChosen, this, &ConcordanceDock::poemChosen);
+    connect(concordance, &ConcordanceView::saved, this, [this](const QString &fileName) {
+        emit message(tr("已保存到 %1").arg(QDir::toNativeSeparators(fileName)));
+    });
+    connect(concordance, &ConcordanceView::saveFailed, this,
+            [this](const QString &reason) { emit message(tr("未能保存：%1").arg(reason)); });
+}
+
+void ConcordanceDock::showConcordance(const QStringList &words, const QString &query)
+{
+    if (words.isEmpty()) {
+        emit message(tr("请先搜索一个词，再看它的用例"));
+        return;
+    }
+    if (concordance->words() != words)
+        concordance->showWords(words, query);
+    const bool shown = isVisible();
+    show();
+    raise();
+    // Opened at two fifths of the window's height; opened again, as the reader left it.
+    if (!shown && !isFloating())
+        window->resizeDocks({this}, {window->height() * 2 / 5}, Qt::Vertical);
+    concordance->kwicView()->setFocus(Qt::OtherFocusReason);
+}
