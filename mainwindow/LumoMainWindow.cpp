@@ -1,8 +1,9 @@
 #include "mainwindow/LumoMainWindow.h"
 
-#include "browser/ExportName.h"
+#include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
 #include "browser/PaneZoom.h"
+#include "browser/PoemView.h"
 #include "browser/SearchResultModel.h"
 #include "db/SearchIndex.h"
 #include "db/SearchIndexCheck.h"
@@ -15,9 +16,7 @@
 
 #include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
-#include "page/DrawnText.h"
 #include "page/PageStyle.h"
-#include "print/PdfFile.h"
 #include "reader/ReaderCore.h"
 #include "text/SearchText.h"
 #include <QDockWidget>
@@ -28,9 +27,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -39,8 +35,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
@@ -78,10 +72,11 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
     connect(browser, &LumoWidget::databaseError, this, &LumoMainWindow::databaseError);
     connect(browser, &LumoWidget::databaseAnswered, this, &LumoMainWindow::databaseAnswered);
-    connect(browser, &LumoWidget::exported, this, [this](const QString &fileName) {
-        statusBar()->showMessage(tr("已导出到 %1").arg(QDir::toNativeSeparators(fileName)),
-                                 messageTime);
-    });
+    connect(browser->exporter(), &ExportController::exported, this,
+            [this](const QString &fileName) {
+                statusBar()->showMessage(tr("已导出到 %1").arg(QDir::toNativeSeparators(fileName)),
+                                         messageTime);
+            });
     connect(browser, &LumoWidget::bookmarkAdded, this, [this](const Bookmark &bm, bool already) {
         const QString text = browser->displayScript()->show(bm.text);
         statusBar()->showMessage(
@@ -89,16 +84,20 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     });
     connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
     connect(browser->displayScript(), &DisplayScript::changed, this, &LumoMainWindow::showScript);
-    connect(browser, &LumoWidget::zoomChanged, this, &LumoMainWindow::zoomChanged);
+    PoemView *view = browser->view();
+    if (view)
+        connect(view, &PoemView::zoomChanged, this, &LumoMainWindow::zoomChanged);
 
     // The script and the text size as the window was left, before anything is shown.
     const WindowSettings kept = WindowSettings::load();
     browser->displayScript()->setScript(kept.script);
-    browser->setZoomStep(kept.zoomStep);
-    zoomChanged(browser->zoomStep());
+    if (view) {
+        view->setZoomStep(kept.zoomStep);
+        view->setSplits(kept.poemSplit, kept.notesSplit);
+    }
+    zoomChanged(view ? view->zoomStep() : PaneZoom::clamp(kept.zoomStep));
     toneMarksAction->setChecked(kept.toneMarks);
-    browser->setSplits(kept.poemSplit, kept.notesSplit);
-    browser->setExportFolder(kept.exportFolder);
+    browser->exporter()->setFolder(kept.exportFolder);
     (kept.vertical ? downAction : acrossAction)->setChecked(true);
 
     // Everything initialize() reports must find its receiver already connected.
@@ -146,60 +145,6 @@ void LumoMainWindow::restoreWindow(const WindowSettings &kept)
     showMaximized();
 }
 
-void LumoMainWindow::printPoem()
-{
-    if (!browser->isConnected())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(browser->sheets().title);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(tr("打印"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // Printed to a PDF file, Qt's own writer: its text map is mended as the export's is.
-    const bool toPdf =
-        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    DrawnText drawn;
-    if (!browser->printTo(&printer, toPdf ? &drawn : nullptr)) {
-        QMessageBox::warning(this, tr("Lumo Qt版"), tr("无法打印：打印机没有接受任务"));
-        return;
-    }
-    if (toPdf) {
-        const QString error = PdfFile::mendFile(printer.outputFileName(), drawn);
-        if (!error.isEmpty())
-            QMessageBox::warning(
-                this, tr("Lumo Qt版"),
-                tr("无法写入文件 %1：\n%2")
-                    .arg(QDir::toNativeSeparators(printer.outputFileName()), error));
-    }
-}
-
-void LumoMainWindow::exportPdf()
-{
-    if (!browser->isConnected())
-        return;
-    const QString suggested =
-        QFileInfo(ExportName::suggest(browser->sheets().title)).completeBaseName()
-        + QStringLiteral(".pdf");
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("导出为 PDF"),
-        QDir(ExportName::startFolder(browser->exportFolder())).filePath(suggested),
-        tr("PDF 文件 (*.pdf)"));
-    if (fileName.isEmpty())
-        return;
-    const QString error = browser->writePdf(fileName);
-    if (!error.isEmpty()) {
-        QMessageBox::warning(
-            this, tr("Lumo Qt版"),
-            tr("无法写入文件 %1：\n%2").arg(QDir::toNativeSeparators(fileName), error));
-        return;
-    }
-    browser->setExportFolder(QFileInfo(fileName).absolutePath());
-    statusBar()->showMessage(tr("已导出到 %1").arg(QDir::toNativeSeparators(fileName)),
-                             messageTime);
-}
-
 void LumoMainWindow::saveWindow()
 {
     // Starting from what the file holds keeps the splits of a window whose browser has no
@@ -207,16 +152,16 @@ void LumoMainWindow::saveWindow()
     WindowSettings s = WindowSettings::load();
     s.geometry = saveGeometry();
     s.state = saveState();
-    if (!browser->poemSplit().isEmpty())
-        s.poemSplit = browser->poemSplit();
-    if (!browser->notesSplit().isEmpty())
-        s.notesSplit = browser->notesSplit();
+    if (const PoemView *view = browser->view()) {
+        s.poemSplit = view->poemSplit();
+        s.notesSplit = view->notesSplit();
+        s.zoomStep = view->zoomStep();
+    }
     s.script = browser->displayScript()->script();
-    s.zoomStep = browser->zoomStep();
-    s.vertical = browser->isVertical();
+    s.vertical = downAction->isChecked();
     s.toneMarks = toneMarksAction->isChecked();
-    if (!browser->exportFolder().isEmpty())
-        s.exportFolder = browser->exportFolder();
+    if (!browser->exporter()->folder().isEmpty())
+        s.exportFolder = browser->exporter()->folder();
     s.save();
 }
 
@@ -242,11 +187,11 @@ void LumoMainWindow::createActions()
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     printAction->setStatusTip(tr("打印诗页、注释与作者简介"));
     printAction->setToolTip(printAction->statusTip());
-    connect(printAction, &QAction::triggered, this, &LumoMainWindow::printPoem);
+    connect(printAction, &QAction::triggered, browser->exporter(), &ExportController::printPoem);
     pdfAction = new QAction(tr("导出为 PDF…"), this);
     pdfAction->setStatusTip(tr("把诗页、注释与作者简介存为 PDF 文件"));
     pdfAction->setToolTip(pdfAction->statusTip());
-    connect(pdfAction, &QAction::triggered, this, &LumoMainWindow::exportPdf);
+    connect(pdfAction, &QAction::triggered, browser->exporter(), &ExportController::exportPdf);
 
     recordFirstAction = newAction(tr("第一首记录"), tr("第一首(&F)"), &LumoWidget::recordFirst,
                                   &LumoWidget::recordFirstEnabled, QStringLiteral("first"));
@@ -280,12 +225,19 @@ void LumoMainWindow::createActions()
         newScriptAction(tr("繁體"), tr("以繁體字顯示"), DisplayScript::Traditional);
     showScript(browser->displayScript()->script());
 
-    zoomInAction = newAction(tr("放大三栏文字"), tr("放大"), &LumoWidget::zoomIn);
+    // The view's own commands, none without a database.
+    PoemView *view = browser->view();
+    zoomInAction = newAction(tr("放大三栏文字"), tr("放大"), nullptr);
     zoomInAction->setShortcuts(QKeySequence::ZoomIn);
-    zoomOutAction = newAction(tr("缩小三栏文字"), tr("缩小"), &LumoWidget::zoomOut);
+    zoomOutAction = newAction(tr("缩小三栏文字"), tr("缩小"), nullptr);
     zoomOutAction->setShortcuts(QKeySequence::ZoomOut);
-    zoomResetAction = newAction(tr("三栏文字恢复原始大小"), tr("原始大小"), &LumoWidget::zoomReset);
+    zoomResetAction = newAction(tr("三栏文字恢复原始大小"), tr("原始大小"), nullptr);
     zoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    if (view) {
+        connect(zoomInAction, &QAction::triggered, view, &PoemView::zoomIn);
+        connect(zoomOutAction, &QAction::triggered, view, &PoemView::zoomOut);
+        connect(zoomResetAction, &QAction::triggered, view, &PoemView::zoomReset);
+    }
 
     // The page across (横排) or down (竖排).
     auto *direction = new QActionGroup(this);
@@ -297,22 +249,25 @@ void LumoMainWindow::createActions()
     downAction = new QAction(tr("竖排"), direction);
     downAction->setCheckable(true);
     downAction->setStatusTip(tr("诗页竖排，从上到下、从右到左"));
-    connect(downAction, &QAction::toggled, browser, &LumoWidget::setVertical);
+    if (view)
+        connect(downAction, &QAction::toggled, view, &PoemView::setVertical);
 
     // The page reads the poem; this shows the editable text in its place.
     editPoemAction = new QAction(tr("编辑诗文"), this);
     editPoemAction->setCheckable(true);
     editPoemAction->setStatusTip(tr("在诗页的位置显示可编辑的诗文"));
     editPoemAction->setToolTip(editPoemAction->statusTip());
-    connect(editPoemAction, &QAction::toggled, browser, &LumoWidget::setEditing);
+    if (view)
+        connect(editPoemAction, &QAction::toggled, view, &PoemView::setEditing);
 
     toneMarksAction = new QAction(tr("标注平仄"), this);
     toneMarksAction->setObjectName(QStringLiteral("toneMarks"));
     toneMarksAction->setCheckable(true);
-    toneMarksAction->setChecked(browser->toneMarksShown());
+    toneMarksAction->setChecked(view ? view->toneMarksShown() : PoemView::toneMarksAtStart);
     toneMarksAction->setStatusTip(tr("在诗页每字之下标注平仄、韵脚，并检查近体诗的格律"));
     toneMarksAction->setToolTip(toneMarksAction->statusTip());
-    connect(toneMarksAction, &QAction::toggled, browser, &LumoWidget::setToneMarksShown);
+    if (view)
+        connect(toneMarksAction, &QAction::toggled, view, &PoemView::setToneMarksShown);
     toneLegendAction = new QAction(tr("平仄图例…"), this);
     toneLegendAction->setObjectName(QStringLiteral("toneLegend"));
     toneLegendAction->setStatusTip(tr("诗页所标平仄各记号的含义"));
@@ -464,12 +419,15 @@ void LumoMainWindow::createSearchDock()
             [this](int id, const QString &word, int occurrence) {
                 browser->showFound(id, {word}, occurrence);
             });
-    connect(concordance, &ConcordanceView::saved, this, [this](const QString &fileName) {
+    // Saved the one way the poem's exports are.
+    ExportController *exporter = browser->exporter();
+    connect(concordance, &ConcordanceView::saveRowsAsked, exporter,
+            [this, exporter] { exporter->saveRows(*concordance->concordance()); });
+    connect(concordance, &ConcordanceView::saveCountsAsked, exporter,
+            [this, exporter] { exporter->saveCounts(*concordance->concordance()); });
+    connect(exporter, &ExportController::saved, this, [this](const QString &fileName) {
         statusBar()->showMessage(tr("已保存到 %1").arg(QDir::toNativeSeparators(fileName)),
                                  messageTime);
-    });
-    connect(concordance, &ConcordanceView::saveFailed, this, [this](const QString &reason) {
-        statusBar()->showMessage(tr("未能保存：%1").arg(reason), messageTime);
     });
 }
 
@@ -641,7 +599,8 @@ QAction *LumoMainWindow::newAction(const QString &description, const QString &me
     // The descriptive text: the tool button's tip and the status bar's while highlighted.
     action->setToolTip(description);
     action->setStatusTip(description);
-    connect(action, &QAction::triggered, browser, command);
+    if (command)
+        connect(action, &QAction::triggered, browser, command);
     if (enabled)
         connect(browser, enabled, action, &QAction::setEnabled);
     if (!icon.isEmpty())

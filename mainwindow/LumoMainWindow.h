@@ -82,8 +82,8 @@ private:
     void rebuildSearch();
     // F3, Shift+F3: the next or previous poem of the results, or a word at either end.
     void stepResults(int direction);
-    // An action that runs a browser command; the navigation commands also follow the
-    // browser's enabled state and carry an icon.
+    // An action that runs a browser command, if one is given; the navigation commands
+    // also follow the browser's enabled state and carry an icon.
     QAction *newAction(const QString &description, const QString &menuText,
                        void (LumoWidget::*command)(), void (LumoWidget::*enabled)(bool) = nullptr,
                        const QString &icon = QString());
@@ -98,9 +98,6 @@ private:
     void showToneLegend();
     void zoomChanged(int step);
     void restoreWindow(const WindowSettings &kept);
-    // 系统 → 打印… and 导出为 PDF…: the page as shown, on paper.
-    void printPoem();
-    void exportPdf();
     void saveWindow();
 
     LumoWidget *browser = nullptr;

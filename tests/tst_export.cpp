@@ -1,6 +1,8 @@
 // Export of the three panes to a GB18030 text file.
 #include "app/connectdatabase.h"
+#include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
+#include "export/PoemExport.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
@@ -111,13 +113,13 @@ void TestExport::exportText()
     poetEdit->setText(poet);
     const QString shown = poemEdit->toHtml();
 
-    QCOMPARE(w.exportText(), text);
+    QCOMPARE(Fixture::exporter(w)->exportText(), text);
     // The panes show what they showed before.
     QCOMPARE(poemEdit->toHtml(), shown);
 
     const QString path =
         dir->filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
-    QCOMPARE(LumoWidget::writeExport(path, w.exportText()), QString());
+    QCOMPARE(PoemExport::write(path, Fixture::exporter(w)->exportText()), QString());
     const QByteArray written = TestFiles::read(path);
     QCOMPARE(written, bytes);
     QVERIFY(!written.contains('\r'));
@@ -132,7 +134,8 @@ void TestExport::shownPoem()
     Fixture::ready(*db);
     LumoWidget w(connectReader());
     w.initialize();
-    QCOMPARE(w.exportText(), "床前明月光，\n疑是地上霜。\n注：静夜思\n李白，字太白。");
+    QCOMPARE(Fixture::exporter(w)->exportText(),
+             "床前明月光，\n疑是地上霜。\n注：静夜思\n李白，字太白。");
 }
 
 void TestExport::educe_data()
@@ -233,8 +236,8 @@ void TestExport::saveDialogProposes()
     w.initialize();
     const QString folder = dir->filePath(QStringLiteral("proposed"));
     QVERIFY(QDir().mkpath(folder));
-    w.setExportFolder(folder);
-    QSignalSpy exported(&w, &LumoWidget::exported);
+    Fixture::exporter(w)->setFolder(folder);
+    QSignalSpy exported(Fixture::exporter(w), &ExportController::exported);
 
     const QString typed = QStringLiteral("poem");
     QString name, directory;
@@ -266,7 +269,7 @@ void TestExport::saveDialogProposes()
     QVERIFY(!QFile::exists(path + ".txt"));
     QCOMPARE(exported.count(), 1);
     QCOMPARE(exported.at(0).at(0).toString(), path);
-    QCOMPARE(w.exportFolder(), QDir(folder).absolutePath());
+    QCOMPARE(Fixture::exporter(w)->folder(), QDir(folder).absolutePath());
 }
 
 QTEST_MAIN(TestExport)

@@ -1,5 +1,5 @@
 // The name and folder the export's save dialog proposes. No widget and no database.
-#include "browser/ExportName.h"
+#include "export/ExportName.h"
 
 #include <QDir>
 #include <QStandardPaths>
