@@ -18,9 +18,13 @@
 #include "app/connectdatabase.h"
 #include "bench/BaselineQueries.h"
 #include "bench/BenchProcess.h"
+#include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
 #include "browser/PoemPage.h"
+#include "browser/PoemView.h"
 #include "db/Sql.h"
+#include "export/PoemExport.h"
+#include "print/PdfFile.h"
 #include "reader/BookmarkList.h"
 #include "reader/ReaderCore.h"
 #include "text/DisplayScript.h"
@@ -172,9 +176,9 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
                            nullptr, "Lumo Widget");
         w->resize(1200, 800);
         // The text pane in the page's place, as 编辑诗文 shows it.
-        w->setEditing(plainPane);
+        w->view()->setEditing(plainPane);
         // 查看 → 标注平仄, as the window keeps it.
-        w->setToneMarksShown(toneMarks);
+        w->view()->setToneMarksShown(toneMarks);
         // As the window does, before the lists are first filled.
         w->displayScript()->setScript(script);
         w->initialize();
@@ -248,7 +252,7 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
         runs, [](int) {},
         [&](int i) { w->selectBookmark(bookmarks.value((i * 37) % bookmarks.size())); });
     r["educe"] = measure(
-        runs, [](int) {}, [&](int) { LumoWidget::writeExport(exportFile, w->exportText()); });
+        runs, [](int) {}, [&](int) { PoemExport::write(exportFile, w->exporter()->exportText()); });
 
     // Typing into 宋's poets. A list's names are normalized when a text is first matched
     // against them: the first key after 唐's poets were filtered pays for that.
@@ -315,18 +319,19 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
             const int target = id;
             w->recordNumberChosen(target);
             r[QStringLiteral("switch to 竖排: ") + name] = measure(
-                runs, [&](int) { w->setVertical(false); }, [&](int) { w->setVertical(true); });
+                runs, [&](int) { w->view()->setVertical(false); },
+                [&](int) { w->view()->setVertical(true); });
             r[QStringLiteral("show in 竖排: ") + name] = measure(
                 runs, [&](int) { w->recordNumberChosen(target - 1); },
                 [&](int) { w->recordNumberChosen(target); });
             w->recordNumberChosen(target);
             const QString pdf = QFileInfo(exportFile).dir().filePath(QStringLiteral("poem.pdf"));
             for (const bool down : {false, true}) {
-                w->setVertical(down);
+                w->view()->setVertical(down);
                 r[QStringLiteral("PDF ") + (down ? "竖排" : "横排") + ": " + name] = measure(
-                    runs, [](int) {}, [&](int) { w->writePdf(pdf); });
+                    runs, [](int) {}, [&](int) { PdfFile::write(pdf, w->view()->sheets()); });
             }
-            w->setVertical(false);
+            w->view()->setVertical(false);
         }
 
         // Showing a poem with the page and with the plain pane in its place, in turn for
@@ -371,10 +376,10 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
                 r[prefix + b.name] = added;
             }
         };
-        pair(QStringLiteral("paired: "), [&](bool page) { w->setEditing(!page); });
-        w->setEditing(false);
+        pair(QStringLiteral("paired: "), [&](bool page) { w->view()->setEditing(!page); });
+        w->view()->setEditing(false);
         // The tone marks and the form check, worked out and drawn for each poem shown.
-        pair(QStringLiteral("marks: "), [&](bool marks) { w->setToneMarksShown(marks); });
+        pair(QStringLiteral("marks: "), [&](bool marks) { w->view()->setToneMarksShown(marks); });
 
         // Each from freshly filled lists, so that nothing converted before is reused: the
         // Song dynasty's 9,816 poets and 陸游's 9,416 titles, his poem and biography on show.

@@ -1,18 +1,15 @@
 #include "concordanceui/ConcordanceView.h"
 
 #include "concordance/Concordance.h"
-#include "concordance/ConcordanceCsv.h"
 #include "concordanceui/CountBarDelegate.h"
 #include "concordanceui/CountsModel.h"
 #include "concordanceui/KwicModel.h"
-#include "print/WholeFile.h"
 #include "text/DisplayScript.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -135,8 +132,8 @@ ConcordanceView::ConcordanceView(const DisplayScript *script, QWidget *parent)
     });
     connect(copy, &QPushButton::clicked, this, &ConcordanceView::copySelected);
     connect(copyAction, &QAction::triggered, this, &ConcordanceView::copySelected);
-    connect(saveRowsButton, &QPushButton::clicked, this, [this] { askToSave(true); });
-    connect(saveCountsButton, &QPushButton::clicked, this, [this] { askToSave(false); });
+    connect(saveRowsButton, &QPushButton::clicked, this, &ConcordanceView::saveRowsAsked);
+    connect(saveCountsButton, &QPushButton::clicked, this, &ConcordanceView::saveCountsAsked);
     connect(script, &DisplayScript::changed, this, &ConcordanceView::showHeading);
 }
 
@@ -277,28 +274,4 @@ void ConcordanceView::copySelected()
     const QString text = selectedText();
     if (!text.isEmpty())
         QApplication::clipboard()->setText(text);
-}
-
-QString ConcordanceView::saveRows(const QString &fileName)
-{
-    return WholeFile::write(fileName, ConcordanceCsv::rows(logic->allRows()));
-}
-
-QString ConcordanceView::saveCounts(const QString &fileName)
-{
-    return WholeFile::write(fileName, ConcordanceCsv::counts(logic->counts()));
-}
-
-void ConcordanceView::askToSave(bool rows)
-{
-    const QString proposed = (rows ? tr("%1用例.csv") : tr("%1统计.csv")).arg(logic->word());
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, rows ? tr("保存用例") : tr("保存统计"), proposed, tr("CSV 文件 (*.csv)"));
-    if (fileName.isEmpty())
-        return;
-    const QString failure = rows ? saveRows(fileName) : saveCounts(fileName);
-    if (failure.isEmpty())
-        emit saved(fileName);
-    else
-        emit saveFailed(failure);
 }

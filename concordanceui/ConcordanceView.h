@@ -19,7 +19,7 @@ class QTimer;
 // The concordance of a search: its counts by dynasty and poet with bars ("counts"), the
 // rows in context ("kwic"), the position in the clause ("position") and the order
 // ("order"), and the ways out: copy the selected rows, save the rows or the counts as CSV.
-// It shows and forwards; the logic is Concordance's.
+// It shows and forwards; the logic is Concordance's, the saving ExportController's.
 class ConcordanceView : public QWidget
 {
     Q_OBJECT
@@ -40,22 +40,19 @@ public:
     // The selected rows, one a line, the parts separated by tabs.
     QString selectedText() const;
     void copySelected();
-    // Writes every row, or the counts; the reason when it failed, else empty.
-    QString saveRows(const QString &fileName);
-    QString saveCounts(const QString &fileName);
 
 signals:
     // A row was activated: the poem, the word, and which of its places to mark.
     void poemChosen(int id, const QString &word, int occurrence);
-    void saved(const QString &fileName);
-    void saveFailed(const QString &reason);
+    // 保存用例… or 保存统计… was pressed.
+    void saveRowsAsked();
+    void saveCountsAsked();
 
 private:
     void showHeading();
     void rowsChanged();
     void work();
     void narrowTo(const QModelIndex &index);
-    void askToSave(bool rows);
 
     const DisplayScript *script;
     std::unique_ptr<Concordance> logic;

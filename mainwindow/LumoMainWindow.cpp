@@ -1,7 +1,9 @@
 #include "mainwindow/LumoMainWindow.h"
 
-#include "browser/ExportName.h"
+#include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
+#include "browser/PaneZoom.h"
+#include "browser/PoemView.h"
 #include "browser/SearchResultModel.h"
 #include "concordanceui/ConcordanceDock.h"
 #include "db/SearchIndex.h"
@@ -17,21 +19,15 @@
 #include "mainwindow/WindowActions.h"
 #include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowSettings.h"
-#include "page/DrawnText.h"
-#include "print/PdfFile.h"
 #include "text/SearchText.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -70,6 +66,16 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
                 browser->showFound(id, {word}, occurrence);
             });
     connect(concordanceDock, &ConcordanceDock::message, status, &StatusLabels::confirm);
+    // Saved the one way the poem's exports are.
+    ExportController *exporter = browser->exporter();
+    ConcordanceView *concordance = concordanceDock->view();
+    connect(concordance, &ConcordanceView::saveRowsAsked, exporter,
+            [exporter, concordance] { exporter->saveRows(*concordance->concordance()); });
+    connect(concordance, &ConcordanceView::saveCountsAsked, exporter,
+            [exporter, concordance] { exporter->saveCounts(*concordance->concordance()); });
+    connect(exporter, &ExportController::saved, status, [this](const QString &fileName) {
+        status->confirm(tr("已保存到 %1").arg(QDir::toNativeSeparators(fileName)));
+    });
     notice = new EmptyNotice(this, actions->importAction);
 
     connect(browser, &LumoWidget::poemCount, notice, &EmptyNotice::showCount);
@@ -79,20 +85,24 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
     connect(browser, &LumoWidget::databaseError, status, &StatusLabels::databaseError);
     connect(browser, &LumoWidget::databaseAnswered, status, &StatusLabels::databaseAnswered);
-    connect(browser, &LumoWidget::exported, status, &StatusLabels::exported);
+    connect(exporter, &ExportController::exported, status, &StatusLabels::exported);
     connect(browser, &LumoWidget::bookmarkAdded, status, &StatusLabels::bookmarkAdded);
     connect(bookmarkMenu, &BookmarkMenu::selected, this, &LumoMainWindow::selectBookmark);
     connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
-    connect(browser, &LumoWidget::zoomChanged, actions, &WindowActions::showZoomStep);
+    PoemView *view = browser->view();
+    if (view)
+        connect(view, &PoemView::zoomChanged, actions, &WindowActions::showZoomStep);
 
     // The script and the text size as the window was left, before anything is shown.
     const WindowSettings kept = WindowSettings::load();
     script->setScript(kept.script);
-    browser->setZoomStep(kept.zoomStep);
-    actions->showZoomStep(browser->zoomStep());
+    if (view) {
+        view->setZoomStep(kept.zoomStep);
+        view->setSplits(kept.poemSplit, kept.notesSplit);
+    }
+    actions->showZoomStep(view ? view->zoomStep() : PaneZoom::clamp(kept.zoomStep));
     actions->toneMarksAction->setChecked(kept.toneMarks);
-    browser->setSplits(kept.poemSplit, kept.notesSplit);
-    browser->setExportFolder(kept.exportFolder);
+    exporter->setFolder(kept.exportFolder);
     (kept.vertical ? actions->downAction : actions->acrossAction)->setChecked(true);
 
     // Everything initialize() reports must find its receiver already connected.
@@ -134,9 +144,6 @@ void LumoMainWindow::connectCommands()
         {a.addBookmarkAction, &LumoWidget::addBookmark, nullptr},
         {a.modifyBookmarkAction, &LumoWidget::modifyBookmark, nullptr},
         {a.clearBookmarkAction, &LumoWidget::clearBookmark, nullptr},
-        {a.zoomInAction, &LumoWidget::zoomIn, nullptr},
-        {a.zoomOutAction, &LumoWidget::zoomOut, nullptr},
-        {a.zoomResetAction, &LumoWidget::zoomReset, nullptr},
     };
     for (const auto &c : commands) {
         connect(c.action, &QAction::triggered, browser, c.command);
@@ -149,12 +156,20 @@ void LumoMainWindow::connectCommands()
         status->confirm(tr("诗库已导入。"));
     });
     connect(a.rebuildSearchAction, &QAction::triggered, this, &LumoMainWindow::rebuildSearch);
-    connect(a.printAction, &QAction::triggered, this, &LumoMainWindow::printPoem);
-    connect(a.pdfAction, &QAction::triggered, this, &LumoMainWindow::exportPdf);
-    connect(a.downAction, &QAction::toggled, browser, &LumoWidget::setVertical);
-    connect(a.editPoemAction, &QAction::toggled, browser, &LumoWidget::setEditing);
-    a.toneMarksAction->setChecked(browser->toneMarksShown());
-    connect(a.toneMarksAction, &QAction::toggled, browser, &LumoWidget::setToneMarksShown);
+    ExportController *exporter = browser->exporter();
+    connect(a.printAction, &QAction::triggered, exporter, &ExportController::printPoem);
+    connect(a.pdfAction, &QAction::triggered, exporter, &ExportController::exportPdf);
+    // The view's own commands, none without a database.
+    PoemView *view = browser->view();
+    a.toneMarksAction->setChecked(view ? view->toneMarksShown() : PoemView::toneMarksAtStart);
+    if (view) {
+        connect(a.zoomInAction, &QAction::triggered, view, &PoemView::zoomIn);
+        connect(a.zoomOutAction, &QAction::triggered, view, &PoemView::zoomOut);
+        connect(a.zoomResetAction, &QAction::triggered, view, &PoemView::zoomReset);
+        connect(a.downAction, &QAction::toggled, view, &PoemView::setVertical);
+        connect(a.editPoemAction, &QAction::toggled, view, &PoemView::setEditing);
+        connect(a.toneMarksAction, &QAction::toggled, view, &PoemView::setToneMarksShown);
+    }
     connect(a.toneLegendAction, &QAction::triggered, systemCommands,
             &SystemCommands::showToneLegend);
     connect(a.concordanceAction, &QAction::triggered, this, [this] {
@@ -192,60 +207,6 @@ void LumoMainWindow::restoreWindow(const WindowSettings &kept)
     showMaximized();
 }
 
-void LumoMainWindow::printPoem()
-{
-    if (!browser->isConnected())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(browser->sheets().title);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(tr("打印"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // Printed to a PDF file, Qt's own writer: its text map is mended as the export's is.
-    const bool toPdf =
-        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    DrawnText drawn;
-    if (!browser->printTo(&printer, toPdf ? &drawn : nullptr)) {
-        QMessageBox::warning(this, tr("Lumo Qt版"), tr("无法打印：打印机没有接受任务"));
-        return;
-    }
-    if (toPdf) {
-        const QString error = PdfFile::mendFile(printer.outputFileName(), drawn);
-        if (!error.isEmpty())
-            QMessageBox::warning(
-                this, tr("Lumo Qt版"),
-                tr("无法写入文件 %1：\n%2")
-                    .arg(QDir::toNativeSeparators(printer.outputFileName()), error));
-    }
-}
-
-void LumoMainWindow::exportPdf()
-{
-    if (!browser->isConnected())
-        return;
-    const QString suggested =
-        QFileInfo(ExportName::suggest(browser->sheets().title)).completeBaseName()
-        + QStringLiteral(".pdf");
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("导出为 PDF"),
-        QDir(ExportName::startFolder(browser->exportFolder())).filePath(suggested),
-        tr("PDF 文件 (*.pdf)"));
-    if (fileName.isEmpty())
-        return;
-    const QString error = browser->writePdf(fileName);
-    if (!error.isEmpty()) {
-        QMessageBox::warning(
-            this, tr("Lumo Qt版"),
-            tr("无法写入文件 %1：\n%2").arg(QDir::toNativeSeparators(fileName), error));
-        return;
-    }
-    browser->setExportFolder(QFileInfo(fileName).absolutePath());
-    statusBar()->showMessage(tr("已导出到 %1").arg(QDir::toNativeSeparators(fileName)),
-                             messageTime);
-}
-
 void LumoMainWindow::saveWindow()
 {
     // Starting from what the file holds keeps the splits of a window whose browser has no
@@ -253,16 +214,16 @@ void LumoMainWindow::saveWindow()
     WindowSettings s = WindowSettings::load();
     s.geometry = saveGeometry();
     s.state = saveState();
-    if (!browser->poemSplit().isEmpty())
-        s.poemSplit = browser->poemSplit();
-    if (!browser->notesSplit().isEmpty())
-        s.notesSplit = browser->notesSplit();
+    if (const PoemView *view = browser->view()) {
+        s.poemSplit = view->poemSplit();
+        s.notesSplit = view->notesSplit();
+        s.zoomStep = view->zoomStep();
+    }
     s.script = browser->displayScript()->script();
-    s.zoomStep = browser->zoomStep();
-    s.vertical = browser->isVertical();
+    s.vertical = actions->downAction->isChecked();
     s.toneMarks = actions->toneMarksAction->isChecked();
-    if (!browser->exportFolder().isEmpty())
-        s.exportFolder = browser->exportFolder();
+    if (!browser->exporter()->folder().isEmpty())
+        s.exportFolder = browser->exporter()->folder();
     s.save();
 }
 

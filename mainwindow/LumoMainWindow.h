@@ -70,9 +70,6 @@ private:
     void stepResults(int direction);
     void databaseAnswered();
     void restoreWindow(const WindowSettings &kept);
-    // 系统 → 打印… and 导出为 PDF…: the page as shown, on paper.
-    void printPoem();
-    void exportPdf();
     void saveWindow();
 
     LumoWidget *browser = nullptr;

@@ -1,5 +1,6 @@
 #include "page/PoemLayout.h"
 
+#include "page/FitScale.h"
 #include "text/PoemText.h"
 
 #include <QFontMetricsF>
@@ -103,16 +104,15 @@ PoemLayout PoemLayout::lay(const QString &text, double width, const PageStyle &s
     layout.lineTexts = text.isEmpty() ? QStringList() : PoemText::lines(text);
     const double room = std::max(1.0, width - 2 * style.margin);
 
-    // The widest piece that no break may split decides the size.
-    double scale = 1;
-    QFont font = style.font;
-    std::unique_ptr<Advances> advances;
-    QList<Pieces> pieces;
     // Where the lines may break does not depend on the size.
     QList<QList<int>> starts;
     for (const QString &line : layout.lineTexts)
         starts << startsOf(line);
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // The widest piece that no break may split decides the size; the pieces and their
+    // advances are kept as last measured, in the font the text is set in.
+    std::unique_ptr<Advances> advances;
+    QList<Pieces> pieces;
+    const FitScale fit = FitScale::of(style.font, room, style.minScale, [&](const QFont &font) {
         advances = std::make_unique<Advances>(font);
         pieces.clear();
         double widest = 0;
@@ -121,14 +121,10 @@ PoemLayout PoemLayout::lay(const QString &text, double width, const PageStyle &s
             for (double w : pieces.last().widths)
                 widest = std::max(widest, w);
         }
-        if (widest <= room || scale <= style.minScale)
-            break;
-        // Measured again at the smaller size: hinting does not scale exactly.
-        scale = std::max(style.minScale, scale * room / widest * 0.995);
-        font = PageStyle::scaled(style.font, scale);
-    }
-    layout.setIn = font;
-    layout.shrunk = scale;
+        return widest;
+    });
+    layout.setIn = fit.font;
+    layout.shrunk = fit.scale;
 
     const QFontMetricsF &m = advances->metrics;
     const double lineStep = m.height() * style.lineSpacing;

@@ -1,5 +1,6 @@
 #include "page/VerticalLayout.h"
 
+#include "page/FitScale.h"
 #include "text/PoemText.h"
 
 #include <QFontMetricsF>
@@ -103,20 +104,12 @@ VerticalLayout VerticalLayout::lay(const QString &title, const QString &byLine, 
     const Extents base(style.font);
     // A column of at least a few characters, however low the page is asked to be.
     const double room = std::max(size.height() - 2 * style.margin, 4 * base.em);
-    double scale = 1;
-    QFont font = style.font;
-    const double longest = longestPiece(lines, starts, base);
-    if (longest > room) {
-        scale = std::max(style.minScale, room / longest * 0.995);
-        font = PageStyle::scaled(style.font, scale);
-        // Hinting does not scale exactly: measured again at the smaller size.
-        const double again = longestPiece(lines, starts, Extents(font));
-        if (again > room && scale > style.minScale)
-            font = PageStyle::scaled(style.font,
-                                     scale = std::max(style.minScale, scale * room / again));
-    }
+    const FitScale fit = FitScale::of(style.font, room, style.minScale, [&](const QFont &font) {
+        return longestPiece(lines, starts, Extents(font));
+    });
+    const QFont &font = fit.font;
     layout.textFont = font;
-    layout.shrunk = scale;
+    layout.shrunk = fit.scale;
 
     const Extents textE(font);
     const Extents titleE(layout.titleFont);

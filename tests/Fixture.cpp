@@ -98,6 +98,16 @@ QComboBox *Fixture::box(LumoWidget &w, const char *name)
     return w.findChild<QComboBox *>(QLatin1String(name));
 }
 
+PoemView *Fixture::view(LumoWidget &w)
+{
+    return w.view();
+}
+
+ExportController *Fixture::exporter(LumoWidget &w)
+{
+    return w.exporter();
+}
+
 QString Fixture::pane(LumoWidget &w, const char *name)
 {
     QTextEdit *edit = w.findChild<QTextEdit *>(QLatin1String(name));

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
+class ExportController;
 class LumoWidget;
+class PoemView;
 class QComboBox;
 class TestDb;
 
@@ -43,6 +45,9 @@ public:
     static QString templateFor(const QString &poetName);
 
     static QComboBox *box(LumoWidget &w, const char *name);
+    // The poem's view (page, panes, zoom) and the way out to files.
+    static PoemView *view(LumoWidget &w);
+    static ExportController *exporter(LumoWidget &w);
     static QString pane(LumoWidget &w, const char *name);
     // What the user's choice in a list does: the entry becomes current and activated(int)
     // is emitted.

@@ -33,6 +33,16 @@ void WindowFixture::build()
     QCOMPARE(window->centralWidget(), browser);
 }
 
+PoemView *WindowFixture::view() const
+{
+    return browser->view();
+}
+
+ExportController *WindowFixture::exporter() const
+{
+    return browser->exporter();
+}
+
 void WindowFixture::buildExposed()
 {
     build();

@@ -10,8 +10,10 @@
 #include <optional>
 
 class ConfigHome;
+class ExportController;
 class LumoMainWindow;
 class LumoWidget;
+class PoemView;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -62,6 +64,9 @@ protected:
     // The status bar's labels, in the order the window made them.
     QStringList statusBarTexts() const;
     static QStringList items(const QComboBox *box);
+    // The browser's poem view (page, panes, zoom) and its way out to files.
+    PoemView *view() const;
+    ExportController *exporter() const;
 
     std::unique_ptr<LumoMainWindow> window;
     LumoWidget *browser = nullptr;

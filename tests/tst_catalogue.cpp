@@ -1,5 +1,6 @@
 // The browser's shell, the catalogue cascade and the counts it reports.
 #include "app/connectdatabase.h"
+#include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
 #include "tests/Fixture.h"
 #include "tests/SignalLog.h"
@@ -153,7 +154,7 @@ void TestCatalogue::notConnected()
     w.selectBookmark(Bookmark("A", "0001", "0000", "唐-李白-静夜思"));
     w.educe();
     QCOMPARE(log.entries, QStringList());
-    QCOMPARE(w.exportText(), QString());
+    QCOMPARE(Fixture::exporter(w)->exportText(), QString());
     QCOMPARE(db->count("history"), 1);
     QCOMPARE(db->count("bookmark"), 1);
 }

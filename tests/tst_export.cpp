@@ -1,6 +1,9 @@
 // Export of the three panes to a GB18030 text file.
 #include "app/connectdatabase.h"
+#include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
+#include "concordance/Concordance.h"
+#include "export/PoemExport.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
@@ -33,6 +36,8 @@ private slots:
     void educe_data();
     void educe();
     void saveDialogProposes();
+    void everySave_data();
+    void everySave();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -111,13 +116,13 @@ void TestExport::exportText()
     poetEdit->setText(poet);
     const QString shown = poemEdit->toHtml();
 
-    QCOMPARE(w.exportText(), text);
+    QCOMPARE(Fixture::exporter(w)->exportText(), text);
     // The panes show what they showed before.
     QCOMPARE(poemEdit->toHtml(), shown);
 
     const QString path =
         dir->filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
-    QCOMPARE(LumoWidget::writeExport(path, w.exportText()), QString());
+    QCOMPARE(PoemExport::write(path, Fixture::exporter(w)->exportText()), QString());
     const QByteArray written = TestFiles::read(path);
     QCOMPARE(written, bytes);
     QVERIFY(!written.contains('\r'));
@@ -132,7 +137,8 @@ void TestExport::shownPoem()
     Fixture::ready(*db);
     LumoWidget w(connectReader());
     w.initialize();
-    QCOMPARE(w.exportText(), "床前明月光，\n疑是地上霜。\n注：静夜思\n李白，字太白。");
+    QCOMPARE(Fixture::exporter(w)->exportText(),
+             "床前明月光，\n疑是地上霜。\n注：静夜思\n李白，字太白。");
 }
 
 void TestExport::educe_data()
@@ -233,8 +239,8 @@ void TestExport::saveDialogProposes()
     w.initialize();
     const QString folder = dir->filePath(QStringLiteral("proposed"));
     QVERIFY(QDir().mkpath(folder));
-    w.setExportFolder(folder);
-    QSignalSpy exported(&w, &LumoWidget::exported);
+    Fixture::exporter(w)->setFolder(folder);
+    QSignalSpy exported(Fixture::exporter(w), &ExportController::exported);
 
     const QString typed = QStringLiteral("poem");
     QString name, directory;
@@ -266,7 +272,127 @@ void TestExport::saveDialogProposes()
     QVERIFY(!QFile::exists(path + ".txt"));
     QCOMPARE(exported.count(), 1);
     QCOMPARE(exported.at(0).at(0).toString(), path);
-    QCOMPARE(w.exportFolder(), QDir(folder).absolutePath());
+    QCOMPARE(Fixture::exporter(w)->folder(), QDir(folder).absolutePath());
+}
+
+void TestExport::everySave_data()
+{
+    QTest::addColumn<QString>("kind"); // what is saved: the PDF, or the concordance's CSVs
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("answer"); // to the overwrite question
+    QTest::addColumn<bool>("fails"); // the write fails after 2 bytes
+
+    const struct
+    {
+        const char *kind, *proposed;
+    } kinds[] = {{"pdf", "静夜思.pdf"}, {"rows", "用例.csv"}, {"counts", "统计.csv"}};
+    for (const auto &k : kinds) {
+        const QString kind = QString::fromLatin1(k.kind);
+        const QString proposed = QString::fromUtf8(k.proposed);
+        QTest::addRow("%s: new file", k.kind) << kind << proposed << false << "" << false;
+        QTest::addRow("%s: existing file replaced", k.kind)
+            << kind << proposed << true << "确定" << false;
+        QTest::addRow("%s: existing file kept", k.kind)
+            << kind << proposed << true << "取消" << false;
+        QTest::addRow("%s: write fails", k.kind) << kind << proposed << true << "确定" << true;
+    }
+}
+
+// Every save but the text export (educe, above) the one way: its dialog opens in the
+// folder last written to and asks no question of its own, the one overwrite question is
+// asked, and a failure says the one text with the reason.
+void TestExport::everySave()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, proposed);
+    QFETCH(bool, exists);
+    QFETCH(QString, answer);
+    QFETCH(bool, fails);
+
+    Fixture::poem(*db, 1, "A", "唐", "0001", "李白", "0000", "静夜思", "床前明月光，", "");
+    Fixture::ready(*db);
+    LumoWidget w(connectReader());
+    w.initialize();
+    ExportController *exporter = Fixture::exporter(w);
+    const QString folder = dir->filePath(QStringLiteral("every %1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    exporter->setFolder(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("out"));
+    if (exists)
+        TestFiles::write(path, "old");
+    QSignalSpy exported(exporter, &ExportController::exported);
+    QSignalSpy saved(exporter, &ExportController::saved);
+    Concordance concordance;
+
+    QStringList asked;
+    QString name, directory;
+    bool ownQuestion = true;
+    {
+        ModalAnswer dialogs([&](QDialog *modal, bool first) {
+            auto *files = qobject_cast<QFileDialog *>(modal);
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (first)
+                asked << (files     ? QStringLiteral("save dialog")
+                              : box ? box->text()
+                                    : QStringLiteral("?"));
+            if (files) {
+                if (first) {
+                    auto *edit = files->findChild<QLineEdit *>("fileNameEdit");
+                    name = edit ? edit->text() : QString();
+                    directory = files->directory().absolutePath();
+                    ownQuestion = !files->testOption(QFileDialog::DontConfirmOverwrite);
+                    if (edit)
+                        edit->setText(QFileInfo(path).fileName());
+                }
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            } else if (box && box->text() == QStringLiteral("这个文件已经存在，覆盖它？")) {
+                for (QAbstractButton *b : box->buttons()) {
+                    if (b->text() == answer)
+                        b->click();
+                }
+            } else {
+                modal->reject();
+            }
+        });
+        FileSizeLimit limit(fails ? 2 : RLIM_INFINITY);
+        QVERIFY(limit.active());
+        if (kind == QLatin1String("pdf"))
+            exporter->exportPdf();
+        else if (kind == QLatin1String("rows"))
+            exporter->saveRows(concordance);
+        else
+            exporter->saveCounts(concordance);
+        if (dialogs.timedOut())
+            asked << "timed out";
+    }
+
+    QCOMPARE(name, proposed);
+    QCOMPARE(directory, QDir(folder).absolutePath());
+    QVERIFY(!ownQuestion);
+    QStringList wanted{"save dialog"};
+    if (exists)
+        wanted << "这个文件已经存在，覆盖它？";
+    if (fails) {
+        QCOMPARE(asked.size(), 3);
+        QVERIFY2(asked.last().startsWith(
+                     QStringLiteral("无法写入文件 %1：\n").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(asked.last()));
+        QVERIFY(asked.last().size() > path.size() + 10); // and why
+        asked.removeLast();
+    }
+    QCOMPARE(asked, wanted);
+    const bool written = !fails && answer != QStringLiteral("取消");
+    const QByteArray bytes = TestFiles::read(path);
+    if (written) {
+        QVERIFY(bytes.size() > 3);
+        if (kind == QLatin1String("pdf"))
+            QVERIFY(bytes.startsWith("%PDF"));
+    } else {
+        QCOMPARE(bytes, QByteArray(exists ? "old" : ""));
+    }
+    QCOMPARE(exported.count(), written && kind == QLatin1String("pdf") ? 1 : 0);
+    QCOMPARE(saved.count(), written && kind != QLatin1String("pdf") ? 1 : 0);
 }
 
 QTEST_MAIN(TestExport)

@@ -1,8 +1,10 @@
 // The poem page in the browser: its header in each script, the text pane behind it
 // unchanged, the notes' heads, the biography templates, 编辑诗文 and export, Ctrl+C.
 #include "app/connectdatabase.h"
+#include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
 #include "browser/PoemPage.h"
+#include "browser/PoemView.h"
 #include "browser/VerticalPage.h"
 #include "db/CollectionFacts.h"
 #include "mainwindow/LumoMainWindow.h"
@@ -253,16 +255,16 @@ void TestPage::editAndExport()
     QVERIFY(page->isVisible());
 
     edit->trigger();
-    QVERIFY(browser->isEditing());
+    QVERIFY(view()->isEditing());
     QVERIFY(poemEdit->isVisible());
     QVERIFY(!page->isVisible());
     poemEdit->moveCursor(QTextCursor::End);
     poemEdit->insertPlainText(QStringLiteral("（改）"));
     // Export writes what the pane holds.
-    QVERIFY(browser->exportText().startsWith(poemText + QStringLiteral("（改）\n")));
+    QVERIFY(exporter()->exportText().startsWith(poemText + QStringLiteral("（改）\n")));
 
     edit->trigger();
-    QVERIFY(!browser->isEditing());
+    QVERIFY(!view()->isEditing());
     QVERIFY(page->isVisible());
     QVERIFY(!poemEdit->isVisible());
     QCOMPARE(page->text(), poemText);
@@ -307,9 +309,9 @@ void TestPage::wheel()
     QVERIFY(page->verticalScrollBar()->value() > 0);
     const double before = page->layout().font().pointSizeF();
     send(60, Qt::ControlModifier);
-    QCOMPARE(w.zoomStep(), 0);
+    QCOMPARE(Fixture::view(w)->zoomStep(), 0);
     send(60, Qt::ControlModifier);
-    QCOMPARE(w.zoomStep(), 1);
+    QCOMPARE(Fixture::view(w)->zoomStep(), 1);
     QVERIFY(page->layout().font().pointSizeF() > before);
 }
 
@@ -342,7 +344,7 @@ void TestPage::downThePage()
     auto *down = w.findChild<VerticalPage *>(QStringLiteral("verticalPage"));
     QVERIFY(down);
     QVERIFY(!down->isVisible());
-    w.setVertical(true);
+    Fixture::view(w)->setVertical(true);
     QVERIFY(down->isVisible());
     QVERIFY(!pageOf(w)->isVisible());
     QCOMPARE(down->text(), poemText);
@@ -365,7 +367,7 @@ void TestPage::downThePage()
     QTest::keySequence(down, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), down->text());
     // Back across: the page across shows the poem, as it was.
-    w.setVertical(false);
+    Fixture::view(w)->setVertical(false);
     QVERIFY(pageOf(w)->isVisible());
     QCOMPARE(pageOf(w)->text(), down->text());
 }
@@ -376,7 +378,7 @@ void TestPage::downThePageScrollsSideways()
     const std::unique_ptr<LumoWidget> shownWidget = shown();
     QVERIFY(shownWidget);
     LumoWidget &w = *shownWidget;
-    w.setVertical(true);
+    Fixture::view(w)->setVertical(true);
     w.recordNumberChosen(5);
     auto *down = w.findChild<VerticalPage *>(QStringLiteral("verticalPage"));
     QScrollBar *bar = down->horizontalScrollBar();
@@ -395,7 +397,7 @@ void TestPage::downThePageScrollsSideways()
     QCOMPARE(down->verticalScrollBar()->value(), 0);
     const double before = down->layout().font(VerticalLayout::Part::Text).pointSizeF();
     send(120, Qt::ControlModifier);
-    QCOMPARE(w.zoomStep(), 1);
+    QCOMPARE(Fixture::view(w)->zoomStep(), 1);
     QVERIFY(down->layout().font(VerticalLayout::Part::Text).pointSizeF() > before);
     // Another poem opens on its first column again.
     w.recordNumberChosen(1);
@@ -407,9 +409,9 @@ void TestPage::sheetsAsShown()
 {
     LumoWidget w(connectReader());
     w.initialize();
-    w.setVertical(true);
+    Fixture::view(w)->setVertical(true);
     w.showFound(1, {QStringLiteral("明月")});
-    PoemSheets::Poem sheets = w.sheets();
+    PoemSheets::Poem sheets = Fixture::view(w)->sheets();
     QCOMPARE(sheets.title, QStringLiteral("靜夜思"));
     QCOMPARE(sheets.byLine, QStringLiteral("〔唐〕李白"));
     QCOMPARE(sheets.text, poemText);
@@ -417,12 +419,12 @@ void TestPage::sheetsAsShown()
     QCOMPARE(sheets.marks.size(), 2);
     QCOMPARE(sheets.biography, QStringLiteral("李白，字太白。"));
     // The notes as the pane shows them: the 平仄 block hidden while the tones are marked.
-    QVERIFY(w.toneMarksShown());
+    QVERIFY(Fixture::view(w)->toneMarksShown());
     QVERIFY(!sheets.tones.isEmpty());
     QVERIFY(sheets.notes.startsWith(QStringLiteral("标签：思乡")));
     QVERIFY(!sheets.notes.contains(QStringLiteral("平仄：")));
-    w.setToneMarksShown(false);
-    sheets = w.sheets();
+    Fixture::view(w)->setToneMarksShown(false);
+    sheets = Fixture::view(w)->sheets();
     QVERIFY(sheets.tones.isEmpty());
     QVERIFY(sheets.notes.contains(QStringLiteral("平仄：平平仄仄平")));
 }

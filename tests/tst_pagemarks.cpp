@@ -4,6 +4,7 @@
 #include "browser/LumoWidget.h"
 #include "browser/PoemCanvas.h"
 #include "browser/PoemPage.h"
+#include "browser/PoemView.h"
 #include "dialogs/ToneLegend.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "page/ToneMarkStyle.h"
@@ -261,17 +262,17 @@ void TestPageMarks::switchedOff()
     const std::unique_ptr<LumoWidget> w = shown(2);
     QVERIFY(w);
     PoemPage *page = pageOf(*w);
-    QVERIFY(w->toneMarksShown());
+    QVERIFY(Fixture::view(*w)->toneMarksShown());
     const int marks = int(page->canvas()->toneMarks().size());
     QCOMPARE(marks, PoemText::hanCount(night));
-    w->setToneMarksShown(false);
+    Fixture::view(*w)->setToneMarksShown(false);
     QVERIFY(page->canvas()->toneMarks().isEmpty());
     QVERIFY(checkOf(*w)->isHidden());
     // Off, another poem shows none either.
     w->recordNumberChosen(1);
     QVERIFY(page->canvas()->toneMarks().isEmpty());
     QVERIFY(checkOf(*w)->isHidden());
-    w->setToneMarksShown(true);
+    Fixture::view(*w)->setToneMarksShown(true);
     QCOMPARE(page->canvas()->toneMarks().size(), PoemText::hanCount(climbing));
     QCOMPARE(checkOf(*w)->text(), QStringLiteral("合律"));
     QVERIFY(checkOf(*w)->isVisible());
@@ -296,13 +297,13 @@ void TestPageMarks::notesBlockHidden()
     QVERIFY(!notes->document()->isModified());
     const int laidOut = int(notes->document()->size().height());
 
-    w->setToneMarksShown(false);
+    Fixture::view(*w)->setToneMarksShown(false);
     QCOMPARE(notes->toPlainText(), nightMemo);
     QCOMPARE(visibleLines(), memoLines);
     QVERIFY(int(notes->document()->size().height()) > laidOut);
     QVERIFY(!notes->document()->isModified());
 
-    w->setToneMarksShown(true);
+    Fixture::view(*w)->setToneMarksShown(true);
     QCOMPARE(visibleLines(), memoLines.mid(0, 2));
     QCOMPARE(int(notes->document()->size().height()), laidOut);
     // A poem without the block shows all its notes.
@@ -319,10 +320,10 @@ void TestPageMarks::menuItemRemembered()
     QVERIFY(item->isCheckable());
     // On at first.
     QVERIFY(item->isChecked());
-    QVERIFY(browser->toneMarksShown());
+    QVERIFY(view()->toneMarksShown());
     QVERIFY(checkOf(*browser)->text() == QStringLiteral("合律"));
     item->trigger();
-    QVERIFY(!browser->toneMarksShown());
+    QVERIFY(!view()->toneMarksShown());
     QVERIFY(pageOf(*browser)->canvas()->toneMarks().isEmpty());
     window->show();
     QVERIFY(window->close());
@@ -330,12 +331,12 @@ void TestPageMarks::menuItemRemembered()
     build();
     item = entry(menu(QStringLiteral("查看(&V)")), QStringLiteral("标注平仄"));
     QVERIFY(!item->isChecked());
-    QVERIFY(!browser->toneMarksShown());
+    QVERIFY(!view()->toneMarksShown());
     QVERIFY(pageOf(*browser)->canvas()->toneMarks().isEmpty());
     QSettings kept(configFile(QStringLiteral("window.conf")), QSettings::IniFormat);
     QCOMPARE(kept.value(QStringLiteral("window/toneMarks")).toString(), QStringLiteral("false"));
     item->trigger();
-    QVERIFY(browser->toneMarksShown());
+    QVERIFY(view()->toneMarksShown());
     QCOMPARE(pageOf(*browser)->canvas()->toneMarks().size(), PoemText::hanCount(climbing));
 }
 

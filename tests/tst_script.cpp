@@ -1,5 +1,6 @@
 // The display script: the conversion itself, and every place of the browser and the window
 // that shows a text of the collection.
+#include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "tests/Fixture.h"
@@ -293,7 +294,7 @@ void TestScript::everyPlace()
     QCOMPARE(bookmarkTexts(), QStringList{bookmark});
     QCOMPARE(dialogRows(), QStringList{bookmark});
     // Export writes what the panes hold.
-    QVERIFY(browser->exportText().startsWith(panes.at(0)));
+    QVERIFY(exporter()->exportText().startsWith(panes.at(0)));
 
     // A window started afresh in this script shows the same from its first fill.
     window->close();

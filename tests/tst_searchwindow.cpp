@@ -2,6 +2,7 @@
 // a choice in the lists opens it, the words marked in the poem pane until another poem
 // is shown; the field disabled while there is no index.
 
+#include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
 #include "browser/PoemPage.h"
 #include "browser/SearchResultModel.h"
@@ -14,6 +15,7 @@
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
 #include "tests/TestDb.h"
+#include "tests/TestFiles.h"
 #include "tests/WindowFixture.h"
 #include "text/DisplayScript.h"
 #include "text/SearchText.h"
@@ -21,13 +23,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -72,6 +77,7 @@ private slots:
     void staleRowsSearchedAgain();
     void damagedIndex();
     void concordanceOfTheSearch();
+    void concordanceSaved();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -345,6 +351,64 @@ void TestSearchWindow::concordanceOfTheSearch()
     // A search's result still marks every place.
     browser->showFound(1, {QStringLiteral("明月")});
     QCOMPARE(page->markedSpans().size(), 2);
+}
+
+// The concordance's two CSV files go out as the poem's exports do: from the folder last
+// written to, with the word in the name, and the one question before a file is replaced.
+void TestSearchWindow::concordanceSaved()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    exporter()->setFolder(folder.path());
+    search(QStringLiteral("明月"));
+    QTest::keyClick(field(), Qt::Key_U, Qt::ControlModifier);
+    auto *view = window->findChild<QWidget *>(QStringLiteral("concordance"));
+    QVERIFY(view);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("明月.csv"));
+    for (const QString &button : {QStringLiteral("保存统计…"), QStringLiteral("保存用例…")}) {
+        QPushButton *save = nullptr;
+        for (QPushButton *b : view->findChildren<QPushButton *>())
+            if (b->text() == button)
+                save = b;
+        QVERIFY(save);
+        QStringList asked;
+        QString proposed, directory;
+        {
+            ModalAnswer dialogs([&](QDialog *modal, bool first) {
+                auto *files = qobject_cast<QFileDialog *>(modal);
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                if (files) {
+                    if (first) {
+                        auto *edit = files->findChild<QLineEdit *>("fileNameEdit");
+                        proposed = edit ? edit->text() : QString();
+                        directory = files->directory().absolutePath();
+                        if (edit)
+                            edit->setText(QFileInfo(path).fileName());
+                    }
+                    QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                } else if (box) {
+                    asked << box->text();
+                    for (QAbstractButton *b : box->buttons())
+                        if (b->text() == QStringLiteral("确定"))
+                            b->click();
+                } else {
+                    modal->reject();
+                }
+            });
+            save->click();
+        }
+        const bool rows = button == QStringLiteral("保存用例…");
+        QCOMPARE(proposed, rows ? QStringLiteral("明月用例.csv") : QStringLiteral("明月统计.csv"));
+        QCOMPARE(directory, QDir(folder.path()).absolutePath());
+        // The second save finds the first's file.
+        QCOMPARE(asked, rows ? QStringList{"这个文件已经存在，覆盖它？"} : QStringList());
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("已保存到 %1").arg(QDir::toNativeSeparators(path)));
+        // 静夜思's two rows and 张三's 120 after the heading; the counts are a few lines.
+        const QStringList lines =
+            QString::fromUtf8(TestFiles::read(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(rows ? lines.size() == 123 : lines.size() < 10, qPrintable(lines.join('|')));
+    }
 }
 
 void TestSearchWindow::resultOpened()

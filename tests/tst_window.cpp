@@ -2,6 +2,7 @@
 // and the window that opens as it was left.
 #include "browser/LumoWidget.h"
 #include "browser/PaneZoom.h"
+#include "browser/PoemView.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "mainwindow/WindowSettings.h"
 #include "tests/Fixture.h"
@@ -126,7 +127,7 @@ void TestWindow::zoom()
     buildExposed();
     // The poem's text pane in view, as 编辑诗文 shows it in the page's place (tst_page
     // wheels over the page).
-    browser->setEditing(true);
+    view()->setEditing(true);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     const QList<QTextEdit *> all = panes(browser);
@@ -147,7 +148,7 @@ void TestWindow::zoom()
                   s.startsWith(QLatin1Char('w')) ? Qt::ControlModifier : Qt::NoModifier);
     }
 
-    QCOMPARE(browser->zoomStep(), step);
+    QCOMPARE(view()->zoomStep(), step);
     QCOMPARE(PaneZoom::percent(step), percent);
     for (QTextEdit *pane : all)
         QCOMPARE(pane->font().pointSizeF(), start * percent / 100);
@@ -170,33 +171,33 @@ void TestWindow::openedAsLeft()
     window->setGeometry(QRect(60, 50, 620, 430));
     QTRY_COMPARE(window->geometry(), QRect(60, 50, 620, 430));
     // Shares that no layout gives by itself.
-    browser->setSplits({150, 350}, {50, 250});
+    view()->setSplits({150, 350}, {50, 250});
     QCoreApplication::processEvents();
-    const Sizes poem = browser->poemSplit();
-    const Sizes notes = browser->notesSplit();
+    const Sizes poem = view()->poemSplit();
+    const Sizes notes = view()->notesSplit();
     QVERIFY2(poem.at(0) * 2 < poem.at(1) && notes.at(0) * 3 < notes.at(1),
              qPrintable(QStringLiteral("%1 %2").arg(poem.at(0)).arg(notes.at(0))));
     entry(QStringLiteral("繁體"))->trigger();
     entry(QStringLiteral("竖排"))->trigger();
-    browser->zoomIn();
-    browser->zoomIn();
+    view()->zoomIn();
+    view()->zoomIn();
     QVERIFY(window->close());
 
     buildExposed();
     QVERIFY(!window->isMaximized());
     QCOMPARE(window->geometry(), QRect(60, 50, 620, 430));
-    QCOMPARE(browser->poemSplit(), poem);
-    QCOMPARE(browser->notesSplit(), notes);
+    QCOMPARE(view()->poemSplit(), poem);
+    QCOMPARE(view()->notesSplit(), notes);
     QCOMPARE(browser->displayScript()->script(), DisplayScript::Traditional);
     QVERIFY(entry(QStringLiteral("繁體"))->isChecked());
     // 竖排 as left: the page down in view.
     QVERIFY(entry(QStringLiteral("竖排"))->isChecked());
     QVERIFY(!entry(QStringLiteral("横排"))->isChecked());
-    QVERIFY(browser->isVertical());
+    QVERIFY(view()->isVertical());
     QVERIFY(browser->findChild<QWidget *>(QStringLiteral("verticalPage"))->isVisible());
     QVERIFY(!browser->findChild<QWidget *>(QStringLiteral("poemPage"))->isVisible());
     QCOMPARE(Fixture::box(*browser, "poet")->currentText(), QStringLiteral("蘇軾"));
-    QCOMPARE(browser->zoomStep(), 2);
+    QCOMPARE(view()->zoomStep(), 2);
     QCOMPARE(panes(browser).at(1)->font().pointSizeF(), browser->font().pointSize() * 1.25);
 }
 
@@ -266,10 +267,10 @@ void TestWindow::damagedFile()
                             .arg(window->geometry().y())
                             .arg(window->geometry().width())
                             .arg(window->geometry().height())));
-    QCOMPARE(browser->zoomStep(), zoomStep);
+    QCOMPARE(view()->zoomStep(), zoomStep);
     QCOMPARE(browser->displayScript()->script(), DisplayScript::Stored);
     // Every pane can be seen.
-    for (int size : browser->poemSplit() + browser->notesSplit())
+    for (int size : view()->poemSplit() + view()->notesSplit())
         QVERIFY(size > 0);
     // Closed again, the file is whole once more.
     QVERIFY(window->close());

@@ -1,5 +1,5 @@
 // The name and folder the export's save dialog proposes. No widget and no database.
-#include "browser/ExportName.h"
+#include "export/ExportName.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -13,6 +13,8 @@ class TestExportName : public QObject
 private slots:
     void suggest_data();
     void suggest();
+    void suggestWithSuffix_data();
+    void suggestWithSuffix();
     void startFolder();
 };
 
@@ -48,6 +50,35 @@ void TestExportName::suggest()
     QFETCH(QString, name);
     QCOMPARE(ExportName::suggest(title), name);
     QVERIFY(ExportName::suggest(title).toUtf8().size() < 255);
+}
+
+void TestExportName::suggestWithSuffix_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("name");
+
+    // The PDF and the concordance's files: the same name, another suffix.
+    QTest::newRow("pdf") << "和子由/澠池懷舊"
+                         << "pdf"
+                         << "和子由_澠池懷舊.pdf";
+    QTest::newRow("dots inside kept") << "a.b"
+                                      << "pdf"
+                                      << "a.b.pdf";
+    QTest::newRow("csv of a word") << "明月用例"
+                                   << "csv"
+                                   << "明月用例.csv";
+    QTest::newRow("empty") << ""
+                           << "csv"
+                           << "作品.csv";
+}
+
+void TestExportName::suggestWithSuffix()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, suffix);
+    QFETCH(QString, name);
+    QCOMPARE(ExportName::suggest(title, suffix), name);
 }
 
 void TestExportName::startFolder()

@@ -1,7 +1,7 @@
 // The export's file: GB18030 written whole, or an existing file left as it was and the
 // reason given, also where the folder, the permissions or the disk are against it. No
 // widget and no database.
-#include "browser/PoemExport.h"
+#include "export/PoemExport.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/TestFiles.h"
 #include "tests/Unprivileged.h"

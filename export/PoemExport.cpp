@@ -1,4 +1,4 @@
-#include "browser/PoemExport.h"
+#include "export/PoemExport.h"
 
 #include "print/WholeFile.h"
 

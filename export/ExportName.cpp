@@ -1,10 +1,15 @@
-#include "browser/ExportName.h"
+#include "export/ExportName.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 QString ExportName::suggest(const QString &title)
+{
+    return suggest(title, QStringLiteral("txt"));
+}
+
+QString ExportName::suggest(const QString &title, const QString &suffix)
 {
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     QString name;
@@ -24,7 +29,7 @@ QString ExportName::suggest(const QString &title)
     }
     if (name.isEmpty())
         name = tr("作品");
-    return name + QStringLiteral(".txt");
+    return name + QLatin1Char('.') + suffix;
 }
 
 QString ExportName::startFolder(const QString &lastUsed)

@@ -1,0 +1,143 @@
+#include "browser/ExportController.h"
+
+#include "browser/PoemView.h"
+#include "concordance/Concordance.h"
+#include "concordance/ConcordanceCsv.h"
+#include "export/ExportName.h"
+#include "export/PoemExport.h"
+#include "page/DrawnText.h"
+#include "print/PdfFile.h"
+#include "print/PoemSheets.h"
+#include "print/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+ExportController::ExportController(PoemView *poemView, QWidget *parent)
+    : view(poemView), dialogParent(parent)
+{
+}
+
+QString ExportController::exportText() const
+{
+    return view ? view->exportText() : QString();
+}
+
+bool ExportController::confirmOverwrite()
+{
+    QMessageBox ask(QMessageBox::Warning, tr("Lumo Qt版"), tr("这个文件已经存在，覆盖它？"),
+                    QMessageBox::NoButton, nullptr);
+    QPushButton *yes = ask.addButton(tr("确定"), QMessageBox::AcceptRole);
+    QPushButton *no = ask.addButton(tr("取消"), QMessageBox::RejectRole);
+    ask.setDefaultButton(yes);
+    ask.setEscapeButton(no);
+    ask.exec();
+    return ask.clickedButton() == yes;
+}
+
+QString ExportController::askName(const QString &caption, const QString &proposed,
+                                  const QStringList &filters)
+{
+    QFileDialog dialog(dialogParent, caption);
+    // A save dialog takes a new name in every file chooser; the overwrite question below
+    // is the only one asked.
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Only offered: no suffix is added to the name the reader types.
+    dialog.setNameFilters(filters);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(ExportName::startFolder(lastFolder));
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QString fileName = dialog.selectedFiles().value(0);
+    if (fileName.isEmpty() || (QFile::exists(fileName) && !confirmOverwrite()))
+        return QString();
+    return fileName;
+}
+
+bool ExportController::written(const QString &fileName, const QString &error)
+{
+    if (!error.isEmpty()) {
+        QMessageBox::warning(
+            dialogParent, tr("Lumo Qt版"),
+            tr("无法写入文件 %1：\n%2").arg(QDir::toNativeSeparators(fileName), error));
+        return false;
+    }
+    lastFolder = QFileInfo(fileName).absolutePath();
+    return true;
+}
+
+void ExportController::educe()
+{
+    if (!view)
+        return;
+    // Taken before the dialog opens: the panes as they stand when asked.
+    const QString text = exportText();
+    const QString fileName = askName(tr("Lumo Qt版"), ExportName::suggest(view->title()),
+                                     {tr("文本文件 (*.txt)"), tr("所有文件 (*)")});
+    if (!fileName.isEmpty() && written(fileName, PoemExport::write(fileName, text)))
+        emit exported(fileName);
+}
+
+void ExportController::exportPdf()
+{
+    if (!view)
+        return;
+    const QString fileName =
+        askName(tr("导出为 PDF"), ExportName::suggest(view->title(), QStringLiteral("pdf")),
+                {tr("PDF 文件 (*.pdf)")});
+    if (!fileName.isEmpty() && written(fileName, PdfFile::write(fileName, view->sheets())))
+        emit exported(fileName);
+}
+
+void ExportController::printPoem()
+{
+    if (!view)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(view->title());
+    QPrintDialog dialog(&printer, dialogParent);
+    dialog.setWindowTitle(tr("打印"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Printed to a PDF file, Qt's own writer: its text map is mended as the export's is.
+    const bool toPdf =
+        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    DrawnText drawn;
+    if (PoemSheets::paint(&printer, view->sheets(), toPdf ? &drawn : nullptr) <= 0) {
+        QMessageBox::warning(dialogParent, tr("Lumo Qt版"), tr("无法打印：打印机没有接受任务"));
+        return;
+    }
+    if (toPdf)
+        written(printer.outputFileName(), PdfFile::mendFile(printer.outputFileName(), drawn));
+}
+
+void ExportController::saveRows(Concordance &concordance)
+{
+    saveCsv(tr("保存用例"), tr("%1用例").arg(concordance.word()),
+            [&concordance] { return ConcordanceCsv::rows(concordance.allRows()); });
+}
+
+void ExportController::saveCounts(const Concordance &concordance)
+{
+    saveCsv(tr("保存统计"), tr("%1统计").arg(concordance.word()),
+            [&concordance] { return ConcordanceCsv::counts(concordance.counts()); });
+}
+
+void ExportController::saveCsv(const QString &caption, const QString &proposed,
+                               const std::function<QByteArray()> &bytes)
+{
+    const QString fileName = askName(caption, ExportName::suggest(proposed, QStringLiteral("csv")),
+                                     {tr("CSV 文件 (*.csv)")});
+    if (!fileName.isEmpty() && written(fileName, WholeFile::write(fileName, bytes())))
+        emit saved(fileName);
+}

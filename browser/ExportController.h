@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Concordance;
+class PoemView;
+class QWidget;
+
+// The one way out to a file or a printer: the text export (导出), 导出为 PDF…, 打印 and the
+// concordance's two CSV saves. Every save proposes a name made from what it saves
+// (ExportName) in the folder last written to, asks the one overwrite question itself
+// (its save dialog asks none), writes the file whole or keeps the old one (WholeFile), and
+// on failure says the one text with the reason.
+class ExportController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The dialogs open over `dialogParent`; `view` is null without a database, and then
+    // nothing of the poem goes out.
+    ExportController(PoemView *view, QWidget *dialogParent);
+
+    // The folder the save dialogs open in: the one last written to, kept by the window
+    // across restarts; empty at first (the documents folder).
+    QString folder() const { return lastFolder; }
+    void setFolder(const QString &folder) { lastFolder = folder; }
+
+    // What the text export writes; empty without a database.
+    QString exportText() const;
+
+    // The question asked before an existing file is replaced; true to replace it.
+    static bool confirmOverwrite();
+
+public slots:
+    // The three panes as a GB18030 text file.
+    void educe();
+    // The page as shown, with the notes and the biography, on paper or as a PDF.
+    void printPoem();
+    void exportPdf();
+    // Every row of the concordance, or its counts, as a CSV file.
+    void saveRows(Concordance &concordance);
+    void saveCounts(const Concordance &concordance);
+
+signals:
+    // The text or the PDF was written to this file.
+    void exported(const QString &fileName);
+    // A CSV was written to this file.
+    void saved(const QString &fileName);
+
+private:
+    // The file name chosen in a save dialog and confirmed; empty when the reader gave none
+    // or declined to replace the file.
+    QString askName(const QString &caption, const QString &proposed, const QStringList &filters);
+    // After a write: true when `error` is empty, which makes the file's folder the next
+    // start; else the failure is said.
+    bool written(const QString &fileName, const QString &error);
+    // The bytes are made once a name is chosen: all the rows can take a while.
+    void saveCsv(const QString &caption, const QString &proposed,
+                 const std::function<QByteArray()> &bytes);
+
+    PoemView *view;
+    QWidget *dialogParent;
+    QString lastFolder;
+};

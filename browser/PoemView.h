@@ -1,0 +1,122 @@
+#pragma once
+
+#include "page/PageStyle.h"
+#include "print/PoemSheets.h"
+#include "prosody/CharMark.h"
+#include "reader/ReaderCore.h"
+
+#include <QFont>
+#include <QList>
+#include <QSplitter>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class DisplayScript;
+class PoemPage;
+class PoemProsody;
+class QStackedWidget;
+class TextPane;
+class VerticalPage;
+
+// The poem as read, beside its notes and its poet's biography: the page across (横排) or
+// down (竖排), or in their place the poem's text to edit (编辑诗文); the searched words and
+// the tone marks on them, the 平仄 block of the notes hidden while the page marks the
+// tones, and the panes' text size. Everything it shows is the core's, in the display
+// script; it runs no statement.
+//
+// It holds the three panes, not only the poem's: the zoom, the notes' format, the sheets
+// on paper and the text export all act on the three together.
+class PoemView : public QSplitter
+{
+    Q_OBJECT
+
+public:
+    PoemView(ReaderCore *core, const DisplayScript *display, QWidget *parent);
+    ~PoemView() override;
+
+    // The panes' start size, from which their zoom is reckoned; the panes take it at once.
+    void changeFont(const QFont &font);
+
+    // The panes' text size, in steps of PaneZoom around the start size.
+    int zoomStep() const { return zoom; }
+    // Whether the poem's editable text pane shows in the page's place.
+    bool isEditing() const { return editing; }
+    // Whether the page is set down the page (竖排) rather than across (横排).
+    bool isVertical() const { return vertical; }
+    // Whether the page marks the tones under the characters and checks regulated verse;
+    // while it does, the notes pane hides the 平仄 block, which says the same.
+    bool toneMarksShown() const { return marking; }
+    static constexpr bool toneMarksAtStart = true;
+
+    // The poem's title as shown.
+    QString title() const;
+    // What the text export writes: the three panes' plain texts as they now stand.
+    QString exportText() const;
+    // The page as shown, with the notes and the biography, as sheets to print.
+    PoemSheets::Poem sheets();
+
+    // The share of space between the poem and the notes with the biography, and between
+    // the notes and the biography, for the window to keep.
+    QList<int> poemSplit() const { return sizes(); }
+    QList<int> notesSplit() const;
+    void setSplits(const QList<int> &poem, const QList<int> &notes);
+
+public slots:
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    // Clamped to the range of PaneZoom.
+    void setZoomStep(int step);
+    // Shows the poem's text pane (true) or the page (false) in the same place.
+    void setEditing(bool edit);
+    // 竖排 (true) or 横排 (false).
+    void setVertical(bool down);
+    // The tone marks on the page, across and down, and on paper.
+    void setToneMarksShown(bool shown);
+
+signals:
+    void zoomChanged(int step);
+
+private:
+    TextPane *pane(ReaderCore::Pane which) const;
+    // Gives a pane the core's text as stored, shown in the display script.
+    void showText(ReaderCore::Pane which, const QString &text);
+    // The notes pane with the anthologies' own texts of the poem.
+    void showNotes();
+    void showScript();
+    void applyZoom();
+    // Marks the searched words in the poem pane, as extra selections: the text stays.
+    void applyHighlight();
+    void stylePage();
+    // The tone marks and the check of the poem on show, on the page as it shows the text.
+    void showProsody();
+    // The notes' heads and lists, the 平仄 block hidden while the page marks the tones.
+    void formatNotes();
+    // The page in view given the poem, and its searched words when asked.
+    void fillPage(bool withMarks);
+    // The tone marks of the poem on show, on its text as shown; none while they are off.
+    QList<CharMark> toneMarks();
+
+    ReaderCore *core;
+    const DisplayScript *display;
+    // The page and the poem's text pane, one of them in view.
+    QStackedWidget *poemStack = nullptr;
+    PoemPage *page = nullptr;
+    VerticalPage *verticalPage = nullptr;
+    TextPane *poemEdit = nullptr;
+    QSplitter *vSplitter = nullptr;
+    TextPane *memoEdit = nullptr;
+    TextPane *poetEdit = nullptr;
+    QFont paneFont;
+    int zoom = 0;
+    bool editing = false;
+    bool vertical = false;
+    PageStyle pageStyle;
+    bool marking = toneMarksAtStart;
+    // Worked out once for each poem shown, not at each paint or script: the poem it was
+    // made for (its stored text, notes and collection).
+    std::unique_ptr<PoemProsody> prosody;
+    QStringList prosodyOf;
+};
