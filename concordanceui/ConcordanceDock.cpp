@@ -2,7 +2,6 @@
 
 #include "concordanceui/ConcordanceView.h"
 
-#include <QDir>
 #include <QMainWindow>
 #include <QTableView>
 
@@ -16,11 +15,6 @@ ConcordanceDock::ConcordanceDock(const DisplayScript *script, QMainWindow *mainW
     window->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();
     connect(concordance, &ConcordanceView::poemChosen, this, &ConcordanceDock::poemChosen);
-    connect(concordance, &ConcordanceView::saved, this, [this](const QString &fileName) {
-        emit message(tr("已保存到 %1").arg(QDir::toNativeSeparators(fileName)));
-    });
-    connect(concordance, &ConcordanceView::saveFailed, this,
-            [this](const QString &reason) { emit message(tr("未能保存：%1").arg(reason)); });
 }
 
 void ConcordanceDock::showConcordance(const QStringList &words, const QString &query)

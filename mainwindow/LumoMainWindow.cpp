@@ -6,6 +6,7 @@
 #include "browser/PoemView.h"
 #include "browser/SearchResultModel.h"
 #include "concordanceui/ConcordanceDock.h"
+#include "concordanceui/ConcordanceView.h"
 #include "db/SearchIndex.h"
 #include "db/SearchIndexCheck.h"
 #include "dialogs/PoetryImport.h"
