@@ -16,12 +16,12 @@
 #include "bench/Fts5Peer.h"
 #include "bench/PaintClock.h"
 #include "browser/SearchResultModel.h"
-#include "db/PoemSearch.h"
-#include "db/SearchIndex.h"
 #include "db/Sql.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "reader/ReaderCore.h"
+#include "search/PoemSearch.h"
+#include "search/SearchIndex.h"
 #include "text/SearchText.h"
 
 #include <QApplication>

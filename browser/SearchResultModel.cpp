@@ -1,8 +1,8 @@
 #include "browser/SearchResultModel.h"
 
 #include "db/OtherReadings.h"
-#include "db/SearchIndex.h"
 #include "db/SqlAction.h"
+#include "search/SearchIndex.h"
 #include "text/DisplayScript.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/PoemSearch.h"
+#include "search/PoemSearch.h"
 #include "text/SearchText.h"
 
 #include <QAbstractTableModel>

@@ -4,12 +4,12 @@
 #include "browser/LumoWidget.h"
 #include "browser/PaneZoom.h"
 #include "browser/SearchResultModel.h"
-#include "db/SearchIndex.h"
-#include "db/SearchIndexCheck.h"
 #include "dialogs/PoetryImport.h"
 #include "dialogs/ToneLegend.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/SearchDock.h"
+#include "search/SearchIndex.h"
+#include "search/SearchIndexCheck.h"
 
 #include "browser/ConcordanceView.h"
 

@@ -1,8 +1,8 @@
-#include "db/PoemSearch.h"
+#include "search/PoemSearch.h"
 
-#include "db/GroongaCommand.h"
-#include "db/SearchIndex.h"
 #include "db/Sql.h"
+#include "search/GroongaCommand.h"
+#include "search/SearchIndex.h"
 #include "text/SearchText.h"
 
 #include <QHash>
