@@ -3,23 +3,21 @@
 #include "browser/ExportName.h"
 #include "browser/LumoWidget.h"
 #include "browser/PaneZoom.h"
-#include "browser/SearchResultModel.h"
 #include "dialogs/PoetryImport.h"
 #include "dialogs/ToneLegend.h"
 #include "mainwindow/EmptyNotice.h"
-#include "mainwindow/SearchDock.h"
-#include "search/SearchIndex.h"
-#include "search/SearchIndexCheck.h"
 
 #include "browser/ConcordanceView.h"
 
-#include "mainwindow/SearchField.h"
 #include "mainwindow/WindowSettings.h"
 #include "page/DrawnText.h"
 #include "page/PageStyle.h"
 #include "print/PdfFile.h"
 #include "reader/ReaderCore.h"
-#include "text/SearchText.h"
+#include "search/SearchSession.h"
+#include "searchui/SearchController.h"
+#include "searchui/SearchDock.h"
+#include "searchui/SearchField.h"
 #include <QDockWidget>
 #include <QTableView>
 
@@ -44,7 +42,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
-#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -64,12 +61,18 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     setWindowTitle(tr("Lumo Qt版"));
 
     browser = new LumoWidget(std::move(core), this, "Lumo Widget");
+    // The search's field and results, before the actions and the tool bar that use them.
+    searchController = new SearchController(this, browser->reader(), browser->displayScript());
+    addDockWidget(Qt::RightDockWidgetArea, searchController->dock());
+    searchController->dock()->hide();
+    connect(searchController, &SearchController::message, statusBar(), &QStatusBar::showMessage);
+    connect(searchController, &SearchController::answered, this, &LumoMainWindow::databaseAnswered);
 
     createActions();
     createMenus();
     createToolBar();
     createStatusBar();
-    createSearchDock();
+    createConcordanceDock();
     notice = new EmptyNotice(this, importAction);
 
     connect(browser, &LumoWidget::poemCount, this, &LumoMainWindow::poemCount);
@@ -118,8 +121,8 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     restoreWindow(kept);
     // Its place is kept with the window's state, not its visibility: results of a search
     // in an earlier run are gone.
-    searchDock->hide();
-    checkSearch();
+    searchController->dock()->hide();
+    searchController->checkAvailability();
 }
 
 void LumoMainWindow::restoreWindow(const WindowSettings &kept)
@@ -235,7 +238,8 @@ void LumoMainWindow::createActions()
     rebuildSearchAction = new QAction(tr("重建搜索索引…"), this);
     rebuildSearchAction->setToolTip(tr("从诗库重新建立搜索索引"));
     rebuildSearchAction->setStatusTip(rebuildSearchAction->toolTip());
-    connect(rebuildSearchAction, &QAction::triggered, this, &LumoMainWindow::rebuildSearch);
+    connect(rebuildSearchAction, &QAction::triggered, searchController,
+            &SearchController::rebuildIndex);
 
     educeAction = newAction(tr("导出到文件"), tr("导出(&E)"), &LumoWidget::educe);
     printAction = new QAction(tr("打印(&P)…"), this);
@@ -330,23 +334,22 @@ void LumoMainWindow::createActions()
     findAction->setStatusTip(tr("在全部作品中搜索"));
     // The window's own: its shortcut works wherever the focus is.
     addAction(findAction);
-    connect(findAction, &QAction::triggered, this, [this] {
-        searchField->setFocus(Qt::ShortcutFocusReason);
-        searchField->selectAll();
-    });
+    connect(findAction, &QAction::triggered, searchController, &SearchController::focusField);
     // Through the results without the dock: the window's own, as the search is.
     nextResultAction = new QAction(tr("下一个搜索结果"), this);
     nextResultAction->setObjectName(QStringLiteral("nextResult"));
     nextResultAction->setShortcut(QKeySequence(Qt::Key_F3));
     nextResultAction->setStatusTip(tr("打开搜索结果中的下一首"));
     addAction(nextResultAction);
-    connect(nextResultAction, &QAction::triggered, this, [this] { stepResults(1); });
+    connect(nextResultAction, &QAction::triggered, searchController,
+            [this] { searchController->step(1); });
     previousResultAction = new QAction(tr("上一个搜索结果"), this);
     previousResultAction->setObjectName(QStringLiteral("previousResult"));
     previousResultAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     previousResultAction->setStatusTip(tr("打开搜索结果中的上一首"));
     addAction(previousResultAction);
-    connect(previousResultAction, &QAction::triggered, this, [this] { stepResults(-1); });
+    connect(previousResultAction, &QAction::triggered, searchController,
+            [this] { searchController->step(-1); });
 }
 
 void LumoMainWindow::createMenus()
@@ -418,40 +421,11 @@ void LumoMainWindow::createToolBar()
     toolBar->addSeparator();
     toolBar->addActions({historyPrevAction, historyNextAction});
     toolBar->addSeparator();
-    searchField = new SearchField(toolBar);
-    toolBar->addWidget(searchField);
+    toolBar->addWidget(searchController->field());
 }
 
-void LumoMainWindow::createSearchDock()
+void LumoMainWindow::createConcordanceDock()
 {
-    searchResults = new SearchResultModel(browser->displayScript(), this);
-    searchDock = new SearchDock(searchResults, this);
-    addDockWidget(Qt::RightDockWidgetArea, searchDock);
-    searchDock->hide();
-    connect(searchField, &QLineEdit::returnPressed, this, &LumoMainWindow::search);
-    connect(searchField, &SearchField::resultsWanted, searchDock, &SearchDock::focusResults);
-    connect(searchResults, &SearchResultModel::failed, this, &LumoMainWindow::searchFailed);
-    indexCheck = new SearchIndexCheck(this);
-    connect(indexCheck, &SearchIndexCheck::checked, this,
-            [this](const QString &version, const QString &damage) {
-                checkedIndex = version;
-                indexDamage = damage;
-                checkSearch();
-            });
-    connect(searchDock, &SearchDock::poemChosen, this, [this](int id) {
-        // Rows found before a re-import name poems by running numbers that may be other
-        // poems' now: the search runs again on the index in place, for a new choice.
-        if (searchResults->isStale()) {
-            searchResults->search(searchResults->query());
-            statusBar()->showMessage(tr("诗库已重新导入，搜索已按新的诗库重新进行，请再选一次。"),
-                                     10000);
-            return;
-        }
-        searchResults->setCurrentPoem(id);
-        browser->showFound(id, searchResults->words());
-    });
-    connect(searchDock, &SearchDock::poetChosen, browser, &LumoWidget::choosePoet);
-
     // The concordance wants the width the results dock lacks: below the window's centre.
     concordanceDock = new QDockWidget(tr("用例"), this);
     concordanceDock->setObjectName(QStringLiteral("concordanceDock"));
@@ -460,10 +434,11 @@ void LumoMainWindow::createSearchDock()
     concordanceDock->setWidget(concordance);
     addDockWidget(Qt::BottomDockWidgetArea, concordanceDock);
     concordanceDock->hide();
-    connect(concordance, &ConcordanceView::poemChosen, this,
-            [this](int id, const QString &word, int occurrence) {
-                browser->showFound(id, {word}, occurrence);
-            });
+    if (ReaderCore *core = browser->reader())
+        connect(concordance, &ConcordanceView::poemChosen, core,
+                [core](int id, const QString &word, int occurrence) {
+                    core->showFound(id, {word}, occurrence);
+                });
     connect(concordance, &ConcordanceView::saved, this, [this](const QString &fileName) {
         statusBar()->showMessage(tr("已保存到 %1").arg(QDir::toNativeSeparators(fileName)),
                                  messageTime);
@@ -475,13 +450,14 @@ void LumoMainWindow::createSearchDock()
 
 void LumoMainWindow::showConcordance()
 {
-    const QStringList words = searchResults->words();
+    const SearchSession *session = searchController->session();
+    const QStringList words = session->words();
     if (words.isEmpty()) {
         statusBar()->showMessage(tr("请先搜索一个词，再看它的用例"), messageTime);
         return;
     }
     if (concordance->words() != words)
-        concordance->showWords(words, searchResults->query());
+        concordance->showWords(words, session->query());
     const bool shown = concordanceDock->isVisible();
     concordanceDock->show();
     concordanceDock->raise();
@@ -490,129 +466,12 @@ void LumoMainWindow::showConcordance()
     concordance->kwicView()->setFocus(Qt::OtherFocusReason);
 }
 
-void LumoMainWindow::search()
-{
-    // A query of separators alone does nothing.
-    if (!searchField->isEnabled() || !searchResults->search(searchField->text()))
-        return;
-    if (searchResults->failure().isEmpty())
-        databaseAnswered();
-    const bool shown = searchDock->isVisible();
-    searchDock->show();
-    searchDock->raise();
-    // Opened at a third of the window's width, room for its three columns without
-    // breaking the poem's lines on a small screen; opened again, it keeps the width the
-    // reader gave it, up to that third.
-    if (shown || searchDock->isFloating())
-        return;
-    const bool first = !dockOpened;
-    dockOpened = true;
-    // Once the layout has placed it: until then it holds the width it was hidden with.
-    QTimer::singleShot(0, this, [this, first] {
-        if (searchDock->isVisible() && (first || searchDock->width() > width() / 3))
-            resizeDocks({searchDock}, {width() / 3}, Qt::Horizontal);
-    });
-}
-
-void LumoMainWindow::stepResults(int direction)
-{
-    const int id = searchResults->step(direction);
-    if (id == 0) {
-        statusBar()->showMessage(searchResults->rowCount() == 0 ? tr("没有搜索结果")
-                                     : direction > 0 ? tr("已是最后一个搜索结果")
-                                                     : tr("已是第一个搜索结果"),
-                                 5000);
-        return;
-    }
-    browser->showFound(id, searchResults->words());
-    searchDock->showPoemRow(id);
-}
-
-void LumoMainWindow::checkSearch()
-{
-    if (!searchField)
-        return;
-    if (!browser->isConnected()) {
-        searchField->setAvailable(false, tr("搜索不可用：没有连接到数据库"),
-                                  tr("没有连接到 Lumo 的数据库，无法搜索。"));
-        return;
-    }
-    // A query left unconverted would miss what the index holds folded: no hits are better
-    // than silently wrong ones.
-    if (!SearchText::isAvailable()) {
-        searchField->setAvailable(false, tr("搜索不可用：OpenCC 的转换数据无法载入"),
-                                  tr("OpenCC 的转换数据无法载入（%1），搜索无法把查询转换成"
-                                     "索引的写法。重新安装 libopencc-data 后重启 Lumo。")
-                                      .arg(SearchText::unavailableReason()));
-        return;
-    }
-    const Reply<SearchIndex::Info> index = SearchIndex::info();
-    // A server that does not answer says nothing about the index: the field stays as it
-    // was, and a search says why it failed.
-    if (!index.answered())
-        return;
-    if (!index) {
-        searchUnavailable(tr("搜索不可用：没有搜索索引"), tr("数据库中没有搜索索引。"));
-        return;
-    }
-    if (SearchIndex::isOutOfDate(*index)) {
-        searchUnavailable(tr("搜索不可用：搜索索引已过期"),
-                          tr("搜索索引是为另一版诗库建立的，与现在的诗库不符。"));
-        return;
-    }
-    // Its texts written otherwise than a query is now (another variant table, or none):
-    // a query would miss what the index holds differently.
-    if (SearchIndex::isOtherNormalization(*index)) {
-        otherNormalization();
-        return;
-    }
-    if (checkedIndex == index->version && !indexDamage.isEmpty()) {
-        searchUnavailable(tr("搜索不可用：搜索索引已损坏"),
-                          tr("搜索索引已损坏（%1），搜索会漏掉作品。").arg(indexDamage));
-        return;
-    }
-    searchField->setAvailable(true);
-    // Each index the window meets is compared once, in the background: a damaged file
-    // would otherwise give too few hits without a word.
-    if (checkedIndex != index->version)
-        indexCheck->start(*index);
-}
-
-void LumoMainWindow::otherNormalization()
-{
-    searchUnavailable(tr("搜索不可用：搜索索引需要重建"),
-                      tr("搜索索引是按另一版的文字规范（繁简转换、异体字归并）建立的，"
-                         "与现在的查询不符，搜索会漏掉作品。"));
-}
-
-void LumoMainWindow::searchFailed(const QString &reason, bool indexUnusable)
-{
-    if (!indexUnusable)
-        return;
-    // An index of another normalization swapped in since the window last looked: that is
-    // the reason to give, not a table that cannot be read.
-    const Reply<SearchIndex::Info> index = SearchIndex::info();
-    if (index && SearchIndex::isOtherNormalization(*index)) {
-        otherNormalization();
-        return;
-    }
-    // The dock says so itself, beside the rows found before the failure.
-    searchField->setAvailable(false, tr("搜索不可用：搜索索引无法读取"),
-                              tr("搜索索引无法读取（%1）。").arg(reason)
-                                  + SearchDock::rebuildHint());
-}
-
-void LumoMainWindow::searchUnavailable(const QString &reason, const QString &detail)
-{
-    searchField->setAvailable(false, reason, detail + SearchDock::rebuildHint());
-    searchDock->showUnavailable(detail);
-}
-
 void LumoMainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        checkSearch();
+    // An index swapped in meanwhile is found on the window's next activation.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && searchController)
+        searchController->checkAvailability();
 }
 
 void LumoMainWindow::createStatusBar()
@@ -845,26 +704,8 @@ void LumoMainWindow::importPoetry()
         return;
     // The new collection in the lists and panes at once, with no restart.
     browser->initialize();
-    checkSearch();
+    searchController->checkAvailability();
     statusBar()->showMessage(tr("诗库已导入。"), messageTime);
-}
-
-void LumoMainWindow::rebuildSearch()
-{
-    if (!browser->isConnected()) {
-        QMessageBox::warning(
-            this, tr("重建搜索索引"),
-            tr("没有连接到 Lumo 的数据库，无法重建搜索索引。请检查数据库设置后重新启动 Lumo。"));
-        return;
-    }
-    const QString failure = PoetryImport::rebuildSearch(this);
-    if (!failure.isEmpty()) {
-        QMessageBox::warning(this, tr("重建搜索索引"), failure);
-        return;
-    }
-    // Results of the old index may name other poems: the next search reads the new one.
-    checkSearch();
-    statusBar()->showMessage(tr("搜索索引已重建。"), messageTime);
 }
 
 void LumoMainWindow::aboutQt()

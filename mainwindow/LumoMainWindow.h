@@ -13,10 +13,7 @@ class EmptyNotice;
 class QDockWidget;
 class ReaderCore;
 class LumoWidget;
-class SearchDock;
-class SearchField;
-class SearchIndexCheck;
-class SearchResultModel;
+class SearchController;
 class QAction;
 class QActionGroup;
 class QCloseEvent;
@@ -64,24 +61,9 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
-    // The results' dock, hidden until the first search, on the right.
-    void createSearchDock();
-    void search();
     // The concordance of the current search, in the dock below the centre.
+    void createConcordanceDock();
     void showConcordance();
-    // Enables the search field while there is an index to search, else says why. An
-    // index swapped in meanwhile is found here, on the window's next activation.
-    void checkSearch();
-    // Disables the field when the index itself is unusable; a passing failure only shows.
-    void searchFailed(const QString &reason, bool indexUnusable);
-    // The field disabled with the reason as its placeholder, the detail as its tip and
-    // the dock's status, each with the way out: the rebuild in the 系统 menu.
-    void searchUnavailable(const QString &reason, const QString &detail);
-    // searchUnavailable() for an index written in another normalization (SearchText::version()).
-    void otherNormalization();
-    void rebuildSearch();
-    // F3, Shift+F3: the next or previous poem of the results, or a word at either end.
-    void stepResults(int direction);
     // An action that runs a browser command; the navigation commands also follow the
     // browser's enabled state and carry an icon.
     QAction *newAction(const QString &description, const QString &menuText,
@@ -138,15 +120,10 @@ private:
     QAction *findAction = nullptr;
     QAction *nextResultAction = nullptr;
     QAction *previousResultAction = nullptr;
-    SearchField *searchField = nullptr;
-    SearchResultModel *searchResults = nullptr;
-    SearchDock *searchDock = nullptr;
+    // The field, the results' dock and the session behind them.
+    SearchController *searchController = nullptr;
     QDockWidget *concordanceDock = nullptr;
     ConcordanceView *concordance = nullptr;
-    // The index's probes, compared once for each index the window meets.
-    SearchIndexCheck *indexCheck = nullptr;
-    QString checkedIndex;
-    QString indexDamage;
     QMenu *bookmarkMenu = nullptr;
     QMenu *viewMenu = nullptr;
     QLabel *poemCountLabel = nullptr;
@@ -159,6 +136,4 @@ private:
     bool poetReported = false;
     // Whether the status bar says that the server did not answer.
     bool serverAwayShown = false;
-    // Whether the results dock was opened in this run (its first width is the window's).
-    bool dockOpened = false;
 };

@@ -5,6 +5,7 @@
 
 class LumoWidget;
 class QComboBox;
+class ReaderCore;
 class TestDb;
 
 // Small catalogue fixtures and the few ways the browser tests reach into a widget:
@@ -42,6 +43,9 @@ public:
     static QString biographyTemplate();
     static QString templateFor(const QString &poetName);
 
+    // The reader's core behind a widget made on a connection: its commands, such as a
+    // search's result opened, that no slot of the widget forwards.
+    static ReaderCore &core(LumoWidget &w);
     static QComboBox *box(LumoWidget &w, const char *name);
     static QString pane(LumoWidget &w, const char *name);
     // What the user's choice in a list does: the entry becomes current and activated(int)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDockWidget>
 
 class QLabel;
@@ -23,11 +24,12 @@ public:
     // The way out of an unusable index for a reader who never opens a terminal.
     static QString rebuildHint();
 
-    // Makes the row of a poem the current one, when it is listed.
-    void showPoemRow(int id);
+    // Makes the row of an entry (its cursor in the session) the current one, when listed.
+    void showPoemRow(const QByteArray &cursor);
 
 signals:
-    void poemChosen(int id);
+    // A poem's row: its running number, and its place in the session's order.
+    void poemChosen(int id, const QByteArray &cursor);
     void poetChosen(const QString &dynastyNo, const QString &poetNo);
 
 protected:

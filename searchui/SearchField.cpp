@@ -1,4 +1,4 @@
-#include "mainwindow/SearchField.h"
+#include "searchui/SearchField.h"
 
 #include "search/PoemSearch.h"
 
