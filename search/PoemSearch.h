@@ -70,7 +70,8 @@ public:
     // The name that the words give when they are a poet's name: all of them joined.
     static QString poetName(const QStringList &words);
 
-    explicit PoemSearch(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+    explicit PoemSearch(
+        const QString &connectionName = QLatin1String(QSqlDatabase::defaultConnection));
 
     // Starts a search; false when there are no words or no usable index (error() says why).
     bool start(const QStringList &words);

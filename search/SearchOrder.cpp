@@ -21,8 +21,8 @@ qsizetype lineWithWord(const QStringList &normalized, const QStringList &words)
 
 } // namespace
 
-SearchOrder::SearchOrder(const QStringList &words, const QString &connection)
-    : wanted(words), connection(connection), searcher(connection)
+SearchOrder::SearchOrder(const QStringList &words, const QString &connectionName)
+    : wanted(words), connection(connectionName), searcher(connectionName)
 {
 }
 

@@ -14,7 +14,7 @@ class SearchOrder : public SearchSource
 public:
     explicit SearchOrder(
         const QStringList &words,
-        const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+        const QString &connectionName = QLatin1String(QSqlDatabase::defaultConnection));
 
     bool start() override;
     QList<Entry> next(int count, bool quick) override;

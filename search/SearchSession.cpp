@@ -26,14 +26,14 @@ public:
         static const int type = QEvent::registerEventType();
         return QEvent::Type(type);
     }
-    StepEvent(QEvent::Type type, int generation) : QEvent(type), generation(generation) { }
+    StepEvent(QEvent::Type type, int of) : QEvent(type), generation(of) { }
     const int generation;
 };
 
 } // namespace
 
 SearchSession::SearchSession(bool connected, QObject *parent)
-    : QObject(parent), connected(connected), check(new SearchIndexCheck(this))
+    : QObject(parent), hasConnection(connected), check(new SearchIndexCheck(this))
 {
     connect(check, &SearchIndexCheck::checked, this,
             [this](const QString &version, const QString &damage) {
@@ -64,7 +64,7 @@ void SearchSession::setAvailability(Availability availability, const QString &re
 
 void SearchSession::checkAvailability()
 {
-    if (!connected) {
+    if (!hasConnection) {
         setAvailability(Availability::NotConnected, tr("搜索不可用：没有连接到数据库"),
                         tr("没有连接到 Lumo 的数据库，无法搜索。"));
         return;

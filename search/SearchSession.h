@@ -132,7 +132,7 @@ private:
     // Asks for the next count step behind whatever the window has to paint.
     void queueCountStep();
 
-    const bool connected;
+    const bool hasConnection;
     Availability state = Availability::Available;
     QString shortReason;
     QString longReason;

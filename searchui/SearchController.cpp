@@ -18,19 +18,21 @@ constexpr int messageTime = 10000;
 
 } // namespace
 
-SearchController::SearchController(QMainWindow *window, ReaderCore *core,
+SearchController::SearchController(QMainWindow *mainWindow, ReaderCore *reader,
                                    const DisplayScript *script)
-    : QObject(window), window(window), core(core),
-      searching(new SearchSession(core != nullptr, this)), searchField(new SearchField(window)),
-      rows(new SearchResultModel(searching, script, this)), results(new SearchDock(rows, window))
+    : QObject(mainWindow), window(mainWindow), core(reader),
+      searching(new SearchSession(reader != nullptr, this)),
+      searchField(new SearchField(mainWindow)),
+      rows(new SearchResultModel(searching, script, this)),
+      results(new SearchDock(rows, mainWindow))
 {
     connect(searching, &SearchSession::availabilityChanged, this,
             &SearchController::showAvailability);
     connect(searchField, &QLineEdit::returnPressed, this, &SearchController::search);
     connect(searchField, &SearchField::resultsWanted, results, &SearchDock::focusResults);
     connect(results, &SearchDock::poemChosen, this, &SearchController::openPoem);
-    if (core)
-        connect(results, &SearchDock::poetChosen, core, &ReaderCore::choosePoet);
+    if (reader)
+        connect(results, &SearchDock::poetChosen, reader, &ReaderCore::choosePoet);
 }
 
 void SearchController::focusField()

@@ -21,7 +21,7 @@ class SearchController : public QObject
 
 public:
     // `core` is null when there is no connection to the database.
-    SearchController(QMainWindow *window, ReaderCore *core, const DisplayScript *script);
+    SearchController(QMainWindow *mainWindow, ReaderCore *reader, const DisplayScript *script);
 
     SearchSession *session() const { return searching; }
     SearchField *field() const { return searchField; }

@@ -11,8 +11,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
-    : QDockWidget(tr("搜索结果"), parent), model(model)
+SearchDock::SearchDock(SearchResultModel *rows, QWidget *parent)
+    : QDockWidget(tr("搜索结果"), parent), model(rows)
 {
     setObjectName(QStringLiteral("searchDock"));
     auto *box = new QWidget(this);

@@ -14,7 +14,7 @@ class SearchDock : public QDockWidget
     Q_OBJECT
 
 public:
-    SearchDock(SearchResultModel *model, QWidget *parent = nullptr);
+    SearchDock(SearchResultModel *rows, QWidget *parent = nullptr);
 
     QTreeView *view() const { return results; }
     // Gives the keyboard to the results, at their current row; nothing while none are shown.

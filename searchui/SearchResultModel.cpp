@@ -5,9 +5,9 @@
 
 #include <QLocale>
 
-SearchResultModel::SearchResultModel(SearchSession *session, const DisplayScript *script,
-                                     QObject *parent)
-    : QAbstractTableModel(parent), session(session), script(script)
+SearchResultModel::SearchResultModel(SearchSession *searchSession,
+                                     const DisplayScript *displayScript, QObject *parent)
+    : QAbstractTableModel(parent), session(searchSession), script(displayScript)
 {
     if (script)
         connect(script, &DisplayScript::changed, this, &SearchResultModel::showScript);

@@ -40,7 +40,7 @@ public:
     // Rows fetched at a time.
     static constexpr int pageSize = 50;
 
-    SearchResultModel(SearchSession *session, const DisplayScript *script,
+    SearchResultModel(SearchSession *searchSession, const DisplayScript *displayScript,
                       QObject *parent = nullptr);
 
     // The query as it was typed, for the heading.

@@ -16,7 +16,7 @@ namespace {
 class ListSource : public SearchSource
 {
 public:
-    explicit ListSource(QList<int> ids) : ids(std::move(ids)) { }
+    explicit ListSource(QList<int> order) : ids(std::move(order)) { }
 
     bool start() override { return true; }
     QList<Entry> next(int count, bool quick) override
