@@ -6,6 +6,7 @@
 #include "app/connectdatabase.h"
 #include "import/Importer.h"
 #include "reader/ReaderCore.h"
+#include "search/PoemList.h"
 #include "search/SearchIndex.h"
 #include "search/SearchIndexCheck.h"
 #include "search/SearchSession.h"
@@ -27,6 +28,7 @@ private slots:
     void poetsFirst();
     void steps();
     void staleAfterReimport();
+    void anyList();
     void availability_data();
     void availability();
     void damaged();
@@ -163,6 +165,28 @@ void TestSearchSession::staleAfterReimport()
     QVERIFY(!session.isStale());
     QCOMPARE(ids(session), QList<int>{2});
     swapIds();
+}
+
+// Any ordered list of running numbers, through the same session: one poem twice is two
+// places, a number that names no poem is left out.
+void TestSearchSession::anyList()
+{
+    SearchSession session(true);
+    session.start(std::make_unique<PoemList>(QList<int>{2, 1, 999, 2}), QStringLiteral("list"));
+    QCOMPARE(session.query(), QStringLiteral("list"));
+    QCOMPARE(ids(session), (QList<int>{2, 1, 2}));
+    QCOMPARE(session.entries().at(1).title, QStringLiteral("静夜思"));
+    QCOMPARE(session.entries().at(1).line, QStringLiteral("床前明月光，疑是地上霜。"));
+    QVERIFY(session.words().isEmpty());
+    QVERIFY(!session.canFetchMore());
+    QCOMPARE(session.count(), std::optional<int>(4));
+    QCOMPARE(session.step(1)->id, 2);
+    QCOMPARE(session.step(1)->id, 1);
+    QCOMPARE(session.step(1)->id, 2);
+    QCOMPARE(session.step(1), std::nullopt);
+    // Back from the second 2 to 1, not from the first to nothing.
+    QCOMPARE(session.step(-1)->id, 1);
+    QVERIFY(session.failure().isEmpty());
 }
 
 void TestSearchSession::availability_data()
