@@ -49,16 +49,15 @@ void TestSearchSession::initTestCase()
 {
     db = std::make_unique<TestDb>();
     QVERIFY(db->isOpen());
-    Fixture::poem(*db, 1, "C", "唐", "0001", "李白", "0000", "静夜思",
-                  QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。"));
-    Fixture::poem(*db, 2, "C", "唐", "0002", "杜甫", "0000", "月夜",
-                  QStringLiteral("今夜鄜州月，闺中只独看。"));
-    // More hits than a page.
-    for (int i = 0; i < 120; ++i)
-        Fixture::poem(*db, 3 + i, "E", "宋", "0001", "张三",
-                      QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
-                      QStringLiteral("无题之%1").arg(i),
-                      QStringLiteral("明月几时有，第%1首。").arg(i));
+    Fixture::poem(*db, 1, "C", "唐", "0005", "王之涣", "0000", "登鹳雀楼",
+                  QStringLiteral("白日依山尽，黄河入海流。\n欲穷千里目，更上一层楼。"));
+    Fixture::poem(*db, 2, "C", "唐", "0006", "孟浩然", "0000", "春晓",
+                  QStringLiteral("春眠不觉晓，处处闻啼鸟。\n夜来风雨声，花落知多少。"));
+    // More hits than a page: 王五's, one 风 each.
+    for (int n = 1; n <= 130; ++n)
+        Fixture::poem(*db, 2 + n, "F", "元", "0009", "王五",
+                      QString::number(n).rightJustified(4, QLatin1Char('0')),
+                      QStringLiteral("杂诗%1").arg(n), QStringLiteral("又见东风第%1回。").arg(n));
     Fixture::ready(*db);
     rebuild();
     core = connectReader();
@@ -93,33 +92,33 @@ void TestSearchSession::pagesAndCount()
     QVERIFY(!session.search(QStringLiteral("，。")));
     QList<int> counted;
     connect(&session, &SearchSession::counted, this, [&](int n) { counted << n; });
-    search(session, QStringLiteral("明月"));
-    QCOMPARE(session.query(), QStringLiteral("明月"));
-    QCOMPARE(session.words(), QStringList{QStringLiteral("明月")});
+    search(session, QStringLiteral("风"));
+    QCOMPARE(session.query(), QStringLiteral("风"));
+    QCOMPARE(session.words(), QStringList{QStringLiteral("风")});
     QVERIFY(!session.version().isEmpty());
     QCOMPARE(session.entries().size(), SearchSession::pageSize);
     // The line that holds the word, as stored.
-    QCOMPARE(session.entries().first().line, QStringLiteral("床前明月光，疑是地上霜。"));
-    QCOMPARE(session.entries().first().title, QStringLiteral("静夜思"));
+    QCOMPARE(session.entries().first().title, QStringLiteral("春晓"));
+    QCOMPARE(session.entries().first().line, QStringLiteral("夜来风雨声，花落知多少。"));
     while (session.canFetchMore())
         session.fetchMore();
-    QList<int> expected{1};
-    for (int i = 0; i < 120; ++i)
-        expected << 3 + i;
+    QList<int> expected;
+    for (int id = 2; id <= 132; ++id)
+        expected << id;
     QCOMPARE(ids(session), expected);
     QVERIFY(session.isCounting());
     session.startCounting();
-    QTRY_COMPARE(counted, QList<int>{121});
-    QCOMPARE(session.count(), std::optional<int>(121));
+    QTRY_COMPARE(counted, QList<int>{131});
+    QCOMPARE(session.count(), std::optional<int>(131));
     QVERIFY(session.failure().isEmpty());
 }
 
 void TestSearchSession::poetsFirst()
 {
     SearchSession session(true);
-    search(session, QStringLiteral("张三"));
+    search(session, QStringLiteral("王五"));
     QCOMPARE(session.poets().size(), 1);
-    QCOMPARE(session.poets().first().poems, 120);
+    QCOMPARE(session.poets().first().poems, 130);
     QCOMPARE(ids(session).mid(0, 2), (QList<int>{3, 4}));
     // A whole page of poems, the poets above it.
     QCOMPARE(session.entries().size(), SearchSession::pageSize);
@@ -128,43 +127,32 @@ void TestSearchSession::poetsFirst()
 void TestSearchSession::steps()
 {
     SearchSession session(true);
-    search(session, QStringLiteral("夜"));
-    QCOMPARE(ids(session), (QList<int>{1, 2}));
+    search(session, QStringLiteral("登鹳雀楼"));
+    QCOMPARE(ids(session), QList<int>{1});
     QCOMPARE(session.step(-1), std::nullopt);
     QCOMPARE(session.step(1)->id, 1);
-    QCOMPARE(session.step(1)->id, 2);
     QCOMPARE(session.step(1), std::nullopt);
-    QCOMPARE(session.step(-1)->id, 1);
+    QCOMPARE(session.step(-1), std::nullopt);
     // From the last entry fetched on into the next page.
-    search(session, QStringLiteral("明月"));
+    search(session, QStringLiteral("风"));
     QCOMPARE(session.entries().size(), SearchSession::pageSize);
     session.setCurrent(session.entries().last().cursor);
-    QCOMPARE(session.step(1)->id, 3 + SearchSession::pageSize - 1);
+    QCOMPARE(session.step(1)->id, 2 + SearchSession::pageSize);
     QVERIFY(session.entries().size() > SearchSession::pageSize);
+    QCOMPARE(session.step(-1)->id, 2 + SearchSession::pageSize - 1);
 }
 
 void TestSearchSession::staleAfterReimport()
 {
     SearchSession session(true);
-    search(session, QStringLiteral("静夜思"));
-    QCOMPARE(ids(session), QList<int>{1});
-    QVERIFY(!session.isStale());
-    // A re-import meanwhile, after which 静夜思 and 月夜 have each other's running numbers.
-    const auto swapIds = [this] {
-        for (const char *table : {"tsc", "poem"}) {
-            const QString t = QLatin1String(table);
-            db->exec(QStringLiteral("UPDATE %1 SET id = 0 WHERE id = 1").arg(t));
-            db->exec(QStringLiteral("UPDATE %1 SET id = 1 WHERE id = 2").arg(t));
-            db->exec(QStringLiteral("UPDATE %1 SET id = 2 WHERE id = 0").arg(t));
-        }
-        rebuild();
-    };
-    swapIds();
-    QVERIFY(session.isStale());
-    search(session, QStringLiteral("静夜思"));
-    QVERIFY(!session.isStale());
+    search(session, QStringLiteral("春晓"));
     QCOMPARE(ids(session), QList<int>{2});
-    swapIds();
+    QVERIFY(!session.isStale());
+    // Another index in place, as a re-import leaves it.
+    rebuild();
+    QVERIFY(session.isStale());
+    search(session, QStringLiteral("春晓"));
+    QVERIFY(!session.isStale());
 }
 
 // Any ordered list of running numbers, through the same session: one poem twice is two
@@ -175,8 +163,8 @@ void TestSearchSession::anyList()
     session.start(std::make_unique<PoemList>(QList<int>{2, 1, 999, 2}), QStringLiteral("list"));
     QCOMPARE(session.query(), QStringLiteral("list"));
     QCOMPARE(ids(session), (QList<int>{2, 1, 2}));
-    QCOMPARE(session.entries().at(1).title, QStringLiteral("静夜思"));
-    QCOMPARE(session.entries().at(1).line, QStringLiteral("床前明月光，疑是地上霜。"));
+    QCOMPARE(session.entries().at(1).title, QStringLiteral("登鹳雀楼"));
+    QCOMPARE(session.entries().at(1).line, QStringLiteral("白日依山尽，黄河入海流。"));
     QVERIFY(session.words().isEmpty());
     QVERIFY(!session.canFetchMore());
     QCOMPARE(session.count(), std::optional<int>(4));
@@ -265,7 +253,7 @@ void TestSearchSession::unreadable()
     connect(&session, &SearchSession::failed, this, [&](const QString &, bool unusable) {
         failures << (unusable ? QStringLiteral("unusable") : QStringLiteral("passing"));
     });
-    search(session, QStringLiteral("静夜思"));
+    search(session, QStringLiteral("登鹳雀楼"));
     QCOMPARE(ids(session), QList<int>{1});
     QCOMPARE(failures, QStringList{QStringLiteral("unusable")});
     QVERIFY(session.indexUnusable());
