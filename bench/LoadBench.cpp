@@ -12,8 +12,8 @@
 
 #include "bench/BenchProcess.h"
 #include "db/DbSettings.h"
-#include "db/PoemSearch.h"
 #include "db/Sql.h"
+#include "search/PoemSearch.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -205,16 +205,6 @@ void LumoWidget::selectBookmark(Bookmark bm)
     command(&ReaderCore::selectBookmark, bm);
 }
 
-void LumoWidget::showFound(int id, const QStringList &words, int occurrence)
-{
-    command(&ReaderCore::showFound, id, words, occurrence);
-}
-
-void LumoWidget::choosePoet(const QString &dynastyNo, const QString &poetNo)
-{
-    command(&ReaderCore::choosePoet, dynastyNo, poetNo);
-}
-
 // ---- Commands that ask first --------------------------------------------------------------
 
 void LumoWidget::recordNumber()

@@ -73,13 +73,6 @@ public slots:
     void modifyBookmark();
     void clearBookmark();
     void selectBookmark(Bookmark bm);
-    // A poem found by a search, by its running number: shown as a choice in the lists
-    // shows it (and recorded in the history), the words marked in the poem pane until
-    // another poem is shown.
-    // With an occurrence, only that place of the first word (ReaderCore::showFound).
-    void showFound(int id, const QStringList &words, int occurrence = -1);
-    // A poet found by a search: chosen as a choice in the poet list chooses it.
-    void choosePoet(const QString &dynastyNo, const QString &poetNo);
 
 signals:
     void poemCount(int count);

@@ -6,7 +6,7 @@
 #include "concordance/KwicOrder.h"
 #include "concordance/KwicRow.h"
 #include "concordance/PoetRanges.h"
-#include "db/PoemSearch.h"
+#include "search/PoemSearch.h"
 
 #include <QHash>
 #include <QList>

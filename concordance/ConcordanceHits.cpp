@@ -1,9 +1,9 @@
 #include "concordance/ConcordanceHits.h"
 
-#include "db/GroongaCommand.h"
-#include "db/PoemSearch.h"
-#include "db/SearchIndex.h"
 #include "db/Sql.h"
+#include "search/GroongaCommand.h"
+#include "search/PoemSearch.h"
+#include "search/SearchIndex.h"
 #include "text/PoemText.h"
 
 #include <QJsonArray>

@@ -2,6 +2,7 @@
 
 #include "db/ServerWatch.h"
 #include "db/SqlAction.h"
+#include "db/SqlFailure.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -19,28 +20,22 @@ QMutex sharedState;
 QHash<QString, QStringList> sessions;
 QHash<QString, QElapsedTimer> lastTry;
 
-// CR_SERVER_GONE_ERROR: the statement was not sent; the server's ER_CLIENT_INTERACTION_TIMEOUT:
-// it had closed the idle connection before reading it. Either way it did not run.
+// What the error codes mean, from the one table of them (SqlFailure).
 bool neverRan(const QSqlError &error)
 {
-    static const QStringList codes{QStringLiteral("2006"), QStringLiteral("4031")};
-    return codes.contains(error.nativeErrorCode());
+    return SqlFailure(error).neverRan();
 }
 
 bool connectionLost(const QSqlError &error)
 {
-    // CR_SERVER_LOST (also a read or write time-out), CR_CONNECTION_ERROR,
-    // CR_SERVER_LOST_EXTENDED.
-    static const QStringList codes{QStringLiteral("2013"), QStringLiteral("2002"),
-                                   QStringLiteral("2055")};
-    return neverRan(error) || codes.contains(error.nativeErrorCode());
+    return SqlFailure(error).connectionLost();
 }
 
 // No answer from the server: the connection broke, or a lock held elsewhere outlasted the
-// session's wait for it (ER_LOCK_WAIT_TIMEOUT). Any other error is the server's answer.
+// session's wait for it. Any other error is the server's answer.
 bool unanswered(const QSqlError &error)
 {
-    return connectionLost(error) || error.nativeErrorCode() == QLatin1String("1205");
+    return error.isValid() && !SqlFailure(error).answered();
 }
 
 // Whether running the statement a second time, on a new connection, does no harm and is

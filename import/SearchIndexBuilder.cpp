@@ -1,10 +1,10 @@
 #include "import/SearchIndexBuilder.h"
 
 #include "db/OtherReadings.h"
-#include "db/SearchIndex.h"
 #include "db/Sql.h"
 #include "import/BatchInsert.h"
 #include "import/WorkerConnection.h"
+#include "search/SearchIndex.h"
 #include "text/SearchText.h"
 
 #include <QSqlDatabase>

@@ -15,7 +15,7 @@
 #include <mutex>
 #include <vector>
 
-// Builds the search index (db/search.sql) as a set of tables of its own, under a name
+// Builds the search index (search/search.sql) as a set of tables of its own, under a name
 // never used before (SearchIndex::newSet()): the parts at the same time, each on a
 // connection of its own, the texts normalized on the way (text/SearchText), and a new
 // search_info that names the set. The import swaps that search_info in with the reading

@@ -4,23 +4,22 @@
 #include "browser/LumoWidget.h"
 #include "browser/PaneZoom.h"
 #include "browser/PoemView.h"
-#include "browser/SearchResultModel.h"
 #include "concordanceui/ConcordanceDock.h"
 #include "concordanceui/ConcordanceView.h"
-#include "db/SearchIndex.h"
-#include "db/SearchIndexCheck.h"
 #include "dialogs/PoetryImport.h"
 #include "mainwindow/BookmarkMenu.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/ScriptActions.h"
-#include "mainwindow/SearchDock.h"
-#include "mainwindow/SearchField.h"
 #include "mainwindow/StatusLabels.h"
 #include "mainwindow/SystemCommands.h"
 #include "mainwindow/WindowActions.h"
 #include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowSettings.h"
-#include "text/SearchText.h"
+#include "reader/ReaderCore.h"
+#include "search/SearchSession.h"
+#include "searchui/SearchController.h"
+#include "searchui/SearchDock.h"
+#include "searchui/SearchField.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -47,6 +46,11 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     browser = new LumoWidget(std::move(core), this, "Lumo Widget");
     DisplayScript *script = browser->displayScript();
 
+    // The search's field and results, before the actions and the tool bar that use them.
+    searchController = new SearchController(this, browser->reader(), script);
+    addDockWidget(Qt::RightDockWidgetArea, searchController->dock());
+    searchController->dock()->hide();
+    connect(searchController, &SearchController::message, statusBar(), &QStatusBar::showMessage);
     actions = new WindowActions(this);
     systemCommands = new SystemCommands(browser, this);
     connectCommands();
@@ -57,14 +61,14 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
         script, this);
     connect(menus.aboutItem, &QAction::triggered, systemCommands, &SystemCommands::about);
     connect(menus.aboutQtItem, &QAction::triggered, systemCommands, &SystemCommands::aboutQt);
-    searchField = new SearchField(menus.toolBar);
-    menus.toolBar->addWidget(searchField);
+    menus.toolBar->addWidget(searchController->field());
     status = new StatusLabels(statusBar(), script, this);
-    createSearchDock();
+    connect(searchController, &SearchController::answered, status, &StatusLabels::databaseAnswered);
     concordanceDock = new ConcordanceDock(script, this);
     connect(concordanceDock, &ConcordanceDock::poemChosen, this,
             [this](int id, const QString &word, int occurrence) {
-                browser->showFound(id, {word}, occurrence);
+                if (ReaderCore *core = browser->reader())
+                    core->showFound(id, {word}, occurrence);
             });
     connect(concordanceDock, &ConcordanceDock::message, status, &StatusLabels::confirm);
     // Saved the one way the poem's exports are.
@@ -119,8 +123,8 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     restoreWindow(kept);
     // Its place is kept with the window's state, not its visibility: results of a search
     // in an earlier run are gone.
-    searchDock->hide();
-    checkSearch();
+    searchController->dock()->hide();
+    searchController->checkAvailability();
 }
 
 void LumoMainWindow::connectCommands()
@@ -153,10 +157,11 @@ void LumoMainWindow::connectCommands()
     }
     connect(a.importAction, &QAction::triggered, systemCommands, &SystemCommands::importPoetry);
     connect(systemCommands, &SystemCommands::imported, this, [this] {
-        checkSearch();
+        searchController->checkAvailability();
         status->confirm(tr("诗库已导入。"));
     });
-    connect(a.rebuildSearchAction, &QAction::triggered, this, &LumoMainWindow::rebuildSearch);
+    connect(a.rebuildSearchAction, &QAction::triggered, searchController,
+            &SearchController::rebuildIndex);
     ExportController *exporter = browser->exporter();
     connect(a.printAction, &QAction::triggered, exporter, &ExportController::printPoem);
     connect(a.pdfAction, &QAction::triggered, exporter, &ExportController::exportPdf);
@@ -174,14 +179,14 @@ void LumoMainWindow::connectCommands()
     connect(a.toneLegendAction, &QAction::triggered, systemCommands,
             &SystemCommands::showToneLegend);
     connect(a.concordanceAction, &QAction::triggered, this, [this] {
-        concordanceDock->showConcordance(searchResults->words(), searchResults->query());
+        const SearchSession *session = searchController->session();
+        concordanceDock->showConcordance(session->words(), session->query());
     });
-    connect(a.findAction, &QAction::triggered, this, [this] {
-        searchField->setFocus(Qt::ShortcutFocusReason);
-        searchField->selectAll();
-    });
-    connect(a.nextResultAction, &QAction::triggered, this, [this] { stepResults(1); });
-    connect(a.previousResultAction, &QAction::triggered, this, [this] { stepResults(-1); });
+    connect(a.findAction, &QAction::triggered, searchController, &SearchController::focusField);
+    connect(a.nextResultAction, &QAction::triggered, searchController,
+            [this] { searchController->step(1); });
+    connect(a.previousResultAction, &QAction::triggered, searchController,
+            [this] { searchController->step(-1); });
 }
 
 void LumoMainWindow::restoreWindow(const WindowSettings &kept)
@@ -234,160 +239,12 @@ void LumoMainWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void LumoMainWindow::createSearchDock()
-{
-    searchResults = new SearchResultModel(browser->displayScript(), this);
-    searchDock = new SearchDock(searchResults, this);
-    addDockWidget(Qt::RightDockWidgetArea, searchDock);
-    searchDock->hide();
-    connect(searchField, &QLineEdit::returnPressed, this, &LumoMainWindow::search);
-    connect(searchField, &SearchField::resultsWanted, searchDock, &SearchDock::focusResults);
-    connect(searchResults, &SearchResultModel::failed, this, &LumoMainWindow::searchFailed);
-    indexCheck = new SearchIndexCheck(this);
-    connect(indexCheck, &SearchIndexCheck::checked, this,
-            [this](const QString &version, const QString &damage) {
-                checkedIndex = version;
-                indexDamage = damage;
-                checkSearch();
-            });
-    connect(searchDock, &SearchDock::poemChosen, this, [this](int id) {
-        // Rows found before a re-import name poems by running numbers that may be other
-        // poems' now: the search runs again on the index in place, for a new choice.
-        if (searchResults->isStale()) {
-            searchResults->search(searchResults->query());
-            statusBar()->showMessage(tr("诗库已重新导入，搜索已按新的诗库重新进行，请再选一次。"),
-                                     10000);
-            return;
-        }
-        searchResults->setCurrentPoem(id);
-        browser->showFound(id, searchResults->words());
-    });
-    connect(searchDock, &SearchDock::poetChosen, browser, &LumoWidget::choosePoet);
-}
-
-void LumoMainWindow::search()
-{
-    // A query of separators alone does nothing.
-    if (!searchField->isEnabled() || !searchResults->search(searchField->text()))
-        return;
-    if (searchResults->failure().isEmpty())
-        databaseAnswered();
-    const bool shown = searchDock->isVisible();
-    searchDock->show();
-    searchDock->raise();
-    // Opened at a third of the window's width, room for its three columns without
-    // breaking the poem's lines on a small screen; opened again, it keeps the width the
-    // reader gave it, up to that third.
-    if (shown || searchDock->isFloating())
-        return;
-    const bool first = !dockOpened;
-    dockOpened = true;
-    // Once the layout has placed it: until then it holds the width it was hidden with.
-    QTimer::singleShot(0, this, [this, first] {
-        if (searchDock->isVisible() && (first || searchDock->width() > width() / 3))
-            resizeDocks({searchDock}, {width() / 3}, Qt::Horizontal);
-    });
-}
-
-void LumoMainWindow::stepResults(int direction)
-{
-    const int id = searchResults->step(direction);
-    if (id == 0) {
-        statusBar()->showMessage(searchResults->rowCount() == 0 ? tr("没有搜索结果")
-                                     : direction > 0 ? tr("已是最后一个搜索结果")
-                                                     : tr("已是第一个搜索结果"),
-                                 5000);
-        return;
-    }
-    browser->showFound(id, searchResults->words());
-    searchDock->showPoemRow(id);
-}
-
-void LumoMainWindow::checkSearch()
-{
-    if (!searchField)
-        return;
-    if (!browser->isConnected()) {
-        searchField->setAvailable(false, tr("搜索不可用：没有连接到数据库"),
-                                  tr("没有连接到 Lumo 的数据库，无法搜索。"));
-        return;
-    }
-    // A query left unconverted would miss what the index holds folded: no hits are better
-    // than silently wrong ones.
-    if (!SearchText::isAvailable()) {
-        searchField->setAvailable(false, tr("搜索不可用：OpenCC 的转换数据无法载入"),
-                                  tr("OpenCC 的转换数据无法载入（%1），搜索无法把查询转换成"
-                                     "索引的写法。重新安装 libopencc-data 后重启 Lumo。")
-                                      .arg(SearchText::unavailableReason()));
-        return;
-    }
-    const Reply<SearchIndex::Info> index = SearchIndex::info();
-    // A server that does not answer says nothing about the index: the field stays as it
-    // was, and a search says why it failed.
-    if (!index.answered())
-        return;
-    if (!index) {
-        searchUnavailable(tr("搜索不可用：没有搜索索引"), tr("数据库中没有搜索索引。"));
-        return;
-    }
-    if (SearchIndex::isOutOfDate(*index)) {
-        searchUnavailable(tr("搜索不可用：搜索索引已过期"),
-                          tr("搜索索引是为另一版诗库建立的，与现在的诗库不符。"));
-        return;
-    }
-    // Its texts written otherwise than a query is now (another variant table, or none):
-    // a query would miss what the index holds differently.
-    if (SearchIndex::isOtherNormalization(*index)) {
-        otherNormalization();
-        return;
-    }
-    if (checkedIndex == index->version && !indexDamage.isEmpty()) {
-        searchUnavailable(tr("搜索不可用：搜索索引已损坏"),
-                          tr("搜索索引已损坏（%1），搜索会漏掉作品。").arg(indexDamage));
-        return;
-    }
-    searchField->setAvailable(true);
-    // Each index the window meets is compared once, in the background: a damaged file
-    // would otherwise give too few hits without a word.
-    if (checkedIndex != index->version)
-        indexCheck->start(*index);
-}
-
-void LumoMainWindow::otherNormalization()
-{
-    searchUnavailable(tr("搜索不可用：搜索索引需要重建"),
-                      tr("搜索索引是按另一版的文字规范（繁简转换、异体字归并）建立的，"
-                         "与现在的查询不符，搜索会漏掉作品。"));
-}
-
-void LumoMainWindow::searchFailed(const QString &reason, bool indexUnusable)
-{
-    if (!indexUnusable)
-        return;
-    // An index of another normalization swapped in since the window last looked: that is
-    // the reason to give, not a table that cannot be read.
-    const Reply<SearchIndex::Info> index = SearchIndex::info();
-    if (index && SearchIndex::isOtherNormalization(*index)) {
-        otherNormalization();
-        return;
-    }
-    // The dock says so itself, beside the rows found before the failure.
-    searchField->setAvailable(false, tr("搜索不可用：搜索索引无法读取"),
-                              tr("搜索索引无法读取（%1）。").arg(reason)
-                                  + SearchDock::rebuildHint());
-}
-
-void LumoMainWindow::searchUnavailable(const QString &reason, const QString &detail)
-{
-    searchField->setAvailable(false, reason, detail + SearchDock::rebuildHint());
-    searchDock->showUnavailable(detail);
-}
-
 void LumoMainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        checkSearch();
+    // An index swapped in meanwhile is found on the window's next activation.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && searchController)
+        searchController->checkAvailability();
 }
 
 QString LumoMainWindow::iconPath(const QString &name)
@@ -398,27 +255,4 @@ QString LumoMainWindow::iconPath(const QString &name)
 void LumoMainWindow::bookmarkChanged(BookmarkList bml)
 {
     bookmarkMenu->setBookmarks(bml);
-}
-
-void LumoMainWindow::databaseAnswered()
-{
-    status->databaseAnswered();
-}
-
-void LumoMainWindow::rebuildSearch()
-{
-    if (!browser->isConnected()) {
-        QMessageBox::warning(
-            this, tr("重建搜索索引"),
-            tr("没有连接到 Lumo 的数据库，无法重建搜索索引。请检查数据库设置后重新启动 Lumo。"));
-        return;
-    }
-    const QString failure = PoetryImport::rebuildSearch(this);
-    if (!failure.isEmpty()) {
-        QMessageBox::warning(this, tr("重建搜索索引"), failure);
-        return;
-    }
-    // Results of the old index may name other poems: the next search reads the new one.
-    checkSearch();
-    statusBar()->showMessage(tr("搜索索引已重建。"), messageTime);
 }

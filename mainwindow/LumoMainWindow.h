@@ -12,10 +12,7 @@ class ConcordanceDock;
 class EmptyNotice;
 class ReaderCore;
 class LumoWidget;
-class SearchDock;
-class SearchField;
-class SearchIndexCheck;
-class SearchResultModel;
+class SearchController;
 class QCloseEvent;
 class StatusLabels;
 class SystemCommands;
@@ -52,23 +49,6 @@ private:
     // Each action to what it runs; the navigation commands follow the browser's
     // enabled state.
     void connectCommands();
-    // The results' dock, hidden until the first search, on the right.
-    void createSearchDock();
-    void search();
-    // Enables the search field while there is an index to search, else says why. An
-    // index swapped in meanwhile is found here, on the window's next activation.
-    void checkSearch();
-    // Disables the field when the index itself is unusable; a passing failure only shows.
-    void searchFailed(const QString &reason, bool indexUnusable);
-    // The field disabled with the reason as its placeholder, the detail as its tip and
-    // the dock's status, each with the way out: the rebuild in the 系统 menu.
-    void searchUnavailable(const QString &reason, const QString &detail);
-    // searchUnavailable() for an index written in another normalization (SearchText::version()).
-    void otherNormalization();
-    void rebuildSearch();
-    // F3, Shift+F3: the next or previous poem of the results, or a word at either end.
-    void stepResults(int direction);
-    void databaseAnswered();
     void restoreWindow(const WindowSettings &kept);
     void saveWindow();
 
@@ -78,14 +58,7 @@ private:
     StatusLabels *status = nullptr;
     BookmarkMenu *bookmarkMenu = nullptr;
     SystemCommands *systemCommands = nullptr;
-    SearchField *searchField = nullptr;
-    SearchResultModel *searchResults = nullptr;
-    SearchDock *searchDock = nullptr;
+    // The field, the results' dock and the session behind them.
+    SearchController *searchController = nullptr;
     ConcordanceDock *concordanceDock = nullptr;
-    // The index's probes, compared once for each index the window meets.
-    SearchIndexCheck *indexCheck = nullptr;
-    QString checkedIndex;
-    QString indexDamage;
-    // Whether the results dock was opened in this run (its first width is the window's).
-    bool dockOpened = false;
 };

@@ -93,6 +93,13 @@ QString Fixture::templateFor(const QString &poetName)
     return QStringLiteral("本站尚未收录这位诗人“") + poetName + QStringLiteral("”的生平。");
 }
 
+ReaderCore &Fixture::core(LumoWidget &w)
+{
+    ReaderCore *core = w.reader();
+    Q_ASSERT(core);
+    return *core;
+}
+
 QComboBox *Fixture::box(LumoWidget &w, const char *name)
 {
     return w.findChild<QComboBox *>(QLatin1String(name));

@@ -7,6 +7,7 @@ class ExportController;
 class LumoWidget;
 class PoemView;
 class QComboBox;
+class ReaderCore;
 class TestDb;
 
 // Small catalogue fixtures and the few ways the browser tests reach into a widget:
@@ -44,6 +45,9 @@ public:
     static QString biographyTemplate();
     static QString templateFor(const QString &poetName);
 
+    // The reader's core behind a widget made on a connection: its commands, such as a
+    // search's result opened, that no slot of the widget forwards.
+    static ReaderCore &core(LumoWidget &w);
     static QComboBox *box(LumoWidget &w, const char *name);
     // The poem's view (page, panes, zoom) and the way out to files.
     static PoemView *view(LumoWidget &w);

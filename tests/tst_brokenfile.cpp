@@ -1,7 +1,7 @@
 // An index whose engine file is gone: opening such a table crashes the server, so a
 // rebuild and a re-import build a new set beside it and leave it alone, and the server
 // stays up. The file goes from under a stopped server of the test's own.
-#include "db/SearchIndex.h"
+#include "search/SearchIndex.h"
 #include "tests/PrivateServer.h"
 
 #include <QFile>

@@ -4,9 +4,9 @@
 
 #include "concordance/Concordance.h"
 #include "concordance/KwicContext.h"
-#include "db/GroongaCommand.h"
-#include "db/SearchIndex.h"
 #include "import/Importer.h"
+#include "search/GroongaCommand.h"
+#include "search/SearchIndex.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
 #include "text/PoemText.h"

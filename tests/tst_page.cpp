@@ -234,7 +234,7 @@ void TestPage::marks()
 {
     LumoWidget w(connectReader());
     w.initialize();
-    w.showFound(1, {QStringLiteral("明月")});
+    Fixture::core(w).showFound(1, {QStringLiteral("明月")});
     PoemPage *page = pageOf(w);
     const QList<SearchText::Span> expected{{2, 2}, {16, 2}};
     QCOMPARE(page->markedSpans(), expected);
@@ -325,7 +325,7 @@ void TestPage::markInView()
     w.recordNumberChosen(5);
     QCOMPARE(page->verticalScrollBar()->value(), 0);
     // A word found at the end of a long poem is scrolled into view.
-    w.showFound(5, SearchText::words(QStringLiteral("最後")));
+    Fixture::core(w).showFound(5, SearchText::words(QStringLiteral("最後")));
     const QList<QRectF> boxes = page->layout().boxes(page->markedSpans().value(0).start, 2);
     QCOMPARE(boxes.size(), 2);
     const int scrolled = page->verticalScrollBar()->value();
@@ -356,7 +356,7 @@ void TestPage::downThePage()
     w.displayScript()->setScript(DisplayScript::Simplified);
     QCOMPARE(down->layout().title(), QStringLiteral("静夜思"));
     QVERIFY(down->text().startsWith(QStringLiteral("床前明月光，疑是地上霜。\n举头")));
-    w.showFound(1, {QStringLiteral("明月")});
+    Fixture::core(w).showFound(1, {QStringLiteral("明月")});
     const QList<SearchText::Span> expected{{2, 2}, {16, 2}};
     QCOMPARE(down->markedSpans(), expected);
     // Ctrl+C copies the poem's text.
@@ -410,7 +410,7 @@ void TestPage::sheetsAsShown()
     LumoWidget w(connectReader());
     w.initialize();
     Fixture::view(w)->setVertical(true);
-    w.showFound(1, {QStringLiteral("明月")});
+    Fixture::core(w).showFound(1, {QStringLiteral("明月")});
     PoemSheets::Poem sheets = Fixture::view(w)->sheets();
     QCOMPARE(sheets.title, QStringLiteral("靜夜思"));
     QCOMPARE(sheets.byLine, QStringLiteral("〔唐〕李白"));

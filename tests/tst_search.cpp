@@ -2,11 +2,11 @@
 // normalized texts, in the three groups, page by page; the index follows the catalogue
 // through lumo-import --rebuild-search, also after it broke.
 
-#include "db/GroongaCommand.h"
-#include "db/PoemSearch.h"
-#include "db/SearchIndex.h"
 #include "db/SqlFile.h"
 #include "import/Importer.h"
+#include "search/GroongaCommand.h"
+#include "search/PoemSearch.h"
+#include "search/SearchIndex.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
 #include "text/SearchText.h"

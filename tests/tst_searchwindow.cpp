@@ -5,13 +5,13 @@
 #include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
 #include "browser/PoemPage.h"
-#include "browser/SearchResultModel.h"
 #include "db/CatalogueSummary.h"
 #include "db/HistoryStore.h"
-#include "db/SearchIndex.h"
-#include "db/SearchIndexCheck.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "search/SearchIndex.h"
+#include "search/SearchIndexCheck.h"
+#include "searchui/SearchResultModel.h"
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
 #include "tests/TestDb.h"
@@ -349,7 +349,7 @@ void TestSearchWindow::concordanceOfTheSearch()
     QCOMPARE(poem->extraSelections().size(), 1);
     QCOMPARE(poem->extraSelections().first().cursor.selectionStart(), 16);
     // A search's result still marks every place.
-    browser->showFound(1, {QStringLiteral("明月")});
+    Fixture::core(*browser).showFound(1, {QStringLiteral("明月")});
     QCOMPARE(page->markedSpans().size(), 2);
 }
 

@@ -1,6 +1,6 @@
 // The normalization that search compares with, and the words of a query found in a text
 // as it is shown: text alone, with no database.
-#include "db/PoemSearch.h"
+#include "search/PoemSearch.h"
 #include "text/SearchText.h"
 #include "text/VariantFold.h"
 

@@ -1,6 +1,6 @@
-#include "browser/HitDelegate.h"
+#include "searchui/HitDelegate.h"
 
-#include "browser/SearchResultModel.h"
+#include "searchui/SearchResultModel.h"
 #include "text/SearchText.h"
 
 #include <QApplication>

@@ -70,15 +70,16 @@ public:
     // The name that the words give when they are a poet's name: all of them joined.
     static QString poetName(const QStringList &words);
 
-    explicit PoemSearch(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+    explicit PoemSearch(
+        const QString &connectionName = QLatin1String(QSqlDatabase::defaultConnection));
 
     // Starts a search; false when there are no words or no usable index (error() says why).
     bool start(const QStringList &words);
     // The poets whose name is exactly the words joined, in code order.
-    QList<Poet> poets() const { return named; }
-    QStringList words() const { return searched; }
+    QList<Poet> poets() const { return state.named; }
+    QStringList words() const { return state.searched; }
     // The stamp of the index searched (search_info.version).
-    QString version() const { return stamp; }
+    QString version() const { return state.stamp; }
 
     bool atEnd() const;
     // The next hits in order, at most `count`; fewer only at the end, or, when `quick`,
@@ -99,38 +100,44 @@ public:
     static bool inAnthologyAlone(const Hit &hit, const QStringList &words);
 
     // Why the last start or statement failed; empty while all is well.
-    QString error() const { return message; }
+    QString error() const { return state.message; }
     // Whether that failure says the index itself cannot be used (a missing or broken
     // table), rather than that the server was away or busy for a moment.
-    bool indexUnusable() const { return unusable; }
+    bool indexUnusable() const { return state.unusable; }
     // Whether the server gave no answer at all (error() says why, as the driver does).
-    bool serverAway() const { return away; }
+    bool serverAway() const { return state.away; }
 
 private:
     bool fail(const QSqlQuery &q);
 
-    QString connection;
-    QStringList searched;
-    QList<Poet> named;
-    QString name;
-    QString namePhrase;
-    QString phrase;
-    QString stamp;
-    // The tables of the index searched (SearchIndex::Info::set).
-    QString set;
-    QString message;
-    bool unusable = false;
-    bool away = false;
-    int parts = 0;
-    // Where the next page starts: the group, the part, and the last id taken there.
-    int group = OfPoet;
-    int part = 1;
-    int lastId = 0;
-    // How many parts the next statement reads, once past the part where a page stopped.
-    int span = 1;
-    int countedParts = 0;
-    int counted = 0;
     enum CountPath { CountUnknown, CountByGroonga, CountByMatch };
-    CountPath countPath = CountUnknown;
+    // One search, from its start to the next start, which sets it anew at once.
+    struct State
+    {
+        QStringList searched;
+        QList<Poet> named;
+        QString name;
+        QString namePhrase;
+        QString phrase;
+        QString stamp;
+        // The tables of the index searched (SearchIndex::Info::set).
+        QString set;
+        QString message;
+        bool unusable = false;
+        bool away = false;
+        int parts = 0;
+        // Where the next page starts: the group, the part, and the last id taken there.
+        int group = OfPoet;
+        int part = 1;
+        int lastId = 0;
+        // How many parts the next statement reads, once past the part where a page stopped.
+        int span = 1;
+        int countedParts = 0;
+        int counted = 0;
+        CountPath countPath = CountUnknown;
+    };
+
+    QString connection;
+    State state;
     bool forcedMatch = false;
 };

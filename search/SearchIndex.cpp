@@ -1,4 +1,4 @@
-#include "db/SearchIndex.h"
+#include "search/SearchIndex.h"
 
 #include "db/Sql.h"
 #include "db/SqlFile.h"
@@ -83,7 +83,7 @@ QString SearchIndex::setOf(const QString &table)
 
 QStringList SearchIndex::createStatements(const QString &set, int parts, const QString &infoSuffix)
 {
-    const QStringList file = SqlFile::statements(QStringLiteral(":/lumo/db/search.sql"));
+    const QStringList file = SqlFile::statements(QStringLiteral(":/lumo/search/search.sql"));
     const auto renamed = [](const QString &statement, const QString &head, const QString &name) {
         return QStringLiteral("CREATE TABLE %1 ").arg(name) + statement.mid(head.size());
     };

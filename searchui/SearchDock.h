@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDockWidget>
 
 class QLabel;
@@ -13,7 +14,7 @@ class SearchDock : public QDockWidget
     Q_OBJECT
 
 public:
-    SearchDock(SearchResultModel *model, QWidget *parent = nullptr);
+    SearchDock(SearchResultModel *rows, QWidget *parent = nullptr);
 
     QTreeView *view() const { return results; }
     // Gives the keyboard to the results, at their current row; nothing while none are shown.
@@ -23,11 +24,12 @@ public:
     // The way out of an unusable index for a reader who never opens a terminal.
     static QString rebuildHint();
 
-    // Makes the row of a poem the current one, when it is listed.
-    void showPoemRow(int id);
+    // Makes the row of an entry (its cursor in the session) the current one, when listed.
+    void showPoemRow(const QByteArray &cursor);
 
 signals:
-    void poemChosen(int id);
+    // A poem's row: its running number, and its place in the session's order.
+    void poemChosen(int id, const QByteArray &cursor);
     void poetChosen(const QString &dynastyNo, const QString &poetNo);
 
 protected:

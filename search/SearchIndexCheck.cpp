@@ -1,4 +1,4 @@
-#include "db/SearchIndexCheck.h"
+#include "search/SearchIndexCheck.h"
 
 #include <QSqlQuery>
 

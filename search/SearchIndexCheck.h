@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/SearchIndex.h"
+#include "search/SearchIndex.h"
 
 #include <QObject>
 #include <QSqlDatabase>

@@ -1,8 +1,9 @@
-#include "db/PoemSearch.h"
+#include "search/PoemSearch.h"
 
-#include "db/GroongaCommand.h"
-#include "db/SearchIndex.h"
 #include "db/Sql.h"
+#include "db/SqlFailure.h"
+#include "search/GroongaCommand.h"
+#include "search/SearchIndex.h"
 #include "text/SearchText.h"
 
 #include <QHash>
@@ -89,84 +90,71 @@ bool PoemSearch::inAnthologyAlone(const Hit &hit, const QStringList &words)
     return !hit.anthology.isEmpty() && !any(hit.text) && any(hit.anthology);
 }
 
-PoemSearch::PoemSearch(const QString &connection) : connection(connection) { }
+PoemSearch::PoemSearch(const QString &connectionName) : connection(connectionName) { }
 
 bool PoemSearch::fail(const QSqlQuery &q)
 {
     const QSqlError error = q.lastError();
-    away = !Sql::answered(q);
-    message = away                       ? Sql::reason(q, connection)
+    state.away = !Sql::answered(q);
+    state.message = state.away           ? Sql::reason(q, connection)
         : error.databaseText().isEmpty() ? error.text()
                                          : error.databaseText();
-    // A lost or timed-out connection (client errors 2000 and up), a lock wait or a
-    // statement time-out pass; anything else is the index's own.
-    static const QStringList passing{QStringLiteral("1205"), QStringLiteral("1969"),
-                                     QStringLiteral("3024"), QStringLiteral("4031")};
-    const int code = error.nativeErrorCode().toInt();
-    unusable = !(code >= 2000 && code < 3000) && !passing.contains(error.nativeErrorCode());
-    parts = 0;
+    // A lost or timed-out connection, a lock wait or a statement time-out pass; the
+    // server's refusal is the index's own.
+    state.unusable = SqlFailure::causeOf(error.nativeErrorCode()) == SqlFailure::Cause::Refused;
+    state.parts = 0;
     return false;
 }
 
 bool PoemSearch::start(const QStringList &words)
 {
-    searched = words;
-    phrase = engineQuery(words);
-    message.clear();
-    unusable = false;
-    away = false;
-    stamp.clear();
-    parts = 0;
-    group = OfPoet;
-    part = 1;
-    span = 1;
-    lastId = 0;
-    countedParts = 0;
-    counted = 0;
-    countPath = forcedMatch ? CountByMatch : CountUnknown;
-    named.clear();
-    name = poetName(words);
-    namePhrase = engineQuery({name});
+    // Nothing of the search before is left: its pages, its count, its failure.
+    state = State();
+    state.searched = words;
+    state.phrase = engineQuery(words);
+    state.countPath = forcedMatch ? CountByMatch : CountUnknown;
+    state.name = poetName(words);
+    state.namePhrase = engineQuery({state.name});
     if (words.isEmpty())
         return false;
     // The index may have been swapped since the last search: its parts are read anew.
     QString why;
     const Reply<SearchIndex::Info> info = SearchIndex::info(connection, &why);
     if (!info) {
-        message = why;
-        away = !info.answered();
-        unusable = !away;
+        state.message = why;
+        state.away = !info.answered();
+        state.unusable = !state.away;
         return false;
     }
     // An index swapped in since the window looked, written in another normalization: its
     // hits would silently differ from the words asked for.
-    message = SearchIndex::refusal(*info);
-    if (!message.isEmpty()) {
-        unusable = true;
+    state.message = SearchIndex::refusal(*info);
+    if (!state.message.isEmpty()) {
+        state.unusable = true;
         return false;
     }
-    stamp = info->version;
-    parts = info->parts;
-    set = info->set;
+    state.stamp = info->version;
+    state.parts = info->parts;
+    state.set = info->set;
     // The poets of exactly that name, with their poems counted, from the names' index.
     QSqlQuery q = Sql::run(
         QStringLiteral("SELECT t.dynastyno, t.dynasty, t.poetno, t.poet, COUNT(*) FROM %1 h "
                        "JOIN tsc t ON t.id = h.id WHERE MATCH(h.poet) AGAINST(? IN BOOLEAN MODE) "
                        "AND CONCAT(h.poet) = ? GROUP BY t.dynastyno, t.dynasty, t.poetno, t.poet "
                        "ORDER BY t.dynastyno, t.poetno")
-            .arg(SearchIndex::headTable(set)),
-        {namePhrase, name}, connection);
+            .arg(SearchIndex::headTable(state.set)),
+        {state.namePhrase, state.name}, connection);
     // Without them the search goes on: a head that cannot be read fails the statements of
     // the groups that need it, after the first part's rows.
     while (!q.lastError().isValid() && q.next())
-        named.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                      q.value(3).toString(), q.value(4).toInt()});
+        state.named.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            q.value(3).toString(), q.value(4).toInt()});
     return true;
 }
 
 bool PoemSearch::atEnd() const
 {
-    return parts == 0 || group > Elsewhere;
+    return state.parts == 0 || state.group > Elsewhere;
 }
 
 QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
@@ -174,10 +162,11 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
     QList<Hit> hits;
     while (hits.size() < count && !atEnd()) {
         const int need = int(count - hits.size());
-        if (group == OfPoet) {
-            if (!named.isEmpty()) {
+        if (state.group == OfPoet) {
+            if (!state.named.isEmpty()) {
                 QSqlQuery q =
-                    Sql::run(selectOfPoet(set), {namePhrase, name, lastId, need}, connection);
+                    Sql::run(selectOfPoet(state.set),
+                             {state.namePhrase, state.name, state.lastId, need}, connection);
                 if (q.lastError().isValid()) {
                     fail(q);
                     break;
@@ -187,37 +176,39 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
                     ++fetched;
                     hits.append({q.value(1).toInt(), OfPoet, q.value(2).toString(),
                                  q.value(3).toString(), q.value(4).toString(), QString()});
-                    lastId = hits.last().id;
+                    state.lastId = hits.last().id;
                 }
                 if (fetched == need)
                     continue;
             }
-            group = InTitle;
-            part = 1;
-            span = 1;
-            lastId = 0;
+            state.group = InTitle;
+            state.part = 1;
+            state.span = 1;
+            state.lastId = 0;
             continue;
         }
-        const int limit = group == InTitle ? need : std::max(2 * need, minFetch);
+        const int limit = state.group == InTitle ? need : std::max(2 * need, minFetch);
         // The part where the last page stopped first: for a common word it fills the page
         // alone. Past it, what the page still needs in one statement: the titles and poets'
         // names from the head, the texts from as many parts at once as the hits so far say
         // it needs. So a rare word's few hits cost a round trip or two a group, not one a
         // part.
-        const int first = part;
-        const int last = part == 0 || lastId > 0 ? part : std::min(parts, part + span - 1);
+        const int first = state.part;
+        const int last = state.part == 0 || state.lastId > 0
+            ? state.part
+            : std::min(state.parts, state.part + state.span - 1);
         if (quick && last > first && !hits.isEmpty())
             break;
         QString statement;
         QVariantList values;
         if (last == first) {
-            statement = select(group, first, set);
-            values = {phrase, lastId, limit};
+            statement = select(state.group, first, state.set);
+            values = {state.phrase, state.lastId, limit};
         } else {
             QStringList branches;
             for (int p = first; p <= last; ++p) {
-                branches << QLatin1Char('(') + select(group, p, set) + QLatin1Char(')');
-                values << phrase << 0 << limit;
+                branches << QLatin1Char('(') + select(state.group, p, state.set) + QLatin1Char(')');
+                values << state.phrase << 0 << limit;
             }
             statement = branches.join(QStringLiteral(" UNION ALL "))
                 + QStringLiteral(" ORDER BY 2 LIMIT ?");
@@ -233,14 +224,14 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         bool full = false;
         while (q.next()) {
             ++fetched;
-            Hit hit{q.value(1).toInt(),    Group(group),          q.value(2).toString(),
+            Hit hit{q.value(1).toInt(),    Group(state.group),    q.value(2).toString(),
                     q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
             // The groups before have these already.
-            const bool earlier = (!named.isEmpty() && hit.poet == name)
-                || (group >= InPoet && holdsAll(hit.title, searched))
-                || (group == Elsewhere && holdsAll(hit.poet, searched));
-            part = q.value(0).toInt();
-            lastId = hit.id;
+            const bool earlier = (!state.named.isEmpty() && hit.poet == state.name)
+                || (state.group >= InPoet && holdsAll(hit.title, state.searched))
+                || (state.group == Elsewhere && holdsAll(hit.poet, state.searched));
+            state.part = q.value(0).toInt();
+            state.lastId = hit.id;
             if (!earlier) {
                 hits.append(hit);
                 ++taken;
@@ -253,23 +244,24 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         if (full || fetched == limit)
             continue;
         // The head, or parts first to last, have no more.
-        if (part == 0 || last >= parts) {
+        if (state.part == 0 || last >= state.parts) {
             // On to the next group.
-            part = 1;
-            span = 1;
-            lastId = 0;
-            ++group;
-        } else if (group != Elsewhere) {
+            state.part = 1;
+            state.span = 1;
+            state.lastId = 0;
+            ++state.group;
+        } else if (state.group != Elsewhere) {
             // A part that did not fill the page: the rest of the group's titles or names
             // from the head, after the last id seen, which every hit so far has at most.
-            part = 0;
+            state.part = 0;
         } else {
             // As many parts as, at the rate of these, hold what the page still needs.
             const int read = last - first + 1;
             const int missing = int(count - hits.size());
-            part = last + 1;
-            lastId = 0;
-            span = taken == 0 ? parts : std::max(1, (missing * read + taken - 1) / taken);
+            state.part = last + 1;
+            state.lastId = 0;
+            state.span =
+                taken == 0 ? state.parts : std::max(1, (missing * read + taken - 1) / taken);
         }
     }
     return hits;
@@ -277,56 +269,57 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
 
 bool PoemSearch::countStep()
 {
-    if (parts == 0)
+    if (state.parts == 0)
         return false;
-    if (countedParts >= parts)
+    if (state.countedParts >= state.parts)
         return true;
-    if (countPath == CountUnknown)
-        countPath = GroongaCommand::available(connection) ? CountByGroonga : CountByMatch;
-    if (countPath == CountByGroonga) {
+    if (state.countPath == CountUnknown)
+        state.countPath = GroongaCommand::available(connection) ? CountByGroonga : CountByMatch;
+    if (state.countPath == CountByGroonga) {
         // Groonga's own select counts a part's hits without handing each to the SQL layer:
         // every part in one statement.
         const QString columns = SearchIndex::textColumns(1).join(QStringLiteral(" || "));
         QStringList commands;
-        for (int p = 1; p <= parts; ++p)
-            commands << GroongaCommand::select(SearchIndex::partTable(p, set), columns, searched);
+        for (int p = 1; p <= state.parts; ++p)
+            commands << GroongaCommand::select(SearchIndex::partTable(p, state.set), columns,
+                                               state.searched);
         QSqlQuery q = GroongaCommand::run(commands, connection);
         if (q.lastError().isValid() || !q.next())
             return fail(q);
         int total = 0;
-        for (int p = 0; p < parts; ++p) {
+        for (int p = 0; p < state.parts; ++p) {
             const auto r = GroongaCommand::result(q.value(p).toString());
             if (!r) {
                 // The engine's refusal: the index's own.
-                message = q.value(p).toString();
-                unusable = true;
-                away = false;
-                parts = 0;
+                state.message = q.value(p).toString();
+                state.unusable = true;
+                state.away = false;
+                state.parts = 0;
                 return false;
             }
             total += r->hits;
         }
-        counted = total;
-        countedParts = parts;
+        state.counted = total;
+        state.countedParts = state.parts;
         return true;
     }
     const QString statement =
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATCH(%2) AGAINST(? IN BOOLEAN MODE)")
-            .arg(SearchIndex::partTable(countedParts + 1, set),
+            .arg(SearchIndex::partTable(state.countedParts + 1, state.set),
                  SearchIndex::matchIndexes(1).at(2).second);
-    QSqlQuery q = Sql::run(statement, {phrase}, connection);
+    QSqlQuery q = Sql::run(statement, {state.phrase}, connection);
     if (q.lastError().isValid() || !q.next())
         return fail(q);
-    counted += q.value(0).toInt();
-    ++countedParts;
-    return countedParts >= parts;
+    state.counted += q.value(0).toInt();
+    ++state.countedParts;
+    return state.countedParts >= state.parts;
 }
 
 std::optional<int> PoemSearch::count() const
 {
-    if (parts == 0 || countedParts < parts)
+    if (state.parts == 0 || state.countedParts < state.parts)
         return std::nullopt;
-    return counted;
+    return state.counted;
 }
 
 QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> &withAnthologies)

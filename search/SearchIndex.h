@@ -10,7 +10,7 @@
 
 #include <optional>
 
-// The tables of the search index (db/search.sql) and their names, in one place for the
+// The tables of the search index (search/search.sql) and their names, in one place for the
 // importer, the reader and the tests. Each build writes a set of tables of its own, under
 // a name never used before: search_SET_head with every poem, parts search_SET_1 to
 // search_SET_N, each a range of ids, and search_SET_probe; search_info names the set in

@@ -1,4 +1,4 @@
-#include "db/GroongaCommand.h"
+#include "search/GroongaCommand.h"
 
 #include "db/Sql.h"
 

@@ -1,6 +1,6 @@
-#include "mainwindow/SearchField.h"
+#include "searchui/SearchField.h"
 
-#include "db/PoemSearch.h"
+#include "search/PoemSearch.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
-#include "mainwindow/SearchDock.h"
+#include "searchui/SearchDock.h"
 
-#include "browser/HitDelegate.h"
-#include "browser/SearchResultModel.h"
+#include "searchui/HitDelegate.h"
+#include "searchui/SearchResultModel.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -11,8 +11,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
-    : QDockWidget(tr("搜索结果"), parent), model(model)
+SearchDock::SearchDock(SearchResultModel *rows, QWidget *parent)
+    : QDockWidget(tr("搜索结果"), parent), model(rows)
 {
     setObjectName(QStringLiteral("searchDock"));
     auto *box = new QWidget(this);
@@ -48,7 +48,8 @@ SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
         if (poet.size() == 2)
             emit poetChosen(poet.at(0), poet.at(1));
         else
-            emit poemChosen(index.data(Qt::UserRole).toInt());
+            emit poemChosen(index.data(Qt::UserRole).toInt(),
+                            index.data(SearchResultModel::CursorRole).toByteArray());
     });
     connect(model, &SearchResultModel::modelReset, this, &SearchDock::showStatus);
     connect(model, &SearchResultModel::rowsInserted, this, &SearchDock::showStatus);
@@ -80,9 +81,9 @@ void SearchDock::showStatus()
         results->setCurrentIndex(model->index(0, 0));
 }
 
-void SearchDock::showPoemRow(int id)
+void SearchDock::showPoemRow(const QByteArray &cursor)
 {
-    const int row = model->rowOf(id);
+    const int row = model->rowOf(cursor);
     if (row >= 0)
         results->setCurrentIndex(model->index(row, 0));
 }

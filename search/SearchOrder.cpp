@@ -1,0 +1,88 @@
+#include "search/SearchOrder.h"
+
+#include "db/OtherReadings.h"
+#include "search/SearchIndex.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// The first of the lines (normalized) that holds a word, or -1.
+qsizetype lineWithWord(const QStringList &normalized, const QStringList &words)
+{
+    for (qsizetype i = 0; i < normalized.size(); ++i)
+        if (std::any_of(words.cbegin(), words.cend(),
+                        [&](const QString &w) { return normalized.at(i).contains(w); }))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+SearchOrder::SearchOrder(const QStringList &words, const QString &connectionName)
+    : wanted(words), connection(connectionName), searcher(connectionName)
+{
+}
+
+bool SearchOrder::start()
+{
+    return searcher.start(wanted);
+}
+
+bool SearchOrder::isStale() const
+{
+    if (searcher.version().isEmpty())
+        return false;
+    const Reply<SearchIndex::Info> live = SearchIndex::info(connection);
+    return live && live->version != searcher.version();
+}
+
+QList<SearchSource::Entry> SearchOrder::next(int count, bool quick)
+{
+    const QList<PoemSearch::Hit> hits = searcher.next(count, quick);
+    const QStringList words = searcher.words();
+    QList<int> ids, inAnthologies;
+    for (const PoemSearch::Hit &h : hits) {
+        ids << h.id;
+        if (PoemSearch::inAnthologyAlone(h, words))
+            inAnthologies << h.id;
+    }
+    const QList<PoemSearch::Row> stored = searcher.rows(ids, inAnthologies);
+    QHash<int, PoemSearch::Row> byId;
+    for (const PoemSearch::Row &r : stored)
+        byId.insert(r.id, r);
+    QList<Entry> page;
+    for (const PoemSearch::Hit &h : hits) {
+        if (!byId.contains(h.id))
+            continue;
+        const PoemSearch::Row row = byId.value(h.id);
+        Entry entry;
+        entry.id = h.id;
+        // The group first: a poem is listed once a search, in the first group that holds it.
+        entry.cursor = QByteArray::number(int(h.group)) + ':' + QByteArray::number(h.id);
+        entry.title = row.title;
+        entry.poet = row.poet;
+        entry.dynasty = row.dynasty;
+        // The first line that holds a word, found in the index's normalized text, which
+        // keeps the stored text's lines; the first line when the words are elsewhere.
+        const QStringList lines = row.text.split(QLatin1Char('\n'));
+        entry.line =
+            lines
+                .value(std::max<qsizetype>(0, lineWithWord(h.text.split(QLatin1Char('\n')), words)))
+                .trimmed();
+        if (PoemSearch::inAnthologyAlone(h, words)) {
+            // The other readings lie line after line in the index as they are stored.
+            const QList<OtherReadings::Line> other =
+                OtherReadings::lines(row.text, row.anthologies);
+            const qsizetype at = lineWithWord(h.anthology.split(QLatin1Char('\n')), words);
+            if (at >= 0 && at < other.size()) {
+                entry.line = other.at(at).text.trimmed();
+                entry.source = other.at(at).source;
+            }
+        }
+        page.append(entry);
+    }
+    return page;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class DisplayScript;
+class QMainWindow;
+class ReaderCore;
+class SearchDock;
+class SearchField;
+class SearchResultModel;
+class SearchSession;
+
+// The window's search, put together: the field, the results' dock and their model over
+// one session (search/SearchSession), which works everything out; this only shows what the
+// session says and hands a chosen poem or poet to the reader's core. It opens the dock on
+// a search, and steps through the results for F3 and Shift+F3.
+class SearchController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `core` is null when there is no connection to the database.
+    SearchController(QMainWindow *mainWindow, ReaderCore *reader, const DisplayScript *script);
+
+    SearchSession *session() const { return searching; }
+    SearchField *field() const { return searchField; }
+    SearchDock *dock() const { return results; }
+    SearchResultModel *model() const { return rows; }
+
+    // 查找: the keyboard to the field, its text selected.
+    void focusField();
+    // Searches for what the field holds, and opens the dock.
+    void search();
+    // F3, Shift+F3: the next or previous poem of the results, or a word at either end.
+    void step(int direction);
+    // Whether search is available, shown on the field and in the dock.
+    void checkAvailability();
+    // 系统 → 重建搜索索引…: the importer's rebuild in its progress dialog.
+    void rebuildIndex();
+
+signals:
+    // A confirmation or a word at an end for the status bar, for `timeout` milliseconds.
+    void message(const QString &text, int timeout);
+    // A search whose statements the server all answered.
+    void answered();
+
+private:
+    void showAvailability();
+    void openPoem(int id, const QByteArray &cursor);
+
+    QMainWindow *window;
+    ReaderCore *core;
+    SearchSession *searching;
+    SearchField *searchField;
+    SearchResultModel *rows;
+    SearchDock *results;
+    // Whether the results dock was opened in this run (its first width is the window's).
+    bool dockOpened = false;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "text/SearchText.h"
+
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class DisplayScript;
+class SearchSession;
+
+// The entries of a search session as rows: the title, the poet and dynasty, and the line
+// the session gives, each with where the words are in it (SpansRole); the line of an
+// anthology's text with its source. When the query is a poet's name, a row for each such
+// poet comes first (Qt::UserRole 0, PoetRole). Rows come a page at a time as the view asks
+// (canFetchMore/fetchMore); the number found follows, counted by the session once the
+// first page is shown. Texts are shown in the display script; each row carries its poem's
+// running number as Qt::UserRole. It only shows: every statement is the session's.
+class SearchResultModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { TitleColumn, PoetColumn, LineColumn, ColumnCount };
+    // A QList<SearchText::Span> of the words in the cell's text.
+    static constexpr int SpansRole = Qt::UserRole + 1;
+    // On a poet's row: {dynastyno, poetno}; nothing on a poem's.
+    static constexpr int PoetRole = Qt::UserRole + 2;
+    // On a poem's row found through an anthology's text alone: that text's source.
+    static constexpr int SourceRole = Qt::UserRole + 3;
+    // The stamp of the index that found the row (PoemSearch::version()): its running number
+    // is that of the collection the index was built for.
+    static constexpr int VersionRole = Qt::UserRole + 4;
+    // On a poem's row: its place in the session's order (SearchSource::Entry::cursor).
+    static constexpr int CursorRole = Qt::UserRole + 5;
+    // Rows fetched at a time.
+    static constexpr int pageSize = 50;
+
+    SearchResultModel(SearchSession *searchSession, const DisplayScript *displayScript,
+                      QObject *parent = nullptr);
+
+    // The query as it was typed, for the heading.
+    QString query() const;
+    // The running numbers of the poems found so far, in their order (poets' rows left out).
+    QList<int> poemIds() const;
+    // The row of an entry of the session, or -1.
+    int rowOf(const QByteArray &cursor) const;
+    // Asks the session to count, once the view has painted the first page.
+    void startCounting();
+    std::optional<int> count() const;
+    bool isCounting() const;
+    // Why this search failed, as failed() said; empty while it has not.
+    QString failure() const;
+    bool indexUnusable() const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+signals:
+    void counted(int count);
+    // A search failed: why, and whether the index itself cannot be used.
+    void failed(const QString &reason, bool indexUnusable);
+
+private:
+    // A row's cells in the display script, with the words' spans in them.
+    struct Shown
+    {
+        QString cells[ColumnCount];
+        QList<SearchText::Span> spans[ColumnCount];
+    };
+
+    // The cells of rows first to first + count - 1 (poets' rows first, then entries).
+    QList<Shown> show(int first, int count) const;
+    void reset();
+    void add(int first, int count);
+    void showScript();
+
+    SearchSession *session;
+    const DisplayScript *script;
+    QList<Shown> rows;
+};
