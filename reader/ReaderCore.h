@@ -50,9 +50,9 @@ public:
     // The anthologies' own texts of the poem on show, where they differ from its text.
     AnthologyTexts anthologies() const { return state.anthologiesStored; }
     // The words marked in the poem text; empty when none are.
-    QStringList marks() const { return marked; }
+    QStringList marks() const { return state.marked; }
     // The one place of the first word marked; -1 while every place of every word is.
-    int markedOccurrence() const { return markedPlace; }
+    int markedOccurrence() const { return state.markedPlace; }
 
     int runningNumber() const { return state.poemId; }
     int firstNumber() const { return state.minPoemId; }
@@ -114,6 +114,9 @@ signals:
 
 private:
     class Action;
+    // Runs a command's body inside its Action: the one entry of every public command.
+    template<typename Body>
+    void run(Body &&body);
     struct Snapshot;
     Snapshot snapshot() const;
     void restore(const Snapshot &before);
@@ -178,10 +181,10 @@ private:
         int minHistoryId = -1;
         int maxHistoryId = -1;
         QDateTime historyTime;
+        QStringList marked;
+        int markedPlace = -1;
     };
     State state;
-    QStringList marked;
-    int markedPlace = -1;
     bool fromUser = false;
     BookmarkList bookmarks;
     // What the running command could not write.

@@ -55,6 +55,11 @@ const QMap<QString, std::function<void(LumoWidget &)>> &commands()
                                  QStringLiteral("0000"), QStringLiteral("唐-杜甫-春望")));
              w.deleteBookmarks(all);
          }},
+        // A result of the search, and a row of the concordance: one place of the word.
+        {QStringLiteral("show a found poem"),
+         [](LumoWidget &w) { w.reader()->showFound(4, {QStringLiteral("春望")}); }},
+        {QStringLiteral("open a concordance row"),
+         [](LumoWidget &w) { w.reader()->showFound(5, {QStringLiteral("水调")}, 0); }},
     };
     return all;
 }
@@ -166,6 +171,9 @@ void TestOutage::serverStopped_data()
     QTest::newRow("delete bookmark")
         << "delete the bookmark" << bookmarkNotDeleted << "select the bookmark";
     QTest::newRow("clear history") << "clear the history" << historyNotCleared << "history back";
+    QTest::newRow("found poem") << "show a found poem" << noAnswer << "show a found poem";
+    QTest::newRow("concordance row")
+        << "open a concordance row" << noAnswer << "open a concordance row";
 }
 
 // A command against a stopped server changes nothing that the window shows and says why;
@@ -306,6 +314,9 @@ void TestOutage::tableLocked_data()
     QTest::newRow("texts") << "poem"
                            << "select the bookmark"
                            << "4";
+    QTest::newRow("found poem's texts") << "poem"
+                                        << "show a found poem"
+                                        << "4";
 }
 
 // A table locked by another client: the command gives up after the session's lock wait,
