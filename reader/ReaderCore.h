@@ -3,10 +3,10 @@
 #include "db/BookmarkStore.h"
 #include "db/Catalogue.h"
 #include "db/HistoryStore.h"
-#include "db/PoemKey.h"
+#include "poem/PoemKey.h"
+#include "poem/ShownPoem.h"
 #include "reader/BookmarkList.h"
 #include "reader/CatalogueList.h"
-#include "reader/ShownPoem.h"
 
 #include <QDateTime>
 #include <QObject>
