@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -15,6 +16,8 @@
 // server offers it (Lumo's private instance), else MATCH … AGAINST.
 class ConcordanceHits
 {
+    Q_DECLARE_TR_FUNCTIONS(ConcordanceHits)
+
 public:
     enum Path { Groonga, Match };
 

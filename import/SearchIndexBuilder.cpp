@@ -3,8 +3,8 @@
 #include "db/OtherReadings.h"
 #include "db/SearchIndex.h"
 #include "db/Sql.h"
+#include "db/WorkerConnection.h"
 #include "import/BatchInsert.h"
-#include "import/WorkerConnection.h"
 #include "text/SearchText.h"
 
 #include <QSqlDatabase>

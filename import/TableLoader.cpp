@@ -4,8 +4,8 @@
 #include "db/DbSettings.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
+#include "db/WorkerConnection.h"
 #include "import/StagedTables.h"
-#include "import/WorkerConnection.h"
 
 #include <QHash>
 #include <QSet>
