@@ -311,19 +311,19 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
             {QStringLiteral("靜夜思"), p.jingYeSi},
             {QStringLiteral("秦婦吟"), p.qinFuYin},
             {QStringLiteral("陸游's longest"), p.luYouLongest}};
-        for (const auto &[name, id] : downPoems) {
+        for (const auto &[label, id] : downPoems) {
             const int target = id;
             w->recordNumberChosen(target);
-            r[QStringLiteral("switch to 竖排: ") + name] = measure(
+            r[QStringLiteral("switch to 竖排: ") + label] = measure(
                 runs, [&](int) { w->setVertical(false); }, [&](int) { w->setVertical(true); });
-            r[QStringLiteral("show in 竖排: ") + name] = measure(
+            r[QStringLiteral("show in 竖排: ") + label] = measure(
                 runs, [&](int) { w->recordNumberChosen(target - 1); },
                 [&](int) { w->recordNumberChosen(target); });
             w->recordNumberChosen(target);
             const QString pdf = QFileInfo(exportFile).dir().filePath(QStringLiteral("poem.pdf"));
             for (const bool down : {false, true}) {
                 w->setVertical(down);
-                r[QStringLiteral("PDF ") + (down ? "竖排" : "横排") + ": " + name] = measure(
+                r[QStringLiteral("PDF ") + (down ? "竖排" : "横排") + ": " + label] = measure(
                     runs, [](int) {}, [&](int) { w->writePdf(pdf); });
             }
             w->setVertical(false);
@@ -371,7 +371,7 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
                 r[prefix + b.name] = added;
             }
         };
-        pair(QStringLiteral("paired: "), [&](bool page) { w->setEditing(!page); });
+        pair(QStringLiteral("paired: "), [&](bool paged) { w->setEditing(!paged); });
         w->setEditing(false);
         // The tone marks and the form check, worked out and drawn for each poem shown.
         pair(QStringLiteral("marks: "), [&](bool marks) { w->setToneMarksShown(marks); });

@@ -29,17 +29,17 @@ public:
         static const int type = QEvent::registerEventType();
         return QEvent::Type(type);
     }
-    StepEvent(QEvent::Type type, int generation) : QEvent(type), generation(generation) { }
+    StepEvent(QEvent::Type type, int stepGeneration) : QEvent(type), generation(stepGeneration) { }
     const int generation;
 };
 
 } // namespace
 
-SearchResultModel::SearchResultModel(const DisplayScript *script, QObject *parent)
-    : QAbstractTableModel(parent), script(script)
+SearchResultModel::SearchResultModel(const DisplayScript *displayScript, QObject *parent)
+    : QAbstractTableModel(parent), script(displayScript)
 {
-    if (script)
-        connect(script, &DisplayScript::changed, this, &SearchResultModel::showScript);
+    if (displayScript)
+        connect(displayScript, &DisplayScript::changed, this, &SearchResultModel::showScript);
 }
 
 QString SearchResultModel::failure() const

@@ -15,8 +15,8 @@ constexpr int keptPoems = 2000;
 
 } // namespace
 
-Concordance::Concordance(const QString &connection)
-    : connection(connection), hits(connection), search(connection)
+Concordance::Concordance(const QString &connectionName)
+    : connection(connectionName), hits(connectionName), search(connectionName)
 {
 }
 

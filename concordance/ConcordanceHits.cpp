@@ -44,7 +44,7 @@ bool scoredByGroonga(const QString &word)
 
 } // namespace
 
-ConcordanceHits::ConcordanceHits(const QString &connection) : connection(connection) { }
+ConcordanceHits::ConcordanceHits(const QString &connectionName) : connection(connectionName) { }
 
 ConcordanceHits::Path ConcordanceHits::pathOf(const QString &connection)
 {

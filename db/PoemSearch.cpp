@@ -89,7 +89,7 @@ bool PoemSearch::inAnthologyAlone(const Hit &hit, const QStringList &words)
     return !hit.anthology.isEmpty() && !any(hit.text) && any(hit.anthology);
 }
 
-PoemSearch::PoemSearch(const QString &connection) : connection(connection) { }
+PoemSearch::PoemSearch(const QString &connectionName) : connection(connectionName) { }
 
 bool PoemSearch::fail(const QSqlQuery &q)
 {

@@ -40,7 +40,9 @@ struct Row
 
 } // namespace
 
-SearchIndexBuilder::SearchIndexBuilder(const QString &connection) : connection(connection) { }
+SearchIndexBuilder::SearchIndexBuilder(const QString &connectionName) : connection(connectionName)
+{
+}
 
 bool SearchIndexBuilder::run(const QString &statement)
 {

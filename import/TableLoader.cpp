@@ -30,7 +30,7 @@ QVariant text(const QString &s)
 
 const QString TableLoader::connectionName = QStringLiteral("lumo_import");
 
-TableLoader::TableLoader(const QString &connection) : connection(connection) { }
+TableLoader::TableLoader(const QString &name) : connection(name) { }
 
 TableLoader::~TableLoader()
 {

@@ -11,8 +11,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
-    : QDockWidget(tr("搜索结果"), parent), model(model)
+SearchDock::SearchDock(SearchResultModel *resultModel, QWidget *parent)
+    : QDockWidget(tr("搜索结果"), parent), model(resultModel)
 {
     setObjectName(QStringLiteral("searchDock"));
     auto *box = new QWidget(this);
@@ -23,7 +23,7 @@ SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
     status->setWordWrap(true);
     results = new QTreeView(box);
     results->setObjectName(QStringLiteral("results"));
-    results->setModel(model);
+    results->setModel(resultModel);
     results->setItemDelegate(new HitDelegate(results));
     results->setRootIsDecorated(false);
     results->setUniformRowHeights(true);
@@ -50,10 +50,10 @@ SearchDock::SearchDock(SearchResultModel *model, QWidget *parent)
         else
             emit poemChosen(index.data(Qt::UserRole).toInt());
     });
-    connect(model, &SearchResultModel::modelReset, this, &SearchDock::showStatus);
-    connect(model, &SearchResultModel::rowsInserted, this, &SearchDock::showStatus);
-    connect(model, &SearchResultModel::counted, this, &SearchDock::showStatus);
-    connect(model, &SearchResultModel::failed, this, &SearchDock::showFailure);
+    connect(resultModel, &SearchResultModel::modelReset, this, &SearchDock::showStatus);
+    connect(resultModel, &SearchResultModel::rowsInserted, this, &SearchDock::showStatus);
+    connect(resultModel, &SearchResultModel::counted, this, &SearchDock::showStatus);
+    connect(resultModel, &SearchResultModel::failed, this, &SearchDock::showFailure);
 }
 
 void SearchDock::showStatus()

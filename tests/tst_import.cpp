@@ -904,9 +904,9 @@ void TestImport::oneImportAtATime()
     // One import has loaded its new tables and not yet swapped them in ...
     const ImportData data = smallData();
     {
-        TableLoader first(QStringLiteral("first_import"));
-        QVERIFY2(first.open(DbSettings::load()), qPrintable(first.error()));
-        QVERIFY2(first.prepare() && first.load(data), qPrintable(first.error()));
+        TableLoader earlier(QStringLiteral("first_import"));
+        QVERIFY2(earlier.open(DbSettings::load()), qPrintable(earlier.error()));
+        QVERIFY2(earlier.prepare() && earlier.load(data), qPrintable(earlier.error()));
         const QString before = readingTables();
         // ... when a second one starts: it stops at once and touches nothing.
         QString output;
@@ -922,7 +922,7 @@ void TestImport::oneImportAtATime()
         QVERIFY2(second.error().contains(QStringLiteral("another import")),
                  qPrintable(second.error()));
         // The first one swaps in what it loaded.
-        QVERIFY2(first.swap(), qPrintable(first.error()));
+        QVERIFY2(earlier.swap(), qPrintable(earlier.error()));
     }
     QCOMPARE(db.count(QStringLiteral("tsc")), 3);
     QCOMPARE(db.count(QStringLiteral("poem")), 3);

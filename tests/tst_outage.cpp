@@ -50,10 +50,10 @@ const QMap<QString, std::function<void(LumoWidget &)>> &commands()
         {QStringLiteral("add a bookmark"), [](LumoWidget &w) { w.addBookmark(); }},
         {QStringLiteral("delete the bookmark"),
          [](LumoWidget &w) {
-             BookmarkList all;
-             all.append(Bookmark(QStringLiteral("C"), QStringLiteral("0002"),
-                                 QStringLiteral("0000"), QStringLiteral("唐-杜甫-春望")));
-             w.deleteBookmarks(all);
+             BookmarkList checked;
+             checked.append(Bookmark(QStringLiteral("C"), QStringLiteral("0002"),
+                                     QStringLiteral("0000"), QStringLiteral("唐-杜甫-春望")));
+             w.deleteBookmarks(checked);
          }},
         // A result of the search, and a row of the concordance: one place of the word.
         {QStringLiteral("show a found poem"),
