@@ -4,6 +4,7 @@
 // happened.
 
 #include "browser/LumoWidget.h"
+#include "db/DbSettings.h"
 #include "db/ServerWatch.h"
 #include "db/Sql.h"
 #include "db/SqlAction.h"
@@ -32,6 +33,8 @@
 namespace {
 
 const QString noAnswer = QStringLiteral("数据库没有回应，请稍后再试。");
+// Seconds: the reader's time-out here, shorter than its own, so that an outage costs less.
+constexpr int timeout = 2;
 
 const QMap<QString, std::function<void(LumoWidget &)>> &commands()
 {
@@ -98,6 +101,8 @@ void TestOutage::initTestCase()
 {
     QVERIFY(server.start());
     settingsFrom(server.configHome());
+    qputenv("LUMO_DB_TIMEOUT", QByteArray::number(timeout));
+    QCOMPARE(DbSettings::load().timeout, timeout);
     db.emplace();
     QVERIFY(db->isOpen());
 }
@@ -284,8 +289,8 @@ void TestOutage::queuedCommandsUnderFreeze()
     QTest::qWait(200);
     ping.stop();
     QVERIFY2(!rescue.acted(), "a command waited for the server to wake");
-    // One statement's time-out (5 s) and a second more at most.
-    QVERIFY2(stalled <= 6000,
+    // One time-out, not one per queued click.
+    QVERIFY2(stalled < 2 * timeout * 1000,
              qPrintable(QStringLiteral("stalled %1 ms, longest %2 ms").arg(stalled).arg(longest)));
     QCOMPARE(log.of(QStringLiteral("databaseError")),
              QStringList(5, QStringLiteral("databaseError(%1)").arg(noAnswer)));
@@ -378,8 +383,10 @@ void TestOutage::timedOutInsertNotRepeated()
     LumoWidget &w = *browser;
     SignalLog log(&w);
     const QStringList before = view();
-    db->exec(QStringLiteral(
-        "CREATE TRIGGER slow_bookmark BEFORE INSERT ON bookmark FOR EACH ROW SET @slept = SLEEP(7)"));
+    db->exec(
+        QStringLiteral(
+            "CREATE TRIGGER slow_bookmark BEFORE INSERT ON bookmark FOR EACH ROW SET @slept = SLEEP(%1)")
+            .arg(timeout + 2));
     auto dropTrigger = qScopeGuard([&] { db->exec(QStringLiteral("DROP TRIGGER slow_bookmark")); });
 
     w.addBookmark();
