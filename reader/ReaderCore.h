@@ -21,8 +21,9 @@ class StoreQueries;
 // the reading history; the bookmarks. Every reading operation is a slot; everything it
 // finds out is a signal. Made once the database connection is open, and only then.
 //
-// Each command runs from the start of its slot until it returns; a slot that another one
-// calls joins the running command. When the server leaves a statement unanswered (gone,
+// Each command runs from the start of its slot until it returns, its whole body inside
+// run(), so that none runs without its Action; a slot that another one calls joins the
+// running command. When the server leaves a statement unanswered (gone,
 // frozen, a lock held elsewhere), the rest of the command is not sent, the reader is put
 // back as the command found it, and databaseError says so.
 class ReaderCore : public QObject
