@@ -17,8 +17,9 @@ bool connectDatabase()
         ? QSqlDatabase::database(name, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
     db.close();
-    DbSettings::load().applyTo(db, DbSettings::Use::Reader);
-    Sql::setSession(name, DbSettings::readerSession());
+    const DbSettings settings = DbSettings::load();
+    settings.applyTo(db, DbSettings::Use::Reader);
+    Sql::setSession(name, settings.readerSession());
     if (Sql::open(name))
         return true;
     qWarning(

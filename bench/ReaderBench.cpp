@@ -315,20 +315,20 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
             {QStringLiteral("靜夜思"), p.jingYeSi},
             {QStringLiteral("秦婦吟"), p.qinFuYin},
             {QStringLiteral("陸游's longest"), p.luYouLongest}};
-        for (const auto &[name, id] : downPoems) {
+        for (const auto &[label, id] : downPoems) {
             const int target = id;
             w->recordNumberChosen(target);
-            r[QStringLiteral("switch to 竖排: ") + name] = measure(
+            r[QStringLiteral("switch to 竖排: ") + label] = measure(
                 runs, [&](int) { w->view()->setVertical(false); },
                 [&](int) { w->view()->setVertical(true); });
-            r[QStringLiteral("show in 竖排: ") + name] = measure(
+            r[QStringLiteral("show in 竖排: ") + label] = measure(
                 runs, [&](int) { w->recordNumberChosen(target - 1); },
                 [&](int) { w->recordNumberChosen(target); });
             w->recordNumberChosen(target);
             const QString pdf = QFileInfo(exportFile).dir().filePath(QStringLiteral("poem.pdf"));
             for (const bool down : {false, true}) {
                 w->view()->setVertical(down);
-                r[QStringLiteral("PDF ") + (down ? "竖排" : "横排") + ": " + name] = measure(
+                r[QStringLiteral("PDF ") + (down ? "竖排" : "横排") + ": " + label] = measure(
                     runs, [](int) {}, [&](int) { PdfFile::write(pdf, w->view()->sheets()); });
             }
             w->view()->setVertical(false);
@@ -376,7 +376,7 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
                 r[prefix + b.name] = added;
             }
         };
-        pair(QStringLiteral("paired: "), [&](bool page) { w->view()->setEditing(!page); });
+        pair(QStringLiteral("paired: "), [&](bool paged) { w->view()->setEditing(!paged); });
         w->view()->setEditing(false);
         // The tone marks and the form check, worked out and drawn for each poem shown.
         pair(QStringLiteral("marks: "), [&](bool marks) { w->view()->setToneMarksShown(marks); });

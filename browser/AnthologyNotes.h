@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/AnthologyText.h"
+#include "poem/AnthologyText.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -15,8 +15,10 @@
 #include <QListView>
 #include <QLocale>
 
-CatalogueBox::CatalogueBox(QComboBox *box, CatalogueList *list, const DisplayScript *script)
-    : QObject(box), combo(box), list(list), script(script), names(new ScriptListModel(script, box))
+CatalogueBox::CatalogueBox(QComboBox *box, CatalogueList *entries,
+                           const DisplayScript *displayScript)
+    : QObject(box), combo(box), list(entries), script(displayScript),
+      names(new ScriptListModel(displayScript, box))
 {
     // A string model filled in one step: the Song dynasty lists about 9,800 poets and
     // 陸游 about 9,400 poems.
@@ -27,18 +29,18 @@ CatalogueBox::CatalogueBox(QComboBox *box, CatalogueList *list, const DisplayScr
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
     names->setExtras([this](int row, int role) { return extra(row, role); });
-    names->setTexts(list->names());
-    combo->setCurrentIndex(list->currentPosition());
+    names->setTexts(entries->names());
+    combo->setCurrentIndex(entries->currentPosition());
     // An entry wider than the popup ends in "…" instead of running out of sight (the box's
     // delegate is a QStyledItemDelegate, which elides; the menu-like default only clips).
     combo->view()->setTextElideMode(Qt::ElideRight);
     combo->view()->window()->installEventFilter(this);
 
-    connect(list, &CatalogueList::filled, this, [this](const QStringList &stored) {
+    connect(entries, &CatalogueList::filled, this, [this](const QStringList &stored) {
         // A model reset: the box's current entry becomes its first, as the list's does.
         names->setTexts(stored);
     });
-    connect(list, &CatalogueList::currentChanged, combo, &QComboBox::setCurrentIndex);
+    connect(entries, &CatalogueList::currentChanged, combo, &QComboBox::setCurrentIndex);
 }
 
 void CatalogueBox::filterAsTyped()

@@ -8,6 +8,7 @@
 #include "concordance/PoetRanges.h"
 #include "search/PoemSearch.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -25,6 +26,8 @@
 // time (step()), and the rows and counts change once all are read. Widget-free.
 class Concordance
 {
+    Q_DECLARE_TR_FUNCTIONS(Concordance)
+
 public:
     explicit Concordance(
         const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
@@ -46,32 +49,32 @@ public:
     QStringList words() const { return hits.words(); }
     QString word() const { return hits.words().value(0); }
     ConcordanceHits::Path path() const { return hits.path(); }
-    QString error() const { return message; }
+    QString error() const { return state.message; }
 
     const PoetRanges &ranges() const { return catalogue; }
     // The counts for the position chosen.
-    const QList<ConcordanceCounts::Row> &counts() const { return table; }
-    int poems() const { return int(found.size()); }
+    const QList<ConcordanceCounts::Row> &counts() const { return state.table; }
+    int poems() const { return int(state.found.size()); }
     // The hits, in id order, with the first word's occurrences anywhere in their texts.
-    const QList<ConcordanceHits::Hit> &hitList() const { return found; }
+    const QList<ConcordanceHits::Hit> &hitList() const { return state.found; }
 
-    ClausePosition position() const { return where; }
-    KwicOrder::Order order() const { return sort; }
+    ClausePosition position() const { return state.where; }
+    KwicOrder::Order order() const { return state.sort; }
     void setPosition(const ClausePosition &position);
     void setOrder(KwicOrder::Order order);
     // Only the rows of these poets (PoetRanges indexes); none: all.
     void narrow(const QList<int> &poets);
-    const QList<int> &narrowedTo() const { return narrowed; }
+    const QList<int> &narrowedTo() const { return state.narrowed; }
 
     // Whether texts remain to read before the position and order chosen apply.
-    bool pending() const { return pass > 0; }
+    bool pending() const { return state.pass > 0; }
     // Reads one more part's texts; false when it failed. progress() says how far.
     bool step();
-    int progress() const { return pass > 0 ? pass - 1 : hits.parts(); }
+    int progress() const { return state.pass > 0 ? state.pass - 1 : hits.parts(); }
     int steps() const { return hits.parts(); }
 
     // The rows shown, in the order chosen.
-    int rowCount() const { return int(shown.size()); }
+    int rowCount() const { return int(state.shown.size()); }
     int idAt(int row) const;
     // The row's poet (PoetRanges index).
     int poetAt(int row) const;
@@ -96,30 +99,36 @@ private:
     QString connection;
     ConcordanceHits hits;
     PoemSearch search;
+    // Kept from one search to the next: it changes only with an import.
     PoetRanges catalogue;
     QString catalogueVersion;
-    QString message;
-    QList<ConcordanceHits::Hit> found;
-    QList<int> poetOfHit;
-    // Every occurrence at the position, in running order, and the shown ones in order.
-    QList<Row> all;
-    QList<int> shown;
-    QList<QString> keys;
-    KwicOrder::Order keyed = KwicOrder::Running;
-    QList<ConcordanceCounts::Row> table;
-    ClausePosition where;
-    ClausePosition applied;
-    KwicOrder::Order sort = KwicOrder::Running;
-    QList<int> narrowed;
-    // The part whose texts are read next, from 1; 0 while none are needed.
-    int pass = 0;
-    QList<Row> nextRows;
-    QList<QString> nextKeys;
-    qsizetype nextHit = 0;
-    QHash<int, PoemSearch::Row> stored;
+    // Everything of one search, made anew whole by start().
+    struct State
+    {
+        QString message;
+        QList<ConcordanceHits::Hit> found;
+        QList<int> poetOfHit;
+        // Every occurrence at the position, in running order, and the shown ones in order.
+        QList<Row> all;
+        QList<int> shown;
+        QList<QString> keys;
+        KwicOrder::Order keyed = KwicOrder::Running;
+        QList<ConcordanceCounts::Row> table;
+        ClausePosition where;
+        ClausePosition applied;
+        KwicOrder::Order sort = KwicOrder::Running;
+        QList<int> narrowed;
+        // The part whose texts are read next, from 1; 0 while none are needed.
+        int pass = 0;
+        QList<Row> nextRows;
+        QList<QString> nextKeys;
+        qsizetype nextHit = 0;
+        QHash<int, PoemSearch::Row> stored;
+        std::optional<QList<ConcordanceHits::Hit>> restHits;
+        QString restError;
+    };
+    State state;
     // The parts after the first, read behind the first rows.
     std::thread rest;
     std::atomic<bool> restDone{false};
-    std::optional<QList<ConcordanceHits::Hit>> restHits;
-    QString restError;
 };

@@ -1,6 +1,7 @@
 #include "concordance/ConcordanceHits.h"
 
 #include "db/Sql.h"
+#include "db/WorkerConnection.h"
 #include "search/GroongaCommand.h"
 #include "search/PoemSearch.h"
 #include "search/SearchIndex.h"
@@ -43,7 +44,7 @@ bool scoredByGroonga(const QString &word)
 
 } // namespace
 
-ConcordanceHits::ConcordanceHits(const QString &connection) : connection(connection) { }
+ConcordanceHits::ConcordanceHits(const QString &connectionName) : connection(connectionName) { }
 
 ConcordanceHits::Path ConcordanceHits::pathOf(const QString &connection)
 {
@@ -143,24 +144,16 @@ std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::allHits(int first)
     for (int w = 0; w < std::min(readers, partCount - first + 1); ++w) {
         workers.emplace_back([&, w] {
             const QString name = QStringLiteral("lumo_concordance_%1_%2").arg(run).arg(w);
-            {
-                QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
-                if (db.open() && QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"))) {
-                    ConcordanceHits mine(*this);
-                    mine.connection = name;
-                    for (int part = next++; part <= partCount; part = next++) {
-                        parts[size_t(part - 1)] = mine.matchHits(part);
-                        if (!parts[size_t(part - 1)]) {
-                            errors[size_t(w)] = mine.message;
-                            break;
-                        }
-                    }
-                } else {
-                    errors[size_t(w)] = db.lastError().text();
+            errors[size_t(w)] = WorkerConnection::run(from, name, [&](const QString &on) {
+                ConcordanceHits mine(*this);
+                mine.connection = on;
+                for (int part = next++; part <= partCount; part = next++) {
+                    parts[size_t(part - 1)] = mine.matchHits(part);
+                    if (!parts[size_t(part - 1)])
+                        return mine.message;
                 }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
+                return QString();
+            });
         });
     }
     for (std::thread &t : workers)
@@ -169,7 +162,7 @@ std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::allHits(int first)
         if (!parts[size_t(part)]) {
             const auto why = std::find_if(errors.cbegin(), errors.cend(),
                                           [](const QString &e) { return !e.isEmpty(); });
-            message = why != errors.cend() ? *why : QStringLiteral("a part was not read");
+            message = why != errors.cend() ? *why : tr("搜索索引有一部分没有读到");
             return std::nullopt;
         }
         result << *parts[size_t(part)];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -8,13 +9,15 @@
 
 #include <optional>
 
-// The poems a search finds (db/PoemSearch: every word in the title, the poet's name, the
+// The poems a search finds (search/PoemSearch: every word in the title, the poet's name, the
 // text or an anthology's text) and, for each, how often the first word occurs in the poem's
 // own text, overlapping occurrences included; read from the search index a part at a time.
 // Two ways to the same answer: Groonga's own select through mroonga_command, where the
 // server offers it (Lumo's private instance), else MATCH … AGAINST.
 class ConcordanceHits
 {
+    Q_DECLARE_TR_FUNCTIONS(ConcordanceHits)
+
 public:
     enum Path { Groonga, Match };
 

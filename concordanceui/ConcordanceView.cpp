@@ -24,8 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-ConcordanceView::ConcordanceView(const DisplayScript *script, QWidget *parent)
-    : QWidget(parent), script(script), logic(std::make_unique<Concordance>())
+ConcordanceView::ConcordanceView(const DisplayScript *displayScript, QWidget *parent)
+    : QWidget(parent), script(displayScript), logic(std::make_unique<Concordance>())
 {
     heading = new QLabel(this);
     heading->setObjectName(QStringLiteral("concordanceHeading"));
@@ -50,7 +50,7 @@ ConcordanceView::ConcordanceView(const DisplayScript *script, QWidget *parent)
     auto *saveCountsButton = new QPushButton(tr("保存统计…"), this);
     saveCountsButton->setToolTip(tr("把统计存为 CSV 文件"));
 
-    counts = new CountsModel(script, this);
+    counts = new CountsModel(displayScript, this);
     sortedCounts = new QSortFilterProxyModel(this);
     sortedCounts->setSourceModel(counts);
     sortedCounts->setSortRole(Qt::UserRole);
@@ -70,7 +70,7 @@ ConcordanceView::ConcordanceView(const DisplayScript *script, QWidget *parent)
     countsTable->setItemDelegateForColumn(CountsModel::Occurrences, bars);
     countsTable->horizontalHeader()->setSectionResizeMode(CountsModel::Name, QHeaderView::Stretch);
 
-    kwic = new KwicModel(logic.get(), script, this);
+    kwic = new KwicModel(logic.get(), displayScript, this);
     kwicTable = new QTableView(this);
     kwicTable->setObjectName(QStringLiteral("kwic"));
     kwicTable->setModel(kwic);
@@ -134,7 +134,7 @@ ConcordanceView::ConcordanceView(const DisplayScript *script, QWidget *parent)
     connect(copyAction, &QAction::triggered, this, &ConcordanceView::copySelected);
     connect(saveRowsButton, &QPushButton::clicked, this, &ConcordanceView::saveRowsAsked);
     connect(saveCountsButton, &QPushButton::clicked, this, &ConcordanceView::saveCountsAsked);
-    connect(script, &DisplayScript::changed, this, &ConcordanceView::showHeading);
+    connect(displayScript, &DisplayScript::changed, this, &ConcordanceView::showHeading);
 }
 
 ConcordanceView::~ConcordanceView() = default;

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-CountsModel::CountsModel(const DisplayScript *script, QObject *parent)
-    : QAbstractTableModel(parent), script(script)
+CountsModel::CountsModel(const DisplayScript *displayScript, QObject *parent)
+    : QAbstractTableModel(parent), script(displayScript)
 {
-    connect(script, &DisplayScript::changed, this, [this] {
+    connect(displayScript, &DisplayScript::changed, this, [this] {
         if (!rows.isEmpty())
             emit dataChanged(index(0, Name), index(int(rows.size()) - 1, Name));
     });

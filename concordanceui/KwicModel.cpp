@@ -12,10 +12,10 @@ constexpr int keptPages = 20;
 
 } // namespace
 
-KwicModel::KwicModel(Concordance *concordance, const DisplayScript *script, QObject *parent)
-    : QAbstractTableModel(parent), concordance(concordance), script(script)
+KwicModel::KwicModel(Concordance *source, const DisplayScript *displayScript, QObject *parent)
+    : QAbstractTableModel(parent), concordance(source), script(displayScript)
 {
-    connect(script, &DisplayScript::changed, this, [this] {
+    connect(displayScript, &DisplayScript::changed, this, [this] {
         if (rowCount() > 0)
             emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
     });

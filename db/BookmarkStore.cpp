@@ -5,7 +5,7 @@
 
 #include <QVariant>
 
-BookmarkStore::BookmarkStore(const StoreQueries &queries) : queries(queries) { }
+BookmarkStore::BookmarkStore(const StoreQueries &statements) : queries(statements) { }
 
 BookmarkStore::BookmarkStore() : BookmarkStore(StoreQueries::indexed()) { }
 

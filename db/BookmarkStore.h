@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/PoemKey.h"
 #include "db/Reply.h"
+#include "poem/PoemKey.h"
 
 #include <QList>
 #include <QString>

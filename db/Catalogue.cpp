@@ -103,7 +103,7 @@ int int0(const QSqlQuery &q)
 
 } // namespace
 
-Catalogue::Catalogue(const StoreQueries &queries) : queries(queries) { }
+Catalogue::Catalogue(const StoreQueries &statements) : queries(statements) { }
 
 Catalogue::Catalogue() : Catalogue(StoreQueries::indexed()) { }
 

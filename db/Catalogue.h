@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db/AnthologyText.h"
-#include "db/PoemKey.h"
 #include "db/Reply.h"
+#include "poem/AnthologyText.h"
+#include "poem/PoemKey.h"
 
 #include <QHash>
 #include <QList>

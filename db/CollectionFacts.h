@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/PoemKey.h"
+#include "poem/PoemKey.h"
 
 #include <QString>
 

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 void override(QString &value, const char *variable)
@@ -43,6 +45,7 @@ DbSettings DbSettings::load()
     s.host = text(file, QStringLiteral("host"));
     s.socket = text(file, QStringLiteral("socket"));
     s.port = file.value(QStringLiteral("port"), 0).toInt();
+    s.timeout = file.value(QStringLiteral("timeout"), s.timeout).toInt();
     file.endGroup();
 
     override(s.name, "LUMO_DB_NAME");
@@ -52,6 +55,10 @@ DbSettings DbSettings::load()
     override(s.socket, "LUMO_DB_SOCKET");
     if (qEnvironmentVariableIsSet("LUMO_DB_PORT"))
         s.port = qEnvironmentVariableIntValue("LUMO_DB_PORT");
+    if (qEnvironmentVariableIsSet("LUMO_DB_TIMEOUT"))
+        s.timeout = qEnvironmentVariableIntValue("LUMO_DB_TIMEOUT");
+    // The lock wait must end before the read time-out: two seconds at least.
+    s.timeout = std::max(2, s.timeout);
     return s;
 }
 
@@ -64,19 +71,25 @@ void DbSettings::applyTo(QSqlDatabase &db, Use use) const
     if (port > 0)
         db.setPort(port);
     // A dead server must not freeze the window: give up connecting after a few seconds.
-    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5")};
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeout)};
     // A server that stops answering in the middle: a reader's statement takes milliseconds.
     if (use == Use::Reader)
-        options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=5")
-                << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=5");
+        options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(timeout)
+                << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout);
     if (!socket.isEmpty())
         options << QStringLiteral("UNIX_SOCKET=") + socket;
     db.setConnectOptions(options.join(QLatin1Char(';')));
 }
 
-QStringList DbSettings::readerSession()
+int DbSettings::lockWait() const
+{
+    return std::max(1, timeout * 3 / 5);
+}
+
+QStringList DbSettings::readerSession() const
 {
     // Both default to far longer: LOCK TABLES obeys lock_wait_timeout (a day), row locks
     // innodb_lock_wait_timeout (50 s).
-    return {QStringLiteral("SET SESSION lock_wait_timeout = 3, innodb_lock_wait_timeout = 3")};
+    return {QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
+                .arg(lockWait())};
 }

@@ -17,6 +17,9 @@ public:
     QString host;
     QString socket;
     int port = 0;
+    // Seconds: how long a connect waits, and how long a reader's statement waits for its
+    // answer ("timeout" in the file, LUMO_DB_TIMEOUT). The tests of an outage shorten it.
+    int timeout = 5;
 
     // Whom a connection serves. The reader's statements are bounded, so that a frozen or
     // locked server cannot freeze the window for long; the importer's are not: one of its
@@ -29,5 +32,7 @@ public:
     void applyTo(QSqlDatabase &db, Use use = Use::Unbounded) const;
     // What the reader's session runs after each connect: a lock held elsewhere (LOCK
     // TABLES, a row lock) is waited for only briefly, shorter than the read time-out.
-    static QStringList readerSession();
+    QStringList readerSession() const;
+    // Seconds a reader's session waits for a lock: three fifths of the time-out.
+    int lockWait() const;
 };

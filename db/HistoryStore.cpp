@@ -5,7 +5,7 @@
 
 #include <QVariant>
 
-HistoryStore::HistoryStore(const StoreQueries &queries) : queries(queries) { }
+HistoryStore::HistoryStore(const StoreQueries &statements) : queries(statements) { }
 
 HistoryStore::HistoryStore() : HistoryStore(StoreQueries::indexed()) { }
 

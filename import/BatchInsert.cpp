@@ -14,9 +14,9 @@ constexpr qint64 maxBatchBytes = 4 * 1024 * 1024;
 
 } // namespace
 
-BatchInsert::BatchInsert(const QString &connection, const QString &table,
-                         const QStringList &columns)
-    : connection(connection), table(table), columns(columns)
+BatchInsert::BatchInsert(const QString &connectionName, const QString &tableName,
+                         const QStringList &columnNames)
+    : connection(connectionName), table(tableName), columns(columnNames)
 {
 }
 

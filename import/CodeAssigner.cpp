@@ -139,11 +139,11 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
             d = dynasties.end() - 1;
         }
         if (!poetByName.contains(d->code)) {
-            QStringList names;
+            QStringList poetNames;
             for (const PoetEntry &p : std::as_const(d->poets))
-                names << p.name;
+                poetNames << p.name;
             // Without the variant fold: it is search's, and must not make two poets one.
-            const QStringList normalized = SearchText::unfoldedAll(names);
+            const QStringList normalized = SearchText::unfoldedAll(poetNames);
             QHash<QString, int> &byName = poetByName[d->code];
             for (int i = int(normalized.size()) - 1; i >= 0; --i)
                 byName.insert(normalized.at(i), i);

@@ -30,7 +30,7 @@ namespace {
 class ProgressSum
 {
 public:
-    ProgressSum(Progress *progress, qint64 first, qint64 second) : progress(progress)
+    ProgressSum(Progress *sink, qint64 first, qint64 second) : progress(sink)
     {
         parts[0] = {0, first};
         parts[1] = {0, second};

@@ -12,9 +12,9 @@ QString clockText(double seconds)
 
 } // namespace
 
-Progress::Progress(FILE *out) : Progress(out, isatty(fileno(out)) != 0) { }
+Progress::Progress(FILE *stream) : Progress(stream, isatty(fileno(stream)) != 0) { }
 
-Progress::Progress(FILE *out, bool terminal) : out(out), terminal(terminal) { }
+Progress::Progress(FILE *stream, bool isTerminal) : out(stream), terminal(isTerminal) { }
 
 Progress Progress::forProgram(FILE *out)
 {

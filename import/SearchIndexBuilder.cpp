@@ -2,8 +2,8 @@
 
 #include "db/OtherReadings.h"
 #include "db/Sql.h"
+#include "db/WorkerConnection.h"
 #include "import/BatchInsert.h"
-#include "import/WorkerConnection.h"
 #include "search/SearchIndex.h"
 #include "text/SearchText.h"
 
@@ -40,7 +40,9 @@ struct Row
 
 } // namespace
 
-SearchIndexBuilder::SearchIndexBuilder(const QString &connection) : connection(connection) { }
+SearchIndexBuilder::SearchIndexBuilder(const QString &connectionName) : connection(connectionName)
+{
+}
 
 bool SearchIndexBuilder::run(const QString &statement)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/AnthologyText.h"
 #include "import/StagedTables.h"
+#include "poem/AnthologyText.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -4,8 +4,8 @@
 #include "db/DbSettings.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
+#include "db/WorkerConnection.h"
 #include "import/StagedTables.h"
-#include "import/WorkerConnection.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,7 +30,7 @@ QVariant text(const QString &s)
 
 const QString TableLoader::connectionName = QStringLiteral("lumo_import");
 
-TableLoader::TableLoader(const QString &connection) : connection(connection) { }
+TableLoader::TableLoader(const QString &name) : connection(name) { }
 
 TableLoader::~TableLoader()
 {

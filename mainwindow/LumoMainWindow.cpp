@@ -67,8 +67,8 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     concordanceDock = new ConcordanceDock(script, this);
     connect(concordanceDock, &ConcordanceDock::poemChosen, this,
             [this](int id, const QString &word, int occurrence) {
-                if (ReaderCore *core = browser->reader())
-                    core->showFound(id, {word}, occurrence);
+                if (ReaderCore *reader = browser->reader())
+                    reader->showFound(id, {word}, occurrence);
             });
     connect(concordanceDock, &ConcordanceDock::message, status, &StatusLabels::confirm);
     // Saved the one way the poem's exports are.

@@ -31,14 +31,15 @@ QFont inPixels(QFont font)
 class Sheets
 {
 public:
-    Sheets(QPagedPaintDevice *device, QPainter &painter, const QFont &footFont, DrawnText *record)
-        : device(device), painter(painter), footFont(footFont), record(record)
+    Sheets(QPagedPaintDevice *pages, QPainter &pagePainter, const QFont &footerFont,
+           DrawnText *drawn)
+        : device(pages), painter(pagePainter), footFont(footerFont), record(drawn)
     {
-        scale = device->logicalDpiX() / 96.0;
-        width = device->width() / scale;
-        const double foot = QFontMetricsF(footFont).height() * 2;
-        height = device->height() / scale - foot;
-        painter.scale(scale, device->logicalDpiY() / 96.0);
+        scale = pages->logicalDpiX() / 96.0;
+        width = pages->width() / scale;
+        const double foot = QFontMetricsF(footerFont).height() * 2;
+        height = pages->height() / scale - foot;
+        pagePainter.scale(scale, pages->logicalDpiY() / 96.0);
     }
     void next()
     {

@@ -1,10 +1,10 @@
 #include "prosody/PoemProsody.h"
 
+#include "poem/ShownPoem.h"
 #include "prosody/RhymeBook.h"
 #include "prosody/Strains.h"
 #include "prosody/ToneMarks.h"
 #include "prosody/VerseChecker.h"
-#include "reader/ShownPoem.h"
 #include "text/CharacterForms.h"
 #include "text/PoemText.h"
 

@@ -16,7 +16,8 @@ const ToneTable &ToneTable::standard()
     return table;
 }
 
-ToneTable::ToneTable(const QString &tsv, const CharacterForms *forms) : forms(forms)
+ToneTable::ToneTable(const QString &tsv, const CharacterForms *characterForms)
+    : forms(characterForms)
 {
     for (QStringView line : QStringView(tsv).split(QLatin1Char('\n'))) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))

@@ -91,8 +91,9 @@ Departure departure(Departure::Kind kind, int clause, int position)
 
 } // namespace
 
-VerseChecker::VerseChecker(const ToneTable &tones, const RhymeBook &book, ToneTable::Script script)
-    : tones(tones), book(book), script(script)
+VerseChecker::VerseChecker(const ToneTable &toneTable, const RhymeBook &rhymeBook,
+                           ToneTable::Script toneScript)
+    : tones(toneTable), book(rhymeBook), script(toneScript)
 {
 }
 

@@ -1,8 +1,8 @@
 #include "reader/Bookmark.h"
 
-Bookmark::Bookmark(const QString &dynastyNo, const QString &poetNo, const QString &poemNo,
-                   const QString &text)
-    : dynastyNo(dynastyNo), poetNo(poetNo), poemNo(poemNo), text(text)
+Bookmark::Bookmark(const QString &dynastyCode, const QString &poetCode, const QString &poemCode,
+                   const QString &caption)
+    : dynastyNo(dynastyCode), poetNo(poetCode), poemNo(poemCode), text(caption)
 {
 }
 

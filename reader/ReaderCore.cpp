@@ -36,7 +36,7 @@ struct ReaderCore::Snapshot
 class ReaderCore::Action
 {
 public:
-    explicit Action(ReaderCore *core) : core(core)
+    explicit Action(ReaderCore *owner) : core(owner)
     {
         if (!sql.outermost())
             return;
@@ -69,11 +69,20 @@ private:
     std::optional<Snapshot> before;
 };
 
+// The one way into a command: every public command's body runs here, so that none runs
+// without its Action.
+template<typename Body>
+void ReaderCore::run(Body &&body)
+{
+    const Action action(this);
+    body();
+}
+
 ReaderCore::ReaderCore(QObject *parent) : ReaderCore(StoreQueries::indexed(), parent) { }
 
-ReaderCore::ReaderCore(const StoreQueries &queries, QObject *parent)
-    : QObject(parent), queries(queries), catalogue(queries), historyStore(queries),
-      bookmarkStore(queries), dynastyList(new CatalogueList(this)),
+ReaderCore::ReaderCore(const StoreQueries &statements, QObject *parent)
+    : QObject(parent), queries(statements), catalogue(statements), historyStore(statements),
+      bookmarkStore(statements), dynastyList(new CatalogueList(this)),
       poetList(new CatalogueList(this)), poemList(new CatalogueList(this)), random(randomSeed())
 {
     // The sizes come all at once, one statement per list; the first clauses a block of
@@ -157,7 +166,7 @@ ShownPoem ReaderCore::poem() const
             state.memoStored,
             state.poetStored,
             state.anthologiesStored,
-            marked};
+            state.marked};
 }
 
 void ReaderCore::setText(Pane pane, const QString &text)
@@ -178,11 +187,11 @@ void ReaderCore::setText(Pane pane, const QString &text)
 
 void ReaderCore::setMarks(const QStringList &words, int occurrence)
 {
-    if (words == marked && occurrence == markedPlace)
+    if (words == state.marked && occurrence == state.markedPlace)
         return;
-    marked = words;
-    markedPlace = words.isEmpty() ? -1 : occurrence;
-    emit marksChanged(marked);
+    state.marked = words;
+    state.markedPlace = words.isEmpty() ? -1 : occurrence;
+    emit marksChanged(state.marked);
 }
 
 // ---- A command that failed ------------------------------------------------------------
@@ -194,6 +203,7 @@ ReaderCore::Snapshot ReaderCore::snapshot() const
 
 void ReaderCore::restore(const Snapshot &before)
 {
+    const bool marksMoved = state.marked != before.state.marked;
     state = before.state;
     fromUser = false;
     dynastyList->restore(before.dynasties);
@@ -204,6 +214,8 @@ void ReaderCore::restore(const Snapshot &before)
     poemList->makeCurrent(state.poemPos);
     for (const Pane pane : {Pane::Poem, Pane::Notes, Pane::Biography})
         emit textShown(pane, text(pane));
+    if (marksMoved)
+        emit marksChanged(state.marked);
 
     // Each report follows an answer: a command that failed half-way may have reported
     // some of what it found, so what the reader shows again is reported again.
@@ -226,16 +238,17 @@ void ReaderCore::writeFailed(const QString &message)
 
 void ReaderCore::initialize()
 {
-    const Action action(this);
-    catalogue.refresh();
-    loadHistory();
-    loadDynasties();
-    loadPoets();
-    loadPoems();
-    loadPoetText();
-    loadPoemText();
-    showPoem();
-    bookmark();
+    run([&] {
+        catalogue.refresh();
+        loadHistory();
+        loadDynasties();
+        loadPoets();
+        loadPoems();
+        loadPoetText();
+        loadPoemText();
+        showPoem();
+        bookmark();
+    });
 }
 
 void ReaderCore::showPoem()
@@ -275,31 +288,34 @@ void ReaderCore::setWanted(const PoemKey &key)
 // here, every other path through showPoem.
 void ReaderCore::dynastyActivated(int index)
 {
-    const Action action(this);
-    dynastyList->makeCurrent(index);
-    catalogue.refresh();
-    fromUser = true;
-    selectDynasty(index);
-    record();
+    run([&] {
+        dynastyList->makeCurrent(index);
+        catalogue.refresh();
+        fromUser = true;
+        selectDynasty(index);
+        record();
+    });
 }
 
 void ReaderCore::poetActivated(int index)
 {
-    const Action action(this);
-    poetList->makeCurrent(index);
-    catalogue.refresh();
-    fromUser = true;
-    selectPoet(index);
-    record();
+    run([&] {
+        poetList->makeCurrent(index);
+        catalogue.refresh();
+        fromUser = true;
+        selectPoet(index);
+        record();
+    });
 }
 
 void ReaderCore::poemActivated(int index)
 {
-    const Action action(this);
-    poemList->makeCurrent(index);
-    fromUser = true;
-    selectPoem(index);
-    record();
+    run([&] {
+        poemList->makeCurrent(index);
+        fromUser = true;
+        selectPoem(index);
+        record();
+    });
 }
 
 void ReaderCore::selectDynasty(int index)
@@ -465,60 +481,63 @@ void ReaderCore::takeTarget(const Reply<Catalogue::Target> &target)
 
 void ReaderCore::record()
 {
-    // After a statement left unanswered nothing has moved; restore() reports what must be.
-    if (!SqlAction::answered())
-        return;
-    emit recordFirstEnabled(state.poemId != state.minPoemId);
-    emit recordPrevEnabled(state.poemId > state.minPoemId);
-    emit recordLastEnabled(state.poemId != state.maxPoemId);
-    emit recordNextEnabled(state.poemId < state.maxPoemId);
+    run([&] {
+        // After a statement left unanswered nothing has moved; restore() reports what must
+        // be.
+        if (!SqlAction::answered())
+            return;
+        emit recordFirstEnabled(state.poemId != state.minPoemId);
+        emit recordPrevEnabled(state.poemId > state.minPoemId);
+        emit recordLastEnabled(state.poemId != state.maxPoemId);
+        emit recordNextEnabled(state.poemId < state.maxPoemId);
+    });
 }
 
 void ReaderCore::recordFirst()
 {
-    const Action action(this);
-    takeTarget(catalogue.at(state.minPoemId));
+    run([&] { takeTarget(catalogue.at(state.minPoemId)); });
 }
 
 void ReaderCore::recordLast()
 {
-    const Action action(this);
-    takeTarget(catalogue.at(state.maxPoemId));
+    run([&] { takeTarget(catalogue.at(state.maxPoemId)); });
 }
 
 void ReaderCore::recordPrev()
 {
-    const Action action(this);
-    if (state.poemId == 0 || state.minPoemId == 0 || state.poemId <= state.minPoemId)
-        return;
-    // With no smaller id in the catalogue the poem on show is shown again.
-    const Reply<Catalogue::Target> t = catalogue.before(state.poemId);
-    takeTarget(t || !t.answered() ? t : catalogue.at(state.poemId));
+    run([&] {
+        if (state.poemId == 0 || state.minPoemId == 0 || state.poemId <= state.minPoemId)
+            return;
+        // With no smaller id in the catalogue the poem on show is shown again.
+        const Reply<Catalogue::Target> t = catalogue.before(state.poemId);
+        takeTarget(t || !t.answered() ? t : catalogue.at(state.poemId));
+    });
 }
 
 void ReaderCore::recordNext()
 {
-    const Action action(this);
-    if (state.poemId == 0 || state.maxPoemId == 0 || state.poemId >= state.maxPoemId)
-        return;
-    const Reply<Catalogue::Target> t = catalogue.after(state.poemId);
-    takeTarget(t || !t.answered() ? t : catalogue.at(state.poemId));
+    run([&] {
+        if (state.poemId == 0 || state.maxPoemId == 0 || state.poemId >= state.maxPoemId)
+            return;
+        const Reply<Catalogue::Target> t = catalogue.after(state.poemId);
+        takeTarget(t || !t.answered() ? t : catalogue.at(state.poemId));
+    });
 }
 
 void ReaderCore::recordRandom()
 {
-    const Action action(this);
-    if (state.maxPoemId <= 0)
-        return;
-    // One draw from 1 to the largest id; a gap in the ids changes nothing.
-    const int candidate = int(random.bounded(quint32(state.maxPoemId))) + 1;
-    takeTarget(catalogue.at(candidate));
+    run([&] {
+        if (state.maxPoemId <= 0)
+            return;
+        // One draw from 1 to the largest id; a gap in the ids changes nothing.
+        const int candidate = int(random.bounded(quint32(state.maxPoemId))) + 1;
+        takeTarget(catalogue.at(candidate));
+    });
 }
 
 void ReaderCore::recordNumberChosen(int number)
 {
-    const Action action(this);
-    takeTarget(catalogue.at(number));
+    run([&] { takeTarget(catalogue.at(number)); });
 }
 
 // ---- Reading history -------------------------------------------------------------------
@@ -533,76 +552,79 @@ void ReaderCore::setHistoryNone()
 
 void ReaderCore::loadHistory()
 {
-    const Action action(this);
-    const Reply<HistoryStore::Entry> newest = historyStore.newest();
-    if (!newest.answered())
-        return;
-    if (newest) {
-        setWanted(newest->key);
-        state.historyTime = newest->time;
-        state.historyId = newest->id;
-    } else {
-        setWanted(CollectionFacts::firstPoem());
-        state.historyTime = QDateTime();
-        state.historyId = -1;
-    }
-    history();
+    run([&] {
+        const Reply<HistoryStore::Entry> newest = historyStore.newest();
+        if (!newest.answered())
+            return;
+        if (newest) {
+            setWanted(newest->key);
+            state.historyTime = newest->time;
+            state.historyId = newest->id;
+        } else {
+            setWanted(CollectionFacts::firstPoem());
+            state.historyTime = QDateTime();
+            state.historyId = -1;
+        }
+        history();
+    });
 }
 
 void ReaderCore::addHistory()
 {
-    const Action action(this);
-    const PoemKey selected = selectedKey();
-    const Reply<HistoryStore::Entry> newest = historyStore.newest();
-    if (!newest.answered())
-        return;
-    if (newest && newest->key == selected) {
+    run([&] {
+        const PoemKey selected = selectedKey();
+        const Reply<HistoryStore::Entry> newest = historyStore.newest();
+        if (!newest.answered())
+            return;
+        if (newest && newest->key == selected) {
+            history();
+            return;
+        }
+        setWanted(selected);
+        // Stored to the second.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime time = now.addMSecs(-now.time().msec());
+        // The new entry is known by its own id: several picks can share one second.
+        const int id = historyStore.add(selected, time);
+        if (id < 0) {
+            // The place in the history stays where it was.
+            writeFailed(tr("阅读记录未能保存，请稍后再试。"));
+            return;
+        }
+        state.historyId = id;
+        state.historyTime = time;
         history();
-        return;
-    }
-    setWanted(selected);
-    // Stored to the second.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime time = now.addMSecs(-now.time().msec());
-    // The new entry is known by its own id: several picks can share one second.
-    const int id = historyStore.add(selected, time);
-    if (id < 0) {
-        // The place in the history stays where it was.
-        writeFailed(tr("阅读记录未能保存，请稍后再试。"));
-        return;
-    }
-    state.historyId = id;
-    state.historyTime = time;
-    history();
+    });
 }
 
 void ReaderCore::history()
 {
-    const Action action(this);
-    const Reply<HistoryStore::Bounds> bounds = historyStore.bounds();
-    if (!bounds.answered())
-        return;
-    if (!bounds) {
-        state.minHistoryId = -1;
-        state.maxHistoryId = -1;
-        setHistoryNone();
-        return;
-    }
-    state.minHistoryId = bounds->minId;
-    state.maxHistoryId = bounds->maxId;
-    if (state.historyId == -1) {
-        setHistoryNone();
-        return;
-    }
-    const Reply<bool> known = historyStore.contains(state.historyId, state.historyTime);
-    if (!known.answered())
-        return;
-    if (!known.value_or(false)) {
-        setHistoryNone();
-        return;
-    }
-    emit historyPrevEnabled(state.historyId > state.minHistoryId);
-    emit historyNextEnabled(state.historyId < state.maxHistoryId);
+    run([&] {
+        const Reply<HistoryStore::Bounds> bounds = historyStore.bounds();
+        if (!bounds.answered())
+            return;
+        if (!bounds) {
+            state.minHistoryId = -1;
+            state.maxHistoryId = -1;
+            setHistoryNone();
+            return;
+        }
+        state.minHistoryId = bounds->minId;
+        state.maxHistoryId = bounds->maxId;
+        if (state.historyId == -1) {
+            setHistoryNone();
+            return;
+        }
+        const Reply<bool> known = historyStore.contains(state.historyId, state.historyTime);
+        if (!known.answered())
+            return;
+        if (!known.value_or(false)) {
+            setHistoryNone();
+            return;
+        }
+        emit historyPrevEnabled(state.historyId > state.minHistoryId);
+        emit historyNextEnabled(state.historyId < state.maxHistoryId);
+    });
 }
 
 void ReaderCore::takeHistoryEntry(const HistoryStore::Entry &entry)
@@ -615,68 +637,75 @@ void ReaderCore::takeHistoryEntry(const HistoryStore::Entry &entry)
 
 void ReaderCore::historyPrev()
 {
-    const Action action(this);
-    if (state.historyId == -1 || state.minHistoryId == -1 || state.historyId <= state.minHistoryId)
-        return;
-    if (const Reply<HistoryStore::Entry> entry = historyStore.before(state.historyId))
-        takeHistoryEntry(*entry);
+    run([&] {
+        if (state.historyId == -1 || state.minHistoryId == -1
+            || state.historyId <= state.minHistoryId)
+            return;
+        if (const Reply<HistoryStore::Entry> entry = historyStore.before(state.historyId))
+            takeHistoryEntry(*entry);
+    });
 }
 
 void ReaderCore::historyNext()
 {
-    const Action action(this);
-    if (state.historyId == -1 || state.maxHistoryId == -1 || state.historyId >= state.maxHistoryId)
-        return;
-    if (const Reply<HistoryStore::Entry> entry = historyStore.after(state.historyId))
-        takeHistoryEntry(*entry);
+    run([&] {
+        if (state.historyId == -1 || state.maxHistoryId == -1
+            || state.historyId >= state.maxHistoryId)
+            return;
+        if (const Reply<HistoryStore::Entry> entry = historyStore.after(state.historyId))
+            takeHistoryEntry(*entry);
+    });
 }
 
 void ReaderCore::clearHistory()
 {
-    const Action action(this);
-    if (!historyStore.clear()) {
-        writeFailed(tr("阅读记录未能清除，请稍后再试。"));
-        return;
-    }
-    state.minHistoryId = -1;
-    state.maxHistoryId = -1;
-    setHistoryNone();
+    run([&] {
+        if (!historyStore.clear()) {
+            writeFailed(tr("阅读记录未能清除，请稍后再试。"));
+            return;
+        }
+        state.minHistoryId = -1;
+        state.maxHistoryId = -1;
+        setHistoryNone();
+    });
 }
 
 // ---- Bookmarks -------------------------------------------------------------------------
 
 void ReaderCore::bookmark()
 {
-    const Action action(this);
-    const Reply<QList<BookmarkStore::Row>> rows = bookmarkStore.list();
-    if (!rows.answered())
-        return;
-    bookmarks.clear();
-    for (const BookmarkStore::Row &row : *rows) {
-        const QString text =
-            row.dynasty + QLatin1Char('-') + row.poet + QLatin1Char('-') + row.caption;
-        bookmarks.append(Bookmark(row.key.dynastyNo, row.key.poetNo, row.key.poemNo, text));
-    }
-    emit bookmarkChanged(bookmarks);
+    run([&] {
+        const Reply<QList<BookmarkStore::Row>> rows = bookmarkStore.list();
+        if (!rows.answered())
+            return;
+        bookmarks.clear();
+        for (const BookmarkStore::Row &row : *rows) {
+            const QString text =
+                row.dynasty + QLatin1Char('-') + row.poet + QLatin1Char('-') + row.caption;
+            bookmarks.append(Bookmark(row.key.dynastyNo, row.key.poetNo, row.key.poemNo, text));
+        }
+        emit bookmarkChanged(bookmarks);
+    });
 }
 
 void ReaderCore::addBookmark()
 {
-    const Action action(this);
-    // The poem selected in the lists, not the wanted Poem key.
-    const PoemKey key = selectedKey();
-    const BookmarkStore::Added added = bookmarkStore.add(key);
-    if (added == BookmarkStore::Added::Failed) {
-        writeFailed(tr("书签未能保存，请稍后再试。"));
-        return;
-    }
-    const bool already = added == BookmarkStore::Added::Already;
-    // A poem bookmarked already changes no list, unless another reader of the database
-    // bookmarked it since the list was read: then the list is read again.
-    if (!already || !listed(key))
-        bookmark();
-    if (SqlAction::answered())
-        emit bookmarkAdded(bookmarkOf(key), already);
+    run([&] {
+        // The poem selected in the lists, not the wanted Poem key.
+        const PoemKey key = selectedKey();
+        const BookmarkStore::Added added = bookmarkStore.add(key);
+        if (added == BookmarkStore::Added::Failed) {
+            writeFailed(tr("书签未能保存，请稍后再试。"));
+            return;
+        }
+        const bool already = added == BookmarkStore::Added::Already;
+        // A poem bookmarked already changes no list, unless another reader of the database
+        // bookmarked it since the list was read: then the list is read again.
+        if (!already || !listed(key))
+            bookmark();
+        if (SqlAction::answered())
+            emit bookmarkAdded(bookmarkOf(key), already);
+    });
 }
 
 Bookmark ReaderCore::bookmarkOf(const PoemKey &key) const
@@ -700,52 +729,59 @@ bool ReaderCore::listed(const PoemKey &key) const
 
 void ReaderCore::deleteBookmarks(const BookmarkList &checked)
 {
-    const Action action(this);
-    for (const Bookmark &b : checked) {
-        if (!bookmarkStore.remove({b.dynastyNo, b.poetNo, b.poemNo}))
-            writeFailed(tr("书签未能删除，请稍后再试。"));
-    }
-    bookmark();
+    run([&] {
+        for (const Bookmark &b : checked) {
+            if (!bookmarkStore.remove({b.dynastyNo, b.poetNo, b.poemNo}))
+                writeFailed(tr("书签未能删除，请稍后再试。"));
+        }
+        bookmark();
+    });
 }
 
 void ReaderCore::clearBookmark()
 {
-    const Action action(this);
-    if (!bookmarkStore.clear())
-        writeFailed(tr("书签未能删除，请稍后再试。"));
-    bookmark();
+    run([&] {
+        if (!bookmarkStore.clear())
+            writeFailed(tr("书签未能删除，请稍后再试。"));
+        bookmark();
+    });
 }
 
 void ReaderCore::selectBookmark(const Bookmark &bm)
 {
-    const Action action(this);
-    if (bookmarks.contains(bm))
-        showKey({bm.dynastyNo, bm.poetNo, bm.poemNo});
+    run([&] {
+        if (bookmarks.contains(bm))
+            showKey({bm.dynastyNo, bm.poetNo, bm.poemNo});
+    });
 }
 
 // ---- Search ----------------------------------------------------------------------------
 
 void ReaderCore::showFound(int id, const QStringList &words, int occurrence)
 {
-    const Reply<Catalogue::Target> t = catalogue.at(id);
-    if (!t)
-        return;
-    // The one path to a poem, then the history entry that a choice in the lists makes.
-    takeTarget(t);
-    addHistory();
-    setMarks(words, occurrence);
+    run([&] {
+        const Reply<Catalogue::Target> t = catalogue.at(id);
+        if (!t)
+            return;
+        // The one path to a poem, then the history entry that a choice in the lists makes.
+        takeTarget(t);
+        addHistory();
+        if (SqlAction::answered())
+            setMarks(words, occurrence);
+    });
 }
 
 void ReaderCore::choosePoet(const QString &dynastyNo, const QString &poetNo)
 {
-    const Action action(this);
-    catalogue.refresh();
-    const int d = dynastyList->find(dynastyNo);
-    if (d < 0)
-        return;
-    if (d != state.dynastyPos)
-        dynastyActivated(d);
-    const int p = poetList->find(poetNo);
-    if (p >= 0 && SqlAction::answered())
-        poetActivated(p);
+    run([&] {
+        catalogue.refresh();
+        const int d = dynastyList->find(dynastyNo);
+        if (d < 0)
+            return;
+        if (d != state.dynastyPos)
+            dynastyActivated(d);
+        const int p = poetList->find(poetNo);
+        if (p >= 0 && SqlAction::answered())
+            poetActivated(p);
+    });
 }

@@ -3,10 +3,10 @@
 #include "db/BookmarkStore.h"
 #include "db/Catalogue.h"
 #include "db/HistoryStore.h"
-#include "db/PoemKey.h"
+#include "poem/PoemKey.h"
+#include "poem/ShownPoem.h"
 #include "reader/BookmarkList.h"
 #include "reader/CatalogueList.h"
-#include "reader/ShownPoem.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -21,8 +21,9 @@ class StoreQueries;
 // the reading history; the bookmarks. Every reading operation is a slot; everything it
 // finds out is a signal. Made once the database connection is open, and only then.
 //
-// Each command runs from the start of its slot until it returns; a slot that another one
-// calls joins the running command. When the server leaves a statement unanswered (gone,
+// Each command runs from the start of its slot until it returns, its whole body inside
+// run(), so that none runs without its Action; a slot that another one calls joins the
+// running command. When the server leaves a statement unanswered (gone,
 // frozen, a lock held elsewhere), the rest of the command is not sent, the reader is put
 // back as the command found it, and databaseError says so.
 class ReaderCore : public QObject
@@ -50,9 +51,9 @@ public:
     // The anthologies' own texts of the poem on show, where they differ from its text.
     AnthologyTexts anthologies() const { return state.anthologiesStored; }
     // The words marked in the poem text; empty when none are.
-    QStringList marks() const { return marked; }
+    QStringList marks() const { return state.marked; }
     // The one place of the first word marked; -1 while every place of every word is.
-    int markedOccurrence() const { return markedPlace; }
+    int markedOccurrence() const { return state.markedPlace; }
 
     int runningNumber() const { return state.poemId; }
     int firstNumber() const { return state.minPoemId; }
@@ -114,6 +115,9 @@ signals:
 
 private:
     class Action;
+    // Runs a command's body inside its Action: the one entry of every public command.
+    template<typename Body>
+    void run(Body &&body);
     struct Snapshot;
     Snapshot snapshot() const;
     void restore(const Snapshot &before);
@@ -178,10 +182,10 @@ private:
         int minHistoryId = -1;
         int maxHistoryId = -1;
         QDateTime historyTime;
+        QStringList marked;
+        int markedPlace = -1;
     };
     State state;
-    QStringList marked;
-    int markedPlace = -1;
     bool fromUser = false;
     BookmarkList bookmarks;
     // What the running command could not write.

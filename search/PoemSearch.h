@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/AnthologyText.h"
+#include "poem/AnthologyText.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -10,7 +10,7 @@
 
 #include <optional>
 
-// One search over the index (db/SearchIndex): the poems whose normalized title, poet's
+// One search over the index (search/SearchIndex): the poems whose normalized title, poet's
 // name, text or one of its anthologies' texts hold every word (the words may fall in
 // different fields), in groups, each in order of running number: first those whose title
 // holds every word, then those whose poet's name does, then the rest. When the words
@@ -87,7 +87,7 @@ public:
     QList<Hit> next(int count, bool quick = false);
 
     // Counts one more part; true once the number of hits is known (count()). Where the
-    // server offers Groonga's commands (db/GroongaCommand), all parts at once.
+    // server offers Groonga's commands (search/GroongaCommand), all parts at once.
     bool countStep();
     // Counts with MATCH … AGAINST, a part a step, even where Groonga's commands are there.
     void countByMatch(bool on = true) { forcedMatch = on; }

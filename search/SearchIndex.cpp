@@ -181,8 +181,7 @@ QString SearchIndex::refusal(const Info &index)
 {
     if (!isOtherNormalization(index))
         return QString();
-    return QStringLiteral("the index was written in the normalization \"%1\", a query is now "
-                          "\"%2\"")
+    return tr("搜索索引是按另一版的文字规范（%1）建立的，现在的查询按 %2")
         .arg(index.normalization, SearchText::version());
 }
 

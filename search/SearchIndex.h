@@ -2,6 +2,7 @@
 
 #include "db/Reply.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -17,6 +18,8 @@
 // use. So a build never meets the tables of another, however broken they are.
 class SearchIndex
 {
+    Q_DECLARE_TR_FUNCTIONS(SearchIndex)
+
 public:
     // The parts an index is built in: enough that the server builds it on most of its
     // cores at once, few enough that a search for a rare word stays a few dozen statements.

@@ -1,6 +1,6 @@
 #include "search/SearchIndexCheck.h"
 
-#include <QSqlQuery>
+#include "db/WorkerConnection.h"
 
 SearchIndexCheck::SearchIndexCheck(QObject *parent) : QObject(parent) { }
 
@@ -23,13 +23,11 @@ void SearchIndexCheck::start(const SearchIndex::Info &info, const QString &conne
     worker = std::thread([this, from, name, info] {
         QString damage;
         bool answered = false;
-        {
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
-            if (db.open() && QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4")))
-                damage = SearchIndex::damage(info, name, &answered);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        // Without a connection nothing was answered, and nothing is said.
+        WorkerConnection::run(from, name, [&](const QString &on) {
+            damage = SearchIndex::damage(info, on, &answered);
+            return QString();
+        });
         QMetaObject::invokeMethod(
             this,
             [this, version = info.version, damage, answered] {

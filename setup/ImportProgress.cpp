@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-ImportProgress::ImportProgress(const QList<Stage> &stages) : stages(stages)
+ImportProgress::ImportProgress(const QList<Stage> &given) : stages(given)
 {
-    for (const Stage &s : stages)
+    for (const Stage &s : given)
         total += s.share;
 }
 

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 
-ModalAnswer::ModalAnswer(Answer answer, int patienceMs)
-    : answer(std::move(answer)), patience(patienceMs)
+ModalAnswer::ModalAnswer(Answer reply, int patienceMs)
+    : answer(std::move(reply)), patience(patienceMs)
 {
     connect(&timer, &QTimer::timeout, this, &ModalAnswer::poll);
     timer.start(10);

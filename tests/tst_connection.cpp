@@ -67,6 +67,8 @@ private slots:
     void initTestCase();
     void settings_data();
     void settings();
+    void timeout_data();
+    void timeout();
     void failureNamesNoPassword();
     void survivesLostConnection_data();
     void survivesLostConnection();
@@ -150,6 +152,56 @@ void TestConnection::settings()
     QCOMPARE(DbSettings::configPath(), home.filePath(QStringLiteral("lumo/lumo.conf")));
     QCOMPARE((QStringList{s.name, s.user, s.password, s.host, QString::number(s.port), s.socket}),
              expected);
+}
+
+void TestConnection::timeout_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("lockWait");
+
+    QTest::newRow("default") << QString() << QByteArray() << 5 << 3;
+    QTest::newRow("file") << QStringLiteral("[database]\ntimeout=10\n") << QByteArray() << 10 << 6;
+    // How the outage tests shorten it.
+    QTest::newRow("environment over file")
+        << QStringLiteral("[database]\ntimeout=10\n") << QByteArray("2") << 2 << 1;
+    // The lock wait must still end before the read time-out.
+    QTest::newRow("too short") << QString() << QByteArray("0") << 2 << 1;
+}
+
+// The reader's time-outs come from one setting, and the session's lock wait ends first.
+void TestConnection::timeout()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, variable);
+    QFETCH(int, seconds);
+    QFETCH(int, lockWait);
+
+    QTemporaryDir home;
+    Environment env;
+    env.set("XDG_CONFIG_HOME", home.path().toUtf8());
+    env.set("LUMO_DB_TIMEOUT", variable);
+    if (!file.isEmpty()) {
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("lumo"))));
+        QFile conf(home.filePath(QStringLiteral("lumo/lumo.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(file.toUtf8());
+    }
+    const DbSettings s = DbSettings::load();
+    QCOMPARE(s.timeout, seconds);
+    QCOMPARE(s.lockWait(), lockWait);
+    QSqlDatabase timed =
+        QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("timed"));
+    s.applyTo(timed, DbSettings::Use::Reader);
+    QVERIFY2(
+        timed.connectOptions().contains(QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(seconds)),
+        qPrintable(timed.connectOptions()));
+    timed = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("timed"));
+    QCOMPARE(s.readerSession().join(QLatin1Char(';')),
+             QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
+                 .arg(lockWait));
 }
 
 void TestConnection::failureNamesNoPassword()

@@ -5,15 +5,14 @@
 #include "import/CodeAssigner.h"
 #include "import/Importer.h"
 #include "import/PackageManifest.h"
-#include "import/PackageReader.h"
 #include "import/SearchIndexBuilder.h"
 #include "import/TableLoader.h"
 #include "search/PoemSearch.h"
 #include "search/SearchIndex.h"
+#include "tests/ImportFixture.h"
 #include "tests/TestDb.h"
 #include "tests/TestFiles.h"
 #include "text/ChineseConverter.h"
-#include "text/PoemText.h"
 #include "text/SearchText.h"
 
 #include <QCryptographicHash>
@@ -26,7 +25,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,34 +32,6 @@
 #include <thread>
 
 namespace {
-
-// Damage that a row names instead of giving the file's new content.
-const QString firstRecordRemoved = QStringLiteral("<first record removed>");
-const QString byteChanged = QStringLiteral("<one byte changed>");
-
-// The file's new bytes: `content`, or the damage it names done to the old ones. A byte
-// changed keeps the size and the shape: the last byte of the first Han character is
-// another, so another character stands there.
-QByteArray damaged(const QByteArray &old, const QString &content)
-{
-    if (content == firstRecordRemoved) {
-        QJsonArray records = QJsonDocument::fromJson(old).array();
-        records.removeFirst();
-        return QJsonDocument(records).toJson();
-    }
-    if (content == byteChanged) {
-        QByteArray bytes = old;
-        for (qsizetype i = 0; i + 2 < bytes.size(); ++i) {
-            const uchar lead = uchar(bytes.at(i));
-            if (lead >= 0xE4 && lead <= 0xE9) {
-                bytes[i + 2] = char(bytes.at(i + 2) ^ 0x01);
-                break;
-            }
-        }
-        return bytes;
-    }
-    return content.toUtf8();
-}
 
 // A copied package's own list made to describe its files as they are now.
 bool relist(const QString &folder)
@@ -86,8 +56,8 @@ bool relist(const QString &folder)
 } // namespace
 
 // lumo-import on a small hand-made package (tests/fixtures/poetry) in the package's
-// JSON shapes, and on the real package when LUMO_POETRY_PACKAGE names it.
-class TestImport : public QObject
+// JSON shapes; tst_realpackage imports the real one.
+class TestImport : public QObject, private ImportFixture
 {
     Q_OBJECT
 
@@ -121,51 +91,14 @@ private slots:
     void searchChangedBeforeSwap();
     void rebuildCommand();
     void unlistedFileNotRead();
-    void realPackageDamaged_data();
-    void realPackageDamaged();
-    void realPackage();
 
 private:
-    QString dump(const QString &table);
-    QString readingTables();
     static ImportData smallData();
     QString fixture() const { return QStringLiteral(LUMO_FIXTURES "/poetry"); }
-    int runBinary(const QString &folder, QString *output = nullptr);
     bool copyFixture(const QString &to);
 
-    TestDb db;
     Importer::Summary first;
 };
-
-QString TestImport::dump(const QString &table)
-{
-    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1").arg(table));
-    QStringList rows;
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    rows.sort();
-    return rows.join(QLatin1Char('\n'));
-}
-
-// Everything an import writes, for "the database is unchanged": the search index too, its
-// tables by what they are, whatever the set is named.
-QString TestImport::readingTables()
-{
-    QString all;
-    for (const QString &t : TableLoader::readingTables() + TableLoader::extraTables())
-        all += t + QLatin1Char('\n') + dump(t) + QLatin1Char('\n');
-    const Reply<SearchIndex::Info> live = SearchIndex::info(db.connection());
-    if (!live)
-        return all + QStringLiteral("no search index");
-    for (const QString &t : SearchIndex::tables(live->set))
-        all += QString(t).replace(live->set, QStringLiteral("{set}")) + QLatin1Char('\n') + dump(t)
-            + QLatin1Char('\n');
-    return all + dump(QStringLiteral("(SELECT version, parts, poems FROM search_info) i"));
-}
 
 // Three poems by two poets and the template, as CodeAssigner hands them to the loader.
 ImportData TestImport::smallData()
@@ -201,18 +134,6 @@ bool TestImport::copyFixture(const QString &to)
     QProcess cp;
     cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), fixture(), to});
     return cp.waitForFinished() && cp.exitStatus() == QProcess::NormalExit && cp.exitCode() == 0;
-}
-
-int TestImport::runBinary(const QString &folder, QString *output)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(LUMO_IMPORT_BINARY), {folder});
-    if (!p.waitForFinished(600000))
-        return -1;
-    if (output)
-        *output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 void TestImport::initTestCase()
@@ -780,61 +701,6 @@ void TestImport::unlistedFileNotRead()
         keys);
 }
 
-void TestImport::realPackageDamaged_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("content");
-    QTest::addColumn<QString>("message");
-    // 关雎 gone: 卷耳 would take its code, and every later poem the one before it.
-    QTest::newRow("诗经 a record fewer")
-        << "shijing/shijing.json" << firstRecordRemoved
-        << "shijing/shijing.json: not the file of chinese-poetry 2.0.1 (";
-    QTest::newRow("a 宋词 character changed")
-        << "songci/ci.song.2000.json" << byteChanged
-        << "songci/ci.song.2000.json: not the file of chinese-poetry 2.0.1 (SHA-256 ";
-    QTest::newRow("a 全唐诗 file missing")
-        << "quantangshi/poet.tang.1000.json" << QString()
-        << "quantangshi/poet.tang.1000.json: missing from the package";
-    QTest::newRow("曹操 empty") << "caocaoshiji/caocao.json"
-                                << "[]"
-                                << "caocaoshiji/caocao.json: holds no poems";
-    QTest::newRow("Song biographies an empty object")
-        << "quantangshi/authors.song.json"
-        << "{}"
-        << "quantangshi/authors.song.json: not a list of biographies";
-}
-
-void TestImport::realPackageDamaged()
-{
-    QFETCH(QString, file);
-    QFETCH(QString, content);
-    QFETCH(QString, message);
-    const QString real = qEnvironmentVariable("LUMO_POETRY_PACKAGE");
-    if (real.isEmpty() || !QFileInfo(real).isDir())
-        QSKIP("LUMO_POETRY_PACKAGE does not name the chinese-poetry package");
-    // The real package as links to its files, one of them replaced.
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("package"));
-    QProcess cp;
-    cp.start(QStringLiteral("cp"),
-             {QStringLiteral("-rs"), QFileInfo(real).absoluteFilePath(), folder});
-    QVERIFY(cp.waitForFinished() && cp.exitCode() == 0);
-    QFile f(folder + QStringLiteral("/dist/") + file);
-    const QByteArray bytes = damaged(TestFiles::read(f.fileName()), content);
-    QVERIFY(f.remove());
-    if (!content.isNull()) {
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-    }
-    const QString before = readingTables();
-    QString output;
-    QCOMPARE(runBinary(folder, &output), 1);
-    QVERIFY2(output.contains(message), qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("The database is unchanged.")), qPrintable(output));
-    QCOMPARE(readingTables(), before);
-}
-
 void TestImport::codeOverflow()
 {
     Collection c;
@@ -904,9 +770,9 @@ void TestImport::oneImportAtATime()
     // One import has loaded its new tables and not yet swapped them in ...
     const ImportData data = smallData();
     {
-        TableLoader first(QStringLiteral("first_import"));
-        QVERIFY2(first.open(DbSettings::load()), qPrintable(first.error()));
-        QVERIFY2(first.prepare() && first.load(data), qPrintable(first.error()));
+        TableLoader earlier(QStringLiteral("first_import"));
+        QVERIFY2(earlier.open(DbSettings::load()), qPrintable(earlier.error()));
+        QVERIFY2(earlier.prepare() && earlier.load(data), qPrintable(earlier.error()));
         const QString before = readingTables();
         // ... when a second one starts: it stops at once and touches nothing.
         QString output;
@@ -922,7 +788,7 @@ void TestImport::oneImportAtATime()
         QVERIFY2(second.error().contains(QStringLiteral("another import")),
                  qPrintable(second.error()));
         // The first one swaps in what it loaded.
-        QVERIFY2(first.swap(), qPrintable(first.error()));
+        QVERIFY2(earlier.swap(), qPrintable(earlier.error()));
     }
     QCOMPARE(db.count(QStringLiteral("tsc")), 3);
     QCOMPARE(db.count(QStringLiteral("poem")), 3);
@@ -1044,110 +910,6 @@ void TestImport::rebuildCommand()
     QVERIFY2(output.contains(QStringLiteral("Search index of 19 poems built")), qPrintable(output));
     // The same index as the import's, for the same catalogue stamp.
     QCOMPARE(readingTables(), before);
-}
-
-void TestImport::realPackage()
-{
-    const QString folder = qEnvironmentVariable("LUMO_POETRY_PACKAGE");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        QSKIP("LUMO_POETRY_PACKAGE does not name the chinese-poetry package");
-    Importer importer;
-    QCOMPARE(importer.run(folder), 0);
-    QVERIFY(importer.summary().poems > 300000);
-    // chinese-poetry 2.0.1 as its list of files has it, read whole.
-    // 344,992 of the corpora, then 165 anthology poems of their own, 21 of them under new
-    // poets.
-    QCOMPARE(importer.summary().poems, 344992 + 165);
-    QCOMPARE(importer.summary().loosePoems, 165);
-    QCOMPARE(importer.summary().poets, 13783 + 21);
-    QCOMPARE(importer.summary().biographies, 12369);
-    const auto single = [this](const QString &sql) {
-        QSqlQuery q = db.exec(sql);
-        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    };
-    // tsc and poem hold the same keys with the same ids.
-    QCOMPARE(single(QStringLiteral(
-                 "SELECT COUNT(*) FROM tsc t JOIN poem p USING (dynastyno, poetno, poemno) "
-                 "WHERE t.id = p.id")),
-             QString::number(importer.summary().poems));
-    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM tsc")),
-             QString::number(importer.summary().poems));
-    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM poem")),
-             QString::number(importer.summary().poems));
-    QCOMPARE(single(QStringLiteral(
-                 "SELECT CONCAT(MIN(id), ' ', MAX(id), ' ', COUNT(DISTINCT id)) FROM poem")),
-             QStringLiteral("1 %1 %1").arg(importer.summary().poems));
-    // Codes in their forms.
-    QCOMPARE(single(QStringLiteral(
-                 "SELECT COUNT(*) FROM tsc WHERE dynastyno NOT REGEXP '^[A-Z]$' "
-                 "OR poetno NOT REGEXP '^[0-9]{4}$' OR poemno NOT REGEXP '^[0-9]{4}$'")),
-             QStringLiteral("0"));
-    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM poet WHERE dynastyno NOT REGEXP '^[A-Z]$' "
-                                   "OR poetno NOT REGEXP '^[0-9]{4}$'")),
-             QStringLiteral("0"));
-    // Ids in code order.
-    QCOMPARE(
-        single(QStringLiteral("SELECT COUNT(*) FROM (SELECT id, ROW_NUMBER() OVER "
-                              "(ORDER BY dynastyno, poetno, poemno) n FROM tsc) r WHERE id <> n")),
-        QStringLiteral("0"));
-    const QString text = single(
-        QStringLiteral("SELECT content FROM poet WHERE dynastyno = 'O' AND poetno = '0023'"));
-    QVERIFY(text.size() >= 13);
-    QCOMPARE(text.mid(11, 2), QStringLiteral("某某"));
-    QCOMPARE(single(QStringLiteral(
-                 "SELECT CONCAT(dynasty, poet, caption) FROM tsc "
-                 "WHERE dynastyno = 'A' AND poetno = '0001' AND poemno = '0000' AND id = 1")),
-             QStringLiteral("先秦诗经关雎"));
-    // The search index of the whole collection.
-    QCOMPARE(single(QStringLiteral("SELECT poems FROM search_info")),
-             QString::number(importer.summary().poems));
-    PoemSearch search(db.connection());
-    QVERIFY(search.start(PoemSearch::wordsOf(QStringLiteral("人生若只如初見"))));
-    const QList<PoemSearch::Hit> hits = search.next(10);
-    QVERIFY(!hits.isEmpty());
-    QCOMPARE(SearchText::normalize(
-                 single(QStringLiteral("SELECT poet FROM tsc WHERE id = %1").arg(hits.first().id))),
-             QStringLiteral("纳兰性德"));
-
-    // Every clause of four characters or more of every anthology poem finds a poem of its
-    // author: the corpus poem it was matched to, through its own text or the anthology's,
-    // or the poem of its own it became. 床前明月光 is one of them.
-    PackageReader reader;
-    QVERIFY(reader.read(folder));
-    ChineseConverter converter;
-    int clauses = 0;
-    QStringList lost;
-    for (const Anthology &a : std::as_const(reader.anthologies)) {
-        for (const Anthology::Entry &e : a.entries) {
-            // 朱庆馀 of 水墨唐诗 is the corpus's 朱慶餘, whose name normalizes to 朱庆余.
-            const QStringList author{SearchText::normalize(e.author),
-                                     SearchText::normalize(converter.convert(e.author))};
-            for (const QString &clause : PoemText::clauseTexts(e.content)) {
-                if (PoemText::hanCount(clause) < 4)
-                    continue;
-                ++clauses;
-                bool found = false;
-                // A statement cut off by the reader's time-out on a busy machine is tried
-                // again; a broken index is not.
-                for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-                    QVERIFY(search.start(PoemSearch::wordsOf(clause)));
-                    while (!found && !search.atEnd() && search.error().isEmpty())
-                        for (const PoemSearch::Hit &h : search.next(200))
-                            found = found || author.contains(h.poet);
-                    if (search.error().isEmpty() || search.indexUnusable())
-                        break;
-                    qWarning("%s: %s, again", qPrintable(clause), qPrintable(search.error()));
-                }
-                QVERIFY2(search.error().isEmpty(),
-                         qPrintable(clause + QLatin1String(": ") + search.error()));
-                if (!found)
-                    lost << e.source + QLatin1Char(' ') + e.author + QLatin1Char(' ') + clause;
-            }
-        }
-    }
-    QVERIFY2(lost.isEmpty(), qPrintable(lost.mid(0, 20).join(QLatin1Char('\n'))));
-    qInfo("%d clauses of four characters or more, each found", clauses);
-    QVERIFY(clauses > 12000);
 }
 
 QTEST_GUILESS_MAIN(TestImport)

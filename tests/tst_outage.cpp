@@ -4,6 +4,7 @@
 // happened.
 
 #include "browser/LumoWidget.h"
+#include "db/DbSettings.h"
 #include "db/ServerWatch.h"
 #include "db/Sql.h"
 #include "db/SqlAction.h"
@@ -32,6 +33,8 @@
 namespace {
 
 const QString noAnswer = QStringLiteral("数据库没有回应，请稍后再试。");
+// Seconds: the reader's time-out here, shorter than its own, so that an outage costs less.
+constexpr int timeout = 2;
 
 const QMap<QString, std::function<void(LumoWidget &)>> &commands()
 {
@@ -50,11 +53,16 @@ const QMap<QString, std::function<void(LumoWidget &)>> &commands()
         {QStringLiteral("add a bookmark"), [](LumoWidget &w) { w.addBookmark(); }},
         {QStringLiteral("delete the bookmark"),
          [](LumoWidget &w) {
-             BookmarkList all;
-             all.append(Bookmark(QStringLiteral("C"), QStringLiteral("0002"),
-                                 QStringLiteral("0000"), QStringLiteral("唐-杜甫-春望")));
-             w.deleteBookmarks(all);
+             BookmarkList checked;
+             checked.append(Bookmark(QStringLiteral("C"), QStringLiteral("0002"),
+                                     QStringLiteral("0000"), QStringLiteral("唐-杜甫-春望")));
+             w.deleteBookmarks(checked);
          }},
+        // A result of the search, and a row of the concordance: one place of the word.
+        {QStringLiteral("show a found poem"),
+         [](LumoWidget &w) { w.reader()->showFound(4, {QStringLiteral("春望")}); }},
+        {QStringLiteral("open a concordance row"),
+         [](LumoWidget &w) { w.reader()->showFound(5, {QStringLiteral("水调")}, 0); }},
     };
     return all;
 }
@@ -93,6 +101,8 @@ void TestOutage::initTestCase()
 {
     QVERIFY(server.start());
     settingsFrom(server.configHome());
+    qputenv("LUMO_DB_TIMEOUT", QByteArray::number(timeout));
+    QCOMPARE(DbSettings::load().timeout, timeout);
     db.emplace();
     QVERIFY(db->isOpen());
 }
@@ -166,6 +176,9 @@ void TestOutage::serverStopped_data()
     QTest::newRow("delete bookmark")
         << "delete the bookmark" << bookmarkNotDeleted << "select the bookmark";
     QTest::newRow("clear history") << "clear the history" << historyNotCleared << "history back";
+    QTest::newRow("found poem") << "show a found poem" << noAnswer << "show a found poem";
+    QTest::newRow("concordance row")
+        << "open a concordance row" << noAnswer << "open a concordance row";
 }
 
 // A command against a stopped server changes nothing that the window shows and says why;
@@ -276,8 +289,8 @@ void TestOutage::queuedCommandsUnderFreeze()
     QTest::qWait(200);
     ping.stop();
     QVERIFY2(!rescue.acted(), "a command waited for the server to wake");
-    // One statement's time-out (5 s) and a second more at most.
-    QVERIFY2(stalled <= 6000,
+    // One time-out, not one per queued click.
+    QVERIFY2(stalled < 2 * timeout * 1000,
              qPrintable(QStringLiteral("stalled %1 ms, longest %2 ms").arg(stalled).arg(longest)));
     QCOMPARE(log.of(QStringLiteral("databaseError")),
              QStringList(5, QStringLiteral("databaseError(%1)").arg(noAnswer)));
@@ -306,6 +319,9 @@ void TestOutage::tableLocked_data()
     QTest::newRow("texts") << "poem"
                            << "select the bookmark"
                            << "4";
+    QTest::newRow("found poem's texts") << "poem"
+                                        << "show a found poem"
+                                        << "4";
 }
 
 // A table locked by another client: the command gives up after the session's lock wait,
@@ -367,8 +383,10 @@ void TestOutage::timedOutInsertNotRepeated()
     LumoWidget &w = *browser;
     SignalLog log(&w);
     const QStringList before = view();
-    db->exec(QStringLiteral(
-        "CREATE TRIGGER slow_bookmark BEFORE INSERT ON bookmark FOR EACH ROW SET @slept = SLEEP(7)"));
+    db->exec(
+        QStringLiteral(
+            "CREATE TRIGGER slow_bookmark BEFORE INSERT ON bookmark FOR EACH ROW SET @slept = SLEEP(%1)")
+            .arg(timeout + 2));
     auto dropTrigger = qScopeGuard([&] { db->exec(QStringLiteral("DROP TRIGGER slow_bookmark")); });
 
     w.addBookmark();

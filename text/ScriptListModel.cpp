@@ -1,9 +1,9 @@
 #include "text/ScriptListModel.h"
 
-ScriptListModel::ScriptListModel(const DisplayScript *script, QObject *parent)
-    : QAbstractListModel(parent), script(script)
+ScriptListModel::ScriptListModel(const DisplayScript *displayScript, QObject *parent)
+    : QAbstractListModel(parent), script(displayScript)
 {
-    connect(script, &DisplayScript::changed, this, &ScriptListModel::scriptChanged);
+    connect(displayScript, &DisplayScript::changed, this, &ScriptListModel::scriptChanged);
 }
 
 void ScriptListModel::setTexts(const QStringList &texts)

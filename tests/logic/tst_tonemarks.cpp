@@ -2,10 +2,10 @@
 // clauses, else from the readings; two-reading characters, a simplified text's union of
 // readings, rhyme groups, and a 词 that gets tones and no check.
 #include "import/MemoBuilder.h"
+#include "poem/ShownPoem.h"
 #include "prosody/PoemProsody.h"
 #include "prosody/RhymeBook.h"
 #include "prosody/Strains.h"
-#include "reader/ShownPoem.h"
 #include "text/CharacterForms.h"
 
 #include <QtTest>

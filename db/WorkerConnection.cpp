@@ -1,4 +1,4 @@
-#include "import/WorkerConnection.h"
+#include "db/WorkerConnection.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -8,12 +8,23 @@
 #include <thread>
 #include <vector>
 
-QString WorkerConnection::run(const QString &from, const QString &name,
-                              const std::function<QString(const QString &connection)> &work)
+QString WorkerConnection::run(const QString &from, const QString &name, const Work &work)
+{
+    return use([&] { return QSqlDatabase::cloneDatabase(from, name); }, name, work);
+}
+
+QString WorkerConnection::run(const QSqlDatabase &from, const QString &name, const Work &work)
+{
+    return use([&] { return QSqlDatabase::cloneDatabase(from, name); }, name, work);
+}
+
+QString WorkerConnection::use(const std::function<QSqlDatabase()> &clone, const QString &name,
+                              const Work &work)
 {
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
+        // Gone before the connection is removed: Qt removes no connection still in use.
+        QSqlDatabase db = clone();
         if (!db.open())
             error = tr("cannot open another connection: %1").arg(db.lastError().text());
         else if (!QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4")))

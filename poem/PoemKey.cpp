@@ -1,4 +1,4 @@
-#include "db/PoemKey.h"
+#include "poem/PoemKey.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/AnthologyText.h"
-#include "db/PoemKey.h"
+#include "poem/AnthologyText.h"
+#include "poem/PoemKey.h"
 
 #include <QString>
 #include <QStringList>
