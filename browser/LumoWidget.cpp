@@ -74,9 +74,6 @@ void LumoWidget::forwardReports()
     connect(core, &ReaderCore::recordNextEnabled, this, &LumoWidget::recordNextEnabled);
     connect(core, &ReaderCore::recordLastEnabled, this, &LumoWidget::recordLastEnabled);
     connect(core, &ReaderCore::bookmarkChanged, this, &LumoWidget::bookmarkChanged);
-    connect(core, &ReaderCore::bookmarkAdded, this, &LumoWidget::bookmarkAdded);
-    connect(core, &ReaderCore::databaseError, this, &LumoWidget::databaseError);
-    connect(core, &ReaderCore::databaseAnswered, this, &LumoWidget::databaseAnswered);
 
     connect(dynastyBox, &QComboBox::activated, this, &LumoWidget::dynastyActivated);
     connect(poetBox, &QComboBox::activated, this, &LumoWidget::poetActivated);

@@ -85,12 +85,6 @@ signals:
     void recordNextEnabled(bool enable);
     void recordLastEnabled(bool enable);
     void bookmarkChanged(BookmarkList bml);
-    // What an add did: the poem's bookmark added, or there already.
-    void bookmarkAdded(Bookmark bm, bool already);
-    // A command that the database did not carry out: what it could not read or write.
-    void databaseError(QString message);
-    // A command that the database carried out whole.
-    void databaseAnswered();
 
 private:
     void buildView();

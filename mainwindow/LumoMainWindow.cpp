@@ -88,10 +88,12 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     connect(browser, &LumoWidget::poetCount, status, &StatusLabels::poetCount);
     connect(browser, &LumoWidget::poemIndex, status, &StatusLabels::poemIndex);
     connect(browser, &LumoWidget::bookmarkChanged, this, &LumoMainWindow::bookmarkChanged);
-    connect(browser, &LumoWidget::databaseError, status, &StatusLabels::databaseError);
-    connect(browser, &LumoWidget::databaseAnswered, status, &StatusLabels::databaseAnswered);
     connect(exporter, &ExportController::exported, status, &StatusLabels::exported);
-    connect(browser, &LumoWidget::bookmarkAdded, status, &StatusLabels::bookmarkAdded);
+    if (ReaderCore *reader = browser->reader()) {
+        connect(reader, &ReaderCore::databaseError, status, &StatusLabels::databaseError);
+        connect(reader, &ReaderCore::databaseAnswered, status, &StatusLabels::databaseAnswered);
+        connect(reader, &ReaderCore::bookmarkAdded, status, &StatusLabels::bookmarkAdded);
+    }
     connect(bookmarkMenu, &BookmarkMenu::selected, this, &LumoMainWindow::selectBookmark);
     connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
     PoemView *view = browser->view();

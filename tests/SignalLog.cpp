@@ -33,13 +33,17 @@ SignalLog::SignalLog(LumoWidget *w) : QObject(w)
         put("bookmarkChanged", QString::number(list.size()));
     });
     // Apart from entries, whose order the tests of the other signals compare.
-    connect(w, &LumoWidget::bookmarkAdded, this, [=](const Bookmark &bm, bool already) {
+    // The core's own reports, which the widget does not forward.
+    ReaderCore *core = w->reader();
+    if (!core)
+        return;
+    connect(core, &ReaderCore::bookmarkAdded, this, [=](const Bookmark &bm, bool already) {
         additions << QStringLiteral("%1,%2@%3")
                          .arg(bm.text,
                               already ? QStringLiteral("already") : QStringLiteral("added"))
                          .arg(bookmarkLists.size());
     });
-    connect(w, &LumoWidget::databaseError, this,
+    connect(core, &ReaderCore::databaseError, this,
             [=](const QString &message) { put("databaseError", message); });
 }
 
