@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTest>
 
 const QString ImportFixture::firstRecordRemoved = QStringLiteral("<first record removed>");
 const QString ImportFixture::byteChanged = QStringLiteral("<one byte changed>");
@@ -76,4 +77,14 @@ int ImportFixture::runBinary(const QString &folder, QString *output)
     if (output)
         *output = QString::fromUtf8(p.readAll());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+void ImportFixture::refused(const QString &folder, const QString &message)
+{
+    const QString before = readingTables();
+    QString output;
+    QCOMPARE(runBinary(folder, &output), 1);
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("The database is unchanged.")), qPrintable(output));
+    QCOMPARE(readingTables(), before);
 }

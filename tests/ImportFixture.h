@@ -22,6 +22,9 @@ protected:
     QString readingTables();
     // lumo-import on the folder: its exit status, -1 when it crashed or hung.
     static int runBinary(const QString &folder, QString *output = nullptr);
+    // lumo-import refuses the folder, saying `message` and that nothing changed, and the
+    // database holds what it held.
+    void refused(const QString &folder, const QString &message);
 
     TestDb db;
 };

@@ -675,12 +675,7 @@ void TestImport::badPackage()
             f.write(bytes);
         }
     }
-    const QString before = readingTables();
-    QString output;
-    QCOMPARE(runBinary(folder, &output), 1);
-    QVERIFY2(output.contains(message), qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("The database is unchanged.")), qPrintable(output));
-    QCOMPARE(readingTables(), before);
+    refused(folder, message);
 }
 
 void TestImport::unlistedFileNotRead()

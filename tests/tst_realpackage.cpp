@@ -69,12 +69,7 @@ void TestRealPackage::realPackageDamaged()
         f.write(bytes);
         f.close();
     }
-    const QString before = readingTables();
-    QString output;
-    QCOMPARE(runBinary(folder, &output), 1);
-    QVERIFY2(output.contains(message), qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("The database is unchanged.")), qPrintable(output));
-    QCOMPARE(readingTables(), before);
+    refused(folder, message);
 }
 
 void TestRealPackage::realPackage()
