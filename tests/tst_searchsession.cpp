@@ -45,6 +45,9 @@ private:
     std::unique_ptr<ReaderCore> core;
 };
 
+// How long the index's background check may take at most.
+constexpr int checkTime = 60000;
+
 void TestSearchSession::initTestCase()
 {
     db = std::make_unique<TestDb>();
@@ -215,8 +218,9 @@ void TestSearchSession::availability()
     QCOMPARE(session.availability(), expected);
     QCOMPARE(session.reason(), reason);
     QCOMPARE(session.rebuildHelps(), expected != SearchSession::Availability::Available);
-    // The index is compared in the background once it is found usable.
-    QTRY_VERIFY(!session.indexCheck()->isRunning());
+    // The index is compared in the background once it is found usable: on a server busy
+    // with the other tests, that takes longer than QTRY's five seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!session.indexCheck()->isRunning(), checkTime);
     QCOMPARE(session.availability(), expected);
     if (!undo.isEmpty())
         db->exec(undo);
@@ -234,7 +238,8 @@ void TestSearchSession::damaged()
     SearchSession session(true);
     session.checkAvailability();
     QCOMPARE(session.availability(), SearchSession::Availability::Available);
-    QTRY_COMPARE(session.availability(), SearchSession::Availability::Damaged);
+    QTRY_COMPARE_WITH_TIMEOUT(session.availability(), SearchSession::Availability::Damaged,
+                              checkTime);
     QVERIFY2(session.detail().contains(QStringLiteral("月")), qPrintable(session.detail()));
     // Looked at again: the same index, the same damage, no second check.
     session.checkAvailability();

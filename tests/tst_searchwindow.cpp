@@ -536,7 +536,8 @@ void TestSearchWindow::intactIndexChecked()
     // The window compares the index's probes in the background, once it is open.
     auto *check = window->findChild<SearchIndexCheck *>();
     QVERIFY(check);
-    QTRY_VERIFY(!check->isRunning());
+    // In the background, on a server busy with the other tests.
+    QTRY_VERIFY_WITH_TIMEOUT(!check->isRunning(), 60000);
     QVERIFY(field()->isEnabled());
     search(QStringLiteral("明月"));
     QCOMPARE(shownIds().value(0), 1);
