@@ -49,27 +49,17 @@ void SearchController::checkAvailability()
 void SearchController::showAvailability()
 {
     using Availability = SearchSession::Availability;
-    switch (searching->availability()) {
-    case Availability::Available:
+    const Availability state = searching->availability();
+    if (state == Availability::Available) {
         searchField->setAvailable(true);
         return;
-    case Availability::NotConnected:
-    case Availability::NoConversion:
-        searchField->setAvailable(false, searching->reason(), searching->detail());
-        return;
-    case Availability::Unreadable:
-        // The dock says so itself, beside the rows found before the failure.
-        searchField->setAvailable(false, searching->reason(),
-                                  searching->detail() + SearchDock::rebuildHint());
-        return;
-    default:
-        // The reason on the field and in the dock, each with the way out: the rebuild in
-        // the 系统 menu.
-        searchField->setAvailable(false, searching->reason(),
-                                  searching->detail() + SearchDock::rebuildHint());
-        results->showUnavailable(searching->detail());
-        return;
     }
+    // Where the index is at fault, each says the way out: the rebuild in the 系统 menu.
+    const QString hint = searching->rebuildHelps() ? SearchDock::rebuildHint() : QString();
+    searchField->setAvailable(false, searching->reason(), searching->detail() + hint);
+    // An unreadable index: the dock says so itself, beside the rows found before.
+    if (!hint.isEmpty() && state != Availability::Unreadable)
+        results->showUnavailable(searching->detail());
 }
 
 void SearchController::search()

@@ -57,6 +57,15 @@ private:
 const QList<QByteArray> variables{"LUMO_DB_NAME", "LUMO_DB_USER", "LUMO_DB_PASSWORD",
                                   "LUMO_DB_HOST", "LUMO_DB_PORT", "LUMO_DB_SOCKET"};
 
+// The settings file of the configuration folder `home`.
+bool writeSettings(const QTemporaryDir &home, const QString &text)
+{
+    if (!QDir().mkpath(home.filePath(QStringLiteral("lumo"))))
+        return false;
+    QFile conf(home.filePath(QStringLiteral("lumo/lumo.conf")));
+    return conf.open(QIODevice::WriteOnly) && conf.write(text.toUtf8()) == text.toUtf8().size();
+}
+
 } // namespace
 
 class TestConnection : public QObject
@@ -141,12 +150,8 @@ void TestConnection::settings()
         const int eq = assignment.indexOf(QLatin1Char('='));
         env.set(assignment.left(eq).toUtf8(), assignment.mid(eq + 1).toUtf8());
     }
-    if (!file.isEmpty()) {
-        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("lumo"))));
-        QFile conf(home.filePath(QStringLiteral("lumo/lumo.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(file.toUtf8());
-    }
+    if (!file.isEmpty())
+        QVERIFY(writeSettings(home, file));
 
     const DbSettings s = DbSettings::load();
     QCOMPARE(DbSettings::configPath(), home.filePath(QStringLiteral("lumo/lumo.conf")));
@@ -182,12 +187,8 @@ void TestConnection::timeout()
     Environment env;
     env.set("XDG_CONFIG_HOME", home.path().toUtf8());
     env.set("LUMO_DB_TIMEOUT", variable);
-    if (!file.isEmpty()) {
-        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("lumo"))));
-        QFile conf(home.filePath(QStringLiteral("lumo/lumo.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(file.toUtf8());
-    }
+    if (!file.isEmpty())
+        QVERIFY(writeSettings(home, file));
     const DbSettings s = DbSettings::load();
     QCOMPARE(s.timeout, seconds);
     QCOMPARE(s.lockWait(), lockWait);
