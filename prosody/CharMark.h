@@ -1,7 +1,10 @@
 #pragma once
 
+#include "prosody/Reading.h"
 #include "prosody/Tone.h"
+#include "prosody/WordReading.h"
 
+#include <QList>
 #include <QStringList>
 
 // The mark under one Han character of a poem: its tone, whether it rhymes (with its rhyme
@@ -11,7 +14,6 @@ struct CharMark
     int offset = 0; // where it stands in the poem's text, in UTF-16 units
     char32_t character = 0;
     Tone tone = Tone::Unknown;
-    bool fromStrains = false; // the poem's own pattern gave the tone, not the readings
     // What decided the tone: the character's own readings, those of a linked form, a
     // reading kept to named words, the poem's own pattern, or the check's chosen slot.
     enum class Source { None, Readings, LinkedForm, WordRule, Strains, Slot };
@@ -19,4 +21,11 @@ struct CharMark
     bool rhyme = false;
     QStringList groups; // a rhyme character's groups
     bool departure = false;
+    // Every reading found for the character (its own, or its linked forms'), the linked
+    // forms they come from, and the readings kept to named words among them, with the
+    // word the clause has there: what a reader is told of the tone.
+    QList<Reading> readings;
+    QList<char32_t> forms;
+    QList<WordReading> wordRows;
+    QString word;
 };

@@ -7,15 +7,24 @@
 #include <QList>
 #include <QString>
 
-// The tone marks of a poem's clauses. Where the poem's own pattern (`strains`) lines up
-// with its clauses, clause by clause and character by character, the pattern gives the
-// tones; otherwise, and for a poem without one, the readings do, and a two-reading
-// character is marked both, never guessed.
+class WordReadings;
+
+// The tone marks of a poem's clauses. A character with readings takes its tone from them:
+// one tone, or both for a two-reading character, which is never guessed; a reading kept
+// to named words counts only in them. The poem's own pattern (`strains`), where it lines
+// up with the clauses, gives the tone of a character without readings only (its ？ stays
+// unknown).
 class ToneMarks
 {
 public:
     static QList<QList<CharMark>> of(const QList<Clause> &clauses, const QString &strains,
                                      const ToneTable &table, ToneTable::Script script);
+    static QList<QList<CharMark>> of(const QList<Clause> &clauses, const QString &strains,
+                                     const ToneTable &table, ToneTable::Script script,
+                                     const WordReadings &words);
     // Whether each clause of the pattern has as many tones as the clause characters.
     static bool linesUp(const QList<Clause> &clauses, const QList<QList<Tone>> &pattern);
+    // The mark of one character from its readings alone (no pattern).
+    static CharMark of(const Clause &clause, int index, const ToneTable &table,
+                       ToneTable::Script script, const WordReadings &words);
 };

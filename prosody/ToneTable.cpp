@@ -12,13 +12,27 @@ const ToneTable &ToneTable::standard()
             file.open(QIODevice::ReadOnly);
             return QString::fromUtf8(file.readAll());
         }(),
-        &CharacterForms::standard());
+        &CharacterForms::standard(),
+        [] {
+            QFile file(QStringLiteral(":/lumo/prosody/linked-forms.tsv"));
+            file.open(QIODevice::ReadOnly);
+            return QString::fromUtf8(file.readAll());
+        }());
     return table;
 }
 
-ToneTable::ToneTable(const QString &tsv, const CharacterForms *characterForms)
+ToneTable::ToneTable(const QString &tsv, const CharacterForms *characterForms, const QString &links)
     : forms(characterForms)
 {
+    for (QStringView line : QStringView(links).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QList<QStringView> f = line.split(QLatin1Char('\t'));
+        const QList<uint> c = f.at(0).toUcs4();
+        const QList<uint> form = f.value(1).toUcs4();
+        if (c.size() == 1 && form.size() == 1)
+            linked[char32_t(c.first())] << Link{char32_t(form.first()), f.value(2).toString()};
+    }
     for (QStringView line : QStringView(tsv).split(QLatin1Char('\n'))) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
@@ -35,23 +49,52 @@ ToneTable::ToneTable(const QString &tsv, const CharacterForms *characterForms)
     }
 }
 
-QList<Reading> ToneTable::readings(char32_t c, Script script) const
+void ToneTable::addLinked(char32_t c, Lookup &found) const
 {
-    QList<Reading> all = table.value(c);
-    const auto add = [&](char32_t other) {
-        for (const Reading &r : table.value(other))
-            if (!all.contains(r))
-                all << r;
+    for (const Link &link : linked.value(c)) {
+        bool has = false;
+        for (const Reading &r : table.value(link.form)) {
+            if (!link.fanqie.isEmpty() && r.fanqie != link.fanqie)
+                continue;
+            has = true;
+            if (!found.readings.contains(r))
+                found.readings << r;
+        }
+        if (has && !found.forms.contains(link.form))
+            found.forms << link.form;
+    }
+}
+
+ToneTable::Lookup ToneTable::lookUp(char32_t c, Script script) const
+{
+    Lookup found;
+    found.readings = table.value(c);
+    const auto add = [&found](const QList<Reading> &readings) {
+        for (const Reading &r : readings)
+            if (!found.readings.contains(r))
+                found.readings << r;
     };
-    if (!forms)
-        return all;
-    if (script == Script::Simplified)
-        for (char32_t t : forms->traditionalOf(c))
-            add(t);
-    if (all.isEmpty())
-        for (char32_t v : forms->variantsOf(c))
-            add(v);
-    return all;
+    const QList<char32_t> traditional =
+        forms && script == Script::Simplified ? forms->traditionalOf(c) : QList<char32_t>();
+    for (char32_t t : traditional)
+        add(table.value(t));
+    if (!found.readings.isEmpty())
+        return found;
+    // The 廣韻 writes the character in another form: OpenCC's variants, then the links of
+    // the character and of the traditional forms it stands for.
+    if (forms)
+        for (char32_t v : forms->variantsOf(c)) {
+            const QList<Reading> of = table.value(v);
+            add(of);
+            if (!of.isEmpty() && !found.forms.contains(v))
+                found.forms << v;
+        }
+    if (found.readings.isEmpty())
+        addLinked(c, found);
+    for (char32_t t : traditional)
+        if (found.readings.isEmpty() && t != c)
+            addLinked(t, found);
+    return found;
 }
 
 Tone ToneTable::toneOf(const QList<Reading> &readings)

@@ -12,20 +12,36 @@ class CharacterForms;
 // The readings of every character: the 廣韻 as tshet-uinh 0.15.4 gives it (19,497
 // characters), from prosody/data/readings.tsv. A character with at least one level and
 // one oblique reading is a two-reading character (望, 看, 忘, 過, 聽; 1,849 of them).
+// A character that the 廣韻 writes in another form takes that form's readings, through
+// the links of prosody/data/linked-forms.tsv (窗: 窓 and 窻; 魂: 䰟).
 class ToneTable
 {
 public:
     enum class Script { Traditional, Simplified };
 
-    // The committed readings and OpenCC's one-to-many table, read once.
+    // The committed readings and links and OpenCC's one-to-many table, read once.
     static const ToneTable &standard();
-    // Reads lines of `character TAB heading TAB tone TAB position TAB 反切`; # comments.
-    explicit ToneTable(const QString &tsv, const CharacterForms *forms = nullptr);
+    // Reads lines of `character TAB heading TAB tone TAB position TAB 反切`, and links as
+    // `character TAB form TAB 反切 (empty for all the form's readings)`; # comments.
+    explicit ToneTable(const QString &tsv, const CharacterForms *forms = nullptr,
+                       const QString &links = QString());
 
+    // A character's readings and where they come from: `forms` names the linked forms
+    // whose readings they are, and is empty when they are the character's own.
+    struct Lookup
+    {
+        QList<Reading> readings;
+        QList<char32_t> forms;
+    };
     // The character's readings. A simplified text's character takes the union of the
     // readings of every traditional character that it stands for (后: 后 and 後). A
-    // character without readings of its own takes those of its variants (衆: 眾).
-    QList<Reading> readings(char32_t c, Script script = Script::Traditional) const;
+    // character without readings of its own takes those of its variants (衆: 眾), else
+    // those of its linked forms, or of its traditional forms' (间: 間, linked to 閒).
+    Lookup lookUp(char32_t c, Script script = Script::Traditional) const;
+    QList<Reading> readings(char32_t c, Script script = Script::Traditional) const
+    {
+        return lookUp(c, script).readings;
+    }
     // Level, oblique, both for a two-reading character, unknown for one without readings.
     Tone tone(char32_t c, Script script = Script::Traditional) const;
     static Tone toneOf(const QList<Reading> &readings);
@@ -34,8 +50,17 @@ public:
 
     int characterCount() const { return int(table.size()); }
     int twoReadingCount() const;
+    int linkedCount() const { return int(linked.size()); }
 
 private:
+    struct Link
+    {
+        char32_t form;
+        QString fanqie; // empty: every reading of the form
+    };
+    void addLinked(char32_t c, Lookup &found) const;
+
     QHash<char32_t, QList<Reading>> table;
+    QHash<char32_t, QList<Link>> linked;
     const CharacterForms *forms = nullptr;
 };

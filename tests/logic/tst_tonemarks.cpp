@@ -4,9 +4,13 @@
 #include "import/MemoBuilder.h"
 #include "poem/ShownPoem.h"
 #include "prosody/PoemProsody.h"
+#include "prosody/ReadingTip.h"
 #include "prosody/RhymeBook.h"
 #include "prosody/Strains.h"
+#include "prosody/ToneMarks.h"
+#include "prosody/WordReadings.h"
 #include "text/CharacterForms.h"
+#include "text/PoemText.h"
 
 #include <QtTest>
 
@@ -21,6 +25,15 @@ QString tonesOf(const QList<CharMark> &marks)
             : m.tone == Tone::Oblique ? u'仄'
             : m.tone == Tone::Both    ? u'○'
                                       : u'？';
+    return s;
+}
+
+// N none, R its readings, L a linked form's, W a word rule, S the pattern, T the slot.
+QString sourcesOf(const QList<CharMark> &marks)
+{
+    QString s;
+    for (const CharMark &m : marks)
+        s += QLatin1Char("NRLWST"[int(m.source)]);
     return s;
 }
 
@@ -66,6 +79,12 @@ private slots:
     void strainsInNotes();
     void marks_data();
     void marks();
+    void wordRules_data();
+    void wordRules();
+    void linkedForms_data();
+    void linkedForms();
+    void tip_data();
+    void tip();
     void rhymes_data();
     void rhymes();
     void genre_data();
@@ -79,6 +98,8 @@ void TestToneMarks::data()
     const ToneTable &table = ToneTable::standard();
     QCOMPARE(table.characterCount(), 19497);
     QCOMPARE(table.twoReadingCount(), 1849);
+    QCOMPARE(table.linkedCount(), 5208);
+    QCOMPARE(WordReadings::standard().size(), 31);
     QCOMPARE(RhymeBook::standard().groups().size(), 106);
     QCOMPARE(RhymeBook::standard().groups().first(), QStringLiteral("上平一东"));
     QCOMPARE(RhymeBook::standard().groups().last(), QStringLiteral("入声十七洽"));
@@ -172,25 +193,45 @@ void TestToneMarks::marks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("strains");
     QTest::addColumn<QString>("tones");
-    QTest::addColumn<bool>("fromStrains");
+    QTest::addColumn<QString>("sources"); // of each mark, as sourcesOf writes them
 
-    QTest::newRow("no pattern: the readings") << dengGuanQue << ""
-                                              << "仄仄平平仄平平仄仄平仄平平仄仄○仄仄平平" << false;
-    // The pattern's own marks, ○ and ？ among them, where the readings would differ.
-    QTest::newRow("pattern lines up")
-        << dengGuanQue << "平仄平平仄，平平仄仄平。\n仄平平仄仄，○仄仄？平。"
-        << "平仄平平仄平平仄仄平仄平平仄仄○仄仄？平" << true;
+    const QString readings = QStringLiteral("仄仄平平仄平平仄仄平仄平平仄仄○仄仄平平");
+    const QString pattern = QStringLiteral("平仄平平仄，平平仄仄平。\n仄平平仄仄，○仄仄平平。");
+    // 龑 has no reading, nor a linked form.
+    const QString rare = QStringLiteral("白日依山盡，黃河入海流。\n欲窮千里目，更上一層龑。");
+    QTest::newRow("no pattern: the readings")
+        << dengGuanQue << "" << readings << "RRRRRRRRRRRRRRRRRRRR";
+    // The pattern says 平 for 白 and ○ for 更: the readings give 仄 and both.
+    QTest::newRow("the readings beat the pattern")
+        << dengGuanQue << pattern << readings << "RRRRRRRRRRRRRRRRRRRR";
+    QTest::newRow("the pattern fills a character without readings")
+        << rare << pattern << readings << "RRRRRRRRRRRRRRRRRRRS";
+    QTest::newRow("the pattern's ？ stays unknown")
+        << rare << "平仄平平仄，平平仄仄平。\n仄平平仄仄，○仄仄平？。"
+        << "仄仄平平仄平平仄仄平仄平平仄仄○仄仄平？"
+        << "RRRRRRRRRRRRRRRRRRRN";
     // A note in the text keeps the clauses as they are.
     QTest::newRow("pattern lines up past a note")
-        << "白日依山盡（一作沒），黃河入海流。\n欲窮千里目，更上一層樓。"
-        << "平仄平平仄，平平仄仄平。\n仄平平仄仄，○仄仄？平。"
-        << "平仄平平仄平平仄仄平仄平平仄仄○仄仄？平" << true;
-    QTest::newRow("a clause short: the readings")
-        << dengGuanQue << "平仄平平仄，平平仄仄平。\n仄平平仄仄，○仄仄平。"
-        << "仄仄平平仄平平仄仄平仄平平仄仄○仄仄平平" << false;
-    QTest::newRow("a clause more: the readings")
-        << dengGuanQue << "平仄平平仄，平平仄仄平。\n仄平平仄仄，○仄仄？平。\n平平。"
-        << "仄仄平平仄平平仄仄平仄平平仄仄○仄仄平平" << false;
+        << "白日依山盡（一作沒），黃河入海流。\n欲窮千里目，更上一層龑。" << pattern << readings
+        << "RRRRRRRRRRRRRRRRRRRS";
+    QTest::newRow("a clause short: no pattern")
+        << rare << "平仄平平仄，平平仄仄平。\n仄平平仄仄，○仄仄平。"
+        << "仄仄平平仄平平仄仄平仄平平仄仄○仄仄平？"
+        << "RRRRRRRRRRRRRRRRRRRN";
+    QTest::newRow("a clause more: no pattern")
+        << rare << pattern + QStringLiteral("\n平平。") << "仄仄平平仄平平仄仄平仄平平仄仄○仄仄平？"
+        << "RRRRRRRRRRRRRRRRRRRN";
+    // 骆宾王's 在狱咏蝉: a pattern that pins 爲 to one tone leaves it both.
+    QTest::newRow("爲 of 在狱咏蝉 stays both") << "無人信高潔，誰爲表予心。"
+                                               << "平平仄平仄，平平仄平平。"
+                                               << "平平仄平仄平○仄○平"
+                                               << "RRRRRRRRRR";
+    // 華 of 太華 is read 胡化切 (the mountain), whatever the pattern says; 峰 takes the
+    // readings of 峯, and 蓮 drops 力展切, kept to 蓮芍.
+    QTest::newRow("華 of 太華") << "太華峰頭玉井蓮，開花十丈藕如船。"
+                                << "仄平平平仄仄平，平平仄仄仄平平。"
+                                << "仄仄平平仄仄平平平仄仄仄○平"
+                                << "RWLRRRWRRRRRRR";
 }
 
 void TestToneMarks::marks()
@@ -198,15 +239,179 @@ void TestToneMarks::marks()
     QFETCH(QString, text);
     QFETCH(QString, strains);
     QFETCH(QString, tones);
-    QFETCH(bool, fromStrains);
+    QFETCH(QString, sources);
 
     const PoemProsody p = PoemProsody::of(text, strains, PoemProsody::Genre::Shi,
                                           ToneTable::standard(), RhymeBook::standard());
     QCOMPARE(tonesOf(p.marks()), tones);
-    for (const CharMark &m : p.marks()) {
-        QCOMPARE(m.fromStrains, fromStrains);
+    QCOMPARE(sourcesOf(p.marks()), sources);
+    for (const CharMark &m : p.marks())
         QCOMPARE(text.mid(m.offset).toUcs4().first(), uint(m.character));
-    }
+}
+
+// The character at `index` of the first clause of `text`, as the marks read it.
+CharMark markAt(const QString &text, int index, bool simplified)
+{
+    const Clause clause = PoemText::hanClauses(text).first();
+    return ToneMarks::of(clause, index, ToneTable::standard(),
+                         simplified ? ToneTable::Script::Simplified
+                                    : ToneTable::Script::Traditional,
+                         WordReadings::standard());
+}
+
+void TestToneMarks::wordRules_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("simplified");
+    QTest::addColumn<int>("tone");
+    QTest::addColumn<QString>("source"); // as sourcesOf writes it
+    QTest::addColumn<QString>("word");
+
+    const int level = int(Tone::Level);
+    const int oblique = int(Tone::Oblique);
+    const int both = int(Tone::Both);
+    // 若: 人賒切 平 (a place of 蜀), 人者切 上 (般若, 蘭若), 而灼切 入.
+    QTest::newRow("若 in 般若") << "般若波羅蜜" << 1 << false << oblique << "W"
+                                << "般若";
+    QTest::newRow("若 in 蘭若") << "寄居在蘭若" << 4 << false << oblique << "W"
+                                << "蘭若";
+    QTest::newRow("若 elsewhere") << "人生若只如初見" << 2 << false << oblique << "W"
+                                  << "";
+    QTest::newRow("simplified 若 elsewhere") << "人生若只如初见" << 2 << true << oblique << "W"
+                                             << "";
+    // 只 章移切 is 專辭 to the 廣韻, 諸氏切 語辭: no word names either.
+    QTest::newRow("只 keeps both") << "人生若只如初見" << 3 << false << both << "R"
+                                   << "";
+    QTest::newRow("生 keeps both") << "人生若只如初見" << 1 << false << both << "R"
+                                   << "";
+    QTest::newRow("三 in 三思") << "三思而後行" << 0 << false << oblique << "W"
+                                << "三思";
+    QTest::newRow("三 elsewhere") << "三山半落青天外" << 0 << false << level << "W"
+                                  << "";
+    QTest::newRow("華 of 華山") << "西嶽華山" << 2 << false << oblique << "W"
+                                << "華山";
+    QTest::newRow("simplified 华 of 华山") << "西岳华山" << 2 << true << oblique << "W"
+                                           << "華山";
+    QTest::newRow("華 elsewhere") << "春華秋實" << 1 << false << level << "W"
+                                  << "";
+    QTest::newRow("浪 of 滄浪") << "滄浪之水清兮" << 1 << false << level << "W"
+                                << "滄浪";
+    QTest::newRow("浪 elsewhere") << "浪花" << 0 << false << oblique << "W"
+                                  << "";
+    QTest::newRow("a word at the clause's end only") << "三" << 0 << false << level << "W"
+                                                     << "";
+}
+
+void TestToneMarks::wordRules()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(bool, simplified);
+    QFETCH(int, tone);
+    QFETCH(QString, source);
+    QFETCH(QString, word);
+
+    const CharMark m = markAt(text, index, simplified);
+    QCOMPARE(int(m.tone), tone);
+    QCOMPARE(sourcesOf({m}), source);
+    QCOMPARE(m.word, word);
+}
+
+void TestToneMarks::linkedForms_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("simplified");
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<QString>("forms");
+
+    // From Unihan.
+    QTest::newRow("窗") << "窗" << false << "江平"
+                        << "牕窓窻";
+    QTest::newRow("劍") << "劍" << false << "梵去"
+                        << "劒";
+    QTest::newRow("胸") << "胸" << false << "鍾平"
+                        << "匈胷";
+    QTest::newRow("匆") << "匆" << false << "東平"
+                        << "悤";
+    QTest::newRow("棋") << "棋" << false << "之平"
+                        << "棊碁";
+    QTest::newRow("間, a specialized link") << "間" << false << "山平 襇去"
+                                            << "閒";
+    QTest::newRow("simplified 间, through 間") << "间" << true << "山平 襇去"
+                                               << "閒";
+    // By hand, one 廣韻 entry each.
+    QTest::newRow("魂") << "魂" << false << "魂平"
+                        << "䰟";
+    QTest::newRow("韓") << "韓" << false << "寒平"
+                        << "𩏑";
+    QTest::newRow("烹, one reading of 亨") << "烹" << false << "庚平"
+                                           << "亨";
+    QTest::newRow("鬰") << "鬰" << false << "物入"
+                        << "鬱";
+    // OpenCC's variants come first.
+    QTest::newRow("衆") << "衆" << false << "東平 送去"
+                        << "眾";
+}
+
+void TestToneMarks::linkedForms()
+{
+    QFETCH(QString, character);
+    QFETCH(bool, simplified);
+    QFETCH(QString, readings);
+    QFETCH(QString, forms);
+
+    const CharMark m = markAt(character, 0, simplified);
+    QCOMPARE(chars(m.readings), readings);
+    QCOMPARE(QString::fromUcs4(m.forms.constData(), m.forms.size()), forms);
+    QCOMPARE(m.source, CharMark::Source::LinkedForm);
+    QCOMPARE(m.tone, ToneTable::toneOf(m.readings));
+}
+
+void TestToneMarks::tip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("strains");
+    QTest::addColumn<int>("index"); // of the Han character
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("its readings") << dengGuanQue << "" << 0
+                                  << "傍陌切 · 入声 · 入声十一陌\n依其读音，仄声";
+    QTest::newRow("two readings") << "看山"
+                                  << "" << 0
+                                  << "苦寒切 · 平声 · 上平十四寒\n苦旰切 · 去声 · 去声十五翰\n"
+                                     "平仄两读，可平可仄";
+    QTest::newRow("a linked form") << "月間"
+                                   << "" << 1
+                                   << "古閑切 · 平声 · 上平十五删\n古莧切 · 去声 · 去声十六谏\n"
+                                      "本字无读音，依其异体“閒”的读音，可平可仄";
+    QTest::newRow("in a named word")
+        << "般若"
+        << "" << 1
+        << "人賒切 · 平声 · 下平六麻（此处不取）\n人者切 · 上声 · 上声二十一马\n"
+           "而灼切 · 入声 · 入声十药（此处不取）\n在“般若”中读人者切，仄声";
+    QTest::newRow("outside its words")
+        << "人生若只如初見"
+        << "" << 2
+        << "人賒切 · 平声 · 下平六麻（此处不取）\n人者切 · 上声 · 上声二十一马（此处不取）\n"
+           "而灼切 · 入声 · 入声十药\n"
+           "人者切只用于“般若”、“蘭若”，人賒切只用于专名，此处不取，仄声";
+    QTest::newRow("the poem's pattern") << "龑山"
+                                        << "平平。" << 0 << "无读音，依本诗平仄谱，平声";
+    QTest::newRow("no reading") << "龑山"
+                                << "" << 0 << "无读音，声调不明";
+}
+
+void TestToneMarks::tip()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, strains);
+    QFETCH(int, index);
+    QFETCH(QString, tip);
+
+    const PoemProsody p = PoemProsody::of(text, strains, PoemProsody::Genre::Shi,
+                                          ToneTable::standard(), RhymeBook::standard());
+    QCOMPARE(ReadingTip::of(p.marks().at(index), RhymeBook::standard()), tip);
 }
 
 void TestToneMarks::rhymes_data()

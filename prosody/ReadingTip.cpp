@@ -1,0 +1,114 @@
+#include "prosody/ReadingTip.h"
+
+#include "prosody/RhymeBook.h"
+
+#include <QStringList>
+
+namespace {
+
+QString toneName(Tone t)
+{
+    return t == Tone::Level  ? ReadingTip::tr("平声")
+        : t == Tone::Oblique ? ReadingTip::tr("仄声")
+        : t == Tone::Both    ? ReadingTip::tr("可平可仄")
+                             : ReadingTip::tr("声调不明");
+}
+
+QString quoted(const QStringList &words)
+{
+    QStringList q;
+    for (const QString &w : words)
+        q << ReadingTip::tr("“%1”").arg(w);
+    return q.join(ReadingTip::tr("、"));
+}
+
+QString charactersOf(const QList<char32_t> &forms)
+{
+    QStringList s;
+    for (const char32_t c : forms)
+        s << QString::fromUcs4(&c, 1);
+    return s.join(ReadingTip::tr("、"));
+}
+
+bool kept(const CharMark &mark, const Reading &r)
+{
+    bool restricted = false;
+    for (const WordReading &row : mark.wordRows)
+        if (row.covers(r)) {
+            if (!mark.word.isEmpty() && row.wordText() == mark.word)
+                return true;
+            restricted = true;
+        }
+    // In a word, the readings it does not name are left too.
+    return !restricted && mark.word.isEmpty();
+}
+
+// "人者切只用于“般若”、“蘭若”": each reading kept to words that the clause does not have.
+QString restrictedOutside(const CharMark &mark)
+{
+    QStringList fanqie;
+    QList<QStringList> words;
+    for (const WordReading &row : mark.wordRows) {
+        qsizetype i = fanqie.indexOf(row.fanqie);
+        if (i < 0) {
+            fanqie << row.fanqie;
+            words << QStringList();
+            i = fanqie.size() - 1;
+        }
+        if (!row.word.isEmpty())
+            words[i] << row.wordText();
+    }
+    QStringList parts;
+    for (qsizetype i = 0; i < fanqie.size(); ++i)
+        parts << (words.at(i).isEmpty()
+                      ? ReadingTip::tr("%1切只用于专名").arg(fanqie.at(i))
+                      : ReadingTip::tr("%1切只用于%2").arg(fanqie.at(i), quoted(words.at(i))));
+    return parts.join(ReadingTip::tr("，"));
+}
+
+} // namespace
+
+QString ReadingTip::line(const Reading &reading, const RhymeBook &book)
+{
+    QStringList parts;
+    if (!reading.fanqie.isEmpty())
+        parts << tr("%1切").arg(reading.fanqie);
+    parts << tr("%1声").arg(reading.tone);
+    const QString group = book.groupOf(reading.heading);
+    if (!group.isEmpty())
+        parts << group;
+    return parts.join(tr(" · "));
+}
+
+QString ReadingTip::why(const CharMark &mark)
+{
+    const QString tone = toneName(mark.tone);
+    switch (mark.source) {
+    case CharMark::Source::Readings:
+        return mark.tone == Tone::Both ? tr("平仄两读，可平可仄") : tr("依其读音，%1").arg(tone);
+    case CharMark::Source::LinkedForm:
+        return tr("本字无读音，依其异体%1的读音，%2").arg(quoted({charactersOf(mark.forms)}), tone);
+    case CharMark::Source::WordRule: {
+        for (const WordReading &row : mark.wordRows)
+            if (!mark.word.isEmpty() && row.wordText() == mark.word)
+                return tr("在%1中读%2切，%3").arg(quoted({mark.word}), row.fanqie, tone);
+        return tr("%1，此处不取，%2").arg(restrictedOutside(mark), tone);
+    }
+    case CharMark::Source::Strains:
+        return tr("无读音，依本诗平仄谱，%1").arg(tone);
+    case CharMark::Source::Slot:
+        return tr("平仄两读，依所合格式此处为%1").arg(tone);
+    case CharMark::Source::None:
+        break;
+    }
+    return tr("无读音，声调不明");
+}
+
+QString ReadingTip::of(const CharMark &mark, const RhymeBook &book)
+{
+    QStringList lines;
+    for (const Reading &r : mark.readings)
+        lines << (kept(mark, r) ? line(r, book) : tr("%1（此处不取）").arg(line(r, book)));
+    lines << why(mark);
+    return lines.join(QLatin1Char('\n'));
+}
