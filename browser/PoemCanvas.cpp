@@ -2,6 +2,8 @@
 
 #include "page/PagePainter.h"
 #include "page/ToneMarkStyle.h"
+#include "prosody/ReadingTip.h"
+#include "prosody/RhymeBook.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -40,19 +42,19 @@ bool PoemCanvas::event(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
-    // A rhyme's groups, over its character or its mark.
+    // A rhyme's groups over its mark; the readings of a character and why its tone was
+    // chosen over the character, and over any other mark.
     const auto *help = static_cast<QHelpEvent *>(event);
     const QPointF at = QPointF(help->pos()) - QPointF(0, top);
     for (const PlacedMark &p : tones) {
-        const QRectF area =
-            p.cell.united(ToneMarkStyle::markRect(p.cell, ToneMarkStyle::Placement::Below));
+        const QRectF mark = ToneMarkStyle::markRect(p.cell, ToneMarkStyle::Placement::Below);
+        const QRectF area = p.cell.contains(at) ? p.cell : mark;
         if (area.contains(at)) {
-            const QString tip = ToneMarkStyle::tip(p.mark);
-            if (!tip.isEmpty()) {
-                QToolTip::showText(help->globalPos(), tip, this, area.translated(0, top).toRect());
-                return true;
-            }
-            break;
+            const QString rhyme = area == mark ? ToneMarkStyle::tip(p.mark) : QString();
+            const QString tip =
+                rhyme.isEmpty() ? ReadingTip::of(p.mark, RhymeBook::standard()) : rhyme;
+            QToolTip::showText(help->globalPos(), tip, this, area.translated(0, top).toRect());
+            return true;
         }
     }
     QToolTip::hideText();

@@ -9,6 +9,8 @@
 #include "mainwindow/LumoMainWindow.h"
 #include "page/ToneMarkStyle.h"
 #include "prosody/PoemProsody.h"
+#include "prosody/ReadingTip.h"
+#include "prosody/RhymeBook.h"
 #include "reader/ReaderCore.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
@@ -249,10 +251,23 @@ void TestPageMarks::rhymeTip()
     QApplication::sendEvent(canvas, &tip);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("下平十一尤"));
     QToolTip::hideText();
-    // 白 does not rhyme: no tip.
+    // 白 does not rhyme: its character tells its reading and why its tone was chosen.
     const PoemCanvas::PlacedMark white = at(0);
     const QPoint off = white.cell.center().toPoint() + QPoint(0, canvas->textTop());
-    QHelpEvent none(QEvent::ToolTip, off, canvas->mapToGlobal(off));
+    QHelpEvent readings(QEvent::ToolTip, off, canvas->mapToGlobal(off));
+    QApplication::sendEvent(canvas, &readings);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("傍陌切 · 入声 · 入声十一陌\n依其读音，仄声"));
+    QToolTip::hideText();
+    // So does the character of a rhyme, and a tip's text is the one ReadingTip builds.
+    const QPoint over = flow.cell.center().toPoint() + QPoint(0, canvas->textTop());
+    QHelpEvent character(QEvent::ToolTip, over, canvas->mapToGlobal(over));
+    QApplication::sendEvent(canvas, &character);
+    QTRY_COMPARE(QToolTip::text(), ReadingTip::of(flow.mark, RhymeBook::standard()));
+    QVERIFY(QToolTip::text().startsWith(QStringLiteral("力求切 · 平声 · 下平十一尤")));
+    QToolTip::hideText();
+    // Off the text, no tip.
+    const QPoint outside(1, canvas->height() - 1);
+    QHelpEvent none(QEvent::ToolTip, outside, canvas->mapToGlobal(outside));
     QApplication::sendEvent(canvas, &none);
     QTRY_VERIFY(QToolTip::text().isEmpty());
 }
