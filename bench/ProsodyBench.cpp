@@ -9,6 +9,9 @@
 // those they tag as 古诗 with 4 or 8 clauses of 5 or 7 characters; the share of each that
 // checks as 合律, and the departures of the first failing 律诗 (default 12). The whole of
 // 全唐诗 and 全宋诗: how many characters have no reading at all, and every poem checked.
+// Last, where the tones come from: the share of two-tone marks (◐) in 宋词 and 全宋诗 as
+// each rule comes in, the Han characters of 全唐诗 and 全宋诗 still without a reading, and
+// what OpenCC's phrase-aware s2t would change in the simplified texts.
 
 #include "import/TextCleaner.h"
 #include "prosody/PoemProsody.h"
@@ -16,6 +19,9 @@
 #include "prosody/Strains.h"
 #include "prosody/ToneMarks.h"
 #include "prosody/VerseChecker.h"
+#include "prosody/WordReadings.h"
+#include "text/CharacterForms.h"
+#include "text/ChineseConverter.h"
 #include "text/PoemText.h"
 
 #include <QCoreApplication>
@@ -243,6 +249,219 @@ void coverage(const QString &dist)
         << QString::number(checked / 1e6 / qMax(poems, 1), 'f', 4) << " ms a poem)" << Qt::endl;
 }
 
+// ---- Where the tones come from ---------------------------------------------------------
+
+// One corpus's texts, each with its own tonal pattern (empty for 宋词, which has none).
+struct Text
+{
+    QString text;
+    QString strains;
+};
+
+QList<Text> textsOf(const QString &folder, const QString &pattern,
+                    const QHash<QString, QString> &strains)
+{
+    QList<Text> texts;
+    for (const QString &f : QDir(folder).entryList({pattern}, QDir::Files))
+        for (const QJsonValue &v : readJson(folder + QLatin1Char('/') + f).array()) {
+            const QJsonObject o = v.toObject();
+            texts << Text{TextCleaner::content(strings(o.value(QLatin1String("paragraphs")))),
+                          strains.value(o.value(QLatin1String("id")).toString())};
+        }
+    return texts;
+}
+
+struct Share
+{
+    qint64 marks = 0;
+    qint64 both = 0;
+    void add(const QList<CharMark> &row)
+    {
+        marks += row.size();
+        for (const CharMark &m : row)
+            both += m.tone == Tone::Both;
+    }
+    QString text() const
+    {
+        return QString::number(100.0 * both / qMax<qint64>(marks, 1), 'f', 2)
+            + QStringLiteral(" % (") + QString::number(both) + QLatin1Char(')');
+    }
+};
+
+// The share of ◐ as each rule comes in: the package's pattern over the readings (as the
+// marks were made before), the readings first, then the readings kept to named words, the
+// linked forms, and the check's chosen slot (marks whose source is Slot).
+QList<Share> bothShares(const QList<Text> &texts, PoemProsody::Genre genre)
+{
+    const QString readingsTsv = [] {
+        QFile file(QStringLiteral(":/lumo/prosody/readings.tsv"));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }();
+    static const ToneTable unlinked(readingsTsv, &CharacterForms::standard());
+    static const WordReadings noWords{QString()};
+    const ToneTable &table = ToneTable::standard();
+    QList<Share> shares(5);
+    for (const Text &t : texts) {
+        const ToneTable::Script script = PoemProsody::scriptOf(t.text);
+        const QList<Clause> clauses = PoemText::hanClauses(t.text);
+        const QList<QList<Tone>> pattern = Strains::clauses(t.strains);
+        const bool linedUp = !pattern.isEmpty() && ToneMarks::linesUp(clauses, pattern);
+        QList<QList<CharMark>> before = ToneMarks::of(clauses, {}, unlinked, script, noWords);
+        for (int i = 0; i < before.size(); ++i) {
+            if (linedUp)
+                for (int j = 0; j < before.at(i).size(); ++j)
+                    before[i][j].tone = pattern.at(i).at(j);
+            shares[0].add(before.at(i));
+        }
+        for (const QList<CharMark> &row :
+             ToneMarks::of(clauses, t.strains, unlinked, script, noWords))
+            shares[1].add(row);
+        for (const QList<CharMark> &row :
+             ToneMarks::of(clauses, t.strains, unlinked, script, WordReadings::standard()))
+            shares[2].add(row);
+        for (const QList<CharMark> &row :
+             ToneMarks::of(clauses, t.strains, table, script, WordReadings::standard()))
+            shares[3].add(row);
+        shares[4].add(
+            PoemProsody::of(t.text, t.strains, genre, table, RhymeBook::standard()).marks());
+    }
+    return shares;
+}
+
+void toneSources(const QString &dist)
+{
+    const QList<Text> ci =
+        textsOf(dist + QStringLiteral("/songci"), QStringLiteral("ci.song.*.json"), {});
+    const QList<Text> songShi =
+        textsOf(dist + QStringLiteral("/quantangshi"), QStringLiteral("poet.song.*.json"),
+                strainsOf(dist, QStringLiteral("poet.song.*.json")));
+    const QList<Share> ciShares = bothShares(ci, PoemProsody::Genre::CiQu);
+    const QList<Share> shiShares = bothShares(songShi, PoemProsody::Genre::Shi);
+    const QStringList stages{
+        QStringLiteral("the package's pattern over the readings"),
+        QStringLiteral("the readings first"), QStringLiteral("and the word readings"),
+        QStringLiteral("and the linked forms"), QStringLiteral("and the check's slot")};
+    out << Qt::endl
+        << "| the tones from | ◐ in 宋词 (" << ci.size() << " 词, " << ciShares.first().marks
+        << " marks) | ◐ in 全宋诗 (" << songShi.size() << " poems, " << shiShares.first().marks
+        << " marks) |" << Qt::endl
+        << "|---|---:|---:|" << Qt::endl;
+    for (int i = 0; i < stages.size(); ++i)
+        out << "| " << stages.at(i) << " | " << ciShares.at(i).text() << " | "
+            << shiShares.at(i).text() << " |" << Qt::endl;
+
+    // The Han characters of 全唐诗 and 全宋诗 without a reading: with the readings and
+    // OpenCC's forms alone, and with the linked forms too.
+    const QString readingsTsv = [] {
+        QFile file(QStringLiteral(":/lumo/prosody/readings.tsv"));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }();
+    const ToneTable unlinked(readingsTsv, &CharacterForms::standard());
+    const ToneTable &table = ToneTable::standard();
+    const QList<Text> tang =
+        textsOf(dist + QStringLiteral("/quantangshi"), QStringLiteral("poet.tang.*.json"), {});
+    qint64 han = 0;
+    qint64 withoutBefore = 0;
+    qint64 without = 0;
+    QHash<char32_t, int> missingBefore;
+    QHash<char32_t, int> missing;
+    for (const QList<Text> *corpus : {&tang, &songShi})
+        for (const Text &t : *corpus) {
+            const ToneTable::Script script = PoemProsody::scriptOf(t.text);
+            for (const uint c : t.text.toUcs4()) {
+                if (!PoemText::isHan(c))
+                    continue;
+                ++han;
+                if (!unlinked.readings(c, script).isEmpty())
+                    continue;
+                ++withoutBefore;
+                ++missingBefore[c];
+                if (table.readings(c, script).isEmpty()) {
+                    ++without;
+                    ++missing[c];
+                }
+            }
+        }
+    QList<QPair<int, char32_t>> top;
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it)
+        top << qMakePair(it.value(), it.key());
+    std::sort(top.begin(), top.end(), std::greater<>());
+    QStringList names;
+    for (int i = 0; i < top.size() && i < 20; ++i)
+        names << QString::fromUcs4(&top.at(i).second, 1) + QString::number(top.at(i).first);
+    const auto share = [han](qint64 n) {
+        return QString::number(100.0 * n / qMax<qint64>(han, 1), 'f', 2) + QStringLiteral(" %");
+    };
+    out << Qt::endl
+        << "全唐诗 and 全宋诗, " << han << " Han characters without a reading: " << withoutBefore
+        << " (" << share(withoutBefore) << ", " << missingBefore.size()
+        << " distinct) by the readings and OpenCC's forms, " << without << " (" << share(without)
+        << ", " << missing.size() << " distinct) with the linked forms too; the commonest 20 left: "
+        << names.join(QLatin1Char(' ')) << Qt::endl;
+
+    // OpenCC's s2t of the simplified 宋词: where its phrases pick a traditional form other
+    // than the character's first (干 to 乾 in 乾坤), that form's readings would stand for
+    // the union of all of them.
+    const ChineseConverter s2t(ChineseConverter::ToTraditional);
+    const CharacterForms &forms = CharacterForms::standard();
+    qint64 picked = 0;
+    qint64 changed = 0;
+    qint64 bothBefore = 0;
+    qint64 bothAfter = 0;
+    qint64 marks = 0;
+    int notLinedUp = 0;
+    QHash<QString, int> changes;
+    for (const Text &t : ci) {
+        const QList<uint> from = t.text.toUcs4();
+        const QList<uint> to = s2t.convert(t.text).toUcs4();
+        if (from.size() != to.size()) {
+            ++notLinedUp;
+            continue;
+        }
+        const ToneTable::Script script = PoemProsody::scriptOf(t.text);
+        for (int i = 0; i < from.size(); ++i) {
+            const char32_t c = from.at(i);
+            if (!PoemText::isHan(c))
+                continue;
+            ++marks;
+            const Tone union_ = table.tone(c, script);
+            Tone tone = union_;
+            const QList<char32_t> traditional = script == ToneTable::Script::Simplified
+                ? forms.traditionalOf(c)
+                : QList<char32_t>();
+            const char32_t t2 = to.at(i);
+            if (traditional.size() > 1 && t2 != traditional.first() && traditional.contains(t2)
+                && table.has(t2)) {
+                ++picked;
+                tone = ToneTable::toneOf(table.readings(t2));
+                if (tone != union_) {
+                    ++changed;
+                    ++changes[QString::fromUcs4(&c, 1) + QStringLiteral("→")
+                              + QString::fromUcs4(&t2, 1)];
+                }
+            }
+            bothBefore += union_ == Tone::Both;
+            bothAfter += tone == Tone::Both;
+        }
+    }
+    QList<QPair<int, QString>> commonest;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        commonest << qMakePair(it.value(), it.key());
+    std::sort(commonest.begin(), commonest.end(), std::greater<>());
+    QStringList pairs;
+    for (int i = 0; i < commonest.size() && i < 15; ++i)
+        pairs << commonest.at(i).second + QLatin1Char(' ') + QString::number(commonest.at(i).first);
+    out << Qt::endl
+        << "s2t of 宋词 (" << ci.size() - notLinedUp << " 词 whose characters line up, " << marks
+        << " Han characters): its phrases pick a form other than the first for " << picked
+        << ", and change the tone of " << changed << " (◐ "
+        << QString::number(100.0 * bothBefore / qMax<qint64>(marks, 1), 'f', 2) << " % to "
+        << QString::number(100.0 * bothAfter / qMax<qint64>(marks, 1), 'f', 2)
+        << " %); the commonest: " << pairs.join(QStringLiteral(", ")) << Qt::endl;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -354,5 +573,6 @@ int main(int argc, char **argv)
             << failed.at(i).first.title << "》"
             << (failed.at(i).first.strains.isEmpty() ? "" : " [平仄]") << ": "
             << failed.at(i).second << Qt::endl;
+    toneSources(dist);
     return 0;
 }

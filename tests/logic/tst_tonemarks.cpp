@@ -98,7 +98,7 @@ void TestToneMarks::data()
     const ToneTable &table = ToneTable::standard();
     QCOMPARE(table.characterCount(), 19497);
     QCOMPARE(table.twoReadingCount(), 1849);
-    QCOMPARE(table.linkedCount(), 5208);
+    QCOMPARE(table.linkedCount(), 5219);
     QCOMPARE(WordReadings::standard().size(), 31);
     QCOMPARE(RhymeBook::standard().groups().size(), 106);
     QCOMPARE(RhymeBook::standard().groups().first(), QStringLiteral("上平一东"));
