@@ -413,6 +413,7 @@ void toneSources(const QString &dist)
     qint64 marks = 0;
     int notLinedUp = 0;
     QHash<QString, int> changes;
+    QHash<QString, QHash<QString, int>> contexts;
     for (const Text &t : ci) {
         const QList<uint> from = t.text.toUcs4();
         const QList<uint> to = s2t.convert(t.text).toUcs4();
@@ -438,8 +439,14 @@ void toneSources(const QString &dist)
                 tone = ToneTable::toneOf(table.readings(t2));
                 if (tone != union_) {
                     ++changed;
-                    ++changes[QString::fromUcs4(&c, 1) + QStringLiteral("→")
-                              + QString::fromUcs4(&t2, 1)];
+                    const QString pair =
+                        QString::fromUcs4(&c, 1) + QStringLiteral("→") + QString::fromUcs4(&t2, 1);
+                    ++changes[pair];
+                    // The characters around it, for the commonest phrase of each change.
+                    const int from0 = std::max(0, i - 1);
+                    ++contexts[pair][QString::fromUcs4(
+                        reinterpret_cast<const char32_t *>(from.constData()) + from0,
+                        std::min<qsizetype>(from.size(), i + 2) - from0)];
                 }
             }
             bothBefore += union_ == Tone::Both;
@@ -451,8 +458,13 @@ void toneSources(const QString &dist)
         commonest << qMakePair(it.value(), it.key());
     std::sort(commonest.begin(), commonest.end(), std::greater<>());
     QStringList pairs;
-    for (int i = 0; i < commonest.size() && i < 15; ++i)
-        pairs << commonest.at(i).second + QLatin1Char(' ') + QString::number(commonest.at(i).first);
+    for (int i = 0; i < commonest.size() && i < 15; ++i) {
+        const QHash<QString, int> &around = contexts.value(commonest.at(i).second);
+        const auto most = std::max_element(around.cbegin(), around.cend());
+        pairs << commonest.at(i).second + QLatin1Char(' ') + QString::number(commonest.at(i).first)
+                + QStringLiteral(" (") + QString(most.key()).remove(QLatin1Char('\n'))
+                + QLatin1Char(')');
+    }
     out << Qt::endl
         << "s2t of 宋词 (" << ci.size() - notLinedUp << " 词 whose characters line up, " << marks
         << " Han characters): its phrases pick a form other than the first for " << picked
