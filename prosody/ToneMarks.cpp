@@ -3,6 +3,8 @@
 #include "prosody/Strains.h"
 #include "prosody/WordReadings.h"
 
+#include <utility>
+
 bool ToneMarks::linesUp(const QList<Clause> &clauses, const QList<QList<Tone>> &pattern)
 {
     if (clauses.size() != pattern.size())
@@ -66,9 +68,9 @@ QList<QList<CharMark>> ToneMarks::of(const QList<Clause> &clauses, const QString
                 if (m.tone != Tone::Unknown)
                     m.source = CharMark::Source::Strains;
             }
-            row << m;
+            row << std::move(m);
         }
-        marks << row;
+        marks << std::move(row);
     }
     return marks;
 }
