@@ -20,7 +20,8 @@ struct Look
 const Look looks[] = {
     {"○", 0x1f5fb0, QT_TRANSLATE_NOOP("ToneMarkStyle", "平声")},
     {"●", 0x3a3a3a, QT_TRANSLATE_NOOP("ToneMarkStyle", "仄声（上、去、入）")},
-    {"◐", 0x2e8b57, QT_TRANSLATE_NOOP("ToneMarkStyle", "可平可仄（两读之字，或平仄谱作○、通）")},
+    {"◐", 0x2e8b57,
+     QT_TRANSLATE_NOOP("ToneMarkStyle", "可平可仄（两读之字，或无读音而平仄谱作○、通）")},
     {"？", 0x808080, QT_TRANSLATE_NOOP("ToneMarkStyle", "声调不明")},
     {"◎", 0x7b1fa2, QT_TRANSLATE_NOOP("ToneMarkStyle", "韵脚（停在其上可见所属平水韵部）")},
     {"▲", 0xd32f2f, QT_TRANSLATE_NOOP("ToneMarkStyle", "不合近体格律之处")},
