@@ -239,7 +239,7 @@ void coverage(const QString &dist)
         << "全唐诗 and 全宋诗: " << all << " Han characters, " << own
         << " with readings of their own, " << none << " ("
         << QString::number(100.0 * none / qMax<qint64>(all, 1), 'f', 2) << " %, " << missing.size()
-        << " distinct) with none, also through OpenCC's forms; the commonest: "
+        << " distinct) with none, also through OpenCC's forms and the linked forms; the commonest: "
         << names.join(QLatin1Char(' ')) << Qt::endl
         << "全唐诗 and 全宋诗: " << withStrains << " poems with a tonal pattern of their own, "
         << notLinedUp << " of them not lined up with their clauses" << Qt::endl
