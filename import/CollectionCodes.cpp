@@ -100,6 +100,16 @@ bool CollectionCodes::assign(const QList<CollectionFolder> &collections, const Q
             byRecord.insert(k.record, i);
     }
 
+    // collection, dynasty, author and dynasty code -> the poet's code of an earlier import,
+    // unless the package has taken it since
+    QHash<QString, QString> keptPoet;
+    for (const Kept &k : std::as_const(given)) {
+        const QString key =
+            pairKey(QStringList{k.collection, k.dynasty, k.author}.join(QChar(0x1f)), k.dynastyno);
+        if (!keptPoet.contains(key) && !packagePoets.contains(pairKey(k.dynastyno, k.poetno)))
+            keptPoet.insert(key, k.poetno);
+    }
+
     QSet<QString> names;
     QHash<QString, QString> newDynasty; // name -> code given in this import
     QHash<QString, QString> poetCode; // collection, dynasty, author -> poet code
@@ -152,13 +162,7 @@ bool CollectionCodes::assign(const QList<CollectionFolder> &collections, const Q
             const QString poetKey = QStringList{c.name, c.dynasty, p.author}.join(QChar(0x1f));
             QString poetno = poetCode.value(poetKey);
             if (poetno.isEmpty()) {
-                for (const Kept &k : std::as_const(given))
-                    if (k.collection == c.name && k.dynasty == c.dynasty && k.author == p.author
-                        && k.dynastyno == dynastyno
-                        && !packagePoets.contains(pairKey(k.dynastyno, k.poetno))) {
-                        poetno = k.poetno;
-                        break;
-                    }
+                poetno = keptPoet.value(pairKey(poetKey, dynastyno));
                 if (poetno.isEmpty()) {
                     // After the package's poets and every poet given before, in any collection.
                     const int n = lastPoet.value(dynastyno) + 1;

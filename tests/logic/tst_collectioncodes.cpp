@@ -84,6 +84,7 @@ private slots:
     void afterThePackage();
     void keptAcrossImports();
     void newDynastySkipsTemplate();
+    void packageTookTheCode();
     void sameNameRefused();
     void folder();
     void badFolder_data();
@@ -216,6 +217,26 @@ void TestCollectionCodes::newDynastySkipsTemplate()
                          {}, full));
     QVERIFY2(none.error().contains(QStringLiteral("no dynasty code is left for 明")),
              qPrintable(none.error()));
+}
+
+void TestCollectionCodes::packageTookTheCode()
+{
+    // 明 was new (H) when the collection came; a package with anthology poems of 明 has
+    // H/0001 since: the collection's poet goes after it, the old code stays in the record.
+    const QList<QStringList> records{{"a.json", "高启", "春日", "春日"}};
+    ImportData data = package({QStringLiteral("G清")});
+    CollectionCodes codes;
+    QVERIFY(codes.assign({collection(QStringLiteral("明诗"), QStringLiteral("明"), records)}, {},
+                         data));
+    QCOMPARE(rows(data, 1), QStringLiteral("2 H/0001/0000 明高启 春日"));
+    ImportData later = package({QStringLiteral("G清"), QStringLiteral("H明")});
+    CollectionCodes again;
+    QVERIFY(again.assign({collection(QStringLiteral("明诗"), QStringLiteral("明"), records)},
+                         codes.record(), later));
+    QCOMPARE(rows(later, 2), QStringLiteral("3 H/0002/0000 明高启 春日"));
+    QCOMPARE(again.record().size(), 2);
+    QVERIFY(!again.record().at(0).present);
+    QVERIFY(again.record().at(1).present);
 }
 
 void TestCollectionCodes::sameNameRefused()
