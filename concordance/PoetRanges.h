@@ -7,7 +7,9 @@
 #include <QString>
 
 // The catalogue as runs of running numbers: ids follow the codes, so each poet's poems
-// are one run. What tells a hit's poet and dynasty without a statement.
+// are one run. A dynasty may be several runs: the reader's collections come after the
+// package, so a collection's 唐 poets follow 清's. What tells a hit's poet and dynasty
+// without a statement.
 class PoetRanges
 {
 public:

@@ -1,6 +1,7 @@
 #include "dialogs/PoetryImport.h"
 
 #include "dialogs/RunDialog.h"
+#include "setup/CollectionsConfig.h"
 #include "setup/ImportProgress.h"
 #include "setup/ImportRun.h"
 #include "setup/Installation.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -30,6 +32,7 @@ bool PoetryImport::run(QWidget *parent)
     }
     QPushButton *choose = ask.addButton(tr("选择文件夹…"), QMessageBox::ActionRole);
     QPushButton *download = ask.addButton(tr("用 npm 下载"), QMessageBox::ActionRole);
+    QPushButton *collection = ask.addButton(tr("添加自己的诗集…"), QMessageBox::ActionRole);
     ask.addButton(QMessageBox::Cancel);
     ask.setDefaultButton(useKnown ? useKnown : choose);
     ask.exec();
@@ -49,6 +52,8 @@ bool PoetryImport::run(QWidget *parent)
                           .arg(QDir::toNativeSeparators(chosen));
     } else if (ask.clickedButton() == download) {
         failure = fetch(parent, &folder);
+    } else if (ask.clickedButton() == collection) {
+        return addCollection(parent, known);
     } else {
         return false;
     }
@@ -57,6 +62,49 @@ bool PoetryImport::run(QWidget *parent)
     if (failure.isEmpty())
         return true;
     QMessageBox::warning(parent, tr("导入诗库"), failure);
+    return false;
+}
+
+bool PoetryImport::addCollection(QWidget *parent, const QString &known)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(
+        parent, tr("选择自己的诗集文件夹（其中有 collection.json）"), QDir::homePath());
+    if (chosen.isEmpty())
+        return false;
+    if (!QFileInfo(QDir(chosen).filePath(QStringLiteral("collection.json"))).isFile()) {
+        QMessageBox::warning(parent, tr("导入诗库"),
+                             tr("%1 不是诗集文件夹：其中没有 collection.json。"
+                                "诗集文件夹的写法见使用手册。")
+                                 .arg(QDir::toNativeSeparators(chosen)));
+        return false;
+    }
+    // The collections are imported after the package: the package is read again too.
+    QString package = known;
+    if (package.isEmpty()) {
+        const QString at = QFileDialog::getExistingDirectory(
+            parent, tr("选择 chinese-poetry 诗库包文件夹"), QDir::homePath());
+        if (at.isEmpty())
+            return false;
+        package = PoetryPackage::resolve(at);
+        if (package.isEmpty()) {
+            QMessageBox::warning(parent, tr("导入诗库"),
+                                 tr("%1 不是 chinese-poetry 诗库包：其中没有 dist 文件夹。")
+                                     .arg(QDir::toNativeSeparators(at)));
+            return false;
+        }
+    }
+    const QStringList before = CollectionsConfig::folders();
+    QString error;
+    if (!CollectionsConfig::add(chosen, &error)) {
+        QMessageBox::warning(parent, tr("导入诗库"), tr("诗集没有添加：%1").arg(error));
+        return false;
+    }
+    const QString failure = import(parent, package);
+    if (failure.isEmpty())
+        return true;
+    // A collection that cannot be read would stop every later import.
+    CollectionsConfig::setFolders(before, &error);
+    QMessageBox::warning(parent, tr("导入诗库"), failure + tr("\n\n诗集没有添加。"));
     return false;
 }
 

@@ -13,7 +13,8 @@ class QWidget;
 // The reader's import of the chinese-poetry collection: asks where the package is (a
 // folder, or npm fetches it), then runs lumo-import with its progress in a dialog that can
 // cancel it. Every failure and a cancel end in a message that says why; the database is
-// then as it was.
+// then as it was. It also adds a collection of the reader's own (collections.conf) and
+// imports the package with it.
 class PoetryImport
 {
     Q_DECLARE_TR_FUNCTIONS(PoetryImport)
@@ -31,6 +32,9 @@ public:
     static QString rebuildSearch(QWidget *parent);
 
 private:
+    // Asks for the collection's folder, lists it in collections.conf and imports; a failed
+    // import takes it off the list again.
+    static bool addCollection(QWidget *parent, const QString &known);
     // Runs the importer as `start` starts it, its progress in the dialog; empty on success,
     // else `cancelled` or `failed` with the importer's reason.
     static QString runImporter(QWidget *parent, const QString &label, ImportProgress bar,

@@ -5,12 +5,16 @@
 #include "db/Sql.h"
 #include "import/AnthologyMatcher.h"
 #include "import/CodeAssigner.h"
+#include "import/CollectionCodes.h"
+#include "import/CollectionFolder.h"
 #include "import/DiskSpace.h"
 #include "import/ImportData.h"
+#include "import/KeptCodes.h"
 #include "import/PackageReader.h"
 #include "import/Progress.h"
 #include "import/SearchIndexBuilder.h"
 #include "import/TableLoader.h"
+#include "setup/CollectionsConfig.h"
 #include "text/ChineseConverter.h"
 #include "text/SearchText.h"
 
@@ -115,6 +119,8 @@ int Importer::run(const QString &packageFolder, Progress *progress)
     }
 
     ImportData data;
+    KeptCodes kept(TableLoader::connectionName);
+    QList<CollectionCodes::Kept> keptRecord;
     {
         PackageReader reader;
         if (progress) {
@@ -147,6 +153,27 @@ int Importer::run(const QString &packageFolder, Progress *progress)
             return 1;
         }
         result.skipped = reader.skipped;
+        // The reader's own collections, after the package: no key of the package moves.
+        QList<CollectionFolder> collections;
+        for (const QString &folder : CollectionsConfig::folders()) {
+            CollectionFolder c;
+            if (!c.read(folder)) {
+                message = c.error() + QLatin1Char('\n') + unchanged;
+                return 1;
+            }
+            for (auto it = c.skipped.cbegin(); it != c.skipped.cend(); ++it)
+                result.skipped[it.key()] += it.value();
+            collections << c;
+        }
+        CollectionCodes codes;
+        if (!kept.read() || !codes.assign(collections, kept.codes(), data)) {
+            message = (kept.error().isEmpty() ? codes.error() : kept.error()) + QLatin1Char('\n')
+                + unchanged;
+            return 1;
+        }
+        keptRecord = codes.record();
+        result.collections = int(collections.size());
+        result.collectionPoems = codes.poems();
     }
     result.readMs = clock.restart();
     result.poems = data.poems.size();
@@ -187,6 +214,9 @@ int Importer::run(const QString &packageFolder, Progress *progress)
             loaded = false;
         } else if (!loaded) {
             message = loader.error();
+        } else if (!kept.write(keptRecord)) {
+            message = kept.error();
+            loaded = false;
         }
     } else if (message.isEmpty()) {
         message = loader.error().isEmpty() ? search.error() : loader.error();
@@ -198,22 +228,32 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         message += QLatin1Char('\n') + unchanged;
         loader.discard();
         search.discard();
+        kept.discard();
         return 1;
     }
-    const bool swapped = search.check()
-        && loader.swap([&](const QStringList &existing) { return search.renames(existing); });
+    const bool swapped =
+        search.check() && kept.check() && loader.swap([&](const QStringList &existing) {
+            return search.renames(existing) + kept.renames(existing);
+        });
     if (!swapped) {
         // RENAME TABLE swaps all or nothing; only the clean-up after it can fail late.
-        message = loader.error().isEmpty() ? search.error() : loader.error();
+        message = !loader.error().isEmpty() ? loader.error()
+            : !search.error().isEmpty()     ? search.error()
+                                            : kept.error();
         if (!loader.swapped()) {
             message += QLatin1Char('\n') + unchanged;
             search.discard();
+            kept.discard();
         }
         loader.discard();
         return 1;
     }
     if (!search.dropOld()) {
         message = search.error();
+        return 1;
+    }
+    if (!kept.dropOld()) {
+        message = kept.error();
         return 1;
     }
     result.leftOver = search.leftOver();
@@ -331,6 +371,10 @@ QString Importer::summaryText() const
                  .arg(tags.join(QStringLiteral(", ")))
                  .arg(result.loosePoems)
                  .arg(result.anthologyTexts);
+    if (result.collections > 0)
+        s += tr("%1 poems of %2 collections of the reader's own, after the package's.\n")
+                 .arg(result.collectionPoems)
+                 .arg(result.collections);
     int skipped = 0;
     QStringList why;
     for (auto it = result.skipped.cbegin(); it != result.skipped.cend(); ++it) {

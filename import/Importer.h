@@ -7,8 +7,9 @@
 
 class Progress;
 
-// The whole run of lumo-import: read and check the package, give out codes and ids,
-// load new tables and swap them in. Returns the exit status.
+// The whole run of lumo-import: read and check the package and the reader's own
+// collections (collections.conf), give out codes and ids, load new tables and swap them
+// in. Returns the exit status.
 class Importer
 {
     Q_DECLARE_TR_FUNCTIONS(Importer)
@@ -25,6 +26,8 @@ public:
         QMap<QString, int> cut; // table.column -> texts cut to fit
         QMap<QString, QString> anthologies; // tag -> "matched/loaded/entries"
         int loosePoems = 0; // anthology poems found in no corpus, loaded as poems
+        int collections = 0; // the reader's own (collections.conf)
+        int collectionPoems = 0;
         int anthologyTexts = 0; // anthology texts kept beside the corpus texts
         // Old tables of the search index that could not be dropped, with the reason.
         QStringList leftOver;

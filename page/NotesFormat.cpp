@@ -10,18 +10,18 @@
 
 QStringList NotesFormat::labels()
 {
-    return {QStringLiteral("章节"), QStringLiteral("词牌"), QStringLiteral("选本"),
-            QStringLiteral("标签"), QStringLiteral("题解"), QStringLiteral("注释"),
-            QStringLiteral("平仄")};
+    return {QStringLiteral("来源"), QStringLiteral("章节"), QStringLiteral("词牌"),
+            QStringLiteral("选本"), QStringLiteral("标签"), QStringLiteral("题解"),
+            QStringLiteral("注释"), QStringLiteral("平仄")};
 }
 
 QString NotesFormat::labelOf(const QString &line)
 {
     // The labels are written in simplified script; a pane in 繁體 shows them converted.
-    static const QStringList traditional = {QStringLiteral("章節"), QStringLiteral("詞牌"),
-                                            QStringLiteral("選本"), QStringLiteral("標籤"),
-                                            QStringLiteral("題解"), QStringLiteral("注釋"),
-                                            QStringLiteral("註釋")};
+    static const QStringList traditional = {QStringLiteral("來源"), QStringLiteral("章節"),
+                                            QStringLiteral("詞牌"), QStringLiteral("選本"),
+                                            QStringLiteral("標籤"), QStringLiteral("題解"),
+                                            QStringLiteral("注釋"), QStringLiteral("註釋")};
     const int colon = line.indexOf(QStringLiteral("："));
     if (colon <= 0)
         return QString();

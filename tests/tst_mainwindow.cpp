@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -18,7 +21,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -62,6 +67,7 @@ private slots:
     void emptyNotice_data();
     void emptyNotice();
     void importThroughDialog();
+    void collectionThroughDialog();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -759,6 +765,63 @@ void TestMainWindow::importThroughDialog()
              QStringLiteral("关雎"));
     QVERIFY(index.count() > 0);
     QCOMPARE(index.last().at(0).toInt(), 1);
+}
+
+void TestMainWindow::collectionThroughDialog()
+{
+    // A folder of the reader's own, added from the same dialog: listed in collections.conf
+    // and imported after the package.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("明诗小集"));
+    QVERIFY(QDir().mkpath(folder));
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(folder + QLatin1Char('/') + name);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(QStringLiteral("collection.json"),
+                  R"({"name": "明诗小集", "dynasty": "明", "source": "某某编"})"));
+    QVERIFY(write(QStringLiteral("gaoqi.json"),
+                  R"([{"title": "梅花", "author": "高启", "paragraphs": ["琼姿只合在瑶台。"]}])"));
+    setVariable("LUMO_POETRY_PACKAGE", LUMO_FIXTURES "/poetry");
+    QStringList seen;
+    ModalAnswer answer([&](QDialog *dialog, bool first) {
+        if (first)
+            seen << QString::fromLatin1(dialog->metaObject()->className());
+        if (qobject_cast<QProgressDialog *>(dialog))
+            return;
+        if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+            files->setDirectory(folder);
+            static_cast<QDialog *>(files)->accept();
+            return;
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text() == QStringLiteral("添加自己的诗集…")) {
+                    b->click();
+                    return;
+                }
+            }
+            seen << box->text();
+        }
+        dialog->reject();
+    });
+    menu(QStringLiteral("系统(&S)"))->actions().first()->trigger();
+    restoreVariables();
+
+    QVERIFY(!answer.timedOut());
+    QCOMPARE(seen, (QStringList{"QMessageBox", "QFileDialog", "RunDialog"}));
+    QSqlQuery q = db->exec(QStringLiteral(
+        "SELECT CONCAT(dynastyno, poetno, poemno, dynasty, poet, caption) FROM tsc WHERE id = 20"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("H00010000明高启梅花"));
+    QFile conf(configFile(QStringLiteral("collections.conf")));
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(conf.readAll()).contains(QStringLiteral("paths=") + folder));
+    // The new dynasty is in the list at once.
+    QVERIFY(items(browser->findChild<QComboBox *>(QStringLiteral("dynasty")))
+                .contains(QStringLiteral("明")));
+    conf.close();
+    QVERIFY(conf.remove());
 }
 
 QTEST_MAIN(TestMainWindow)
