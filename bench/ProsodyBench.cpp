@@ -2,6 +2,7 @@
 // the check tells the regulated poems of 唐诗三百首 from its 古诗.
 //
 //   lumo-prosody-bench PACKAGE_FOLDER [--runs N] [--failing N]
+//   lumo-prosody-bench --check TEXT...   (clauses of each TEXT split by ， 。 and /)
 //
 // Time: the marks and the check of 春望 and of 登高 as the page asks for them (with each
 // poem's own tonal pattern from the package), next to the marks alone, N runs each
@@ -256,6 +257,19 @@ int main(int argc, char **argv)
             runs = args.takeAt(i + 1).toInt(), args.removeAt(i--);
         else if (args.at(i) == QLatin1String("--failing"))
             failing = args.takeAt(i + 1).toInt(), args.removeAt(i--);
+    }
+    if (args.value(0) == QLatin1String("--check")) {
+        // The verdict on each text given, as the page would show it, with its tip.
+        for (const QString &text : args.mid(1)) {
+            const PoemProsody p =
+                PoemProsody::of(QString(text).replace(QLatin1Char('/'), QLatin1Char('\n')), {},
+                                PoemProsody::Genre::Shi, ToneTable::standard(),
+                                RhymeBook::standard());
+            out << p.check().text() << Qt::endl;
+            if (!p.check().tip().isEmpty())
+                out << "  " << p.check().tip() << Qt::endl;
+        }
+        return 0;
     }
     if (args.size() != 1) {
         out << "usage: lumo-prosody-bench PACKAGE_FOLDER [--runs N] [--failing N]" << Qt::endl;

@@ -4,15 +4,17 @@
 
 const RhymeBook &RhymeBook::standard()
 {
-    static const RhymeBook book([] {
-        QFile file(QStringLiteral(":/lumo/prosody/pingshui.tsv"));
+    const auto read = [](const QString &name) {
+        QFile file(QStringLiteral(":/lumo/prosody/") + name);
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll());
-    }());
+    };
+    static const RhymeBook book(read(QStringLiteral("pingshui.tsv")),
+                                read(QStringLiteral("rhyme-additions.tsv")));
     return book;
 }
 
-RhymeBook::RhymeBook(const QString &tsv)
+RhymeBook::RhymeBook(const QString &tsv, const QString &additions)
 {
     for (QStringView line : QStringView(tsv).split(QLatin1Char('\n'))) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -25,6 +27,67 @@ RhymeBook::RhymeBook(const QString &tsv)
         if (!order.contains(group))
             order << group;
     }
+    for (QStringView line : QStringView(additions).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QList<QStringView> f = line.split(QLatin1Char('\t'));
+        const QList<uint> c = f.first().toUcs4();
+        if (f.size() >= 2 && c.size() == 1)
+            admitted[c.first()] << f.at(1).toString();
+    }
+}
+
+QStringList RhymeBook::levelGroupsOf(char32_t c, const QList<Reading> &readings) const
+{
+    QStringList groups = groupsOf(readings, true);
+    for (const QString &g : admitted.value(c))
+        if (!groups.contains(g))
+            groups << g;
+    return groups;
+}
+
+QStringList RhymeBook::obliqueGroupsOf(const QList<Reading> &readings) const
+{
+    QStringList groups;
+    for (const Reading &r : readings) {
+        const QString g = r.isLevel() ? QString() : groupOf(r.heading);
+        if (!g.isEmpty() && !groups.contains(g))
+            groups << g;
+    }
+    return groups;
+}
+
+bool RhymeBook::sameRhyme(const QString &a, const QString &b) const
+{
+    if (a == b)
+        return true;
+    // The 上声 groups in order match the 去声 ones, but for 去声九泰, which has no 上声.
+    const auto rising = [&](const QString &g) -> int {
+        int n = 0;
+        for (const QString &o : order) {
+            if (o.startsWith(QStringLiteral("上声")))
+                ++n;
+            if (o == g)
+                return g.startsWith(QStringLiteral("上声")) ? n : -1;
+        }
+        return -1;
+    };
+    const auto departing = [&](const QString &g) -> int {
+        int n = 0;
+        for (const QString &o : order) {
+            if (o.startsWith(QStringLiteral("去声")))
+                ++n;
+            if (o == g)
+                return g.startsWith(QStringLiteral("去声")) ? n : -1;
+        }
+        return -1;
+    };
+    const auto match = [&](const QString &up, const QString &down) {
+        const int u = rising(up);
+        const int d = departing(down);
+        return u > 0 && d > 0 && d != 9 && (u <= 8 ? d == u : d == u + 1);
+    };
+    return match(a, b) || match(b, a);
 }
 
 QStringList RhymeBook::groupsOf(const QList<Reading> &readings, bool levelOnly) const
