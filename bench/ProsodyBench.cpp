@@ -261,10 +261,9 @@ int main(int argc, char **argv)
     if (args.value(0) == QLatin1String("--check")) {
         // The verdict on each text given, as the page would show it, with its tip.
         for (const QString &text : args.mid(1)) {
-            const PoemProsody p =
-                PoemProsody::of(QString(text).replace(QLatin1Char('/'), QLatin1Char('\n')), {},
-                                PoemProsody::Genre::Shi, ToneTable::standard(),
-                                RhymeBook::standard());
+            const PoemProsody p = PoemProsody::of(
+                QString(text).replace(QLatin1Char('/'), QLatin1Char('\n')), {},
+                PoemProsody::Genre::Shi, ToneTable::standard(), RhymeBook::standard());
             out << p.check().text() << Qt::endl;
             if (!p.check().tip().isEmpty())
                 out << "  " << p.check().tip() << Qt::endl;

@@ -118,8 +118,8 @@ Fit fitCouplet(const QList<ToneRow> &actual, int i, const ToneRow &x, const Tone
     const ToneRow second = actual.at(i + 1).mid(offset);
     const int fourth = offset + 3;
     // 对句相救: the 4th of 仄仄平平仄 oblique (the 3rd free), a level 3rd in 平平仄仄平.
-    const bool remedied = x == coreA && y == coreB && !Tones::fits(first.at(3), L)
-        && Tones::fits(second.at(2), L);
+    const bool remedied =
+        x == coreA && y == coreB && !Tones::fits(first.at(3), L) && Tones::fits(second.at(2), L);
     // 八月湖水平: a rhyming first clause 仄仄平仄平 for 仄仄仄平平.
     const bool selfRemedied = i == 0 && x == coreD && y == coreB && !Tones::fits(first.at(3), L)
         && Tones::fits(first.at(2), L);
@@ -208,8 +208,8 @@ QList<Departure> adhesionAndEnds(const QList<ToneRow> &actual, int size)
         const ToneRow &t = actual.at(i);
         if (t.at(size - 1) == L && t.at(size - 2) == L && t.at(size - 3) == L)
             found << departure(Departure::ThreeLevelEnd, i, size - 3);
-        if (i > 0 && i % 2 == 0 && Tones::certain(t.at(1))
-            && Tones::certain(actual.at(i - 1).at(1)) && t.at(1) != actual.at(i - 1).at(1))
+        if (i > 0 && i % 2 == 0 && Tones::certain(t.at(1)) && Tones::certain(actual.at(i - 1).at(1))
+            && t.at(1) != actual.at(i - 1).at(1))
             found << departure(Departure::Adhesion, i, 1);
     }
     return found;
@@ -278,7 +278,8 @@ FormCheck VerseChecker::check(QList<QList<CharMark>> &clauses) const
         oblique += actual.at(i).last() == O;
     }
     const bool rhymesOblique = oblique > level;
-    const bool mixedTones = level > 0 && oblique > 0 && 2 * std::min(level, oblique) >= level + oblique;
+    const bool mixedTones =
+        level > 0 && oblique > 0 && 2 * std::min(level, oblique) >= level + oblique;
 
     QList<QStringList> endGroups;
     for (const QList<CharMark> &c : clauses) {
@@ -399,8 +400,8 @@ FormCheck VerseChecker::check(QList<QList<CharMark>> &clauses) const
     else if (rhymesOblique)
         result.verdict = FormCheck::Verdict::ObliqueRhymed;
     else
-        result.verdict = best.allowances.isEmpty() ? FormCheck::Verdict::Regular
-                                                   : FormCheck::Verdict::Licensed;
+        result.verdict =
+            best.allowances.isEmpty() ? FormCheck::Verdict::Regular : FormCheck::Verdict::Licensed;
 
     for (int i = 0; i < count; ++i)
         if (i % 2 || (i == 0 && best.firstRhymes)) {

@@ -61,33 +61,28 @@ void TestVerseCheck::regular_data()
 
     QTest::newRow("五绝 登鹳雀楼") << dengGuanQue << "五言绝句"
                                    << "仄起首句不入韵"
-                                   << "下平十一尤"
-                                   << Verdict::Regular << "";
+                                   << "下平十一尤" << Verdict::Regular << "";
     QTest::newRow("七绝 出塞")
         << "秦時明月漢時關，萬里長征人未還。\n但使龍城飛將在，不教胡馬度陰山。"
         << "七言绝句"
         << "平起首句入韵"
-        << "上平十五删"
-        << Verdict::Regular << "";
+        << "上平十五删" << Verdict::Regular << "";
     QTest::newRow("五律 春望") << chunWang << "五言律诗"
                                << "仄起首句不入韵"
-                               << "下平十二侵"
-                               << Verdict::Regular << "";
+                               << "下平十二侵" << Verdict::Regular << "";
     QTest::newRow("七律 登高")
         << "風急天高猿嘯哀，渚清沙白鳥飛回。\n無邊落木蕭蕭下，不盡長江滾滾來。\n"
            "萬里悲秋常作客，百年多病獨登臺。\n艱難苦恨繁霜鬢，潦倒新停濁酒杯。"
         << "七言律诗"
         << "仄起首句入韵"
-        << "上平十灰"
-        << Verdict::Regular << "";
+        << "上平十灰" << Verdict::Regular << "";
     // 遙憐小兒女 and 何時倚虛幌: 平平仄平仄 in place of 平平平仄仄.
-    QTest::newRow("五律 月夜, 平平仄平仄") << "今夜鄜州月，閨中只獨看。\n遙憐小兒女，未解憶長安。\n"
-                                              "香霧雲鬟濕，清輝玉臂寒。\n何時倚虛幌，雙照淚痕乾。"
-                                           << "五言律诗"
-                                           << "仄起首句不入韵"
-                                           << "上平十四寒"
-                                           << Verdict::Licensed
-                                           << "第3句平平仄平仄；第7句平平仄平仄";
+    QTest::newRow("五律 月夜, 平平仄平仄")
+        << "今夜鄜州月，閨中只獨看。\n遙憐小兒女，未解憶長安。\n"
+           "香霧雲鬟濕，清輝玉臂寒。\n何時倚虛幌，雙照淚痕乾。"
+        << "五言律诗"
+        << "仄起首句不入韵"
+        << "上平十四寒" << Verdict::Licensed << "第3句平平仄平仄；第7句平平仄平仄";
     // 仄平平仄平 makes up for the lone level character, and is no 孤平: 孤平拗救.
     QTest::newRow("孤平 made up for") << "白日依山盡，白河流海流。\n欲窮千里目，更上一層樓。"
                                       << "五言绝句"
@@ -216,10 +211,11 @@ void TestVerseCheck::departures_data()
         << "第2句孤平"
         << "遠";
     // 崔顥 黃鶴樓: 黃鶴一去不復返, six oblique characters; its first couplet reads as 对句相救.
-    QTest::newRow("黄鹤楼") << "昔人已乘黃鶴去，此地空餘黃鶴樓。\n黃鶴一去不復返，白雲千載空悠悠。\n"
-                               "晴川歷歷漢陽樹，芳草萋萋鸚鵡洲。\n日暮鄉關何處是，煙波江上使人愁。"
-                            << "第3句第4字应平（失对）"
-                            << "去";
+    QTest::newRow("黄鹤楼")
+        << "昔人已乘黃鶴去，此地空餘黃鶴樓。\n黃鶴一去不復返，白雲千載空悠悠。\n"
+           "晴川歷歷漢陽樹，芳草萋萋鸚鵡洲。\n日暮鄉關何處是，煙波江上使人愁。"
+        << "第3句第4字应平（失对）"
+        << "去";
     // 八月湖水平's licence is the first clause's alone.
     QTest::newRow("仄仄平仄平 not first") << "白日依山盡，黃河入海流。\n欲窮千里目，更上湖水樓。"
                                           << "第4句第4字应平（失对）"
@@ -351,8 +347,9 @@ void TestVerseCheck::line()
 // one it keeps both.
 void TestVerseCheck::slotTone()
 {
-    const PoemProsody p = checked(QStringLiteral("今夜鄜州月，閨中只獨看。\n遙憐小兒女，未解憶長安。\n"
-                                                 "香霧雲鬟濕，清輝玉臂寒。\n何時倚虛幌，雙照淚痕乾。"));
+    const PoemProsody p =
+        checked(QStringLiteral("今夜鄜州月，閨中只獨看。\n遙憐小兒女，未解憶長安。\n"
+                               "香霧雲鬟濕，清輝玉臂寒。\n何時倚虛幌，雙照淚痕乾。"));
     QVERIFY(p.check().regular());
     bool seen = false;
     for (const CharMark &m : p.marks())
@@ -362,7 +359,8 @@ void TestVerseCheck::slotTone()
             seen = true;
         }
     QVERIFY(seen);
-    const PoemProsody free = checked(QStringLiteral("欲窮千里目，更上一層樓。\n白日依山盡，黃河入海流。"));
+    const PoemProsody free =
+        checked(QStringLiteral("欲窮千里目，更上一層樓。\n白日依山盡，黃河入海流。"));
     for (const CharMark &m : free.marks())
         if (m.character == U'更')
             QCOMPARE(m.tone, Tone::Both);
