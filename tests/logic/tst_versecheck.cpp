@@ -45,6 +45,8 @@ private slots:
     void line_data();
     void line();
     void slotTone();
+    void rhymeBook_data();
+    void rhymeBook();
 };
 
 using Verdict = FormCheck::Verdict;
@@ -107,6 +109,20 @@ void TestVerseCheck::regular_data()
         << "五言绝句"
         << "仄起首句不入韵"
         << "下平十一尤" << Verdict::Licensed << "第1句拗，第2句救";
+    // 七言: the 5th and 6th oblique (日落閣), the next clause's 5th level (風).
+    QTest::newRow("对句相救, 七言")
+        << "一上高城萬里愁，蒹葭楊柳似汀洲。\n溪雲初起日落閣，山雨欲來風滿樓。\n"
+           "鳥下綠蕪秦苑夕，蟬鳴黃葉漢宮秋。\n行人莫問當年事，故國東來渭水流。"
+        << "七言律诗"
+        << "仄起首句入韵"
+        << "下平十一尤" << Verdict::Licensed << "第3句拗，第4句救";
+    // 李商隐 隋宫: 涯 rhymes in 麻, as the rhyme additions admit it.
+    QTest::newRow("涯 in 麻, 七律 隋宫")
+        << "紫泉宮殿鎖煙霞，欲取蕪城作帝家。\n玉璽不緣歸日角，錦帆應是到天涯。\n"
+           "於今腐草無螢火，終古垂楊有暮鴉。\n地下若逢陳後主，豈宜重問後庭花。"
+        << "七言律诗"
+        << "平起首句入韵"
+        << "下平六麻" << Verdict::Regular << "";
     // 许浑 咸阳城东楼: 溪雲初起日沈閣 (5th oblique, 6th level), 山雨欲來風滿樓's level 風.
     QTest::newRow("半拗 made up for, 七律 咸阳城东楼")
         << "一上高城萬里愁，蒹葭楊柳似汀洲。\n溪雲初起日沈閣，山雨欲來風滿樓。\n"
@@ -364,6 +380,46 @@ void TestVerseCheck::slotTone()
     for (const CharMark &m : free.marks())
         if (m.character == U'更')
             QCOMPARE(m.tone, Tone::Both);
+}
+
+void TestVerseCheck::rhymeBook_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("one group") << "上声十七筱"
+                               << "上声十七筱" << true;
+    QTest::newRow("上 and 去 of 萧") << "上声十七筱"
+                                     << "去声十八啸" << true;
+    QTest::newRow("去 and 上 of 东") << "去声一送"
+                                     << "上声一董" << true;
+    // 去声九泰 has no 上声: 上声九蟹 goes with 去声十卦.
+    QTest::newRow("上 and 去 of 佳") << "上声九蟹"
+                                     << "去声十卦" << true;
+    QTest::newRow("泰") << "上声九蟹"
+                        << "去声九泰" << false;
+    QTest::newRow("上 and 入") << "上声一董"
+                               << "入声一屋" << false;
+    QTest::newRow("two 上声") << "上声一董"
+                              << "上声二肿" << false;
+    QTest::newRow("level") << "上平一东"
+                           << "去声一送" << false;
+}
+
+void TestVerseCheck::rhymeBook()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QCOMPARE(RhymeBook::standard().sameRhyme(a, b), same);
+    QCOMPARE(RhymeBook::standard().sameRhyme(b, a), same);
+    // The additions: 涯 in 麻, beside its own groups.
+    QCOMPARE(RhymeBook::standard().additionsOf(U'涯'), QStringList{QStringLiteral("下平六麻")});
+    QVERIFY(RhymeBook::standard()
+                .levelGroupsOf(U'涯', ToneTable::standard().readings(U'涯'))
+                .contains(QStringLiteral("下平六麻")));
+    QVERIFY(RhymeBook::standard().additionsOf(U'東').isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestVerseCheck)
