@@ -27,6 +27,22 @@ RhymeBook::RhymeBook(const QString &tsv, const QString &additions)
         if (!order.contains(group))
             order << group;
     }
+    // The 上声 groups in order match the 去声 ones, but for 去声九泰, which has no 上声.
+    QStringList rising;
+    QStringList departing;
+    for (const QString &g : std::as_const(order)) {
+        if (g.startsWith(QStringLiteral("上声")))
+            rising << g;
+        else if (g.startsWith(QStringLiteral("去声")))
+            departing << g;
+    }
+    for (int u = 0; u < rising.size(); ++u) {
+        const int d = u < 8 ? u : u + 1;
+        if (d < departing.size()) {
+            counterpart.insert(rising.at(u), departing.at(d));
+            counterpart.insert(departing.at(d), rising.at(u));
+        }
+    }
     for (QStringView line : QStringView(additions).split(QLatin1Char('\n'))) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
@@ -59,35 +75,7 @@ QStringList RhymeBook::obliqueGroupsOf(const QList<Reading> &readings) const
 
 bool RhymeBook::sameRhyme(const QString &a, const QString &b) const
 {
-    if (a == b)
-        return true;
-    // The 上声 groups in order match the 去声 ones, but for 去声九泰, which has no 上声.
-    const auto rising = [&](const QString &g) -> int {
-        int n = 0;
-        for (const QString &o : order) {
-            if (o.startsWith(QStringLiteral("上声")))
-                ++n;
-            if (o == g)
-                return g.startsWith(QStringLiteral("上声")) ? n : -1;
-        }
-        return -1;
-    };
-    const auto departing = [&](const QString &g) -> int {
-        int n = 0;
-        for (const QString &o : order) {
-            if (o.startsWith(QStringLiteral("去声")))
-                ++n;
-            if (o == g)
-                return g.startsWith(QStringLiteral("去声")) ? n : -1;
-        }
-        return -1;
-    };
-    const auto match = [&](const QString &up, const QString &down) {
-        const int u = rising(up);
-        const int d = departing(down);
-        return u > 0 && d > 0 && d != 9 && (u <= 8 ? d == u : d == u + 1);
-    };
-    return match(a, b) || match(b, a);
+    return a == b || (!a.isEmpty() && counterpart.value(a) == b);
 }
 
 QStringList RhymeBook::groupsOf(const QList<Reading> &readings, bool levelOnly) const

@@ -45,5 +45,6 @@ public:
 private:
     QHash<QString, QString> groupByHeading;
     QHash<char32_t, QStringList> admitted;
+    QHash<QString, QString> counterpart; // the 去声 group of a 上声 one's rhyme, and back
     QStringList order;
 };
