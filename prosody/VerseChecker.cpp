@@ -336,17 +336,18 @@ FormCheck VerseChecker::check(QList<QList<CharMark>> &clauses) const
             }
             attempts << a;
         }
-    // On a tie, a first clause that ends in the rhyme's tone, or that may and shares the
-    // rhyme, rhymes.
+    // On a tie, a first clause that ends level in a level-rhymed poem rhymes, and one that
+    // may and shares the rhyme; an oblique one that ends oblique rhymes only if it shares
+    // it, since many end oblique and do not rhyme (獨坐幽篁裏).
     const Tone firstEnd = actual.first().last();
     const auto rhymesFirst = [&] {
-        if (firstEnd == (rhymesOblique ? O : L))
+        if (firstEnd == L && !rhymesOblique)
             return true;
-        if (firstEnd != Tone::Both)
+        if (firstEnd != Tone::Both && firstEnd != (rhymesOblique ? O : L))
             return false;
         const QStringList &first = endGroups.first();
         return std::any_of(first.cbegin(), first.cend(), [&](const QString &g) {
-            return book.sameRhyme(g, group) || book.neighbours(g, group);
+            return book.sameRhyme(g, group) || (!rhymesOblique && book.neighbours(g, group));
         });
     }();
     const auto cost = [&](const Attempt &a) {
