@@ -2,12 +2,15 @@
 // the check tells the regulated poems of 唐诗三百首 from its 古诗.
 //
 //   lumo-prosody-bench PACKAGE_FOLDER [--runs N] [--failing N]
+//   lumo-prosody-bench --check TEXT...   (clauses of each TEXT split by ， 。 and /)
 //
 // Time: the marks and the check of 春望 and of 登高 as the page asks for them (with each
 // poem's own tonal pattern from the package), next to the marks alone, N runs each
 // (default 2000). Quality: the poems that the two 唐诗三百首 files tag as 律诗 or 绝句, and
 // those they tag as 古诗 with 4 or 8 clauses of 5 or 7 characters; the share of each that
-// checks as 合律, and the departures of the first failing 律诗 (default 12). The whole of
+// checks as 合律 (with or without a licence) and the share called 古体, with the page's
+// tones and with the readings alone; and every 律诗 that fails by the readings alone with
+// its departures (or the first N). The whole of
 // 全唐诗 and 全宋诗: how many characters have no reading at all, and every poem checked.
 // Last, where the tones come from: the share of two-tone marks (◐) in 宋词 and 全宋诗 as
 // each rule comes in, the Han characters of 全唐诗 and 全宋诗 still without a reading, and
@@ -481,12 +484,24 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int runs = 2000;
-    int failing = 12;
+    int failing = -1;
     for (int i = 0; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--runs"))
             runs = args.takeAt(i + 1).toInt(), args.removeAt(i--);
         else if (args.at(i) == QLatin1String("--failing"))
             failing = args.takeAt(i + 1).toInt(), args.removeAt(i--);
+    }
+    if (args.value(0) == QLatin1String("--check")) {
+        // The verdict on each text given, as the page would show it, with its tip.
+        for (const QString &text : args.mid(1)) {
+            const PoemProsody p = PoemProsody::of(
+                QString(text).replace(QLatin1Char('/'), QLatin1Char('\n')), {},
+                PoemProsody::Genre::Shi, ToneTable::standard(), RhymeBook::standard());
+            out << p.check().text() << Qt::endl;
+            if (!p.check().tip().isEmpty())
+                out << "  " << p.check().tip() << Qt::endl;
+        }
+        return 0;
     }
     if (args.size() != 1) {
         out << "usage: lumo-prosody-bench PACKAGE_FOLDER [--runs N] [--failing N]" << Qt::endl;
@@ -536,6 +551,8 @@ int main(int argc, char **argv)
         int regular = 0;
         int all = 0;
         int regularByReadings = 0; // without the poem's own tonal pattern
+        int licensedByReadings = 0;
+        int ancientByReadings = 0;
     };
     QMap<QString, Tally> tallies;
     QList<QPair<Sample, QString>> failed;
@@ -551,23 +568,31 @@ int main(int argc, char **argv)
         ++t.shaped;
         if (p.check().regular())
             ++t.regular;
-        if (PoemProsody::of(s.text, {}, PoemProsody::Genre::Shi, ToneTable::standard(),
-                            RhymeBook::standard())
-                .check()
-                .regular())
+        const FormCheck byReadings = PoemProsody::of(s.text, {}, PoemProsody::Genre::Shi,
+                                                     ToneTable::standard(), RhymeBook::standard())
+                                         .check();
+        t.ancientByReadings += byReadings.verdict == FormCheck::Verdict::Ancient;
+        if (byReadings.regular()) {
             ++t.regularByReadings;
-        else if (s.kind == QStringLiteral("律诗"))
-            failed << qMakePair(s, p.check().text());
+            t.licensedByReadings += !byReadings.allowances.isEmpty();
+        } else if (s.kind == QStringLiteral("律诗")) {
+            failed << qMakePair(s,
+                                byReadings.text()
+                                    + (byReadings.tip().isEmpty()
+                                           ? QString()
+                                           : QStringLiteral("：") + byReadings.findings()));
+        }
     }
     out << Qt::endl
         << "| anthology | tagged | poems | of regulated shape | 合律 | share | 合律 by the "
-        << "readings alone | share |" << Qt::endl
-        << "|---|---|---:|---:|---:|---:|---:|---:|" << Qt::endl;
+        << "readings alone | share | of them with a licence | 古体 by the readings alone | "
+        << "share |" << Qt::endl
+        << "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|" << Qt::endl;
     for (auto it = tallies.cbegin(); it != tallies.cend(); ++it) {
         const QStringList key = it.key().split(QLatin1Char('\t'));
         const Tally &t = it.value();
         const auto share = [&](int n) { return t.shaped ? 100.0 * n / t.shaped : 0; };
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 % | %7 | %8 % |")
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 % | %7 | %8 % | %9 | %10 | %11 % |")
                    .arg(key.at(0), key.at(1))
                    .arg(t.all)
                    .arg(t.shaped)
@@ -575,12 +600,17 @@ int main(int argc, char **argv)
                    .arg(share(t.regular), 0, 'f', 1)
                    .arg(t.regularByReadings)
                    .arg(share(t.regularByReadings), 0, 'f', 1)
+                   .arg(t.licensedByReadings)
+                   .arg(t.ancientByReadings)
+                   .arg(share(t.ancientByReadings), 0, 'f', 1)
             << Qt::endl;
     }
     coverage(dist);
     out << Qt::endl
-        << "律诗 that fail (" << failed.size() << "), the first " << failing << ":" << Qt::endl;
-    for (int i = 0; i < failed.size() && i < failing; ++i)
+        << "律诗 that fail by the readings alone (" << failed.size() << ")"
+        << (failing >= 0 ? QStringLiteral(", the first %1").arg(failing) : QString()) << ":"
+        << Qt::endl;
+    for (int i = 0; i < failed.size() && (failing < 0 || i < failing); ++i)
         out << "  " << failed.at(i).first.source << " " << failed.at(i).first.author << "《"
             << failed.at(i).first.title << "》"
             << (failed.at(i).first.strains.isEmpty() ? "" : " [平仄]") << ": "

@@ -73,9 +73,10 @@ void PoemPage::setToneMarks(const QList<CharMark> &newMarks)
     place(current, paper->textTop());
 }
 
-void PoemPage::setFormCheck(const QString &text)
+void PoemPage::setFormCheck(const QString &text, const QString &tip)
 {
     QLabel *line = paper->formCheck();
+    line->setToolTip(tip);
     if (text == line->text() && line->isHidden() == text.isEmpty())
         return;
     line->setText(text);

@@ -31,8 +31,8 @@ public:
     void setMarks(const QList<SearchText::Span> &spans);
     // The tone marks, at their places in the text as shown; none: no marks.
     void setToneMarks(const QList<CharMark> &marks);
-    // The line under the text; empty: the line is hidden.
-    void setFormCheck(const QString &text);
+    // The line under the text and its tip; empty: the line is hidden.
+    void setFormCheck(const QString &text, const QString &tip = {});
     // The font the text is set in; the header's sizes follow it.
     void setStyle(const PageStyle &style);
 

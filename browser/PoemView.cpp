@@ -224,7 +224,14 @@ void PoemView::showProsody()
         return;
     }
     page->setToneMarks(marks);
-    page->setFormCheck(marking ? prosody->check().text() : QString());
+    // A 古绝 or 古体 marks none of its departures: its line's tip names them.
+    page->setFormCheck(marking ? prosody->check().text() : QString(),
+                       marking ? prosody->check().tip() : QString());
+}
+
+FormCheck PoemView::formCheck() const
+{
+    return marking && prosody ? prosody->check() : FormCheck();
 }
 
 QList<CharMark> PoemView::toneMarks()

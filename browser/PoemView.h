@@ -3,6 +3,7 @@
 #include "page/PageStyle.h"
 #include "print/PoemSheets.h"
 #include "prosody/CharMark.h"
+#include "prosody/FormCheck.h"
 #include "reader/ReaderCore.h"
 
 #include <QFont>
@@ -49,6 +50,8 @@ public:
     // while it does, the notes pane hides the 平仄 block, which says the same.
     bool toneMarksShown() const { return marking; }
     static constexpr bool toneMarksAtStart = true;
+    // The check of the poem on show, as its line shows it; none while the marks are off.
+    FormCheck formCheck() const;
 
     // The poem's title as shown.
     QString title() const;

@@ -1,13 +1,22 @@
 #include "prosody/Departure.h"
 
+#include <QStringList>
+
 QString Departure::text() const
 {
     switch (kind) {
-    case WrongTone:
-        return tr("第%1句第%2字应%3")
-            .arg(clause)
-            .arg(position)
-            .arg(wanted == Tone::Level ? tr("平") : tr("仄"));
+    case WrongTone: {
+        const QString base = tr("第%1句第%2字应%3")
+                                 .arg(clause)
+                                 .arg(position)
+                                 .arg(wanted == Tone::Level ? tr("平") : tr("仄"));
+        if (also.isEmpty())
+            return base;
+        QStringList rules;
+        for (const Kind k : also)
+            rules << (k == Opposition ? tr("失对") : tr("失粘"));
+        return tr("%1（%2）").arg(base, rules.join(tr("、")));
+    }
     case LonelyLevel:
         return tr("第%1句孤平").arg(clause);
     case ThreeLevelEnd:

@@ -4,15 +4,17 @@
 
 const RhymeBook &RhymeBook::standard()
 {
-    static const RhymeBook book([] {
-        QFile file(QStringLiteral(":/lumo/prosody/pingshui.tsv"));
+    const auto read = [](const QString &name) {
+        QFile file(QStringLiteral(":/lumo/prosody/") + name);
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll());
-    }());
+    };
+    static const RhymeBook book(read(QStringLiteral("pingshui.tsv")),
+                                read(QStringLiteral("rhyme-additions.tsv")));
     return book;
 }
 
-RhymeBook::RhymeBook(const QString &tsv)
+RhymeBook::RhymeBook(const QString &tsv, const QString &additions)
 {
     for (QStringView line : QStringView(tsv).split(QLatin1Char('\n'))) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -25,6 +27,55 @@ RhymeBook::RhymeBook(const QString &tsv)
         if (!order.contains(group))
             order << group;
     }
+    // The 上声 groups in order match the 去声 ones, but for 去声九泰, which has no 上声.
+    QStringList rising;
+    QStringList departing;
+    for (const QString &g : std::as_const(order)) {
+        if (g.startsWith(QStringLiteral("上声")))
+            rising << g;
+        else if (g.startsWith(QStringLiteral("去声")))
+            departing << g;
+    }
+    for (int u = 0; u < rising.size(); ++u) {
+        const int d = u < 8 ? u : u + 1;
+        if (d < departing.size()) {
+            counterpart.insert(rising.at(u), departing.at(d));
+            counterpart.insert(departing.at(d), rising.at(u));
+        }
+    }
+    for (QStringView line : QStringView(additions).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QList<QStringView> f = line.split(QLatin1Char('\t'));
+        const QList<uint> c = f.first().toUcs4();
+        if (f.size() >= 2 && c.size() == 1)
+            admitted[c.first()] << f.at(1).toString();
+    }
+}
+
+QStringList RhymeBook::levelGroupsOf(char32_t c, const QList<Reading> &readings) const
+{
+    QStringList groups = groupsOf(readings, true);
+    for (const QString &g : admitted.value(c))
+        if (!groups.contains(g))
+            groups << g;
+    return groups;
+}
+
+QStringList RhymeBook::obliqueGroupsOf(const QList<Reading> &readings) const
+{
+    QStringList groups;
+    for (const Reading &r : readings) {
+        const QString g = r.isLevel() ? QString() : groupOf(r.heading);
+        if (!g.isEmpty() && !groups.contains(g))
+            groups << g;
+    }
+    return groups;
+}
+
+bool RhymeBook::sameRhyme(const QString &a, const QString &b) const
+{
+    return a == b || (!a.isEmpty() && counterpart.value(a) == b);
 }
 
 QStringList RhymeBook::groupsOf(const QList<Reading> &readings, bool levelOnly) const

@@ -59,7 +59,8 @@ const QString climbing = QStringLiteral("白日依山盡，黃河入海流。\n�
 const QString climbingMemo =
     QStringLiteral("选本：唐诗三百首、千家诗\n标签：黄河、登楼、五言绝句\n"
                    "平仄：仄仄平平仄，平平仄仄平。\n仄平平仄仄，仄仄仄平平。");
-// 靜夜思, a 古绝: five departures from the form; its pattern on two lines.
+// 靜夜思, a 古绝: five departures from the form, named in the line's tip and not marked;
+// its pattern on two lines.
 const QString night = QStringLiteral("牀前看月光，疑是地上霜。\n舉頭望山月，低頭思故鄉。");
 const QString nightMemo =
     QStringLiteral("选本：唐诗三百首、千家诗\n标签：思乡、五言绝句\n"
@@ -190,28 +191,37 @@ void TestPageMarks::marksOnTheCharacters()
 void TestPageMarks::formCheck_data()
 {
     QTest::addColumn<int>("number");
+    QTest::addColumn<int>("verdict");
     QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("tip");
     QTest::addColumn<int>("rhymes");
     QTest::addColumn<int>("departures");
-    QTest::newRow("五绝") << 1 << QStringLiteral("合律") << 2 << 0;
-    QTest::newRow("古绝") << 2
-                          << QStringLiteral("不合近体格律：第2句第4字应平；第2句第4字失对；"
-                                            "第3句第2字应仄；第3句失粘；第4句第2字失对")
-                          << 3 << 3;
-    QTest::newRow("词") << 3 << QString() << 0 << 0;
+    QTest::newRow("五绝") << 1 << int(FormCheck::Verdict::Regular)
+                          << QStringLiteral("合律 · 五言绝句 · 仄起首句不入韵 · 下平十一尤")
+                          << QString() << 2 << 0;
+    QTest::newRow("古绝") << 2 << int(FormCheck::Verdict::Ancient)
+                          << QStringLiteral("古绝（不拘平仄）")
+                          << QStringLiteral("不合近体格律：第2句第4字应平（失对）；"
+                                            "第3句第2字应仄（失对、失粘）")
+                          << 3 << 0;
+    QTest::newRow("词") << 3 << int(FormCheck::Verdict::None) << QString() << QString() << 0 << 0;
 }
 
 void TestPageMarks::formCheck()
 {
     QFETCH(int, number);
+    QFETCH(int, verdict);
     QFETCH(QString, check);
+    QFETCH(QString, tip);
     QFETCH(int, rhymes);
     QFETCH(int, departures);
     const std::unique_ptr<LumoWidget> w = shown(number);
     QVERIFY(w);
     QLabel *line = checkOf(*w);
     QVERIFY(line);
+    QCOMPARE(int(Fixture::view(*w)->formCheck().verdict), verdict);
     QCOMPARE(line->text(), check);
+    QCOMPARE(line->toolTip(), tip);
     QCOMPARE(line->isVisible(), !check.isEmpty());
     int rhymed = 0;
     int departed = 0;
@@ -289,7 +299,8 @@ void TestPageMarks::switchedOff()
     QVERIFY(checkOf(*w)->isHidden());
     Fixture::view(*w)->setToneMarksShown(true);
     QCOMPARE(page->canvas()->toneMarks().size(), PoemText::hanCount(climbing));
-    QCOMPARE(checkOf(*w)->text(), QStringLiteral("合律"));
+    QCOMPARE(Fixture::view(*w)->formCheck().verdict, FormCheck::Verdict::Regular);
+    QCOMPARE(checkOf(*w)->text(), Fixture::view(*w)->formCheck().text());
     QVERIFY(checkOf(*w)->isVisible());
 }
 
@@ -336,7 +347,8 @@ void TestPageMarks::menuItemRemembered()
     // On at first.
     QVERIFY(item->isChecked());
     QVERIFY(view()->toneMarksShown());
-    QVERIFY(checkOf(*browser)->text() == QStringLiteral("合律"));
+    QVERIFY(view()->formCheck().verdict == FormCheck::Verdict::Regular);
+    QVERIFY(checkOf(*browser)->text() == view()->formCheck().text());
     item->trigger();
     QVERIFY(!view()->toneMarksShown());
     QVERIFY(pageOf(*browser)->canvas()->toneMarks().isEmpty());
