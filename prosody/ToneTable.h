@@ -10,8 +10,9 @@
 class CharacterForms;
 
 // The readings of every character: the 廣韻 as tshet-uinh 0.15.4 gives it (19,497
-// characters), from prosody/data/readings.tsv. A character with at least one level and
-// one oblique reading is a two-reading character (望, 看, 忘, 過, 聽; 1,849 of them).
+// characters), with the readings its glosses point to (忘 「又音亡」) and two by hand (漫,
+// 探), from prosody/data/readings.tsv. A character with at least one level and one oblique
+// reading is a two-reading character (望, 看, 忘, 過, 聽; 1,941 of them).
 // A character that the 廣韻 writes in another form takes that form's readings, through
 // the links of prosody/data/linked-forms.tsv (窗: 窓 and 窻; 魂: 䰟).
 class ToneTable

@@ -97,7 +97,7 @@ void TestToneMarks::data()
 {
     const ToneTable &table = ToneTable::standard();
     QCOMPARE(table.characterCount(), 19497);
-    QCOMPARE(table.twoReadingCount(), 1849);
+    QCOMPARE(table.twoReadingCount(), 1941);
     QCOMPARE(table.linkedCount(), 5219);
     QCOMPARE(WordReadings::standard().size(), 31);
     QCOMPARE(RhymeBook::standard().groups().size(), 106);
@@ -129,6 +129,15 @@ void TestToneMarks::readings_data()
     // 衆 has no reading of its own: its variant 眾 has two.
     QTest::newRow("a variant's readings") << "衆" << false << "東平 送去" << int(Tone::Both);
     QTest::newRow("no reading") << "A" << false << "" << int(Tone::Unknown);
+    // Readings a gloss points to: 忘 漾韻 「遺忘又音亡」, 亡's 小韻 武方切; 崦 鹽韻 「又於檢切」,
+    // the 小韻 衣儉切 that the 反切 gives; 不 「又甫九甫救二切」, 甫救 for 方副切.
+    QTest::newRow("gloss 又音亡: 忘") << "忘" << false << "漾去 陽平" << int(Tone::Both);
+    QTest::newRow("gloss 又於檢切: 崦") << "崦" << false << "鹽平 琰上" << int(Tone::Both);
+    QTest::newRow("gloss 又甫救切: 不")
+        << "不" << false << "尤平 有上 物入 宥去" << int(Tone::Both);
+    // By hand, with Unihan's kTang: 漫 母官切 (平海夕漫漫), 探 他紺切 (為探看).
+    QTest::newRow("by hand: 漫 母官切") << "漫" << false << "換去 桓平" << int(Tone::Both);
+    QTest::newRow("by hand: 探 他紺切") << "探" << false << "覃平 勘去" << int(Tone::Both);
 }
 
 void TestToneMarks::readings()
