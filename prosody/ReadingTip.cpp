@@ -35,7 +35,7 @@ bool kept(const CharMark &mark, const Reading &r)
     bool restricted = false;
     for (const WordReading &row : mark.wordRows)
         if (row.covers(r)) {
-            if (!mark.word.isEmpty() && row.wordText() == mark.word)
+            if (!mark.word.isEmpty() && row.named() && row.heldText() == mark.word)
                 return true;
             restricted = true;
         }
@@ -48,21 +48,28 @@ QString restrictedOutside(const CharMark &mark)
 {
     QStringList fanqie;
     QList<QStringList> words;
+    QList<bool> atEnd;
     for (const WordReading &row : mark.wordRows) {
         qsizetype i = fanqie.indexOf(row.fanqie);
         if (i < 0) {
             fanqie << row.fanqie;
             words << QStringList();
+            atEnd << false;
             i = fanqie.size() - 1;
         }
         if (!row.word.isEmpty())
-            words[i] << row.wordText();
+            words[i] << (row.clauseEnd ? ReadingTip::tr("句末的%1").arg(quoted({row.wordText()}))
+                                       : quoted({row.wordText()}));
+        else if (row.clauseEnd)
+            atEnd[i] = true;
     }
     QStringList parts;
     for (qsizetype i = 0; i < fanqie.size(); ++i)
-        parts << (words.at(i).isEmpty()
+        parts << (atEnd.at(i) ? ReadingTip::tr("%1切只用于句末").arg(fanqie.at(i))
+                      : words.at(i).isEmpty()
                       ? ReadingTip::tr("%1切只用于专名").arg(fanqie.at(i))
-                      : ReadingTip::tr("%1切只用于%2").arg(fanqie.at(i), quoted(words.at(i))));
+                      : ReadingTip::tr("%1切只用于%2")
+                            .arg(fanqie.at(i), words.at(i).join(ReadingTip::tr("、"))));
     return parts.join(ReadingTip::tr("，"));
 }
 
@@ -90,8 +97,10 @@ QString ReadingTip::why(const CharMark &mark)
         return tr("本字无读音，依其异体%1的读音，%2").arg(quoted({charactersOf(mark.forms)}), tone);
     case CharMark::Source::WordRule: {
         for (const WordReading &row : mark.wordRows)
-            if (!mark.word.isEmpty() && row.wordText() == mark.word)
-                return tr("在%1中读%2切，%3").arg(quoted({mark.word}), row.fanqie, tone);
+            if (!mark.word.isEmpty() && row.named() && row.heldText() == mark.word)
+                return row.word.isEmpty()
+                    ? tr("在句末读%1切，%2").arg(row.fanqie, tone)
+                    : tr("在%1中读%2切，%3").arg(quoted({mark.word}), row.fanqie, tone);
         return tr("%1，此处不取，%2").arg(restrictedOutside(mark), tone);
     }
     case CharMark::Source::Strains:

@@ -26,7 +26,7 @@ WordReadings::WordReadings(const QString &tsv, const CharacterForms *characterFo
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QList<QStringView> f = line.split(QLatin1Char('\t'));
-        if (f.size() < 6)
+        if (f.size() < 7)
             continue;
         const QList<uint> c = f.at(0).toUcs4();
         if (c.size() != 1)
@@ -37,7 +37,8 @@ WordReadings::WordReadings(const QString &tsv, const CharacterForms *characterFo
         row.heading = f.at(2).toString();
         for (const uint w : f.at(4).toUcs4())
             row.word << char32_t(w);
-        row.source = f.at(5).toString();
+        row.clauseEnd = f.at(5) == QStringLiteral("句末");
+        row.source = f.at(6).toString();
         rows[row.character] << row;
     }
 }
@@ -67,6 +68,8 @@ bool WordReadings::hasWordAt(const Clause &clause, int index, const WordReading 
         const int start = index - p;
         if (start < 0 || start + length > clause.size())
             continue;
+        if (row.clauseEnd && start + length != clause.size())
+            continue;
         bool all = true;
         for (int q = 0; q < length && all; ++q)
             all = same(clause.characters.at(start + q), row.word.at(q), script);
@@ -74,6 +77,14 @@ bool WordReadings::hasWordAt(const Clause &clause, int index, const WordReading 
             return true;
     }
     return false;
+}
+
+bool WordReadings::holdsAt(const Clause &clause, int index, const WordReading &row,
+                           ToneTable::Script script) const
+{
+    if (!row.word.isEmpty())
+        return hasWordAt(clause, index, row, script);
+    return row.clauseEnd && index == clause.size() - 1;
 }
 
 WordReadings::Choice WordReadings::choose(const Clause &clause, int index,
@@ -106,15 +117,16 @@ WordReadings::Choice WordReadings::choose(const Clause &clause, int index,
 
     QList<WordReading> matched;
     for (const WordReading &row : choice.rows)
-        if (!row.word.isEmpty() && hasWordAt(clause, index, row, script)) {
+        if (holdsAt(clause, index, row, script)) {
             matched << row;
-            choice.word = row.wordText();
+            choice.word = row.word.isEmpty() ? QString::fromUcs4(&c, 1) : row.wordText();
         }
     const auto coveredBy = [](const QList<WordReading> &list, const Reading &r) {
         return std::any_of(list.cbegin(), list.cend(),
                            [&r](const WordReading &row) { return row.covers(r); });
     };
-    // In a word only its own readings stand; elsewhere the readings kept to words go.
+    // In a word (at a place) only its own readings stand; elsewhere the readings kept to
+    // words and places go.
     QList<Reading> kept;
     for (const Reading &r : readings)
         if (matched.isEmpty() ? !coveredBy(choice.rows, r) : coveredBy(matched, r))

@@ -99,7 +99,7 @@ void TestToneMarks::data()
     QCOMPARE(table.characterCount(), 19497);
     QCOMPARE(table.twoReadingCount(), 1941);
     QCOMPARE(table.linkedCount(), 5219);
-    QCOMPARE(WordReadings::standard().size(), 31);
+    QCOMPARE(WordReadings::standard().size(), 38);
     QCOMPARE(RhymeBook::standard().groups().size(), 106);
     QCOMPARE(RhymeBook::standard().groups().first(), QStringLiteral("上平一东"));
     QCOMPARE(RhymeBook::standard().groups().last(), QStringLiteral("入声十七洽"));
@@ -289,9 +289,28 @@ void TestToneMarks::wordRules_data()
                                   << "";
     QTest::newRow("simplified 若 elsewhere") << "人生若只如初见" << 2 << true << oblique << "W"
                                              << "";
-    // 只 章移切 is 專辭 to the 廣韻, 諸氏切 語辭: no word names either.
-    QTest::newRow("只 keeps both") << "人生若只如初見" << 3 << false << both << "R"
-                                   << "";
+    // 只 章移切 is the particle of 詩經's 樂只, 天只, 人只, 只且; "only" is 諸氏切.
+    QTest::newRow("只 outside the particle") << "人生若只如初見" << 3 << false << oblique << "W"
+                                             << "";
+    // A simplified 只 stands for 祇 too, "only" as 全唐诗 mostly writes it (祇今), level.
+    QTest::newRow("simplified 只 outside the particle")
+        << "人生若只如初见" << 3 << true << both << "R"
+        << "";
+    QTest::newRow("只 of 樂只君子") << "樂只君子" << 1 << false << level << "W"
+                                    << "樂只君子";
+    QTest::newRow("只 of 天只 at the end") << "母也天只" << 3 << false << level << "W"
+                                           << "天只";
+    QTest::newRow("simplified 只 of 乐只 at the end") << "真乐只" << 2 << true << level << "W"
+                                                      << "樂只";
+    QTest::newRow("只 of 人只 within a clause") << "故人只在此山中" << 2 << false << oblique << "W"
+                                                << "";
+    QTest::newRow("只 of 只且 within a clause") << "只且話明日" << 0 << false << oblique << "W"
+                                                << "";
+    // 不 甫鳩切 and 方久切 (否), the question particle, at a clause's end only.
+    QTest::newRow("不 within a clause") << "野火燒不盡" << 3 << false << oblique << "W"
+                                        << "";
+    QTest::newRow("不 at a clause's end") << "吟時得酒不" << 4 << false << both << "R"
+                                          << "不";
     QTest::newRow("生 keeps both") << "人生若只如初見" << 1 << false << both << "R"
                                    << "";
     QTest::newRow("三 in 三思") << "三思而後行" << 0 << false << oblique << "W"
@@ -405,6 +424,12 @@ void TestToneMarks::tip_data()
         << "人賒切 · 平声 · 下平六麻（此处不取）\n人者切 · 上声 · 上声二十一马（此处不取）\n"
            "而灼切 · 入声 · 入声十药\n"
            "人者切只用于“般若”、“蘭若”，人賒切只用于专名，此处不取，仄声";
+    QTest::newRow("kept to a clause's end")
+        << "燒不盡"
+        << "" << 1
+        << "甫鳩切 · 平声 · 下平十一尤（此处不取）\n方久切 · 上声 · 上声二十五有（此处不取）\n"
+           "分勿切 · 入声 · 入声五物\n方副切 · 去声 · 去声二十六宥\n"
+           "甫鳩切只用于句末，方久切只用于句末，此处不取，仄声";
     QTest::newRow("the poem's pattern") << "龑山"
                                         << "平平。" << 0 << "无读音，依本诗平仄谱，平声";
     QTest::newRow("no reading") << "龑山"
@@ -498,7 +523,7 @@ void TestToneMarks::ci()
              ToneTable::Script::Traditional);
     QCOMPARE(PoemProsody::scriptOf(QStringLiteral("群山万壑赴荆门")),
              ToneTable::Script::Simplified);
-    QCOMPARE(tonesOf(p.marks()), QStringLiteral("平仄○平仄仄仄仄平平○平平仄平仄平仄仄○平"));
+    QCOMPARE(tonesOf(p.marks()), QStringLiteral("平仄○平仄仄仄仄平平仄平平仄平仄平仄仄○平"));
     QCOMPARE(rhymesOf(p.marks()), QString());
     QVERIFY(!p.check().applies);
     QCOMPARE(p.check().text(), QString());

@@ -116,6 +116,19 @@ void TestVerseCheck::regular_data()
         << "七言律诗"
         << "仄起首句入韵"
         << "下平十一尤" << Verdict::Licensed << "第3句拗，第4句救";
+    // 白居易 赋得古原草送别: 野火燒不盡, 不 oblique within a clause, made up for by 吹.
+    QTest::newRow("对句相救, 五律 赋得古原草送别")
+        << "離離原上草，一歲一枯榮。\n野火燒不盡，春風吹又生。\n"
+           "遠芳侵古道，晴翠接荒城。\n又送王孫去，萋萋滿別情。"
+        << "五言律诗"
+        << "平起首句不入韵"
+        << "下平八庚" << Verdict::Licensed << "第3句拗，第4句救";
+    // 李瀚 留題座主和凝舊閣: 不 at a clause's end, the question particle, rhymes in 尤.
+    QTest::newRow("不 rhyming at a clause's end")
+        << "座主登庸歸鳳闕，門生批詔立鰲頭。\n玉堂舊閣多珍玩，可作西齋潤筆不。"
+        << "七言绝句"
+        << "仄起首句不入韵"
+        << "下平十一尤" << Verdict::Regular << "";
     // 李商隐 隋宫: 涯 rhymes in 麻, as the rhyme additions admit it.
     QTest::newRow("涯 in 麻, 七律 隋宫")
         << "紫泉宮殿鎖煙霞，欲取蕪城作帝家。\n玉璽不緣歸日角，錦帆應是到天涯。\n"
