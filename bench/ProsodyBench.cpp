@@ -3,6 +3,7 @@
 //
 //   lumo-prosody-bench PACKAGE_FOLDER [--runs N] [--failing N]
 //   lumo-prosody-bench --check TEXT...   (clauses of each TEXT split by ， 。 and /)
+//   lumo-prosody-bench --marks TEXT...   (the tone marks alone, as of a 词)
 //
 // Time: the marks and the check of 春望 and of 登高 as the page asks for them (with each
 // poem's own tonal pattern from the package), next to the marks alone, N runs each
@@ -490,6 +491,22 @@ int main(int argc, char **argv)
             runs = args.takeAt(i + 1).toInt(), args.removeAt(i--);
         else if (args.at(i) == QLatin1String("--failing"))
             failing = args.takeAt(i + 1).toInt(), args.removeAt(i--);
+    }
+    if (args.value(0) == QLatin1String("--marks")) {
+        // The marks of each text as a 词 gets them: ○ level, ● oblique, ◐ both, ？ unknown.
+        for (const QString &text : args.mid(1)) {
+            const PoemProsody p = PoemProsody::of(
+                QString(text).replace(QLatin1Char('/'), QLatin1Char('\n')), {},
+                PoemProsody::Genre::CiQu, ToneTable::standard(), RhymeBook::standard());
+            QString line;
+            for (const CharMark &m : p.marks())
+                line += m.tone == Tone::Level ? QStringLiteral("○")
+                    : m.tone == Tone::Oblique ? QStringLiteral("●")
+                    : m.tone == Tone::Both    ? QStringLiteral("◐")
+                                              : QStringLiteral("？");
+            out << line << Qt::endl;
+        }
+        return 0;
     }
     if (args.value(0) == QLatin1String("--check")) {
         // The verdict on each text given, as the page would show it, with its tip.
