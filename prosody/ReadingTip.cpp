@@ -84,6 +84,11 @@ QString ReadingTip::line(const Reading &reading, const RhymeBook &book)
     const QString group = book.groupOf(reading.heading);
     if (!group.isEmpty())
         parts << group;
+    // A reading the 廣韻 gives elsewhere says so, for the reader to weigh it.
+    if (reading.origin == Reading::Origin::Gloss)
+        parts << tr("据注文又音");
+    else if (reading.origin == Reading::Origin::Hand)
+        parts << tr("据唐音补");
     return parts.join(tr(" · "));
 }
 

@@ -43,6 +43,10 @@ ToneTable::ToneTable(const QString &tsv, const CharacterForms *characterForms, c
         if (c.size() != 1)
             continue;
         Reading r{f.at(1).toString(), f.at(2).at(0), f.value(3).toString(), f.value(4).toString()};
+        r.source = f.value(5).toString();
+        if (!r.source.isEmpty())
+            r.origin = r.source.startsWith(QStringLiteral("廣韻")) ? Reading::Origin::Gloss
+                                                                   : Reading::Origin::Hand;
         QList<Reading> &list = table[char32_t(c.first())];
         if (!list.contains(r))
             list << r;
