@@ -18,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -91,6 +92,7 @@ private slots:
     void searchChangedBeforeSwap();
     void rebuildCommand();
     void unlistedFileNotRead();
+    void realCollectionKeys();
 
 private:
     static ImportData smallData();
@@ -711,14 +713,33 @@ void TestImport::codeOverflow()
         c.poems << p;
     }
     ChineseConverter converter;
-    CodeAssigner assigner;
+    // Where only the four-digit codes are left, the 10,000th poet is out of room.
+    CodeAssigner narrow(10000);
     ImportData data;
-    QVERIFY(!assigner.assign({c}, converter, {}, {}, data));
-    QVERIFY2(assigner.error().contains(QStringLiteral("more than 9999 poets")),
-             qPrintable(assigner.error()));
+    QVERIFY(!narrow.assign({c}, converter, {}, {}, data));
+    QVERIFY2(narrow.error().contains(QStringLiteral("more than 9999 poets")),
+             qPrintable(narrow.error()));
+    // The wider codes go on after 9999, and every code before them stays.
+    CodeAssigner assigner;
+    QVERIFY2(assigner.assign({c}, converter, {}, {}, data), qPrintable(assigner.error()));
+    QCOMPARE(data.poems.at(9998).poetno, QStringLiteral("9999"));
+    QCOMPARE(data.poems.last().poetno, QStringLiteral("A00000"));
     c.poems.removeLast();
-    QVERIFY(assigner.assign({c}, converter, {}, {}, data));
+    QVERIFY(narrow.assign({c}, converter, {}, {}, data));
     QCOMPARE(data.poems.last().poetno, QStringLiteral("9999"));
+    // A poet's poems likewise: the 10,001st poem is A00000, and past the room it refuses.
+    Collection one = c;
+    for (SourcePoem &p : one.poems)
+        p.author = QStringLiteral("poet");
+    for (int i = 0; i < 2; ++i)
+        one.poems << one.poems.first();
+    QVERIFY(!narrow.assign({one}, converter, {}, {}, data));
+    QVERIFY2(narrow.error().contains(QStringLiteral("more than 10000 poems")),
+             qPrintable(narrow.error()));
+    QVERIFY2(assigner.assign({one}, converter, {}, {}, data), qPrintable(assigner.error()));
+    QCOMPARE(data.poems.size(), 10001);
+    QCOMPARE(data.poems.at(9999).poemno, QStringLiteral("9999"));
+    QCOMPARE(data.poems.last().poemno, QStringLiteral("A00000"));
 }
 
 void TestImport::longTitle()
@@ -909,3 +930,45 @@ void TestImport::rebuildCommand()
 
 QTEST_GUILESS_MAIN(TestImport)
 #include "tst_import.moc"
+
+void TestImport::realCollectionKeys()
+{
+    const QString folder = qEnvironmentVariable("LUMO_POETRY_PACKAGE");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        QSKIP("LUMO_POETRY_PACKAGE does not name the chinese-poetry package");
+    Importer importer;
+    QCOMPARE(importer.run(folder), 0);
+    // Every key of the real collection, with its id and its poet's name, as it was given
+    // before the codes could go past four digits: a bookmark keeps its poem.
+    QFile list(QStringLiteral(LUMO_FIXTURES "/keys/chinese-poetry-2.0.1.tsv"));
+    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList expected;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).chopped(1);
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        // One name holds tabs of its own (光\t威\t裒): the name is the rest of the line.
+        QStringList f = line.split(QLatin1Char('\t'));
+        QVERIFY(f.size() >= 4);
+        f[3] = f.mid(3).join(QLatin1Char('\t'));
+        for (int i = 0; i < f.at(2).toInt(); ++i)
+            expected << QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(expected.size() + 1)
+                            .arg(f.at(0), f.at(1),
+                                 QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), f.at(3));
+    }
+    QCOMPARE(expected.size(), 345157);
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT id, dynastyno, poetno, poemno, poet FROM tsc ORDER BY id"));
+    int n = 0;
+    while (q.next()) {
+        const QString key =
+            QStringLiteral("%1 %2 %3 %4 %5")
+                .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                     q.value(3).toString(), q.value(4).toString());
+        if (key != expected.value(n))
+            QCOMPARE(key, expected.value(n));
+        ++n;
+    }
+    QCOMPARE(n, 345157);
+}
