@@ -22,6 +22,14 @@ public:
                           QString *error = nullptr);
     static bool fillCounts(const QString &connection, const QString &suffix, const QString &version,
                            QString *error = nullptr);
+    // The packed lists' extras, read back from the tables of the same suffix once the
+    // lists and the counts are in: each poet's count and each repeated caption's first
+    // clause (the start of the text, openingLength characters, as the reader reads it),
+    // and the names and those clauses normalized (SearchText), so that the typed filter
+    // and the lists' notes cost the reader no statement and no conversion of its own.
+    static bool fillExtras(const QString &connection, const QString &suffix,
+                           QString *error = nullptr);
+    static constexpr int openingLength = 120;
     // Separates the codes and the names in the packed lists.
     static QChar separator() { return QChar(0x1f); }
 };

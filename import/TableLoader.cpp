@@ -349,7 +349,8 @@ bool TableLoader::load(const ImportData &data)
         return false;
     }
     QString error;
-    if (!CatalogueSummary::fillCounts(connection, QStringLiteral("_new"), stamp, &error)) {
+    if (!CatalogueSummary::fillCounts(connection, QStringLiteral("_new"), stamp, &error)
+        || !CatalogueSummary::fillExtras(connection, QStringLiteral("_new"), &error)) {
         message = tr("database statement failed: %1").arg(error);
         return false;
     }
