@@ -89,7 +89,7 @@ ReaderCore::ReaderCore(const StoreQueries &statements, QObject *parent)
     // positions at a time, as the list is shown.
     dynastyList->setExtrasSource(
         [this](int, int) { return sizesOf(*dynastyList, catalogue.dynastySizes()); });
-    // Where the import packed them, one row gives the whole list's at once.
+    // Where the import packed them, one row gives a whole list's at once.
     poetList->setExtrasSource([this](int, int) {
         const QString dynasty = poetList->parents().value(0);
         const Reply<CatalogueList::ExtrasBlock> packed =
@@ -99,6 +99,10 @@ ReaderCore::ReaderCore(const StoreQueries &statements, QObject *parent)
         return sizesOf(*poetList, catalogue.poetSizes(dynasty));
     });
     poemList->setExtrasSource([this](int first, int count) {
+        // A closed box shows one entry: its few openings cost less than the packed row,
+        // which the popup or the filter reads when it walks the whole list.
+        if (first > 0 || count < poemList->count())
+            return openings(first, count);
         const QStringList parents = poemList->parents();
         const Reply<CatalogueList::ExtrasBlock> packed =
             packedOf(*poemList, catalogue.poemListExtras(parents.value(0), parents.value(1)));

@@ -1,3 +1,4 @@
+#include "db/CatalogueSummary.h"
 #include "db/CollectionFacts.h"
 #include "db/DbSettings.h"
 #include "db/SqlFile.h"
@@ -13,6 +14,7 @@
 #include "tests/TestDb.h"
 #include "tests/TestFiles.h"
 #include "text/ChineseConverter.h"
+#include "text/PoemText.h"
 #include "text/SearchText.h"
 
 #include <QCryptographicHash>
@@ -76,6 +78,7 @@ private slots:
     void text();
     void skippedCounted();
     void extras();
+    void packedListExtras();
     void searchIndex();
     void anthologyTextKept();
     void anthologyPoemsOfTheirOwn();
@@ -382,6 +385,81 @@ void TestImport::extras()
     QCOMPARE(q.value(2).toInt(), 19);
     QVERIFY(!q.value(3).toString().isEmpty());
     QVERIFY(!q.next());
+}
+
+void TestImport::packedListExtras()
+{
+    // Each poem list carries, in its order, the first clause of each poem whose caption
+    // stands more than once in it (王維's two 相思), the captions and those clauses
+    // normalized; each poet list the poets' counts and names normalized.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("package"));
+    QVERIFY(copyFixture(folder));
+    QFile file(folder + QStringLiteral("/dist/quantangshi/poet.tang.200.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonArray poems = QJsonDocument::fromJson(file.readAll()).array();
+    file.close();
+    QJsonObject again = poems.at(0).toObject();
+    QCOMPARE(again.value(QStringLiteral("title")).toString(), QStringLiteral("相思"));
+    again.insert(QStringLiteral("paragraphs"),
+                 QJsonArray{QStringLiteral("紅豆生南國，春來又幾枝。")});
+    poems.append(again);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(poems).toJson());
+    file.close();
+    QVERIFY(relist(folder));
+    QCOMPARE(runBinary(folder), 0);
+
+    const QChar sep = CatalogueSummary::separator();
+    int repeated = 0;
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT dynastyno, poetno, poemnos, captions, openings, normalized, normalized_openings, "
+        "normalization FROM catalogue_poem_list"));
+    while (q.next()) {
+        const QStringList codes = q.value(2).toString().split(sep);
+        const QStringList captions = q.value(3).toString().split(sep);
+        const QStringList openings = q.value(4).toString().split(sep);
+        QCOMPARE(openings.size(), codes.size());
+        QCOMPARE(q.value(5).toString().split(sep), SearchText::normalizeAll(captions));
+        QCOMPARE(q.value(6).toString().split(sep), SearchText::normalizeAll(openings));
+        QCOMPARE(q.value(7).toString(), SearchText::version());
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            if (captions.count(captions.at(i)) < 2) {
+                QCOMPARE(openings.at(i), QString());
+                continue;
+            }
+            ++repeated;
+            QSqlQuery text = db.exec(
+                QStringLiteral("SELECT content FROM poem WHERE dynastyno = '%1' AND poetno = '%2' "
+                               "AND poemno = '%3'")
+                    .arg(q.value(0).toString(), q.value(1).toString(), codes.at(i)));
+            QVERIFY(text.next());
+            QCOMPARE(openings.at(i), PoemText::firstClause(text.value(0).toString()));
+            QVERIFY(!openings.at(i).isEmpty());
+        }
+    }
+    QCOMPARE(repeated, 2);
+    q = db.exec(QStringLiteral(
+        "SELECT dynastyno, poetnos, poets, poems, normalized, normalization FROM catalogue_poet_list"));
+    int lists = 0;
+    while (q.next()) {
+        ++lists;
+        const QStringList codes = q.value(1).toString().split(sep);
+        const QStringList names = q.value(2).toString().split(sep);
+        const QStringList counts = q.value(3).toString().split(sep);
+        QCOMPARE(counts.size(), codes.size());
+        QCOMPARE(q.value(4).toString().split(sep), SearchText::normalizeAll(names));
+        QCOMPARE(q.value(5).toString(), SearchText::version());
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            QSqlQuery count = db.exec(
+                QStringLiteral("SELECT COUNT(*) FROM tsc WHERE dynastyno = '%1' AND poetno = '%2'")
+                    .arg(q.value(0).toString(), codes.at(i)));
+            QVERIFY(count.next());
+            QCOMPARE(counts.at(i), count.value(0).toString());
+        }
+    }
+    QVERIFY(lists > 0);
+    QCOMPARE(runBinary(fixture()), 0);
 }
 
 void TestImport::searchIndex()
