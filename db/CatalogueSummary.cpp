@@ -158,6 +158,19 @@ bool updateRows(const QString &connection, const QString &table, const QStringLi
     return true;
 }
 
+// The text's first openingLength characters, as SUBSTRING counts them: a surrogate pair
+// is one.
+QString firstCharacters(const QString &text)
+{
+    qsizetype end = 0;
+    for (int n = 0; n < CatalogueSummary::openingLength && end < text.size(); ++n)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size()
+                && text.at(end + 1).isLowSurrogate()
+            ? 2
+            : 1;
+    return text.left(end);
+}
+
 QStringList split(const QString &packed)
 {
     return packed.split(CatalogueSummary::separator());
@@ -166,6 +179,13 @@ QStringList split(const QString &packed)
 } // namespace
 
 bool CatalogueSummary::fillExtras(const QString &connection, const QString &suffix, QString *error)
+{
+    return fillPoemListExtras(connection, suffix, {}, error)
+        && fillPoetListExtras(connection, suffix, error);
+}
+
+bool CatalogueSummary::fillPoetListExtras(const QString &connection, const QString &suffix,
+                                          QString *error)
 {
     const QChar sep = separator();
     const QString normalization = SearchText::version();
@@ -205,6 +225,16 @@ bool CatalogueSummary::fillExtras(const QString &connection, const QString &suff
                      QStringLiteral("normalization")},
                     poetRows, error))
         return false;
+    return true;
+}
+
+bool CatalogueSummary::fillPoemListExtras(const QString &connection, const QString &suffix,
+                                          const TextStart &start, QString *error)
+{
+    const QChar sep = separator();
+    const QString normalization = SearchText::version();
+    QString statement;
+    QSqlQuery q;
 
     statement = QStringLiteral("SELECT dynastyno, poetno, poemnos, captions "
                                "FROM catalogue_poem_list%1")
@@ -263,6 +293,15 @@ bool CatalogueSummary::fillExtras(const QString &connection, const QString &suff
     for (const PoemList &l : std::as_const(lists)) {
         if (l.repeated.isEmpty())
             continue;
+        if (start) {
+            for (const qsizetype i : l.repeated) {
+                const QString code = l.codes.value(i);
+                openings.insert(
+                    l.dynastyno + sep + l.poetno + sep + code,
+                    PoemText::firstClause(firstCharacters(start(l.dynastyno, l.poetno, code))));
+            }
+            continue;
+        }
         values << l.dynastyno << l.poetno;
         for (const qsizetype i : l.repeated)
             values << l.codes.value(i);
