@@ -1,12 +1,16 @@
 // The whole import of the chinese-poetry package, timed, next to the server's own bulk
 // load (LOAD DATA) of the same rows into copies of the tables, in the same run.
 //
-//   lumo-import-bench PACKAGE_FOLDER    (database from the usual settings; its reading
-//                                   tables are replaced by the import)
+//   lumo-import-bench [--searches] PACKAGE_FOLDER    (database from the usual settings; its
+//                                   reading tables are replaced by the import)
+// --searches then times five searches on what was imported: the first page and the count,
+// the medians of five runs each (scripts/bench --scale sets them against the collection's
+// own size).
 
 #include "db/DbSettings.h"
 #include "db/Sql.h"
 #include "import/Importer.h"
+#include "search/PoemSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +21,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -85,20 +90,60 @@ bool dumpTable(const QString &table, const QString &path, qint64 *rows)
     return !q.lastError().isValid();
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
+}
+
+// A page of hits, then the count, as the search window asks for them.
+bool timeSearches()
+{
+    const QStringList queries{QStringLiteral("月"), QStringLiteral("明月"),
+                              QStringLiteral("人生若只如初见"), QStringLiteral("春风 杨柳"),
+                              QStringLiteral("蘇軾")};
+    std::printf("| search | hits | first page (ms) | count (ms) |\n|---|---:|---:|---:|\n");
+    for (const QString &query : queries) {
+        QList<double> page, count;
+        int hits = -1;
+        for (int run = 0; run < 5; ++run) {
+            PoemSearch search(connection);
+            QElapsedTimer clock;
+            clock.start();
+            if (!search.start(PoemSearch::wordsOf(query))) {
+                std::fprintf(stderr, "search %s failed: %s\n", qPrintable(query),
+                             qPrintable(search.error()));
+                return false;
+            }
+            search.next(50);
+            page << clock.nsecsElapsed() / 1e6;
+            clock.restart();
+            while (!search.countStep()) { }
+            count << clock.nsecsElapsed() / 1e6;
+            hits = search.count().value_or(-1);
+        }
+        std::printf("| %s | %d | %.1f | %.1f |\n", qPrintable(query), hits, median(page),
+                    median(count));
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (app.arguments().size() != 2) {
-        std::fprintf(stderr, "usage: lumo-import-bench PACKAGE_FOLDER\n");
+    QStringList args = app.arguments().mid(1);
+    const bool searches = args.removeAll(QStringLiteral("--searches")) > 0;
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: lumo-import-bench [--searches] PACKAGE_FOLDER\n");
         return 2;
     }
 
     QElapsedTimer clock;
     clock.start();
     Importer importer;
-    if (importer.run(app.arguments().at(1)) != 0) {
+    if (importer.run(args.first()) != 0) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(importer.error()));
         return 1;
     }
@@ -154,5 +199,7 @@ int main(int argc, char **argv)
     // The import writes the search index as well, which LOAD DATA does not.
     std::printf("ratio import / LOAD DATA: %.2f (goal <= 3, the search index included)\n",
                 loadMs > 0 ? double(importMs) / loadMs : 0.0);
+    if (searches && !timeSearches())
+        return 1;
     return 0;
 }

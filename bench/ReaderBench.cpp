@@ -22,10 +22,12 @@
 #include "browser/LumoWidget.h"
 #include "browser/PoemPage.h"
 #include "browser/PoemView.h"
+#include "db/Catalogue.h"
 #include "db/Sql.h"
 #include "export/PoemExport.h"
 #include "print/PdfFile.h"
 #include "reader/BookmarkList.h"
+#include "reader/CatalogueList.h"
 #include "reader/ReaderCore.h"
 #include "text/DisplayScript.h"
 #include "text/ScriptListModel.h"
@@ -208,6 +210,25 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
     const int luYou = indexOf(poet, QStringLiteral("陸游"));
     r["choose 陸游"] = measure(
         runs, [&](int) { activate(poet, 0); }, [&](int) { activate(poet, luYou); });
+    // The data side of choosing 陸游 alone: the statement, the packed row read and split,
+    // the reader's list filled. The rest of "choose 陸游" is Qt's: the box's model reset
+    // and what the box does with 9,416 titles, and the poem shown.
+    {
+        Catalogue catalogue(queries);
+        catalogue.refresh();
+        const Reply<Catalogue::Entries> poets = catalogue.poets(QStringLiteral("E"));
+        QString luYouNo;
+        for (const Catalogue::Entry &e : poets.value_or({}))
+            if (e.name == QStringLiteral("陸游"))
+                luYouNo = e.code;
+        CatalogueList list;
+        r["choose 陸游: the list's data alone"] = measure(
+            runs, [](int) {},
+            [&](int) {
+                catalogue.refresh();
+                list.fill(catalogue.poems(QStringLiteral("E"), luYouNo).value_or({}));
+            });
+    }
     activate(poet, luYou);
     r["choose a poem"] = measure(
         runs, [](int) {}, [&](int i) { activate(poem, (i * 397 + 11) % poem->count()); });
@@ -573,6 +594,7 @@ int main(int argc, char *argv[])
                             QStringLiteral("start-up at 陸游"),
                             QStringLiteral("choose 宋"),
                             QStringLiteral("choose 陸游"),
+                            QStringLiteral("choose 陸游: the list's data alone"),
                             QStringLiteral("choose a poem"),
                             QStringLiteral("recordFirst"),
                             QStringLiteral("recordPrev (in a poet)"),

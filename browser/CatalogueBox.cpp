@@ -60,6 +60,9 @@ void CatalogueBox::filterAsTyped()
     // are read without converting the whole list for display.
     popup->filter()->setFilterRole(ScriptListModel::StoredTextRole);
     popup->filter()->setNoteRole(ScriptListModel::StoredNoteRole);
+    // The import's normalized forms, where it packed them: no conversion on the first key.
+    popup->filter()->setNormalizedRoles(ScriptListModel::NormalizedTextRole,
+                                        ScriptListModel::NormalizedNoteRole);
     if (extras == Extras::Ranks)
         popup->filter()->setRankRole(ScriptListModel::WeightRole);
 }
@@ -83,6 +86,15 @@ void CatalogueBox::showOpenings()
 
 QVariant CatalogueBox::extra(int row, int role) const
 {
+    if (role == ScriptListModel::NormalizedTextRole
+        || role == ScriptListModel::NormalizedNoteRole) {
+        if (extras != Extras::Ranks && extras != Extras::Openings)
+            return QVariant();
+        const CatalogueList::Extra e = list->extra(row);
+        if (!e.normalizedKnown)
+            return QVariant();
+        return role == ScriptListModel::NormalizedTextRole ? e.normalized : e.normalizedOpening;
+    }
     switch (extras) {
     case Extras::None:
         return QVariant();

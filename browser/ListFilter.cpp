@@ -43,6 +43,13 @@ void ListFilter::setNoteRole(int role)
     invalidateFilter();
 }
 
+void ListFilter::setNormalizedRoles(int textRole, int notesRole)
+{
+    normalizedTextRole = textRole;
+    normalizedNoteRole = notesRole;
+    // The names last taken are normalized either way alike.
+}
+
 void ListFilter::setRankRole(int role)
 {
     rankRole = role;
@@ -124,7 +131,7 @@ void ListFilter::takeNames(const QModelIndex &parent) const
     for (int r = 0; r < rows; ++r)
         current << source->index(r, 0, parent).data(filterRole()).toString();
     if (current != shown) {
-        names = SearchText::normalizeAll(current);
+        names = normalized(current, normalizedTextRole, parent);
         shown = current;
     }
     QStringList currentNotes;
@@ -134,7 +141,7 @@ void ListFilter::takeNames(const QModelIndex &parent) const
             currentNotes << source->index(r, 0, parent).data(noteRole).toString();
     }
     if (currentNotes != shownNotes) {
-        notes = SearchText::normalizeAll(currentNotes);
+        notes = normalized(currentNotes, normalizedNoteRole, parent);
         shownNotes = currentNotes;
     }
     weights.clear();
@@ -144,4 +151,33 @@ void ListFilter::takeNames(const QModelIndex &parent) const
             weights << source->index(r, 0, parent).data(rankRole).toInt();
     }
     stale = false;
+}
+
+QStringList ListFilter::normalized(const QStringList &texts, int role,
+                                   const QModelIndex &parent) const
+{
+    if (role < 0)
+        return SearchText::normalizeAll(texts);
+    // What the source knows, and the rest normalized in one call.
+    const QAbstractItemModel *source = sourceModel();
+    QStringList result;
+    result.reserve(texts.size());
+    QList<int> missing;
+    QStringList rest;
+    for (int r = 0; r < texts.size(); ++r) {
+        const QVariant known = source->index(r, 0, parent).data(role);
+        if (known.isValid()) {
+            result << known.toString();
+        } else {
+            result << QString();
+            missing << r;
+            rest << texts.at(r);
+        }
+    }
+    if (!rest.isEmpty()) {
+        rest = SearchText::normalizeAll(rest);
+        for (int i = 0; i < missing.size(); ++i)
+            result[missing.at(i)] = rest.at(i);
+    }
+    return result;
 }

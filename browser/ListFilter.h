@@ -30,6 +30,9 @@ public:
     // Entries match by their note too (the text shown after the name) at this role;
     // -1: by the name alone.
     void setNoteRole(int role);
+    // Where the source gives the names and notes normalized already (a value at these
+    // roles; none at a row: normalized here). -1: normalized here.
+    void setNormalizedRoles(int textRole, int notesRole);
     // Ranks what matches: the entries whose name begins with the text first, then the
     // rest, each by the number at this role, most first, and by list order when equal.
     // -1 (the default): the list's order.
@@ -47,6 +50,7 @@ protected:
 private:
     void recheck() { stale = true; }
     void takeNames(const QModelIndex &parent) const;
+    QStringList normalized(const QStringList &texts, int role, const QModelIndex &parent) const;
 
     QString typed;
     QString needle;
@@ -59,5 +63,7 @@ private:
     mutable QList<int> weights;
     mutable bool stale = true;
     int noteRole = -1;
+    int normalizedTextRole = -1;
+    int normalizedNoteRole = -1;
     int rankRole = -1;
 };

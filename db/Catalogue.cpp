@@ -4,6 +4,7 @@
 #include "db/CollectionFacts.h"
 #include "db/Sql.h"
 #include "db/StoreQueries.h"
+#include "text/SearchText.h"
 
 #include <QVariant>
 
@@ -207,6 +208,64 @@ Reply<Catalogue::Sizes> Catalogue::poetSizes(const QString &dynastyNo) const
     return sizes(Sql::run(QStringLiteral("SELECT poetno, 1, COUNT(*) FROM tsc WHERE dynastyno = ? "
                                          "GROUP BY poetno"),
                           {dynastyNo}));
+}
+
+namespace {
+
+QStringList unpacked(const QString &packed)
+{
+    return packed.split(CatalogueSummary::separator());
+}
+
+// The normalized names of a packed list when they were made as the reader makes them.
+QStringList normalizedOf(const QSqlQuery &q, int column, int versionColumn)
+{
+    if (q.value(versionColumn).toString() != SearchText::version())
+        return {};
+    return unpacked(q.value(column).toString());
+}
+
+} // namespace
+
+Reply<Catalogue::ListExtras> Catalogue::poetListExtras(const QString &dynastyNo) const
+{
+    if (stamp.isEmpty())
+        return Reply<ListExtras>::none();
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT poems, normalized, normalization "
+                                          "FROM catalogue_poet_list WHERE dynastyno = ?"),
+                           {dynastyNo});
+    if (!Sql::answered(q))
+        return {};
+    // Refused: the summaries of an import before they carried these.
+    if (!q.isActive() || !q.next() || q.value(2).toString().isEmpty())
+        return Reply<ListExtras>::none();
+    ListExtras extras;
+    const QStringList counts = unpacked(q.value(0).toString());
+    extras.poems.reserve(counts.size());
+    for (const QString &c : counts)
+        extras.poems << c.toInt();
+    extras.normalized = normalizedOf(q, 1, 2);
+    return extras;
+}
+
+Reply<Catalogue::ListExtras> Catalogue::poemListExtras(const QString &dynastyNo,
+                                                       const QString &poetNo) const
+{
+    if (stamp.isEmpty())
+        return Reply<ListExtras>::none();
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT openings, normalized, normalized_openings, normalization "
+                                "FROM catalogue_poem_list WHERE dynastyno = ? AND poetno = ?"),
+                 {dynastyNo, poetNo});
+    if (!Sql::answered(q))
+        return {};
+    if (!q.isActive() || !q.next() || q.value(3).toString().isEmpty())
+        return Reply<ListExtras>::none();
+    ListExtras extras;
+    extras.openings = unpacked(q.value(0).toString());
+    extras.normalized = normalizedOf(q, 1, 3);
+    extras.normalizedOpenings = normalizedOf(q, 2, 3);
+    return extras;
 }
 
 Reply<QHash<QString, QString>> Catalogue::openings(const QString &dynastyNo, const QString &poetNo,

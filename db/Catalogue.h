@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/CatalogueSummary.h"
 #include "db/Reply.h"
 #include "poem/AnthologyText.h"
 #include "poem/PoemKey.h"
@@ -78,10 +79,24 @@ public:
     // Each dynasty's poets and poems; each poet's poems within a dynasty (poets 1).
     Reply<Sizes> dynastySizes() const;
     Reply<Sizes> poetSizes(const QString &dynastyNo) const;
+    // What a packed list carries besides its names (CatalogueSummary::fillExtras), by
+    // position: the poets' poem counts, or the poems' first clauses where a caption
+    // repeats; the names and the clauses normalized, empty when the import normalized with
+    // another version than the reader's. No row when the summaries carry none (an older
+    // import's): the caller reads them as before.
+    struct ListExtras
+    {
+        QList<int> poems;
+        QStringList openings;
+        QStringList normalized;
+        QStringList normalizedOpenings;
+    };
+    Reply<ListExtras> poetListExtras(const QString &dynastyNo) const;
+    Reply<ListExtras> poemListExtras(const QString &dynastyNo, const QString &poetNo) const;
     // The start of each named poem's text (enough for its first clause), by poem code.
     Reply<QHash<QString, QString>> openings(const QString &dynastyNo, const QString &poetNo,
                                             const QStringList &poemNos) const;
-    static constexpr int openingLength = 120;
+    static constexpr int openingLength = CatalogueSummary::openingLength;
 
     Reply<QString> biography(const QString &dynastyNo, const QString &poetNo) const;
     Reply<QString> biographyTemplate() const;

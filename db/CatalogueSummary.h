@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The summaries that an import writes beside the reading tables (db/extras.sql): the
 // dynasties, the poets of each dynasty with their poem counts, each dynasty's poet list
 // and each poet's poem list in one row, and the totals with a version stamp. Created and filled in one place for
@@ -22,6 +24,23 @@ public:
                           QString *error = nullptr);
     static bool fillCounts(const QString &connection, const QString &suffix, const QString &version,
                            QString *error = nullptr);
+    // The packed lists' extras, read back from the tables of the same suffix once the
+    // lists and the counts are in: each poet's count and each repeated caption's first
+    // clause (the start of the text, openingLength characters, as the reader reads it),
+    // and the names and those clauses normalized (SearchText), so that the typed filter
+    // and the lists' notes cost the reader no statement and no conversion of its own.
+    static bool fillExtras(const QString &connection, const QString &suffix,
+                           QString *error = nullptr);
+    // Its two halves. The poem lists' need only the lists and the texts' starts: from
+    // `start` where given (an import has the texts at hand while poem is still loading),
+    // else from the poem table of the suffix. The poet lists' need the counts.
+    using TextStart = std::function<QString(const QString &dynastyno, const QString &poetno,
+                                            const QString &poemno)>;
+    static bool fillPoemListExtras(const QString &connection, const QString &suffix,
+                                   const TextStart &start, QString *error = nullptr);
+    static bool fillPoetListExtras(const QString &connection, const QString &suffix,
+                                   QString *error = nullptr);
+    static constexpr int openingLength = 120;
     // Separates the codes and the names in the packed lists.
     static QChar separator() { return QChar(0x1f); }
 };

@@ -23,19 +23,32 @@ CREATE TABLE IF NOT EXISTS catalogue_poet (
 
 -- Each dynasty's poet list in one row: the poet codes in list order and the names in
 -- the same order, each joined with U+001F. One row is far cheaper to read than 9,800.
+-- What the list shows and compares besides the names, in the same order and read only
+-- when the list is first filtered or opened: each poet's number of poem rows, and the
+-- names normalized as the typed filter compares them (text/SearchText, of the version in
+-- `normalization`).
 CREATE TABLE IF NOT EXISTS catalogue_poet_list (
-    dynastyno VARCHAR(16) NOT NULL,
-    poetnos   MEDIUMTEXT  NOT NULL,
-    poets     MEDIUMTEXT  NOT NULL,
+    dynastyno     VARCHAR(16) NOT NULL,
+    poetnos       MEDIUMTEXT  NOT NULL,
+    poets         MEDIUMTEXT  NOT NULL,
+    poems         MEDIUMTEXT  NOT NULL DEFAULT '',
+    normalized    MEDIUMTEXT  NOT NULL DEFAULT '',
+    normalization VARCHAR(64) NOT NULL DEFAULT '',
     PRIMARY KEY (dynastyno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
--- Each poet's poem list in one row, likewise: the poem codes and the captions.
+-- Each poet's poem list in one row, likewise: the poem codes and the captions; then the
+-- first clause of each poem whose caption stands more than once in the list (empty for
+-- the others), the captions and those clauses normalized.
 CREATE TABLE IF NOT EXISTS catalogue_poem_list (
-    dynastyno VARCHAR(16) NOT NULL,
-    poetno    VARCHAR(16) NOT NULL,
-    poemnos   MEDIUMTEXT  NOT NULL,
-    captions  MEDIUMTEXT  NOT NULL,
+    dynastyno           VARCHAR(16) NOT NULL,
+    poetno              VARCHAR(16) NOT NULL,
+    poemnos             MEDIUMTEXT  NOT NULL,
+    captions            MEDIUMTEXT  NOT NULL,
+    openings            MEDIUMTEXT  NOT NULL DEFAULT '',
+    normalized          MEDIUMTEXT  NOT NULL DEFAULT '',
+    normalized_openings MEDIUMTEXT  NOT NULL DEFAULT '',
+    normalization       VARCHAR(64) NOT NULL DEFAULT '',
     PRIMARY KEY (dynastyno, poetno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 

@@ -1,6 +1,7 @@
 #include "import/CodeAssigner.h"
 
 #include "db/CollectionFacts.h"
+#include "import/CatalogueCode.h"
 #include "import/MemoBuilder.h"
 #include "text/ChineseConverter.h"
 #include "text/SearchText.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int maxCode = 9999;
 
 struct PoetEntry
 {
@@ -29,12 +28,9 @@ struct DynastyEntry
     QHash<QString, int> byIdentity;
 };
 
-QString fourDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-}
-
 } // namespace
+
+CodeAssigner::CodeAssigner(int codeCount) : codes(codeCount) { }
 
 QString CodeAssigner::mergeTarget(const QString &group)
 {
@@ -46,18 +42,16 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                           ImportData &data, const QList<Anthology::Loose> &loose)
 {
     const auto tooManyPoets = [this](const DynastyEntry &d, const QString &author) {
-        message = tr("dynasty %1 (%2) has more than %3 poets: the four-digit poet codes "
-                     "would run out at %4")
+        message = tr("dynasty %1 (%2) has more than %3 poets: the poet codes would run out at %4")
                       .arg(d.code, d.name)
-                      .arg(maxCode)
+                      .arg(codes - 1)
                       .arg(author);
         return false;
     };
     const auto tooManyPoems = [this](const PoetEntry &poet, const DynastyEntry &d) {
-        message = tr("poet %1 of %2 has more than %3 poems: the four-digit poem codes "
-                     "would run out")
+        message = tr("poet %1 of %2 has more than %3 poems: the poem codes would run out")
                       .arg(poet.name, d.name)
-                      .arg(maxCode + 1);
+                      .arg(codes);
         return false;
     };
     // Names of each group, to decide the merges before any code is given out.
@@ -104,14 +98,14 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                                                       : target + QLatin1Char('\x1f') + joined;
             int index = d.byIdentity.value(identity, -1);
             if (index < 0) {
-                if (d.poets.size() >= maxCode)
+                if (d.poets.size() >= codes - 1)
                     return tooManyPoets(d, p.author);
                 index = int(d.poets.size());
                 d.poets.append(PoetEntry{joined.isEmpty() ? p.author : joined, index + 1, {}, {}});
                 d.byIdentity.insert(identity, index);
             }
             PoetEntry &poet = d.poets[index];
-            if (poet.poems.size() > maxCode)
+            if (poet.poems.size() >= codes)
                 return tooManyPoems(poet, d);
             poet.poems << &p;
             // A biography is looked up by the name as this corpus writes it.
@@ -152,14 +146,14 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
         const QString name = SearchText::unfolded(l.poem.author);
         int index = byName.value(name, -1);
         if (index < 0) {
-            if (d->poets.size() >= maxCode)
+            if (d->poets.size() >= codes - 1)
                 return tooManyPoets(*d, l.poem.author);
             index = int(d->poets.size());
             d->poets.append(PoetEntry{l.poem.author, index + 1, {}, {}});
             byName.insert(name, index);
         }
         PoetEntry &poet = d->poets[index];
-        if (poet.poems.size() > maxCode)
+        if (poet.poems.size() >= codes)
             return tooManyPoems(poet, *d);
         poet.poems << &l.poem;
     }
@@ -169,7 +163,7 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
     int id = 0;
     for (const DynastyEntry &d : std::as_const(dynasties)) {
         for (const PoetEntry &poet : d.poets) {
-            const QString poetno = fourDigits(poet.code);
+            const QString poetno = CatalogueCode::of(poet.code);
             ++data.poetCount;
             if (!poet.biographies.isEmpty())
                 data.poets.append({d.code, poetno, poet.biographies.join(QLatin1Char('\n'))});
@@ -181,7 +175,7 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                 row.dynasty = d.name;
                 row.poetno = poetno;
                 row.poet = poet.name;
-                row.poemno = fourDigits(i);
+                row.poemno = CatalogueCode::of(i);
                 row.caption = p.title;
                 row.content = p.content;
                 row.anthologyTexts = p.anthologyTexts;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/Anthology.h"
+#include "import/CatalogueCode.h"
 #include "import/Collection.h"
 #include "import/ImportData.h"
 
@@ -12,7 +13,8 @@
 class ChineseConverter;
 
 // Gives out the codes and ids: dynasty codes by corpus; poet codes from "0001" per
-// dynasty in order of first appearance; poem codes from "0000" per poet in source order;
+// dynasty in order of first appearance; poem codes from "0000" per poet in source order
+// (each in CatalogueCode's form, past "9999" the wider one);
 // ids 1..N in code order. A 宋词 author is the 全宋诗 poet of the same name in traditional
 // script when exactly one 词 name leads to exactly that one poet. The anthologies' poems of
 // their own come last, so that every other key stays as it was: each under the first poet
@@ -23,6 +25,9 @@ class CodeAssigner
     Q_DECLARE_TR_FUNCTIONS(CodeAssigner)
 
 public:
+    // Numbers 0 to `codeCount` - 1 have a code: a test runs out of room with fewer.
+    explicit CodeAssigner(int codeCount = CatalogueCode::count());
+
     // The group whose names the 词 authors are matched against, by group.
     static QString mergeTarget(const QString &group);
 
@@ -33,4 +38,5 @@ public:
 
 private:
     QString message;
+    int codes;
 };

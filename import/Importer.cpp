@@ -23,6 +23,10 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <mutex>
 #include <thread>
@@ -83,6 +87,17 @@ qint64 textBytes(const ImportData &data)
     return bytes;
 }
 
+// glibc gives each thread that allocates an arena of its own and keeps what is freed there
+// for that thread: the parsing threads' arenas held some 300 MB of freed JSON and texts
+// through the writing. A few arenas shared cost the threads nothing measurable.
+void fewerArenas()
+{
+#ifdef __GLIBC__
+    static const bool once = [] { return mallopt(M_ARENA_MAX, 8) == 1; }();
+    Q_UNUSED(once);
+#endif
+}
+
 bool normalizationAvailable(QString *message)
 {
     if (SearchText::isAvailable())
@@ -97,6 +112,7 @@ bool normalizationAvailable(QString *message)
 
 int Importer::run(const QString &packageFolder, Progress *progress)
 {
+    fewerArenas();
     result = Summary();
     message.clear();
     const QString unchanged = tr("The database is unchanged.");
@@ -263,6 +279,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
 
 int Importer::rebuildSearch(Progress *progress)
 {
+    fewerArenas();
     result = Summary();
     message.clear();
     const QString unchanged = tr("The search index is unchanged.");

@@ -211,60 +211,69 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
     const QStringList headColumns = QStringList{QStringLiteral("id")} + SearchIndex::textColumns(0);
     const QStringList probes = SearchIndex::probes();
     // The part's rows, normalized once for the part and the head, and the probes' hits as
-    // a scan of them finds them: in the title, in the poet's name, in any text.
+    // a scan of them finds them: in the title, in the poet's name, in any text. A block of
+    // rows at a time, written into both and let go: the normalized texts of the whole
+    // collection are never held at once.
     QList<int> inTitle(probes.size(), 0), inPoet(probes.size(), 0), inAny(probes.size(), 0);
+    constexpr qsizetype block = 8192;
     std::vector<Row> rows;
-    rows.reserve(size_t(end - begin));
-    for (qsizetype i = begin; i < end; ++i) {
-        const Poem &p = poems.at(i);
-        // Made here, on the part's own thread: most poems have no other reading.
-        const QString other = OtherReadings::field(p.text, p.anthologies);
-        Row row{p.id, {indexed(p.title), indexed(p.poet), indexed(p.text), indexed(other)}};
-        for (int c = 0; c < probes.size(); ++c) {
-            const QString &probe = probes.at(c);
-            const bool title = row.texts.at(0).contains(probe);
-            const bool poet = row.texts.at(1).contains(probe);
-            inTitle[c] += title;
-            inPoet[c] += poet;
-            inAny[c] += title || poet
-                || std::any_of(row.texts.cbegin() + 2, row.texts.cend(),
-                               [&](const QString &t) { return t.contains(probe); });
-        }
-        rows.push_back(std::move(row));
-    }
-    Counts &scan = counts[size_t(part)];
-    scan.insert(QStringLiteral("title"), inTitle);
-    scan.insert(QStringLiteral("poet"), inPoet);
-    scan.insert(QStringLiteral("all"), inAny);
-    // The part takes every text, the head all but the anthologies'.
-    const auto partValues = [&](qint64 i, QVariantList &out) {
-        out << rows[size_t(i)].id;
-        for (const QString &t : rows[size_t(i)].texts)
-            out << t;
-    };
-    const auto headValues = [&](qint64 i, QVariantList &out) {
-        out << rows[size_t(i)].id;
-        for (qsizetype t = 0; t + 1 < headColumns.size(); ++t)
-            out << rows[size_t(i)].texts.at(t);
-    };
-    const auto size = [&](qint64 i) {
-        qint64 bytes = 16;
-        for (const QString &t : rows[size_t(i)].texts)
-            bytes += 3 * t.size();
-        return bytes;
-    };
-    const qint64 count = qint64(rows.size());
     // Half a step for each of the two writes of a row.
     qint64 written = 0;
     const auto step = [&](int n) {
         written += n;
         advance(written / 2 - (written - n) / 2);
     };
-    QString error = BatchInsert(on, SearchIndex::partTable(part, newSet), partColumns)
-                        .write(count, partValues, size, step);
-    if (error.isEmpty())
-        error = BatchInsert(on, SearchIndex::headTable(newSet), headColumns)
-                    .write(count, headValues, size, step);
+    const BatchInsert partInsert(on, SearchIndex::partTable(part, newSet), partColumns);
+    const BatchInsert headInsert(on, SearchIndex::headTable(newSet), headColumns);
+    QString error;
+    for (qsizetype first = begin; first < end && error.isEmpty(); first += block) {
+        const qsizetype last = std::min(end, first + block);
+        rows.clear();
+        rows.reserve(size_t(last - first));
+        for (qsizetype i = first; i < last; ++i) {
+            const Poem &p = poems.at(i);
+            // Made here, on the part's own thread: most poems have no other reading.
+            const QString other = OtherReadings::field(p.text, p.anthologies);
+            Row row{p.id, {indexed(p.title), indexed(p.poet), indexed(p.text), indexed(other)}};
+            for (int c = 0; c < probes.size(); ++c) {
+                const QString &probe = probes.at(c);
+                const bool title = row.texts.at(0).contains(probe);
+                const bool poet = row.texts.at(1).contains(probe);
+                inTitle[c] += title;
+                inPoet[c] += poet;
+                inAny[c] += title || poet
+                    || std::any_of(row.texts.cbegin() + 2, row.texts.cend(),
+                                   [&](const QString &t) { return t.contains(probe); });
+            }
+            rows.push_back(std::move(row));
+        }
+        // The part takes every text, the head all but the anthologies'.
+        const auto partValues = [&](qint64 i, QVariantList &out) {
+            out << rows[size_t(i)].id;
+            for (const QString &t : rows[size_t(i)].texts)
+                out << t;
+        };
+        const auto headValues = [&](qint64 i, QVariantList &out) {
+            out << rows[size_t(i)].id;
+            for (qsizetype t = 0; t + 1 < headColumns.size(); ++t)
+                out << rows[size_t(i)].texts.at(t);
+        };
+        const auto size = [&](qint64 i) {
+            qint64 bytes = 16;
+            for (const QString &t : rows[size_t(i)].texts)
+                bytes += 3 * t.size();
+            return bytes;
+        };
+        const qint64 count = qint64(rows.size());
+        error = partInsert.write(count, partValues, size, step);
+        if (error.isEmpty())
+            error = headInsert.write(count, headValues, size, step);
+    }
+    rows = std::vector<Row>();
+    Counts &scan = counts[size_t(part)];
+    scan.insert(QStringLiteral("title"), inTitle);
+    scan.insert(QStringLiteral("poet"), inPoet);
+    scan.insert(QStringLiteral("all"), inAny);
     {
         // The head's indexes are built once every part has written its rows there.
         std::lock_guard<std::mutex> lock(filling);

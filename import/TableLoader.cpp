@@ -14,8 +14,10 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -327,6 +329,18 @@ bool TableLoader::load(const ImportData &data)
           anthologySize}},
     };
     const int catalogueLane = 2;
+    // The rows are in code order, which is the codes' text order.
+    const auto textStart = [&](const QString &dynastyno, const QString &poetno,
+                               const QString &poemno) {
+        const auto key = [](const ImportData::Poem &p) {
+            return std::tie(p.dynastyno, p.poetno, p.poemno);
+        };
+        const auto at =
+            std::lower_bound(poems.cbegin(), poems.cend(), std::tie(dynastyno, poetno, poemno),
+                             [&](const ImportData::Poem &p, const auto &k) { return key(p) < k; });
+        return at != poems.cend() && key(*at) == std::tie(dynastyno, poetno, poemno) ? at->content
+                                                                                     : QString();
+    };
     const QString failed = WorkerConnection::runAll(
         connection, connection + QStringLiteral("_lane"), int(lanes.size()),
         [&](int lane, const QString &on) {
@@ -339,9 +353,11 @@ bool TableLoader::load(const ImportData &data)
                 if (!insert(on, job.table, job.columns, job.end - job.begin, values, size, error))
                     return error;
             }
-            // The catalogue's own summaries while poem is still going in.
-            if (lane == catalogueLane)
-                CatalogueSummary::fillLists(on, QStringLiteral("_new"), &error);
+            // The catalogue's own summaries while poem is still going in, the poem lists'
+            // openings from the texts at hand.
+            if (lane == catalogueLane
+                && CatalogueSummary::fillLists(on, QStringLiteral("_new"), &error))
+                CatalogueSummary::fillPoemListExtras(on, QStringLiteral("_new"), textStart, &error);
             return error;
         });
     if (!failed.isEmpty()) {
@@ -349,7 +365,8 @@ bool TableLoader::load(const ImportData &data)
         return false;
     }
     QString error;
-    if (!CatalogueSummary::fillCounts(connection, QStringLiteral("_new"), stamp, &error)) {
+    if (!CatalogueSummary::fillCounts(connection, QStringLiteral("_new"), stamp, &error)
+        || !CatalogueSummary::fillPoetListExtras(connection, QStringLiteral("_new"), &error)) {
         message = tr("database statement failed: %1").arg(error);
         return false;
     }

@@ -57,6 +57,11 @@ public:
         int poets = -1;
         int poems = -1;
         QString opening;
+        // The name and the opening normalized as the typed filter compares them, where the
+        // import packed them (normalizedKnown); else the filter normalizes them itself.
+        bool normalizedKnown = false;
+        QString normalized{};
+        QString normalizedOpening{};
     };
     using Extras = QList<Extra>;
     // What a source read: the extras of the positions from `first` on.

@@ -89,10 +89,58 @@ ReaderCore::ReaderCore(const StoreQueries &statements, QObject *parent)
     // positions at a time, as the list is shown.
     dynastyList->setExtrasSource(
         [this](int, int) { return sizesOf(*dynastyList, catalogue.dynastySizes()); });
+    // Where the import packed them, one row gives a whole list's at once.
     poetList->setExtrasSource([this](int, int) {
-        return sizesOf(*poetList, catalogue.poetSizes(poetList->parents().value(0)));
+        const QString dynasty = poetList->parents().value(0);
+        const Reply<CatalogueList::ExtrasBlock> packed =
+            packedOf(*poetList, catalogue.poetListExtras(dynasty));
+        if (packed || !packed.answered())
+            return packed;
+        return sizesOf(*poetList, catalogue.poetSizes(dynasty));
     });
-    poemList->setExtrasSource([this](int first, int count) { return openings(first, count); });
+    poemList->setExtrasSource([this](int first, int count) {
+        // A closed box shows one entry: its few openings cost less than the packed row,
+        // which the popup or the filter reads when it walks the whole list.
+        if (first > 0 || count < poemList->count())
+            return openings(first, count);
+        const QStringList parents = poemList->parents();
+        const Reply<CatalogueList::ExtrasBlock> packed =
+            packedOf(*poemList, catalogue.poemListExtras(parents.value(0), parents.value(1)));
+        if (packed || !packed.answered())
+            return packed;
+        return openings(first, count);
+    });
+}
+
+Reply<CatalogueList::ExtrasBlock> ReaderCore::packedOf(const CatalogueList &list,
+                                                       const Reply<Catalogue::ListExtras> &packed)
+{
+    if (!packed.answered())
+        return {};
+    const int n = list.count();
+    // Packed for another list than the one filled (never, with one import's tables): read
+    // as before.
+    if (!packed || (packed->poems.size() != n && packed->openings.size() != n))
+        return Reply<CatalogueList::ExtrasBlock>::none();
+    const bool normalized = packed->normalized.size() == n
+        && (packed->openings.isEmpty() || packed->normalizedOpenings.size() == n);
+    CatalogueList::ExtrasBlock block{0, CatalogueList::Extras(n)};
+    for (int i = 0; i < n; ++i) {
+        CatalogueList::Extra &e = block.extras[i];
+        if (!packed->poems.isEmpty()) {
+            e.poets = 1;
+            e.poems = packed->poems.at(i);
+        }
+        if (!packed->openings.isEmpty())
+            e.opening = packed->openings.at(i);
+        if (normalized) {
+            e.normalizedKnown = true;
+            e.normalized = packed->normalized.at(i);
+            if (!packed->normalizedOpenings.isEmpty())
+                e.normalizedOpening = packed->normalizedOpenings.at(i);
+        }
+    }
+    return block;
 }
 
 Reply<CatalogueList::ExtrasBlock> ReaderCore::sizesOf(const CatalogueList &list,

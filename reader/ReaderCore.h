@@ -151,6 +151,9 @@ private:
     static Reply<CatalogueList::ExtrasBlock> sizesOf(const CatalogueList &list,
                                                      const Reply<Catalogue::Sizes> &sizes);
     Reply<CatalogueList::ExtrasBlock> openings(int first, int count) const;
+    // The whole list's extras as the import packed them; no row when it packed none.
+    static Reply<CatalogueList::ExtrasBlock> packedOf(const CatalogueList &list,
+                                                      const Reply<Catalogue::ListExtras> &packed);
     // The bookmark of the list that holds the key, or one made from the lists' names.
     Bookmark bookmarkOf(const PoemKey &key) const;
 

@@ -1,3 +1,4 @@
+#include "db/CatalogueSummary.h"
 #include "db/CollectionFacts.h"
 #include "db/DbSettings.h"
 #include "db/SqlFile.h"
@@ -13,11 +14,13 @@
 #include "tests/TestDb.h"
 #include "tests/TestFiles.h"
 #include "text/ChineseConverter.h"
+#include "text/PoemText.h"
 #include "text/SearchText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -75,6 +78,7 @@ private slots:
     void text();
     void skippedCounted();
     void extras();
+    void packedListExtras();
     void searchIndex();
     void anthologyTextKept();
     void anthologyPoemsOfTheirOwn();
@@ -91,6 +95,7 @@ private slots:
     void searchChangedBeforeSwap();
     void rebuildCommand();
     void unlistedFileNotRead();
+    void realCollectionKeys();
 
 private:
     static ImportData smallData();
@@ -380,6 +385,81 @@ void TestImport::extras()
     QCOMPARE(q.value(2).toInt(), 19);
     QVERIFY(!q.value(3).toString().isEmpty());
     QVERIFY(!q.next());
+}
+
+void TestImport::packedListExtras()
+{
+    // Each poem list carries, in its order, the first clause of each poem whose caption
+    // stands more than once in it (王維's two 相思), the captions and those clauses
+    // normalized; each poet list the poets' counts and names normalized.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("package"));
+    QVERIFY(copyFixture(folder));
+    QFile file(folder + QStringLiteral("/dist/quantangshi/poet.tang.200.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonArray poems = QJsonDocument::fromJson(file.readAll()).array();
+    file.close();
+    QJsonObject again = poems.at(0).toObject();
+    QCOMPARE(again.value(QStringLiteral("title")).toString(), QStringLiteral("相思"));
+    again.insert(QStringLiteral("paragraphs"),
+                 QJsonArray{QStringLiteral("紅豆生南國，春來又幾枝。")});
+    poems.append(again);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(poems).toJson());
+    file.close();
+    QVERIFY(relist(folder));
+    QCOMPARE(runBinary(folder), 0);
+
+    const QChar sep = CatalogueSummary::separator();
+    int repeated = 0;
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT dynastyno, poetno, poemnos, captions, openings, normalized, normalized_openings, "
+        "normalization FROM catalogue_poem_list"));
+    while (q.next()) {
+        const QStringList codes = q.value(2).toString().split(sep);
+        const QStringList captions = q.value(3).toString().split(sep);
+        const QStringList openings = q.value(4).toString().split(sep);
+        QCOMPARE(openings.size(), codes.size());
+        QCOMPARE(q.value(5).toString().split(sep), SearchText::normalizeAll(captions));
+        QCOMPARE(q.value(6).toString().split(sep), SearchText::normalizeAll(openings));
+        QCOMPARE(q.value(7).toString(), SearchText::version());
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            if (captions.count(captions.at(i)) < 2) {
+                QCOMPARE(openings.at(i), QString());
+                continue;
+            }
+            ++repeated;
+            QSqlQuery text = db.exec(
+                QStringLiteral("SELECT content FROM poem WHERE dynastyno = '%1' AND poetno = '%2' "
+                               "AND poemno = '%3'")
+                    .arg(q.value(0).toString(), q.value(1).toString(), codes.at(i)));
+            QVERIFY(text.next());
+            QCOMPARE(openings.at(i), PoemText::firstClause(text.value(0).toString()));
+            QVERIFY(!openings.at(i).isEmpty());
+        }
+    }
+    QCOMPARE(repeated, 2);
+    q = db.exec(QStringLiteral(
+        "SELECT dynastyno, poetnos, poets, poems, normalized, normalization FROM catalogue_poet_list"));
+    int lists = 0;
+    while (q.next()) {
+        ++lists;
+        const QStringList codes = q.value(1).toString().split(sep);
+        const QStringList names = q.value(2).toString().split(sep);
+        const QStringList counts = q.value(3).toString().split(sep);
+        QCOMPARE(counts.size(), codes.size());
+        QCOMPARE(q.value(4).toString().split(sep), SearchText::normalizeAll(names));
+        QCOMPARE(q.value(5).toString(), SearchText::version());
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            QSqlQuery count = db.exec(
+                QStringLiteral("SELECT COUNT(*) FROM tsc WHERE dynastyno = '%1' AND poetno = '%2'")
+                    .arg(q.value(0).toString(), codes.at(i)));
+            QVERIFY(count.next());
+            QCOMPARE(counts.at(i), count.value(0).toString());
+        }
+    }
+    QVERIFY(lists > 0);
+    QCOMPARE(runBinary(fixture()), 0);
 }
 
 void TestImport::searchIndex()
@@ -711,14 +791,33 @@ void TestImport::codeOverflow()
         c.poems << p;
     }
     ChineseConverter converter;
-    CodeAssigner assigner;
+    // Where only the four-digit codes are left, the 10,000th poet is out of room.
+    CodeAssigner narrow(10000);
     ImportData data;
-    QVERIFY(!assigner.assign({c}, converter, {}, {}, data));
-    QVERIFY2(assigner.error().contains(QStringLiteral("more than 9999 poets")),
-             qPrintable(assigner.error()));
+    QVERIFY(!narrow.assign({c}, converter, {}, {}, data));
+    QVERIFY2(narrow.error().contains(QStringLiteral("more than 9999 poets")),
+             qPrintable(narrow.error()));
+    // The wider codes go on after 9999, and every code before them stays.
+    CodeAssigner assigner;
+    QVERIFY2(assigner.assign({c}, converter, {}, {}, data), qPrintable(assigner.error()));
+    QCOMPARE(data.poems.at(9998).poetno, QStringLiteral("9999"));
+    QCOMPARE(data.poems.last().poetno, QStringLiteral("A00000"));
     c.poems.removeLast();
-    QVERIFY(assigner.assign({c}, converter, {}, {}, data));
+    QVERIFY(narrow.assign({c}, converter, {}, {}, data));
     QCOMPARE(data.poems.last().poetno, QStringLiteral("9999"));
+    // A poet's poems likewise: the 10,001st poem is A00000, and past the room it refuses.
+    Collection one = c;
+    for (SourcePoem &p : one.poems)
+        p.author = QStringLiteral("poet");
+    for (int i = 0; i < 2; ++i)
+        one.poems << one.poems.first();
+    QVERIFY(!narrow.assign({one}, converter, {}, {}, data));
+    QVERIFY2(narrow.error().contains(QStringLiteral("more than 10000 poems")),
+             qPrintable(narrow.error()));
+    QVERIFY2(assigner.assign({one}, converter, {}, {}, data), qPrintable(assigner.error()));
+    QCOMPARE(data.poems.size(), 10001);
+    QCOMPARE(data.poems.at(9999).poemno, QStringLiteral("9999"));
+    QCOMPARE(data.poems.last().poemno, QStringLiteral("A00000"));
 }
 
 void TestImport::longTitle()
@@ -909,3 +1008,45 @@ void TestImport::rebuildCommand()
 
 QTEST_GUILESS_MAIN(TestImport)
 #include "tst_import.moc"
+
+void TestImport::realCollectionKeys()
+{
+    const QString folder = qEnvironmentVariable("LUMO_POETRY_PACKAGE");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        QSKIP("LUMO_POETRY_PACKAGE does not name the chinese-poetry package");
+    Importer importer;
+    QCOMPARE(importer.run(folder), 0);
+    // Every key of the real collection, with its id and its poet's name, as it was given
+    // before the codes could go past four digits: a bookmark keeps its poem.
+    QFile list(QStringLiteral(LUMO_FIXTURES "/keys/chinese-poetry-2.0.1.tsv"));
+    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList expected;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).chopped(1);
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        // One name holds tabs of its own (光\t威\t裒): the name is the rest of the line.
+        QStringList f = line.split(QLatin1Char('\t'));
+        QVERIFY(f.size() >= 4);
+        f[3] = f.mid(3).join(QLatin1Char('\t'));
+        for (int i = 0; i < f.at(2).toInt(); ++i)
+            expected << QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(expected.size() + 1)
+                            .arg(f.at(0), f.at(1),
+                                 QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), f.at(3));
+    }
+    QCOMPARE(expected.size(), 345157);
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT id, dynastyno, poetno, poemno, poet FROM tsc ORDER BY id"));
+    int n = 0;
+    while (q.next()) {
+        const QString key =
+            QStringLiteral("%1 %2 %3 %4 %5")
+                .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                     q.value(3).toString(), q.value(4).toString());
+        if (key != expected.value(n))
+            QCOMPARE(key, expected.value(n));
+        ++n;
+    }
+    QCOMPARE(n, 345157);
+}

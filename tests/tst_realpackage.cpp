@@ -103,13 +103,13 @@ void TestRealPackage::realPackage()
     QCOMPARE(single(QStringLiteral(
                  "SELECT CONCAT(MIN(id), ' ', MAX(id), ' ', COUNT(DISTINCT id)) FROM poem")),
              QStringLiteral("1 %1 %1").arg(importer.summary().poems));
-    // Codes in their forms.
-    QCOMPARE(single(QStringLiteral(
-                 "SELECT COUNT(*) FROM tsc WHERE dynastyno NOT REGEXP '^[A-Z]$' "
-                 "OR poetno NOT REGEXP '^[0-9]{4}$' OR poemno NOT REGEXP '^[0-9]{4}$'")),
+    // Codes in their forms: four digits, or past 9999 a letter and five digits.
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM tsc WHERE dynastyno NOT REGEXP '^[A-Z]$' "
+                                   "OR poetno NOT REGEXP '^([0-9]{4}|[A-Z][0-9]{5})$' "
+                                   "OR poemno NOT REGEXP '^([0-9]{4}|[A-Z][0-9]{5})$'")),
              QStringLiteral("0"));
     QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM poet WHERE dynastyno NOT REGEXP '^[A-Z]$' "
-                                   "OR poetno NOT REGEXP '^[0-9]{4}$'")),
+                                   "OR poetno NOT REGEXP '^([0-9]{4}|[A-Z][0-9]{5})$'")),
              QStringLiteral("0"));
     // Ids in code order.
     QCOMPARE(

@@ -36,6 +36,8 @@ QVariant ScriptListModel::data(const QModelIndex &index, int role) const
     case NoteRole:
     case StoredNoteRole:
     case WeightRole:
+    case NormalizedTextRole:
+    case NormalizedNoteRole:
         return extras ? extras(index.row(), role) : QVariant();
     default:
         return QVariant();

@@ -30,6 +30,10 @@ public:
         StoredNoteRole,
         // A number a filter ranks the entries by, most first (an int; none: no rank).
         WeightRole,
+        // The stored text and the stored note normalized as a filter compares them, where
+        // the source knows them (none: the filter normalizes them itself).
+        NormalizedTextRole,
+        NormalizedNoteRole,
     };
 
     explicit ScriptListModel(const DisplayScript *script, QObject *parent = nullptr);

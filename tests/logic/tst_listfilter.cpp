@@ -18,6 +18,7 @@ private slots:
     void ranked_data();
     void ranked();
     void notesMatch();
+    void normalizedGiven();
 };
 
 namespace {
@@ -191,6 +192,34 @@ void TestListFilter::notesMatch()
     QCOMPARE(::positions(filter), (QList<int>{0, 1}));
     filter.setText(QStringLiteral("绣帘"));
     QCOMPARE(::positions(filter), QList<int>{1});
+}
+
+void TestListFilter::normalizedGiven()
+{
+    // Where the source gives an entry's normalized name and note, the filter compares
+    // those and converts nothing; an entry without them is normalized as ever.
+    constexpr int normalizedRole = Qt::UserRole + 3;
+    constexpr int normalizedNoteRole = Qt::UserRole + 4;
+    QStandardItemModel model;
+    fillModel(model, {"蘇軾", "陸游", "蘇轍"}, {0, 0, 0}, {"", "其一", ""});
+    // What the import packed: here a form no conversion gives, so that the test sees which
+    // one is compared.
+    model.item(0)->setData(QStringLiteral("packed"), normalizedRole);
+    model.item(0)->setData(QString(), normalizedNoteRole);
+    model.item(1)->setData(QStringLiteral("陆游"), normalizedRole);
+    model.item(1)->setData(QStringLiteral("noted"), normalizedNoteRole);
+    ListFilter filter;
+    filter.setSourceModel(&model);
+    filter.setNoteRole(noteRole);
+    filter.setNormalizedRoles(normalizedRole, normalizedNoteRole);
+    filter.setText(QStringLiteral("pack"));
+    QCOMPARE(positions(filter), QList<int>{0});
+    filter.setText(QStringLiteral("苏"));
+    QCOMPARE(positions(filter), QList<int>{2});
+    filter.setText(QStringLiteral("note"));
+    QCOMPARE(positions(filter), QList<int>{1});
+    filter.setText(QStringLiteral("其一"));
+    QCOMPARE(positions(filter), QList<int>{});
 }
 
 QTEST_GUILESS_MAIN(TestListFilter)
