@@ -14,4 +14,6 @@ public:
     static int count();
     // The code of `number`, or an empty text when it has none (out of room).
     static QString of(int number);
+    // The number a code stands for, or -1 for a text that is no code.
+    static int numberOf(const QString &code);
 };

@@ -1,5 +1,7 @@
 #include "import/CollectionCodes.h"
 
+#include "import/CatalogueCode.h"
+
 #include "db/CollectionFacts.h"
 #include "import/MemoBuilder.h"
 
@@ -10,9 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int fourDigitEnd = 10000;
-constexpr int wideSpan = 100000;
 
 QString pairKey(const QString &a, const QString &b)
 {
@@ -36,33 +35,6 @@ QString CollectionCodes::recordOf(const QString &collection, const QString &dyna
             .toHex());
 }
 
-QString CollectionCodes::code(int number)
-{
-    if (number < 0)
-        return QString();
-    if (number < fourDigitEnd)
-        return QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
-    const int wide = number - fourDigitEnd;
-    if (wide >= 26 * wideSpan)
-        return QString();
-    return QChar(QLatin1Char(char('A' + wide / wideSpan)))
-        + QStringLiteral("%1").arg(wide % wideSpan, 5, 10, QLatin1Char('0'));
-}
-
-int CollectionCodes::number(const QString &code)
-{
-    bool ok = false;
-    if (code.size() == 4) {
-        const int n = code.toInt(&ok);
-        return ok && n >= 0 ? n : -1;
-    }
-    if (code.size() == 6 && code.at(0) >= QLatin1Char('A') && code.at(0) <= QLatin1Char('Z')) {
-        const int n = code.mid(1).toInt(&ok);
-        return ok && n >= 0 ? fourDigitEnd + (code.at(0).unicode() - 'A') * wideSpan + n : -1;
-    }
-    return -1;
-}
-
 bool CollectionCodes::assign(const QList<CollectionFolder> &collections, const QList<Kept> &kept,
                              ImportData &data)
 {
@@ -82,7 +54,8 @@ bool CollectionCodes::assign(const QList<CollectionFolder> &collections, const Q
             packageDynasty.insert(p.dynasty, p.dynastyno);
         packageCodes.insert(p.dynastyno);
         packagePoets.insert(pairKey(p.dynastyno, p.poetno));
-        lastPoet[p.dynastyno] = std::max(lastPoet.value(p.dynastyno), number(p.poetno));
+        lastPoet[p.dynastyno] =
+            std::max(lastPoet.value(p.dynastyno), CatalogueCode::numberOf(p.poetno));
         lastId = std::max(lastId, p.id);
     }
     // The kept record: codes once given stay given.
@@ -92,9 +65,10 @@ bool CollectionCodes::assign(const QList<CollectionFolder> &collections, const Q
     for (int i = 0; i < given.size(); ++i) {
         const Kept &k = given.at(i);
         usedDynasties.insert(k.dynastyno);
-        lastPoet[k.dynastyno] = std::max(lastPoet.value(k.dynastyno), number(k.poetno));
+        lastPoet[k.dynastyno] =
+            std::max(lastPoet.value(k.dynastyno), CatalogueCode::numberOf(k.poetno));
         const QString poet = pairKey(k.dynastyno, k.poetno);
-        lastPoem[poet] = std::max(lastPoem.value(poet, -1), number(k.poemno));
+        lastPoem[poet] = std::max(lastPoem.value(poet, -1), CatalogueCode::numberOf(k.poemno));
         // A record whose poet moved has its old code too: the code in use is the present one.
         if (!byRecord.contains(k.record) || kept.at(i).present)
             byRecord.insert(k.record, i);
@@ -166,7 +140,7 @@ bool CollectionCodes::assign(const QList<CollectionFolder> &collections, const Q
                 if (poetno.isEmpty()) {
                     // After the package's poets and every poet given before, in any collection.
                     const int n = lastPoet.value(dynastyno) + 1;
-                    poetno = code(n);
+                    poetno = CatalogueCode::of(n);
                     if (poetno.isEmpty()) {
                         message = tr("collection %1: dynasty %2 (%3) has no poet code left for %4")
                                       .arg(c.name, dynastyno, c.dynasty, p.author);
@@ -188,7 +162,7 @@ bool CollectionCodes::assign(const QList<CollectionFolder> &collections, const Q
                 given[at].present = true;
             } else {
                 const int n = lastPoem.value(poet, -1) + 1;
-                poemno = code(n);
+                poemno = CatalogueCode::of(n);
                 if (poemno.isEmpty()) {
                     message =
                         tr("collection %1: poet %2 has no poem code left").arg(c.name, p.author);

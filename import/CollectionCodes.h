@@ -35,12 +35,6 @@ public:
     // What identifies a record across imports; `occurrence` tells identical records apart.
     static QString recordOf(const QString &collection, const QString &dynasty, const QString &file,
                             const SourcePoem &poem, int occurrence);
-    // A running number as a code: four digits, then a letter and five digits (A00000 is
-    // 10000), so that codes sort as their numbers do; empty past Z99999.
-    static QString code(int number);
-    // The number of a code of either form; -1 for none.
-    static int number(const QString &code);
-
     bool assign(const QList<CollectionFolder> &collections, const QList<Kept> &kept,
                 ImportData &data);
     QString error() const { return message; }

@@ -4,6 +4,7 @@
 
 #include "concordance/PoetRanges.h"
 #include "db/CollectionFacts.h"
+#include "import/CatalogueCode.h"
 #include "import/CollectionCodes.h"
 #include "import/CollectionFolder.h"
 #include "setup/CollectionsConfig.h"
@@ -110,9 +111,9 @@ void TestCollectionCodes::codes()
 {
     QFETCH(int, number);
     QFETCH(QString, code);
-    QCOMPARE(CollectionCodes::code(number), code);
+    QCOMPARE(CatalogueCode::of(number), code);
     if (!code.isEmpty())
-        QCOMPARE(CollectionCodes::number(code), number);
+        QCOMPARE(CatalogueCode::numberOf(code), number);
 }
 
 void TestCollectionCodes::afterThePackage()
