@@ -39,7 +39,22 @@ struct Row
     QStringList texts;
     int prominence = 0;
     QString bare;
+    QString shared;
 };
+
+// Every piece of the poet's name that the title holds too, a line each.
+QString sharedPieces(const QString &title, const QString &poet)
+{
+    QStringList pieces;
+    for (qsizetype from = 0; from < poet.size(); ++from)
+        for (qsizetype n = poet.size() - from; n > 0; --n) {
+            const QString piece = poet.mid(from, n);
+            if (!piece.contains(QLatin1Char('\n')) && !pieces.contains(piece)
+                && title.contains(piece))
+                pieces << piece;
+        }
+    return pieces.join(QLatin1Char('\n'));
+}
 
 Row rowOf(const SearchIndexBuilder::Poem &p)
 {
@@ -50,13 +65,15 @@ Row rowOf(const SearchIndexBuilder::Poem &p)
             p.prominence,
             QString()};
     // A title longer than any query can equal none.
+    row.shared = sharedPieces(row.texts.at(0), row.texts.at(1));
     row.bare = SearchText::bare(row.texts.at(0));
     if (row.bare.toUcs4().size() > SearchIndex::bareLength)
         row.bare = QLatin1String("");
     return row;
 }
 
-// The columns a part and the known table take after their key, and what the head takes.
+// The columns that every table of the index takes after its key; the head and the known
+// table the shared pieces too.
 const QStringList &partColumns()
 {
     static const QStringList columns = SearchIndex::textColumns(1)
@@ -66,7 +83,7 @@ const QStringList &partColumns()
 
 const QStringList &headColumns()
 {
-    static const QStringList columns = SearchIndex::textColumns(1) << QStringLiteral("prominence");
+    static const QStringList columns = partColumns() + QStringList{QStringLiteral("shared")};
     return columns;
 }
 
@@ -100,7 +117,8 @@ QString SearchIndexBuilder::missingEngineObject(const QString &table, const QStr
     // the table's objects without opening the table: one whose file is gone is still
     // registered, but cannot be inspected.
     QStringList objects{table};
-    for (const char *key : {"search_title", "search_poet", "search_all", "search_bare"})
+    for (const char *key :
+         {"search_title", "search_poet", "search_all", "search_bare", "search_shared"})
         objects << table + QLatin1Char('#') + QLatin1String(key);
     for (const QString &object : std::as_const(objects)) {
         QSqlQuery exists = Sql::run(QStringLiteral("SELECT mroonga_command(?)"),
@@ -262,8 +280,7 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
     scan.insert(QStringLiteral("title"), inTitle);
     scan.insert(QStringLiteral("poet"), inPoet);
     scan.insert(QStringLiteral("all"), inAny);
-    // The part takes every text, its prominence and bare title; the head all but the
-    // bare title.
+    // The part and the head take every text, the prominence and the bare title.
     const auto partValues = [&](qint64 i, QVariantList &out) {
         const Row &row = rows[size_t(i)];
         out << row.id;
@@ -272,11 +289,8 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
         out << row.prominence << row.bare;
     };
     const auto headValues = [&](qint64 i, QVariantList &out) {
-        const Row &row = rows[size_t(i)];
-        out << row.id;
-        for (const QString &t : row.texts)
-            out << t;
-        out << row.prominence;
+        partValues(i, out);
+        out << rows[size_t(i)].shared;
     };
     const auto size = [&](qint64 i) {
         qint64 bytes = 16;
@@ -327,7 +341,7 @@ QString SearchIndexBuilder::fillKnown(const QList<Poem> &poems, const QString &o
         out << int(i + 1) << row.id;
         for (const QString &t : row.texts)
             out << t;
-        out << row.prominence << row.bare;
+        out << row.prominence << row.bare << row.shared;
     };
     const auto size = [&](qint64 i) {
         qint64 bytes = 24;

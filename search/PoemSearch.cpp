@@ -20,6 +20,10 @@ namespace {
 // asks for a few more than it needs, so that one statement mostly fills it.
 constexpr int minFetch = 50;
 
+// The most hits a table gives to readAll(): a table with as many has more, and the search
+// goes group by group instead.
+constexpr int allAtOnce = 300;
+
 // The phrases of the words, each one optional: any of them.
 QString anyOf(const QStringList &words)
 {
@@ -124,9 +128,9 @@ PoemSearch::PoemSearch(const QString &connectionName) : connection(connectionNam
 QList<int> PoemSearch::sources(int group) const
 {
     QList<int> tables{-1};
-    if (group == OfPoet) {
+    if (group == OfPoet || group == TitleAndPoet) {
         tables << 0;
-    } else if (group == TitleAndPoet || group == InTitle || group == InPoet) {
+    } else if (group == TitleEquals || group == InTitle || group == InPoet) {
         // A common word's first page from the first part alone, the rest of a rare one's
         // from the head in one statement.
         tables << 1 << 0;
@@ -139,8 +143,8 @@ QList<int> PoemSearch::sources(int group) const
 
 int PoemSearch::firstSpan(int group) const
 {
-    // Titles that equal the query and lines are few: every part in one statement.
-    if (group == TitleEquals || group == LineEquals)
+    // Lines are few: every part in one statement.
+    if (group == LineEquals)
         return state.parts + 1;
     return 2;
 }
@@ -186,15 +190,37 @@ QString PoemSearch::select(int group, int table, int after, int limit, QVariantL
         where = QStringLiteral("bare = ?");
         values << state.joined;
         break;
-    case TitleAndPoet:
-        where = QStringLiteral("MATCH(poet) AGAINST(? IN BOOLEAN MODE)");
-        values << state.anyPhrase;
+    case TitleAndPoet: {
+        // One word: in the pieces of the poet's name that the title holds too, by their
+        // index. Several (for which this group is read only when they have many hits):
+        // any word in the poet's name by its index, the rest compared.
+        if (state.searched.size() == 1) {
+            where = QStringLiteral("MATCH(shared) AGAINST(? IN BOOLEAN MODE)");
+            values << state.phrase;
+        } else {
+            where = QStringLiteral("MATCH(poet) AGAINST(? IN BOOLEAN MODE)");
+            values << state.anyPhrase;
+            QStringList inTitle, either;
+            for (qsizetype i = 0; i < state.searched.size(); ++i) {
+                inTitle << QStringLiteral("CONCAT(title) LIKE CONCAT('%', ?, '%')");
+                either << QStringLiteral("(CONCAT(title) LIKE CONCAT('%', ?, '%') OR "
+                                         "CONCAT(poet) LIKE CONCAT('%', ?, '%'))");
+            }
+            where += QStringLiteral(" AND (%1) AND %2")
+                         .arg(inTitle.join(QStringLiteral(" OR ")),
+                              either.join(QStringLiteral(" AND ")));
+            for (const QString &w : state.searched)
+                values << w;
+            for (const QString &w : state.searched)
+                values << w << w;
+        }
         // The poet's own poems came first.
         if (!state.named.isEmpty()) {
             where += QStringLiteral(" AND CONCAT(poet) <> ?");
             values << state.name;
         }
         break;
+    }
     case LineEquals:
         where = QStringLiteral("MATCH(%1) AGAINST(? IN BOOLEAN MODE)")
                     .arg(SearchIndex::matchIndexes(1).at(2).second);
@@ -281,13 +307,80 @@ bool PoemSearch::start(const QStringList &words)
 
 bool PoemSearch::atEnd() const
 {
+    if (state.holding)
+        return state.served >= state.held.size();
     return state.parts == 0 || state.group > Elsewhere;
+}
+
+bool PoemSearch::readAll()
+{
+    state.triedAll = true;
+    QStringList branches;
+    QVariantList values;
+    for (int t = -1; t <= state.parts; ++t) {
+        if (t == 0)
+            continue;
+        branches << QLatin1Char('(') + select(Elsewhere, t, 0, allAtOnce, values)
+                + QLatin1Char(')');
+    }
+    QSqlQuery q = Sql::run(branches.join(QStringLiteral(" UNION ALL ")), values, connection);
+    if (q.lastError().isValid())
+        return fail(q);
+    QHash<int, int> perTable;
+    struct Placed
+    {
+        int group;
+        bool known;
+        int key;
+        Hit hit;
+    };
+    QList<Placed> all;
+    const bool named = !state.named.isEmpty();
+    while (q.next()) {
+        const int table = q.value(0).toInt();
+        if (++perTable[table] >= allAtOnce)
+            return false;
+        Hit hit{q.value(2).toInt(),    Elsewhere,
+                q.value(3).toString(), q.value(4).toString(),
+                q.value(5).toString(), q.value(6).toString(),
+                q.value(7).toInt()};
+        // A known poem once, from its own table.
+        if (table > 0 && hit.prominence > 0)
+            continue;
+        hit.group = groupOf(hit, state.searched, named);
+        // Those of the groups before were given.
+        if (hit.group >= TitleAndPoet)
+            all.append({int(hit.group), table < 0, q.value(1).toInt(), hit});
+    }
+    std::sort(all.begin(), all.end(), [](const Placed &a, const Placed &b) {
+        return std::tie(a.group, b.known, a.key) < std::tie(b.group, a.known, b.key);
+    });
+    for (const Placed &p : std::as_const(all))
+        state.held.append(p.hit);
+    state.holding = true;
+    return true;
 }
 
 QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
 {
     QList<Hit> hits;
     while (hits.size() < count && !atEnd()) {
+        if (state.holding) {
+            const qsizetype n =
+                std::min<qsizetype>(count - hits.size(), state.held.size() - state.served);
+            hits << state.held.mid(state.served, n);
+            state.served += n;
+            continue;
+        }
+        // A query of several words or of a line is mostly rare: once the poet's poems and
+        // the titles equal to it are given, all its other hits in one statement rather than
+        // a few for each group.
+        if (!state.triedAll && state.group == TitleAndPoet && state.source == 0
+            && (state.searched.size() > 1 || PoemText::hanCount(state.joined) >= 3)) {
+            if (!readAll() && !state.message.isEmpty())
+                break;
+            continue;
+        }
         const QList<int> tables = sources(state.group);
         if (skips(state.group) || state.source >= tables.size()) {
             nextGroup();

@@ -136,6 +136,10 @@ private:
     int firstSpan(int group) const;
     bool skips(int group) const;
     void nextGroup();
+    // Reads every hit of the groups from TitleAndPoet on at once, where the words are
+    // likely few: the known table and every part in one statement; true, with the hits in
+    // order in `state.held`, when each table gave fewer than the statement's limit.
+    bool readAll();
     // One table's statement for a group, its values appended to `values`.
     QString select(int group, int table, int after, int limit, QVariantList &values) const;
 
@@ -167,6 +171,11 @@ private:
         int lastPartId = 0;
         // How many tables the next statement reads, once past the one where a page stopped.
         int span = 1;
+        // Every hit in order, when readAll() found them all; served from `served` on.
+        bool triedAll = false;
+        bool holding = false;
+        QList<Hit> held;
+        qsizetype served = 0;
         int countedParts = 0;
         int counted = 0;
         CountPath countPath = CountUnknown;

@@ -15,9 +15,11 @@
 -- (normalizer "none", a binary collation), so that a phrase matches exactly where the
 -- stored text holds it: all folding is SearchText's, the same for the query.
 --
--- Each poem's prominence (text/Prominence) is in every table of the index, and the head
--- holds the anthologies' texts too, unindexed: a hit read from any table can be put in
--- its group without another statement.
+-- Each poem's prominence (text/Prominence) and bare title (below) are in every table of
+-- the index, and the head holds the anthologies' texts too, unindexed: a hit read from
+-- any table can be put in its group without another statement. shared, in the head and
+-- the known table, holds every piece of the poet's name that the title holds too, a line
+-- each: a word is in both exactly where this index finds it.
 CREATE TABLE search_head (
     id    INT        NOT NULL,
     title MEDIUMTEXT NOT NULL,
@@ -25,9 +27,13 @@ CREATE TABLE search_head (
     body  MEDIUMTEXT NOT NULL,
     anth  MEDIUMTEXT NOT NULL,
     prominence SMALLINT NOT NULL,
+    bare  VARCHAR(100) NOT NULL,
+    shared TEXT      NOT NULL,
     PRIMARY KEY (id),
+    KEY search_bare (bare),
     FULLTEXT KEY search_title (title) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
-    FULLTEXT KEY search_poet (poet) COMMENT 'tokenizer "TokenBigram", normalizer "none"'
+    FULLTEXT KEY search_poet (poet) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
+    FULLTEXT KEY search_shared (shared) COMMENT 'tokenizer "TokenBigram", normalizer "none"'
 ) ENGINE=Mroonga DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
 -- One part of the index: the same texts of the poems of one range of ids, and their
@@ -69,8 +75,10 @@ CREATE TABLE search_known (
     anth  MEDIUMTEXT NOT NULL,
     prominence SMALLINT NOT NULL,
     bare  VARCHAR(100) NOT NULL,
+    shared TEXT      NOT NULL,
     PRIMARY KEY (pos),
     KEY search_bare (bare),
+    FULLTEXT KEY search_shared (shared) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
     FULLTEXT KEY search_title (title) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
     FULLTEXT KEY search_poet (poet) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
     FULLTEXT KEY search_all (title, poet, body, anth) COMMENT 'tokenizer "TokenBigram", normalizer "none"'
