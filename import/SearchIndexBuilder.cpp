@@ -53,7 +53,8 @@ QString sharedPieces(const QString &title, const QString &poet)
                 && title.contains(piece))
                 pieces << piece;
         }
-    return pieces.join(QLatin1Char('\n'));
+    // Never SQL NULL: the column is NOT NULL.
+    return pieces.isEmpty() ? QString(QLatin1String("")) : pieces.join(QLatin1Char('\n'));
 }
 
 Row rowOf(const SearchIndexBuilder::Poem &p)
@@ -352,7 +353,7 @@ QString SearchIndexBuilder::fillKnown(const QList<Poem> &poems, const QString &o
     const QString table = SearchIndex::knownTable(newSet);
     QString error =
         BatchInsert(on, table,
-                    QStringList{QStringLiteral("pos"), QStringLiteral("id")} + partColumns())
+                    QStringList{QStringLiteral("pos"), QStringLiteral("id")} + headColumns())
             .write(qint64(rows.size()), values, size, [](int) {});
     if (!error.isEmpty())
         return error;
