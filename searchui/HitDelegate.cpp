@@ -127,7 +127,7 @@ void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->restore();
     if (markAt.isNull())
         return;
-    // The mark in a seal's red, as a reader knows a selection's mark.
+    // The mark in a seal's red, apart from the words found.
     painter->save();
     painter->setFont(markFont(opt.font));
     painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText) : QColor(178, 34, 34));
