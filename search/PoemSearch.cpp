@@ -128,9 +128,12 @@ PoemSearch::PoemSearch(const QString &connectionName) : connection(connectionNam
 QList<int> PoemSearch::sources(int group) const
 {
     QList<int> tables{-1};
-    if (group == OfPoet || group == TitleAndPoet) {
+    // A short word's titles equal to it, a word in both the title and the poet's name, the
+    // poets' names that hold the words are few: from the head in one statement.
+    if (group == OfPoet || group == TitleAndPoet || group == InPoet
+        || (group == TitleEquals && shortWord())) {
         tables << 0;
-    } else if (group == TitleEquals || group == InTitle || group == InPoet) {
+    } else if (group == TitleEquals || group == InTitle) {
         // A common word's first page from the first part alone, the rest of a rare one's
         // from the head in one statement.
         tables << 1 << 0;
@@ -147,6 +150,11 @@ int PoemSearch::firstSpan(int group) const
     if (group == LineEquals)
         return state.parts + 1;
     return 2;
+}
+
+bool PoemSearch::shortWord() const
+{
+    return state.searched.size() == 1 && PoemText::hanCount(state.joined) < 3;
 }
 
 bool PoemSearch::skips(int group) const
@@ -375,8 +383,7 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         // A query of several words or of a line is mostly rare: once the poet's poems and
         // the titles equal to it are given, all its other hits in one statement rather than
         // a few for each group.
-        if (!state.triedAll && state.group == TitleAndPoet && state.source == 0
-            && (state.searched.size() > 1 || PoemText::hanCount(state.joined) >= 3)) {
+        if (!state.triedAll && state.group == TitleAndPoet && state.source == 0 && !shortWord()) {
             if (!readAll() && !state.message.isEmpty())
                 break;
             continue;

@@ -134,6 +134,8 @@ private:
     // by its number.
     QList<int> sources(int group) const;
     int firstSpan(int group) const;
+    // One word of fewer than 3 Han characters: mostly one of many hits.
+    bool shortWord() const;
     bool skips(int group) const;
     void nextGroup();
     // Reads every hit of the groups from TitleAndPoet on at once, where the words are
