@@ -146,9 +146,13 @@ QList<int> PoemSearch::sources(int group) const
 
 int PoemSearch::firstSpan(int group) const
 {
-    // Lines are few: every part in one statement.
+    // Lines are few: every part in one statement. A short word's titles and texts from the
+    // known table alone first: it mostly fills the page, and a union of texts costs the
+    // server a temporary table on disk. Else the known table and the next in one.
     if (group == LineEquals)
         return state.parts + 1;
+    if ((group == InTitle || group == Elsewhere) && shortWord())
+        return 1;
     return 2;
 }
 
@@ -384,6 +388,8 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         // the titles equal to it are given, all its other hits in one statement rather than
         // a few for each group.
         if (!state.triedAll && state.group == TitleAndPoet && state.source == 0 && !shortWord()) {
+            if (quick && !hits.isEmpty())
+                break;
             if (!readAll() && !state.message.isEmpty())
                 break;
             continue;
@@ -407,7 +413,8 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         for (int t = first + 1; t <= last; ++t)
             if (tables.at(t) == 0 && tables.at(first) > 0)
                 last = t - 1;
-        if (quick && last > first && !hits.isEmpty())
+        // Quick: the first rows are shown before a group's second statement.
+        if (quick && !hits.isEmpty() && (last > first || first > 0))
             break;
         QString statement;
         QVariantList values;

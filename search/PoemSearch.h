@@ -104,7 +104,8 @@ public:
 
     bool atEnd() const;
     // The next hits in order, at most `count`; fewer only at the end, or, when `quick`,
-    // where the next statement would read several parts and some hits are found already.
+    // where some hits are found already and the next statement would read several tables
+    // or a group's table after its first.
     QList<Hit> next(int count, bool quick = false);
 
     // Counts one more part; true once the number of hits is known (count()). Where the
