@@ -1,7 +1,8 @@
 // Search on the whole collection: ours through the window (Enter in the search field until
 // the first page is laid out and painted, then until the number found is shown) against
 // the baseline, a plain scan (LIKE '%word%') of the same normalized texts in an InnoDB
-// table, for the same hits in the same order; both counts, which must be equal.
+// table, for the same hits in the same order (its groups and prominence by a CASE and an
+// ORDER BY of its own); both counts, which must be equal.
 //
 //   lumo-search-bench [--runs N] [--fts5 FILE]
 //
@@ -16,12 +17,14 @@
 #include "bench/Fts5Peer.h"
 #include "bench/PaintClock.h"
 #include "db/Sql.h"
+#include "import/BatchInsert.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "reader/ReaderCore.h"
 #include "search/PoemSearch.h"
 #include "search/SearchIndex.h"
 #include "searchui/SearchResultModel.h"
+#include "text/PoemText.h"
 #include "text/SearchText.h"
 
 #include <QApplication>
@@ -66,7 +69,9 @@ QString indexSet()
 }
 
 // The baseline's table: the normalized texts the index holds, the anthologies' texts
-// with them, as one InnoDB table.
+// with them, as one InnoDB table; with each poem's prominence and bare title as the index
+// holds them, and its clauses (of the text and the anthologies' texts, each bare, a line
+// feed before and after each) for the scan's own test of a line.
 bool copyTexts()
 {
     if (!run(
@@ -74,19 +79,54 @@ bool copyTexts()
                 "CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin")
                 .arg(baseDb))
         || !run(QStringLiteral("DROP TABLE IF EXISTS `%1`.search_scan").arg(baseDb))
-        || !run(
-            QStringLiteral(
-                "CREATE TABLE `%1`.search_scan (id INT NOT NULL PRIMARY KEY, title MEDIUMTEXT NOT NULL, "
-                "poet TEXT NOT NULL, body MEDIUMTEXT NOT NULL, anth MEDIUMTEXT NOT NULL) ENGINE=InnoDB "
-                "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin")
-                .arg(baseDb)))
+        || !run(QStringLiteral(
+                    "CREATE TABLE `%1`.search_scan (id INT NOT NULL PRIMARY KEY, title MEDIUMTEXT "
+                    "NOT NULL, poet TEXT NOT NULL, body MEDIUMTEXT NOT NULL, anth MEDIUMTEXT NOT "
+                    "NULL, prominence SMALLINT NOT NULL, bare VARCHAR(100) NOT NULL, clauses "
+                    "MEDIUMTEXT NOT NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
+                    "COLLATE=utf8mb4_nopad_bin")
+                    .arg(baseDb)))
         return false;
     const QString set = indexSet();
-    for (int part = 1; part <= SearchIndex::partCount; ++part)
-        if (!run(QStringLiteral("INSERT INTO `%1`.search_scan SELECT id, title, poet, body, anth "
-                                "FROM `%2`.%3")
-                     .arg(baseDb, benchDb, SearchIndex::partTable(part, set))))
+    for (int part = 1; part <= SearchIndex::partCount; ++part) {
+        QSqlQuery q = Sql::run(QStringLiteral("SELECT id, title, poet, body, anth, prominence, "
+                                              "bare FROM `%1`.%2")
+                                   .arg(benchDb, SearchIndex::partTable(part, set)),
+                               {}, admin);
+        if (q.lastError().isValid()) {
+            out << "bench: " << q.lastError().text() << Qt::endl;
             return false;
+        }
+        QList<QVariantList> rows;
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < 7; ++c)
+                row << q.value(c);
+            QString clauses(QLatin1Char('\n'));
+            for (const QString &text : {row.at(3).toString(), row.at(4).toString()})
+                for (const QString &c : PoemText::clauseTexts(text))
+                    clauses += SearchText::bare(c) + QLatin1Char('\n');
+            rows.append(row << clauses);
+        }
+        const QString error =
+            BatchInsert(admin, QStringLiteral("`%1`.search_scan").arg(baseDb),
+                        {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("poet"),
+                         QStringLiteral("body"), QStringLiteral("anth"),
+                         QStringLiteral("prominence"), QStringLiteral("bare"),
+                         QStringLiteral("clauses")})
+                .write(
+                    rows.size(), [&](qint64 i, QVariantList &values) { values << rows.at(i); },
+                    [&](qint64 i) {
+                        qint64 bytes = 32;
+                        for (const QVariant &v : rows.at(i))
+                            bytes += 3 * v.toString().size();
+                        return bytes;
+                    });
+        if (!error.isEmpty()) {
+            out << "bench: " << error << Qt::endl;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -99,11 +139,14 @@ struct Scan
 };
 
 // Every word in the title, the poet's name, the text or the anthologies' texts; the groups
-// by a CASE, the poems of a poet of exactly the words' name first.
+// by a CASE, each by prominence, then by id: the poems of a poet of exactly the words'
+// name first, then the title equal to the words joined, the title and the poet's name
+// holding them together, a clause of 4 Han characters or more equal to them, the title,
+// the poet's name, the rest.
 Scan scan(const QStringList &words, int page)
 {
-    QStringList each, inTitle, inPoet;
-    QVariantList values, titleValues, poetValues;
+    QStringList each, inTitle, inPoet, inEither, anyTitle, anyPoet;
+    QVariantList values, titleValues, poetValues, eitherValues, anyTitleValues, anyPoetValues;
     for (const QString &w : words) {
         each << QStringLiteral(
             "(title LIKE CONCAT('%', ?, '%') OR poet LIKE CONCAT('%', ?, '%') "
@@ -113,18 +156,35 @@ Scan scan(const QStringList &words, int page)
         titleValues << w;
         inPoet << QStringLiteral("poet LIKE CONCAT('%', ?, '%')");
         poetValues << w;
+        inEither << QStringLiteral(
+            "(title LIKE CONCAT('%', ?, '%') OR poet LIKE CONCAT('%', ?, '%'))");
+        eitherValues << w << w;
     }
+    anyTitle = inTitle;
+    anyTitleValues = titleValues;
+    anyPoet = inPoet;
+    anyPoetValues = poetValues;
+    const QString joined = PoemSearch::poetName(words);
     const QString where = each.join(QStringLiteral(" AND "));
+    const QString groups =
+        QStringLiteral("CASE WHEN poet = ? THEN 0 WHEN bare = ? THEN 1 "
+                       "WHEN %1 AND (%2) AND (%3) THEN 2 "
+                       "WHEN ? AND clauses LIKE CONCAT('%\n', ?, '\n%') THEN 3 "
+                       "WHEN %4 THEN 4 WHEN %5 THEN 5 ELSE 6 END")
+            .arg(inEither.join(QStringLiteral(" AND ")), anyTitle.join(QStringLiteral(" OR ")),
+                 anyPoet.join(QStringLiteral(" OR ")), inTitle.join(QStringLiteral(" AND ")),
+                 inPoet.join(QStringLiteral(" AND ")));
+    const QVariantList groupValues = QVariantList{joined, joined} + eitherValues + anyTitleValues
+        + anyPoetValues + QVariantList{PoemText::hanCount(joined) >= PoemSearch::lineLength, joined}
+        + titleValues + poetValues;
     Scan s;
     QElapsedTimer clock;
     clock.start();
-    QSqlQuery q = Sql::run(
-        QStringLiteral("SELECT id FROM `%1`.search_scan WHERE %2 ORDER BY CASE WHEN poet = ? "
-                       "THEN 0 WHEN %3 THEN 1 WHEN %4 THEN 2 ELSE 3 END, id LIMIT %5")
-            .arg(baseDb, where, inTitle.join(QStringLiteral(" AND ")),
-                 inPoet.join(QStringLiteral(" AND ")))
-            .arg(page),
-        values + QVariantList{PoemSearch::poetName(words)} + titleValues + poetValues, admin);
+    QSqlQuery q = Sql::run(QStringLiteral("SELECT id FROM `%1`.search_scan WHERE %2 ORDER BY "
+                                          "%3, prominence DESC, id LIMIT %4")
+                               .arg(baseDb, where, groups)
+                               .arg(page),
+                           values + groupValues, admin);
     while (q.next())
         s.firstPage << q.value(0).toInt();
     s.pageMs = clock.nsecsElapsed() / 1e6;
@@ -186,8 +246,9 @@ int main(int argc, char *argv[])
     }
     out << "FTS5 peer " << peerFile << " ready in " << built.elapsed() / 1000.0 << " s" << Qt::endl;
 
-    // About 20 queries: words of 1, 2, 4 and 7 characters, two words, traditional script,
-    // poets' names, titles, no hits and quotes.
+    // About 30 queries: words of 1, 2, 4 and 7 characters, two words, traditional script,
+    // poets' names, titles, no hits and quotes; last a title with its poet, a line and two
+    // titles that many poems share, whose best-known poem comes first.
     const QStringList queries{QStringLiteral("月"),
                               QStringLiteral("人"),
                               QStringLiteral("鹤"),
@@ -213,7 +274,11 @@ int main(int argc, char *argv[])
                               QStringLiteral("万径人踪灭"),
                               QStringLiteral("劍"),
                               QStringLiteral("\"明月\"何处"),
-                              QStringLiteral("「春风」不度")};
+                              QStringLiteral("「春风」不度"),
+                              QStringLiteral("黄鹤楼 崔颢"),
+                              QStringLiteral("千山鸟飞绝"),
+                              QStringLiteral("春江花月夜"),
+                              QStringLiteral("将进酒")};
 
     LumoMainWindow window(connectReader(), nullptr, "Lumo Main Window");
     // The reader benchmark's size: the dock shows about 35 rows, fewer than a page.

@@ -16,6 +16,7 @@
 #include "import/TableLoader.h"
 #include "setup/CollectionsConfig.h"
 #include "text/ChineseConverter.h"
+#include "text/Prominence.h"
 #include "text/SearchText.h"
 
 #include <QElapsedTimer>
@@ -70,7 +71,8 @@ QList<SearchIndexBuilder::Poem> searchPoems(const ImportData &data)
     QList<SearchIndexBuilder::Poem> poems;
     poems.reserve(data.poems.size());
     for (const ImportData::Poem &p : data.poems)
-        poems.append({p.id, p.caption, p.poet, p.content, p.anthologyTexts});
+        poems.append(
+            {p.id, p.caption, p.poet, p.content, p.anthologyTexts, Prominence::ofMemo(p.memo)});
     return poems;
 }
 
@@ -318,8 +320,10 @@ int Importer::rebuildSearch(Progress *progress)
         anthologies[q.value(0).toInt()].append(
             {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     // Every poem of the catalogue; one without a text row is found by its title and poet.
+    // Its prominence is read from its memo, as the import worked it out.
     q = Sql::run(
-        QStringLiteral("SELECT t.id, t.caption, t.poet, COALESCE(p.content, '') FROM tsc t "
+        QStringLiteral("SELECT t.id, t.caption, t.poet, COALESCE(p.content, ''), "
+                       "COALESCE(p.memo, '') FROM tsc t "
                        "LEFT JOIN poem p ON p.dynastyno = t.dynastyno AND p.poetno = t.poetno "
                        "AND p.poemno = t.poemno ORDER BY t.id"),
         {}, on);
@@ -328,7 +332,8 @@ int Importer::rebuildSearch(Progress *progress)
     QList<SearchIndexBuilder::Poem> poems;
     while (q.next()) {
         poems.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                      q.value(3).toString(), anthologies.value(q.value(0).toInt())});
+                      q.value(3).toString(), anthologies.value(q.value(0).toInt()),
+                      Prominence::ofMemo(q.value(4).toString())});
     }
     q = Sql::run(QStringLiteral("SELECT version FROM catalogue_info LIMIT 1"), {}, on);
     // A catalogue without the import's stamp gets one of the index's own.

@@ -31,12 +31,62 @@ QString indexed(const QString &text)
     return s.isNull() ? QString(QLatin1String("")) : s;
 }
 
-// A poem's row in the index: its id, then SearchIndex::textColumns().
+// A poem's row in the index: its id, then SearchIndex::textColumns(), its prominence and
+// its bare title.
 struct Row
 {
     int id = 0;
     QStringList texts;
+    int prominence = 0;
+    QString bare;
+    QString shared;
 };
+
+// Every piece of the poet's name that the title holds too, a line each.
+QString sharedPieces(const QString &title, const QString &poet)
+{
+    QStringList pieces;
+    for (qsizetype from = 0; from < poet.size(); ++from)
+        for (qsizetype n = poet.size() - from; n > 0; --n) {
+            const QString piece = poet.mid(from, n);
+            if (!piece.contains(QLatin1Char('\n')) && !pieces.contains(piece)
+                && title.contains(piece))
+                pieces << piece;
+        }
+    // Never SQL NULL: the column is NOT NULL.
+    return pieces.isEmpty() ? QString(QLatin1String("")) : pieces.join(QLatin1Char('\n'));
+}
+
+Row rowOf(const SearchIndexBuilder::Poem &p)
+{
+    // Made on the part's own thread: most poems have no other reading.
+    const QString other = OtherReadings::field(p.text, p.anthologies);
+    Row row{p.id,
+            {indexed(p.title), indexed(p.poet), indexed(p.text), indexed(other)},
+            p.prominence,
+            QString()};
+    // A title longer than any query can equal none.
+    row.shared = sharedPieces(row.texts.at(0), row.texts.at(1));
+    row.bare = SearchText::bare(row.texts.at(0));
+    if (row.bare.toUcs4().size() > SearchIndex::bareLength)
+        row.bare = QLatin1String("");
+    return row;
+}
+
+// The columns that every table of the index takes after its key; the head and the known
+// table the shared pieces too.
+const QStringList &partColumns()
+{
+    static const QStringList columns = SearchIndex::textColumns(1)
+        + QStringList{QStringLiteral("prominence"), QStringLiteral("bare")};
+    return columns;
+}
+
+const QStringList &headColumns()
+{
+    static const QStringList columns = partColumns() + QStringList{QStringLiteral("shared")};
+    return columns;
+}
 
 } // namespace
 
@@ -68,7 +118,8 @@ QString SearchIndexBuilder::missingEngineObject(const QString &table, const QStr
     // the table's objects without opening the table: one whose file is gone is still
     // registered, but cannot be inspected.
     QStringList objects{table};
-    for (const char *key : {"search_title", "search_poet", "search_all"})
+    for (const char *key :
+         {"search_title", "search_poet", "search_all", "search_bare", "search_shared"})
         objects << table + QLatin1Char('#') + QLatin1String(key);
     for (const QString &object : std::as_const(objects)) {
         QSqlQuery exists = Sql::run(QStringLiteral("SELECT mroonga_command(?)"),
@@ -206,9 +257,6 @@ QString SearchIndexBuilder::buildIndexes(int table, const Counts &scan, const QS
 QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizetype begin,
                                      qsizetype end, const QString &on)
 {
-    const QStringList partColumns =
-        QStringList{QStringLiteral("id")} + SearchIndex::textColumns(part);
-    const QStringList headColumns = QStringList{QStringLiteral("id")} + SearchIndex::textColumns(0);
     const QStringList probes = SearchIndex::probes();
     // The part's rows, normalized once for the part and the head, and the probes' hits as
     // a scan of them finds them: in the title, in the poet's name, in any text. A block of
@@ -223,18 +271,17 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
         written += n;
         advance(written / 2 - (written - n) / 2);
     };
-    const BatchInsert partInsert(on, SearchIndex::partTable(part, newSet), partColumns);
-    const BatchInsert headInsert(on, SearchIndex::headTable(newSet), headColumns);
+    const BatchInsert partInsert(on, SearchIndex::partTable(part, newSet),
+                                 QStringList{QStringLiteral("id")} + partColumns());
+    const BatchInsert headInsert(on, SearchIndex::headTable(newSet),
+                                 QStringList{QStringLiteral("id")} + headColumns());
     QString error;
     for (qsizetype first = begin; first < end && error.isEmpty(); first += block) {
         const qsizetype last = std::min(end, first + block);
         rows.clear();
         rows.reserve(size_t(last - first));
         for (qsizetype i = first; i < last; ++i) {
-            const Poem &p = poems.at(i);
-            // Made here, on the part's own thread: most poems have no other reading.
-            const QString other = OtherReadings::field(p.text, p.anthologies);
-            Row row{p.id, {indexed(p.title), indexed(p.poet), indexed(p.text), indexed(other)}};
+            Row row = rowOf(poems.at(i));
             for (int c = 0; c < probes.size(); ++c) {
                 const QString &probe = probes.at(c);
                 const bool title = row.texts.at(0).contains(probe);
@@ -247,16 +294,17 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
             }
             rows.push_back(std::move(row));
         }
-        // The part takes every text, the head all but the anthologies'.
+        // The part and the head take every text, the prominence and the bare title.
         const auto partValues = [&](qint64 i, QVariantList &out) {
-            out << rows[size_t(i)].id;
-            for (const QString &t : rows[size_t(i)].texts)
+            const Row &row = rows[size_t(i)];
+            out << row.id;
+            for (const QString &t : row.texts)
                 out << t;
+            out << row.prominence << row.bare;
         };
         const auto headValues = [&](qint64 i, QVariantList &out) {
-            out << rows[size_t(i)].id;
-            for (qsizetype t = 0; t + 1 < headColumns.size(); ++t)
-                out << rows[size_t(i)].texts.at(t);
+            partValues(i, out);
+            out << rows[size_t(i)].shared;
         };
         const auto size = [&](qint64 i) {
             qint64 bytes = 16;
@@ -289,6 +337,47 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
     return error;
 }
 
+QString SearchIndexBuilder::fillKnown(const QList<Poem> &poems, const QString &on)
+{
+    std::vector<Row> rows;
+    for (const Poem &p : poems)
+        if (p.prominence > 0)
+            rows.push_back(rowOf(p));
+    // Their place in the order of prominence, highest first, ties by running number.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row &a, const Row &b) { return a.prominence > b.prominence; });
+    const auto values = [&](qint64 i, QVariantList &out) {
+        const Row &row = rows[size_t(i)];
+        out << int(i + 1) << row.id;
+        for (const QString &t : row.texts)
+            out << t;
+        out << row.prominence << row.bare << row.shared;
+    };
+    const auto size = [&](qint64 i) {
+        qint64 bytes = 24;
+        for (const QString &t : rows[size_t(i)].texts)
+            bytes += 3 * t.size();
+        return bytes;
+    };
+    const QString table = SearchIndex::knownTable(newSet);
+    QString error =
+        BatchInsert(on, table,
+                    QStringList{QStringLiteral("pos"), QStringLiteral("id")} + headColumns())
+            .write(qint64(rows.size()), values, size, [](int) {});
+    if (!error.isEmpty())
+        return error;
+    const size_t at = states.size() - 1;
+    states[at] = State::Building;
+    const QString statement = QStringLiteral("ALTER TABLE %1 ENABLE KEYS").arg(table);
+    QSqlQuery q = Sql::run(statement, {}, on);
+    if (q.lastError().isValid()) {
+        states[at] = State::Unknown;
+        return failure(q, statement);
+    }
+    states[at] = State::Built;
+    return QString();
+}
+
 bool SearchIndexBuilder::load(const QList<Poem> &poems, const QString &version)
 {
     const int parts = SearchIndex::partCount;
@@ -310,10 +399,15 @@ bool SearchIndexBuilder::load(const QList<Poem> &poems, const QString &version)
                      qint64(probes.size())
                          * (parts * SearchIndex::matchIndexes(1).size()
                             + SearchIndex::matchIndexes(0).size())});
+    expected.append({SearchIndex::knownTable(newSet),
+                     qint64(std::count_if(poems.cbegin(), poems.cend(),
+                                          [](const Poem &p) { return p.prominence > 0; }))});
     expected.append({StagedTables::newName(SearchIndex::infoTable()), 1});
-    return parallel(parts + 1, [&](int job, const QString &on) {
+    return parallel(parts + 2, [&](int job, const QString &on) {
         if (job < parts)
             return fillPart(job + 1, poems, bounds.at(job), bounds.at(job + 1), on);
+        if (job == parts + 1)
+            return fillKnown(poems, on);
         // The head's own job: its indexes once all rows are in, then the probes and the
         // description.
         std::unique_lock<std::mutex> lock(filling);

@@ -46,6 +46,8 @@ public:
         QString text;
         // Its anthologies' own texts: with the text, its other readings (db/OtherReadings).
         AnthologyTexts anthologies;
+        // How well known it is (text/Prominence); above 0 it is in the known table too.
+        int prominence = 0;
     };
 
     // `connection` is open (the import's, which holds the import lock); the parts are
@@ -102,6 +104,9 @@ private:
     // index and checks its probes.
     QString fillPart(int part, const QList<Poem> &poems, qsizetype begin, qsizetype end,
                      const QString &connection);
+    // Writes the poems of a prominence above 0 into the known table, in their order, and
+    // builds its indexes.
+    QString fillKnown(const QList<Poem> &poems, const QString &connection);
     // ENABLE KEYS of the table at `table` of SearchIndex::indexTables(), then its probes
     // counted by the engine against `counts`.
     QString buildIndexes(int table, const Counts &counts, const QString &connection);

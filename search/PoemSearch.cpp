@@ -4,6 +4,8 @@
 #include "db/SqlFailure.h"
 #include "search/GroongaCommand.h"
 #include "search/SearchIndex.h"
+#include "text/PoemText.h"
+#include "text/Prominence.h"
 #include "text/SearchText.h"
 
 #include <QHash>
@@ -14,33 +16,30 @@
 
 namespace {
 
-// A page in groups 2 and 3 skips the poems of the groups before; it asks for a few more
-// than it needs, so that one statement mostly fills it.
+// A page skips the poems of the groups before and the known poems outside their table; it
+// asks for a few more than it needs, so that one statement mostly fills it.
 constexpr int minFetch = 50;
 
-// Hits after an id, in id order, of a group's index: in one part, or in the head (part 0)
-// for the titles and poets' names of all parts. MATCH on one index and a range of the
-// primary key, ordered by it: Mroonga finds the first rows without sorting all hits. Only
-// the parts hold the anthologies' texts, which only the last group needs.
-QString select(int group, int part, const QString &set)
+// The most hits a table gives to readAll(): a table with as many has more, and the search
+// goes group by group instead.
+constexpr int allAtOnce = 300;
+
+// The phrases of the words, each one optional: any of them.
+QString anyOf(const QStringList &words)
 {
-    const QString index = SearchIndex::matchIndexes(1).at(group - 1).second;
-    return QStringLiteral("SELECT %1, id, title, poet, body, %4 FROM %2 WHERE MATCH(%3) "
-                          "AGAINST(? IN BOOLEAN MODE) AND id > ? ORDER BY id LIMIT ?")
-        .arg(part)
-        .arg(part == 0 ? SearchIndex::headTable(set) : SearchIndex::partTable(part, set), index,
-             group == PoemSearch::Elsewhere ? QStringLiteral("anth") : QStringLiteral("''"));
+    QString all = PoemSearch::engineQuery(words);
+    all.replace(QStringLiteral("+\""), QStringLiteral("\""));
+    return all;
 }
 
-// The poems of the poets of exactly one name, in id order, from the head. The name is
-// compared through an expression: Mroonga takes a plain equality on a column with a full
-// text index to that index, which finds nothing.
-QString selectOfPoet(const QString &set)
+// Whether a clause of a (normalized) text is exactly `joined`.
+bool hasLine(const QString &text, const QString &joined)
 {
-    return QStringLiteral(
-               "SELECT 0, id, title, poet, body, '' FROM %1 WHERE MATCH(poet) "
-               "AGAINST(? IN BOOLEAN MODE) AND CONCAT(poet) = ? AND id > ? ORDER BY id LIMIT ?")
-        .arg(SearchIndex::headTable(set));
+    if (!text.contains(joined))
+        return false;
+    const QStringList clauses = PoemText::clauseTexts(text);
+    return std::any_of(clauses.cbegin(), clauses.cend(),
+                       [&](const QString &c) { return SearchText::bare(c) == joined; });
 }
 
 } // namespace
@@ -90,7 +89,168 @@ bool PoemSearch::inAnthologyAlone(const Hit &hit, const QStringList &words)
     return !hit.anthology.isEmpty() && !any(hit.text) && any(hit.anthology);
 }
 
+bool PoemSearch::isHit(const Hit &hit, const QStringList &words)
+{
+    return !words.isEmpty() && std::all_of(words.cbegin(), words.cend(), [&](const QString &w) {
+        return hit.title.contains(w) || hit.poet.contains(w) || hit.text.contains(w)
+            || hit.anthology.contains(w);
+    });
+}
+
+PoemSearch::Group PoemSearch::groupOf(const Hit &hit, const QStringList &words, bool named)
+{
+    const QString joined = poetName(words);
+    if (named && hit.poet == joined)
+        return OfPoet;
+    if (SearchText::bare(hit.title) == joined)
+        return TitleEquals;
+    const auto in = [&](const QString &field) {
+        return std::any_of(words.cbegin(), words.cend(),
+                           [&](const QString &w) { return field.contains(w); });
+    };
+    if (in(hit.title) && in(hit.poet)
+        && std::all_of(words.cbegin(), words.cend(), [&](const QString &w) {
+               return hit.title.contains(w) || hit.poet.contains(w);
+           }))
+        return TitleAndPoet;
+    if (PoemText::hanCount(joined) >= lineLength
+        && (hasLine(hit.text, joined) || hasLine(hit.anthology, joined)))
+        return LineEquals;
+    if (holdsAll(hit.title, words))
+        return InTitle;
+    if (holdsAll(hit.poet, words))
+        return InPoet;
+    return Elsewhere;
+}
+
 PoemSearch::PoemSearch(const QString &connectionName) : connection(connectionName) { }
+
+QList<int> PoemSearch::sources(int group) const
+{
+    QList<int> tables{-1};
+    // A short word's titles equal to it, a word in both the title and the poet's name, the
+    // poets' names that hold the words are few: from the head in one statement.
+    if (group == OfPoet || group == TitleAndPoet || group == InPoet
+        || (group == TitleEquals && shortWord())) {
+        tables << 0;
+    } else if (group == TitleEquals || group == InTitle) {
+        // A common word's first page from the first part alone, the rest of a rare one's
+        // from the head in one statement.
+        tables << 1 << 0;
+    } else {
+        for (int p = 1; p <= state.parts; ++p)
+            tables << p;
+    }
+    return tables;
+}
+
+int PoemSearch::firstSpan(int group) const
+{
+    // Lines are few: every part in one statement. A short word's titles and texts from the
+    // known table alone first: it mostly fills the page, and a union of texts costs the
+    // server a temporary table on disk. Else the known table and the next in one.
+    if (group == LineEquals)
+        return state.parts + 1;
+    if ((group == InTitle || group == Elsewhere) && shortWord())
+        return 1;
+    return 2;
+}
+
+bool PoemSearch::shortWord() const
+{
+    return state.searched.size() == 1 && PoemText::hanCount(state.joined) < 3;
+}
+
+bool PoemSearch::skips(int group) const
+{
+    switch (group) {
+    case OfPoet:
+        return state.named.isEmpty();
+    case TitleEquals:
+        return state.joined.toUcs4().size() > SearchIndex::bareLength;
+    case LineEquals:
+        return PoemText::hanCount(state.joined) < lineLength;
+    default:
+        return false;
+    }
+}
+
+void PoemSearch::nextGroup()
+{
+    ++state.group;
+    state.source = 0;
+    state.lastKey = 0;
+    state.lastPartId = 0;
+    state.span = firstSpan(state.group);
+}
+
+QString PoemSearch::select(int group, int table, int after, int limit, QVariantList &values) const
+{
+    const QString name = table < 0 ? SearchIndex::knownTable(state.set)
+        : table == 0               ? SearchIndex::headTable(state.set)
+                                   : SearchIndex::partTable(table, state.set);
+    const QString key = table < 0 ? QStringLiteral("pos") : QStringLiteral("id");
+    // The name is compared through an expression: Mroonga takes a plain equality on a
+    // column with a full text index to that index, which finds nothing.
+    QString where;
+    switch (group) {
+    case OfPoet:
+        where = QStringLiteral("MATCH(poet) AGAINST(? IN BOOLEAN MODE) AND CONCAT(poet) = ?");
+        values << state.namePhrase << state.name;
+        break;
+    case TitleEquals:
+        where = QStringLiteral("bare = ?");
+        values << state.joined;
+        break;
+    case TitleAndPoet: {
+        // One word: in the pieces of the poet's name that the title holds too, by their
+        // index. Several (for which this group is read only when they have many hits):
+        // any word in the poet's name by its index, the rest compared.
+        if (state.searched.size() == 1) {
+            where = QStringLiteral("MATCH(shared) AGAINST(? IN BOOLEAN MODE)");
+            values << state.phrase;
+        } else {
+            where = QStringLiteral("MATCH(poet) AGAINST(? IN BOOLEAN MODE)");
+            values << state.anyPhrase;
+            QStringList inTitle, either;
+            for (qsizetype i = 0; i < state.searched.size(); ++i) {
+                inTitle << QStringLiteral("CONCAT(title) LIKE CONCAT('%', ?, '%')");
+                either << QStringLiteral("(CONCAT(title) LIKE CONCAT('%', ?, '%') OR "
+                                         "CONCAT(poet) LIKE CONCAT('%', ?, '%'))");
+            }
+            where += QStringLiteral(" AND (%1) AND %2")
+                         .arg(inTitle.join(QStringLiteral(" OR ")),
+                              either.join(QStringLiteral(" AND ")));
+            for (const QString &w : state.searched)
+                values << w;
+            for (const QString &w : state.searched)
+                values << w << w;
+        }
+        // The poet's own poems came first.
+        if (!state.named.isEmpty()) {
+            where += QStringLiteral(" AND CONCAT(poet) <> ?");
+            values << state.name;
+        }
+        break;
+    }
+    case LineEquals:
+        where = QStringLiteral("MATCH(%1) AGAINST(? IN BOOLEAN MODE)")
+                    .arg(SearchIndex::matchIndexes(1).at(2).second);
+        values << state.joinedPhrase;
+        break;
+    default:
+        where = QStringLiteral("MATCH(%1) AGAINST(? IN BOOLEAN MODE)")
+                    .arg(SearchIndex::matchIndexes(1).at(group - InTitle).second);
+        values << state.phrase;
+        break;
+    }
+    values << after << limit;
+    // MATCH on one index and a range of the key, ordered by it: Mroonga finds the first
+    // rows without sorting all hits.
+    return QStringLiteral("SELECT %1, %2, id, title, poet, body, anth, prominence FROM %3 "
+                          "WHERE %4 AND %2 > ? ORDER BY %2 LIMIT ?")
+        .arg(QString::number(table), key, name, where);
+}
 
 bool PoemSearch::fail(const QSqlQuery &q)
 {
@@ -115,6 +275,9 @@ bool PoemSearch::start(const QStringList &words)
     state.countPath = forcedMatch ? CountByMatch : CountUnknown;
     state.name = poetName(words);
     state.namePhrase = engineQuery({state.name});
+    state.anyPhrase = anyOf(words);
+    state.joined = state.name;
+    state.joinedPhrase = state.namePhrase;
     if (words.isEmpty())
         return false;
     // The index may have been swapped since the last search: its parts are read anew.
@@ -149,69 +312,127 @@ bool PoemSearch::start(const QStringList &words)
     while (!q.lastError().isValid() && q.next())
         state.named.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                             q.value(3).toString(), q.value(4).toInt()});
+    state.group = OfPoet;
+    state.span = firstSpan(OfPoet);
     return true;
 }
 
 bool PoemSearch::atEnd() const
 {
+    if (state.holding)
+        return state.served >= state.held.size();
     return state.parts == 0 || state.group > Elsewhere;
+}
+
+bool PoemSearch::readAll()
+{
+    state.triedAll = true;
+    QStringList branches;
+    QVariantList values;
+    for (int t = -1; t <= state.parts; ++t) {
+        if (t == 0)
+            continue;
+        branches << QLatin1Char('(') + select(Elsewhere, t, 0, allAtOnce, values)
+                + QLatin1Char(')');
+    }
+    QSqlQuery q = Sql::run(branches.join(QStringLiteral(" UNION ALL ")), values, connection);
+    if (q.lastError().isValid())
+        return fail(q);
+    QHash<int, int> perTable;
+    struct Placed
+    {
+        int group;
+        bool known;
+        int key;
+        Hit hit;
+    };
+    QList<Placed> all;
+    const bool named = !state.named.isEmpty();
+    while (q.next()) {
+        const int table = q.value(0).toInt();
+        if (++perTable[table] >= allAtOnce)
+            return false;
+        Hit hit{q.value(2).toInt(),    Elsewhere,
+                q.value(3).toString(), q.value(4).toString(),
+                q.value(5).toString(), q.value(6).toString(),
+                q.value(7).toInt()};
+        // A known poem once, from its own table.
+        if (table > 0 && hit.prominence > 0)
+            continue;
+        hit.group = groupOf(hit, state.searched, named);
+        // Those of the groups before were given.
+        if (hit.group >= TitleAndPoet)
+            all.append({int(hit.group), table < 0, q.value(1).toInt(), hit});
+    }
+    std::sort(all.begin(), all.end(), [](const Placed &a, const Placed &b) {
+        return std::tie(a.group, b.known, a.key) < std::tie(b.group, a.known, b.key);
+    });
+    for (const Placed &p : std::as_const(all))
+        state.held.append(p.hit);
+    state.holding = true;
+    return true;
 }
 
 QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
 {
     QList<Hit> hits;
     while (hits.size() < count && !atEnd()) {
-        const int need = int(count - hits.size());
-        if (state.group == OfPoet) {
-            if (!state.named.isEmpty()) {
-                QSqlQuery q =
-                    Sql::run(selectOfPoet(state.set),
-                             {state.namePhrase, state.name, state.lastId, need}, connection);
-                if (q.lastError().isValid()) {
-                    fail(q);
-                    break;
-                }
-                int fetched = 0;
-                while (q.next()) {
-                    ++fetched;
-                    hits.append({q.value(1).toInt(), OfPoet, q.value(2).toString(),
-                                 q.value(3).toString(), q.value(4).toString(), QString()});
-                    state.lastId = hits.last().id;
-                }
-                if (fetched == need)
-                    continue;
-            }
-            state.group = InTitle;
-            state.part = 1;
-            state.span = 1;
-            state.lastId = 0;
+        if (state.holding) {
+            const qsizetype n =
+                std::min<qsizetype>(count - hits.size(), state.held.size() - state.served);
+            hits << state.held.mid(state.served, n);
+            state.served += n;
             continue;
         }
-        const int limit = state.group == InTitle ? need : std::max(2 * need, minFetch);
-        // The part where the last page stopped first: for a common word it fills the page
-        // alone. Past it, what the page still needs in one statement: the titles and poets'
-        // names from the head, the texts from as many parts at once as the hits so far say
-        // it needs. So a rare word's few hits cost a round trip or two a group, not one a
-        // part.
-        const int first = state.part;
-        const int last = state.part == 0 || state.lastId > 0
-            ? state.part
-            : std::min(state.parts, state.part + state.span - 1);
-        if (quick && last > first && !hits.isEmpty())
+        // A query of several words or of a line is mostly rare: once the poet's poems and
+        // the titles equal to it are given, all its other hits in one statement rather than
+        // a few for each group.
+        if (!state.triedAll && state.group == TitleAndPoet && state.source == 0 && !shortWord()) {
+            if (quick && !hits.isEmpty())
+                break;
+            if (!readAll() && !state.message.isEmpty())
+                break;
+            continue;
+        }
+        const QList<int> tables = sources(state.group);
+        if (skips(state.group) || state.source >= tables.size()) {
+            nextGroup();
+            continue;
+        }
+        const int need = int(count - hits.size());
+        const int limit = std::max(2 * need, minFetch);
+        // The table where the last page stopped first: for a common word it fills the page
+        // alone. Past it, what the page still needs in one statement: as many tables at
+        // once as the hits so far say it needs. So a rare word's few hits cost a round trip
+        // or two a group, not one a part.
+        const int first = state.source;
+        int last = state.lastKey > 0
+            ? first
+            : int(std::min<qsizetype>(tables.size() - 1, first + state.span - 1));
+        // The head holds the parts' poems too: it is read with the known table alone.
+        for (int t = first + 1; t <= last; ++t)
+            if (tables.at(t) == 0 && tables.at(first) > 0)
+                last = t - 1;
+        // Quick: the first rows are shown before a group's second statement.
+        if (quick && !hits.isEmpty() && (last > first || first > 0))
             break;
         QString statement;
         QVariantList values;
         if (last == first) {
-            statement = select(state.group, first, state.set);
-            values = {state.phrase, state.lastId, limit};
+            // The head goes on after the last id seen in the first part, which has no more.
+            const int after =
+                tables.at(first) == 0 && state.lastKey == 0 ? state.lastPartId : state.lastKey;
+            statement = select(state.group, tables.at(first), after, limit, values);
         } else {
             QStringList branches;
-            for (int p = first; p <= last; ++p) {
-                branches << QLatin1Char('(') + select(state.group, p, state.set) + QLatin1Char(')');
-                values << state.phrase << 0 << limit;
-            }
+            for (int t = first; t <= last; ++t)
+                branches << QLatin1Char('(')
+                        + select(state.group, tables.at(t),
+                                 tables.at(t) == 0 ? state.lastPartId : 0, limit, values)
+                        + QLatin1Char(')');
+            // The known table first, then the head or the parts in id order.
             statement = branches.join(QStringLiteral(" UNION ALL "))
-                + QStringLiteral(" ORDER BY 2 LIMIT ?");
+                + QStringLiteral(" ORDER BY 1, 2 LIMIT ?");
             values << limit;
         }
         QSqlQuery q = Sql::run(statement, values, connection);
@@ -224,15 +445,19 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         bool full = false;
         while (q.next()) {
             ++fetched;
-            Hit hit{q.value(1).toInt(),    Group(state.group),    q.value(2).toString(),
-                    q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
-            // The groups before have these already.
-            const bool earlier = (!state.named.isEmpty() && hit.poet == state.name)
-                || (state.group >= InPoet && holdsAll(hit.title, state.searched))
-                || (state.group == Elsewhere && holdsAll(hit.poet, state.searched));
-            state.part = q.value(0).toInt();
-            state.lastId = hit.id;
-            if (!earlier) {
+            const int table = q.value(0).toInt();
+            Hit hit{q.value(2).toInt(),    Group(state.group),    q.value(3).toString(),
+                    q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
+                    q.value(7).toInt()};
+            state.source = int(tables.indexOf(table));
+            state.lastKey = q.value(1).toInt();
+            if (table > 0)
+                state.lastPartId = hit.id;
+            // The known poems were given from their own table; the groups before have
+            // theirs already; a title equal to the query is taken only for a hit.
+            const bool take = (table < 0 || hit.prominence == 0) && isHit(hit, state.searched)
+                && groupOf(hit, state.searched, !state.named.isEmpty()) == state.group;
+            if (take) {
                 hits.append(hit);
                 ++taken;
             }
@@ -243,26 +468,17 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
         }
         if (full || fetched == limit)
             continue;
-        // The head, or parts first to last, have no more.
-        if (state.part == 0 || last >= state.parts) {
-            // On to the next group.
-            state.part = 1;
-            state.span = 1;
-            state.lastId = 0;
-            ++state.group;
-        } else if (state.group != Elsewhere) {
-            // A part that did not fill the page: the rest of the group's titles or names
-            // from the head, after the last id seen, which every hit so far has at most.
-            state.part = 0;
-        } else {
+        // The tables first to last have no more.
+        const int read = last - first + 1;
+        const int missing = int(count - hits.size());
+        state.source = last + 1;
+        state.lastKey = 0;
+        if (state.group == Elsewhere)
             // As many parts as, at the rate of these, hold what the page still needs.
-            const int read = last - first + 1;
-            const int missing = int(count - hits.size());
-            state.part = last + 1;
-            state.lastId = 0;
             state.span =
                 taken == 0 ? state.parts : std::max(1, (missing * read + taken - 1) / taken);
-        }
+        else
+            state.span = state.parts + 1;
     }
     return hits;
 }
@@ -332,7 +548,8 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> 
     for (int id : ids)
         values << id;
     QSqlQuery q = Sql::run(
-        QStringLiteral("SELECT t.id, t.caption, t.poet, t.dynasty, COALESCE(p.content, '') "
+        QStringLiteral("SELECT t.id, t.caption, t.poet, t.dynasty, COALESCE(p.content, ''), "
+                       "COALESCE(p.memo, '') "
                        "FROM tsc t LEFT JOIN poem p ON p.dynastyno = t.dynastyno "
                        "AND p.poetno = t.poetno AND p.poemno = t.poemno "
                        "WHERE t.id IN (%1)")
@@ -350,6 +567,7 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> 
         row.poet = q.value(2).toString();
         row.dynasty = q.value(3).toString();
         row.text = q.value(4).toString();
+        row.anthologyNames = Prominence::anthologiesOf(q.value(5).toString());
         byId.insert(row.id, row);
     }
     if (!withAnthologies.isEmpty()) {

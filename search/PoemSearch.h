@@ -12,16 +12,27 @@
 
 // One search over the index (search/SearchIndex): the poems whose normalized title, poet's
 // name, text or one of its anthologies' texts hold every word (the words may fall in
-// different fields), in groups, each in order of running number: first those whose title
-// holds every word, then those whose poet's name does, then the rest. When the words
-// joined are exactly the name of poets, those poets come first (poets()), and their poems
-// before all others. Widget-free: the hits come a page at a time, and
-// the number of them a part at a time, so that the first page of a common word's 100,000
-// hits need not wait for the count.
+// different fields), in groups by where the words fall, best first: the poems of the poets
+// whose name the words joined are exactly (poets() lists those poets); then those whose
+// title equals the query, its punctuation and separators aside; whose title and poet's
+// name together hold every word, each at least one; one of whose clauses, of the text or
+// of an anthology's text, is the words joined, of 4 Han characters or more; whose title
+// holds every word; whose poet's name does; then the rest. Within a group the better-known
+// poem first (text/Prominence), ties by running number. Widget-free: the hits come a page
+// at a time, and the number of them a part at a time, so that the first page of a common
+// word's 100,000 hits need not wait for the count.
 class PoemSearch
 {
 public:
-    enum Group { OfPoet = 0, InTitle = 1, InPoet = 2, Elsewhere = 3 };
+    enum Group {
+        OfPoet = 0,
+        TitleEquals = 1,
+        TitleAndPoet = 2,
+        LineEquals = 3,
+        InTitle = 4,
+        InPoet = 5,
+        Elsewhere = 6
+    };
 
     struct Hit
     {
@@ -31,8 +42,9 @@ public:
         QString title;
         QString poet;
         QString text;
-        // The anthologies' texts, a line break between two; read in the last group only.
+        // The anthologies' texts, a line break between two.
         QString anthology;
+        int prominence = 0;
     };
 
     // A poet whose name is exactly the words joined.
@@ -54,6 +66,8 @@ public:
         QString dynasty;
         QString text;
         AnthologyTexts anthologies;
+        // The anthologies that hold it, by name, as its memo names them.
+        QStringList anthologyNames;
     };
 
     // The longest query taken, in characters: a longer paste is cut to it.
@@ -69,6 +83,13 @@ public:
     static bool holdsAll(const QString &text, const QStringList &words);
     // The name that the words give when they are a poet's name: all of them joined.
     static QString poetName(const QStringList &words);
+    // The shortest line, in Han characters, that a query must be to find the poems that
+    // have it as a clause before the titles that quote it.
+    static constexpr int lineLength = 4;
+    // Whether the (normalized) texts of a poem hold every word, each in one field.
+    static bool isHit(const Hit &hit, const QStringList &words);
+    // The group of a hit; `named` whether the words joined are some poet's name.
+    static Group groupOf(const Hit &hit, const QStringList &words, bool named);
 
     explicit PoemSearch(
         const QString &connectionName = QLatin1String(QSqlDatabase::defaultConnection));
@@ -83,7 +104,8 @@ public:
 
     bool atEnd() const;
     // The next hits in order, at most `count`; fewer only at the end, or, when `quick`,
-    // where the next statement would read several parts and some hits are found already.
+    // where some hits are found already and the next statement would read several tables
+    // or a group's table after its first.
     QList<Hit> next(int count, bool quick = false);
 
     // Counts one more part; true once the number of hits is known (count()). Where the
@@ -109,6 +131,20 @@ public:
 
 private:
     bool fail(const QSqlQuery &q);
+    // The tables a group is read from, in order: -1 the known table, 0 the head, a part
+    // by its number.
+    QList<int> sources(int group) const;
+    int firstSpan(int group) const;
+    // One word of fewer than 3 Han characters: mostly one of many hits.
+    bool shortWord() const;
+    bool skips(int group) const;
+    void nextGroup();
+    // Reads every hit of the groups from TitleAndPoet on at once, where the words are
+    // likely few: the known table and every part in one statement; true, with the hits in
+    // order in `state.held`, when each table gave fewer than the statement's limit.
+    bool readAll();
+    // One table's statement for a group, its values appended to `values`.
+    QString select(int group, int table, int after, int limit, QVariantList &values) const;
 
     enum CountPath { CountUnknown, CountByGroonga, CountByMatch };
     // One search, from its start to the next start, which sets it anew at once.
@@ -119,6 +155,10 @@ private:
         QString name;
         QString namePhrase;
         QString phrase;
+        // Any word in the poet's name; the words joined as one phrase.
+        QString anyPhrase;
+        QString joined;
+        QString joinedPhrase;
         QString stamp;
         // The tables of the index searched (SearchIndex::Info::set).
         QString set;
@@ -126,12 +166,19 @@ private:
         bool unusable = false;
         bool away = false;
         int parts = 0;
-        // Where the next page starts: the group, the part, and the last id taken there.
+        // Where the next page starts: the group, the table of the group's list
+        // (sources()) and the last key taken there, and the last id taken in a part.
         int group = OfPoet;
-        int part = 1;
-        int lastId = 0;
-        // How many parts the next statement reads, once past the part where a page stopped.
+        int source = 0;
+        int lastKey = 0;
+        int lastPartId = 0;
+        // How many tables the next statement reads, once past the one where a page stopped.
         int span = 1;
+        // Every hit in order, when readAll() found them all; served from `served` on.
+        bool triedAll = false;
+        bool holding = false;
+        QList<Hit> held;
+        qsizetype served = 0;
         int countedParts = 0;
         int counted = 0;
         CountPath countPath = CountUnknown;

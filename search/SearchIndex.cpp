@@ -34,6 +34,11 @@ QString SearchIndex::partTable(int part, const QString &set)
     return prefix + set + QStringLiteral("_%1").arg(part);
 }
 
+QString SearchIndex::knownTable(const QString &set)
+{
+    return prefix + set + QStringLiteral("_known");
+}
+
 QString SearchIndex::probeTable(const QString &set)
 {
     return prefix + set + QStringLiteral("_probe");
@@ -49,7 +54,7 @@ QStringList SearchIndex::indexTables(const QString &set, int parts)
     QStringList result{headTable(set)};
     for (int part = 1; part <= parts; ++part)
         result << partTable(part, set);
-    return result;
+    return result << knownTable(set);
 }
 
 QStringList SearchIndex::tables(const QString &set, int parts)
@@ -89,6 +94,7 @@ QStringList SearchIndex::createStatements(const QString &set, int parts, const Q
     };
     const QString headHead = QStringLiteral("CREATE TABLE search_head ");
     const QString partHead = QStringLiteral("CREATE TABLE search_part ");
+    const QString knownHead = QStringLiteral("CREATE TABLE search_known ");
     const QString probeHead = QStringLiteral("CREATE TABLE search_probe ");
     const QString infoHead = QStringLiteral("CREATE TABLE search_info ");
     QStringList result;
@@ -98,6 +104,8 @@ QStringList SearchIndex::createStatements(const QString &set, int parts, const Q
         } else if (statement.startsWith(partHead)) {
             for (int part = 1; part <= parts; ++part)
                 result << renamed(statement, partHead, partTable(part, set));
+        } else if (statement.startsWith(knownHead)) {
+            result << renamed(statement, knownHead, knownTable(set));
         } else if (statement.startsWith(probeHead)) {
             result << renamed(statement, probeHead, probeTable(set));
         } else if (statement.startsWith(infoHead)) {

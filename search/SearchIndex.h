@@ -14,8 +14,8 @@
 // The tables of the search index (search/search.sql) and their names, in one place for the
 // importer, the reader and the tests. Each build writes a set of tables of its own, under
 // a name never used before: search_SET_head with every poem, parts search_SET_1 to
-// search_SET_N, each a range of ids, and search_SET_probe; search_info names the set in
-// use. So a build never meets the tables of another, however broken they are.
+// search_SET_N, each a range of ids, search_SET_known with the better-known poems in order
+// of prominence, and search_SET_probe; search_info names the set in use. So a build never meets the tables of another, however broken they are.
 class SearchIndex
 {
     Q_DECLARE_TR_FUNCTIONS(SearchIndex)
@@ -29,9 +29,10 @@ public:
     static QString newSet();
     static QString headTable(const QString &set);
     static QString partTable(int part, const QString &set);
+    static QString knownTable(const QString &set);
     static QString probeTable(const QString &set);
     static QString infoTable(const QString &suffix = QString());
-    // The engine's tables of a set: the head, then the parts in id order.
+    // The engine's tables of a set: the head, then the parts in id order, then the known.
     static QStringList indexTables(const QString &set, int parts = partCount);
     // All of a set's tables: the engine's, then the probes.
     static QStringList tables(const QString &set, int parts = partCount);
@@ -47,6 +48,8 @@ public:
 
     // The texts that a table of the index holds for each poem, in the order written.
     static QStringList textColumns(int part);
+    // The longest title, in characters, that the column of bare titles holds.
+    static constexpr int bareLength = 100;
     // The full-text indexes of a table as MATCH() names them, by their probe field name:
     // the head (part 0) has title and poet, a part those and "all" (its texts at once).
     static QList<QPair<QString, QString>> matchIndexes(int part);

@@ -29,6 +29,8 @@ public:
         // that anthology's text alone.
         QString line;
         QString source;
+        // The anthologies that hold the poem, by name.
+        QStringList anthologies;
     };
 
     virtual ~SearchSource() = default;

@@ -3,7 +3,10 @@
 #include <QStyledItemDelegate>
 
 // Paints a cell of the search results with the words in it marked (the spans of
-// SearchResultModel::SpansRole): bold, on a highlight colour.
+// SearchResultModel::SpansRole): bold, on a highlight colour. After the title of a poem
+// that an anthology holds (SearchResultModel::AnthologiesRole) it draws a short mark,
+// 「选」, whose tool tip names the anthologies: drawn, not written into the cell, so that
+// the cell's text stays the title.
 class HitDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -13,4 +16,17 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+    // The mark after the title, and its tool tip for the anthologies.
+    static QString mark();
+    static QString markToolTip(const QStringList &anthologies);
+    // Where the mark of the cell is drawn; empty for a cell without one.
+    QRect markRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+private:
+    // The text's own area in the cell, and how wide the text runs in it.
+    QRect textArea(const QStyleOptionViewItem &opt) const;
 };

@@ -171,6 +171,10 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
         return !entry || entry->source.isEmpty() ? QVariant() : QVariant(entry->source);
     case CursorRole:
         return entry ? QVariant(entry->cursor) : QVariant();
+    case AnthologiesRole:
+        return entry && index.column() == TitleColumn && !entry->anthologies.isEmpty()
+            ? QVariant(entry->anthologies)
+            : QVariant();
     default:
         return QVariant();
     }

@@ -37,6 +37,9 @@ public:
     static constexpr int VersionRole = Qt::UserRole + 4;
     // On a poem's row: its place in the session's order (SearchSource::Entry::cursor).
     static constexpr int CursorRole = Qt::UserRole + 5;
+    // On a poem's title: the anthologies that hold it, by name (a QStringList), which the
+    // delegate marks after the title; none on other cells.
+    static constexpr int AnthologiesRole = Qt::UserRole + 6;
     // Rows fetched at a time.
     static constexpr int pageSize = 50;
 

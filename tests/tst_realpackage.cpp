@@ -135,6 +135,30 @@ void TestRealPackage::realPackage()
                  single(QStringLiteral("SELECT poet FROM tsc WHERE id = %1").arg(hits.first().id))),
              QStringLiteral("纳兰性德"));
 
+    // The poem a reader names comes first: its title and poet, its title that many share,
+    // its line that later titles quote.
+    const QList<QStringList> named{
+        {QStringLiteral("黄鹤楼 崔颢"), QStringLiteral("崔颢"), QStringLiteral("黄鹤楼")},
+        {QStringLiteral("水调歌头 苏轼"), QStringLiteral("苏轼"), QStringLiteral("水调歌头"),
+         QStringLiteral("明月几时有")},
+        {QStringLiteral("春江花月夜"), QStringLiteral("张若虚"), QStringLiteral("春江花月夜")},
+        {QStringLiteral("将进酒"), QStringLiteral("李白"), QStringLiteral("将进酒")},
+        {QStringLiteral("静夜思"), QStringLiteral("李白"), QStringLiteral("静夜思")},
+        {QStringLiteral("春晓"), QStringLiteral("孟浩然"), QStringLiteral("春晓")},
+        {QStringLiteral("千山鸟飞绝"), QStringLiteral("柳宗元"), QStringLiteral("江雪")},
+        {QStringLiteral("明月几时有"), QStringLiteral("苏轼"), QStringLiteral("水调歌头"),
+         QStringLiteral("明月几时有")},
+    };
+    for (const QStringList &c : named) {
+        QVERIFY(search.start(PoemSearch::wordsOf(c.at(0))));
+        const QList<PoemSearch::Hit> first = search.next(1);
+        QVERIFY2(!first.isEmpty(), qPrintable(c.at(0)));
+        const PoemSearch::Hit &h = first.first();
+        QVERIFY2(h.poet == c.at(1) && h.title.startsWith(c.at(2))
+                     && (c.size() < 4 || h.text.contains(c.at(3))),
+                 qPrintable(QStringLiteral("%1: %2 %3").arg(c.at(0), h.poet, h.title)));
+    }
+
     // Every clause of four characters or more of every anthology poem finds a poem of its
     // author: the corpus poem it was matched to, through its own text or the anthology's,
     // or the poem of its own it became. 床前明月光 is one of them.

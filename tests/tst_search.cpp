@@ -9,6 +9,8 @@
 #include "search/SearchIndex.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
+#include "text/PoemText.h"
+#include "text/Prominence.h"
 #include "text/SearchText.h"
 
 #include <QSqlError>
@@ -24,6 +26,8 @@ struct Poem
     QString text;
     // Its anthologies' own texts.
     QStringList anthologies = {};
+    // What the package says of it (text/Prominence).
+    QString memo = {};
 };
 
 // Each row tries one way in which an index can find more or less than the plain text
@@ -73,12 +77,32 @@ const QList<Poem> &poems()
     return all;
 }
 
+// Whether a clause of a normalized text, its separators aside, is `line`.
+bool hasClause(const QString &text, const QString &line)
+{
+    const QStringList clauses = PoemText::clauseTexts(text);
+    return std::any_of(clauses.cbegin(), clauses.cend(),
+                       [&](const QString &c) { return SearchText::bare(c) == line; });
+}
+
 // What the search must find: every word in the title, the poet's name, the text or one
-// of the anthologies' texts, each as SearchText normalizes it; in groups, each by id: the
-// poems of a poet whose name the words are first.
+// of the anthologies' texts, each as SearchText normalizes it; in groups, each by
+// prominence, then by id: the poems of a poet whose name the words are first; then the
+// title equal to the words; title and poet's name holding them together; a clause of 4
+// Han characters or more equal to the words joined; the title; the poet's name; the rest.
 QList<int> scan(const QStringList &words)
 {
-    QList<QPair<int, int>> found;
+    const QString joined = words.join(QString());
+    bool named = false;
+    for (const Poem &p : poems())
+        named = named || SearchText::normalize(p.poet) == joined;
+    struct Found
+    {
+        int group;
+        int prominence;
+        int id;
+    };
+    QList<Found> found;
     for (const Poem &p : poems()) {
         const QString title = SearchText::normalize(p.title);
         const QString poet = SearchText::normalize(p.poet);
@@ -92,16 +116,32 @@ QList<int> scan(const QStringList &words)
             });
         if (!hit)
             continue;
-        const int group = poet == PoemSearch::poetName(words) ? 0
-            : PoemSearch::holdsAll(title, words)              ? 1
-            : PoemSearch::holdsAll(poet, words)               ? 2
-                                                              : 3;
-        found.append({group, p.id});
+        int inTitle = 0, inPoet = 0, inEither = 0;
+        for (const QString &w : words) {
+            inTitle += title.contains(w);
+            inPoet += poet.contains(w);
+            inEither += title.contains(w) || poet.contains(w);
+        }
+        const bool line = PoemText::hanCount(joined) >= 4
+            && (hasClause(text, joined)
+                || std::any_of(anthologies.cbegin(), anthologies.cend(),
+                               [&](const QString &a) { return hasClause(a, joined); }));
+        const int n = int(words.size());
+        const int group = named && poet == joined        ? 0
+            : SearchText::bare(title) == joined          ? 1
+            : inTitle > 0 && inPoet > 0 && inEither == n ? 2
+            : line                                       ? 3
+            : inTitle == n                               ? 4
+            : inPoet == n                                ? 5
+                                                         : 6;
+        found.append({group, Prominence::ofMemo(p.memo), p.id});
     }
-    std::sort(found.begin(), found.end());
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        return std::tie(a.group, b.prominence, a.id) < std::tie(b.group, a.prominence, b.id);
+    });
     QList<int> ids;
-    for (const auto &f : std::as_const(found))
-        ids << f.second;
+    for (const Found &f : std::as_const(found))
+        ids << f.id;
     return ids;
 }
 
@@ -152,7 +192,8 @@ void TestSearch::initTestCase()
         const QString no = QStringLiteral("%1").arg(p.id, 4, 10, QLatin1Char('0'));
         Fixture::poem(db, p.id, QStringLiteral("C"), QStringLiteral("唐"), no, p.poet,
                       QStringLiteral("0000"), p.title,
-                      p.text.isNull() ? QString(QLatin1String("")) : p.text);
+                      p.text.isNull() ? QString(QLatin1String("")) : p.text,
+                      p.memo.isNull() ? QString(QLatin1String("")) : p.memo);
         for (int seq = 0; seq < p.anthologies.size(); ++seq)
             db.exec(
                 QStringLiteral("INSERT INTO anthology_text VALUES ('C', ?, '0000', ?, ?, ?, ?)"),
@@ -160,7 +201,7 @@ void TestSearch::initTestCase()
     }
     QVERIFY(rebuild());
     QCOMPARE(db.count(SearchIndex::infoTable()), 1);
-    QCOMPARE(SearchIndex::liveTables(db.connection()).size(), SearchIndex::partCount + 3);
+    QCOMPARE(SearchIndex::liveTables(db.connection()).size(), SearchIndex::partCount + 4);
 }
 
 QList<int> TestSearch::search(const QString &query, int page, std::optional<int> *count,
@@ -201,7 +242,8 @@ void TestSearch::hitsAreThoseOfAScan_data()
     // The poet's own poems before the title that names him.
     QTest::newRow("poet's name") << "李白" << QList<int>{1, 2, 10, 12, 3};
     QTest::newRow("poet's name in the other script") << "王维" << QList<int>{13};
-    QTest::newRow("a name's part is no poet's name") << "李" << QList<int>{3, 12, 1, 2, 10};
+    // 春夜宴桃李园序 holds it in its title and its poet's name, 贈李白 in its title.
+    QTest::newRow("a name's part is no poet's name") << "李" << QList<int>{12, 3, 1, 2, 10};
     QTest::newRow("found by an anthology's text alone") << "春来发几枝" << QList<int>{13};
     QTest::newRow("own text and an anthology's") << "红豆生南国 采撷" << QList<int>{13};
     QTest::newRow("not across text and anthology") << "故枝紅豆" << QList<int>{};
@@ -279,10 +321,31 @@ void TestSearch::groupsInOrder()
     QCOMPARE(
         poets,
         (QStringList{"C/0001 唐李白 1", "C/0002 唐李白 1", "C/0010 唐李白 1", "C/0012 唐李白 1"}));
-    // Any other query keeps its groups: a title first.
+    // Any other query keeps its groups: the title and the poet's name together first, then
+    // a title, then the poets' names.
     QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("李"))));
     QVERIFY(s.poets().isEmpty());
-    QCOMPARE(s.next(1).first().group, PoemSearch::InTitle);
+    groups.clear();
+    for (const PoemSearch::Hit &h : s.next(10))
+        groups << h.group;
+    QCOMPARE(
+        groups,
+        (QList<PoemSearch::Group>{PoemSearch::TitleAndPoet, PoemSearch::InTitle, PoemSearch::InPoet,
+                                  PoemSearch::InPoet, PoemSearch::InPoet}));
+    // The title itself, a line, the rest.
+    const QList<QPair<QString, QList<PoemSearch::Group>>> more{
+        {QStringLiteral("静夜思"), {PoemSearch::TitleEquals}},
+        {QStringLiteral("水调歌头 苏轼"), {PoemSearch::TitleAndPoet}},
+        {QStringLiteral("千山鸟飞绝"), {PoemSearch::LineEquals}},
+        {QStringLiteral("明月"),
+         {PoemSearch::Elsewhere, PoemSearch::Elsewhere, PoemSearch::Elsewhere}}};
+    for (const auto &[query, expected] : more) {
+        QVERIFY(s.start(PoemSearch::wordsOf(query)));
+        groups.clear();
+        for (const PoemSearch::Hit &h : s.next(10))
+            groups << h.group;
+        QCOMPARE(groups, expected);
+    }
 }
 
 void TestSearch::anthologyRows()
@@ -291,7 +354,8 @@ void TestSearch::anthologyRows()
     QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("春來發幾枝"))));
     const QList<PoemSearch::Hit> hits = s.next(10);
     QCOMPARE(hits.size(), 1);
-    QCOMPARE(hits.first().group, PoemSearch::Elsewhere);
+    // A line of the anthology's text: first, as a line of its own would be.
+    QCOMPARE(hits.first().group, PoemSearch::LineEquals);
     QVERIFY(PoemSearch::inAnthologyAlone(hits.first(), s.words()));
     const QList<PoemSearch::Row> rows = s.rows({13}, {13});
     QCOMPARE(rows.size(), 1);

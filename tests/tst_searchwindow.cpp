@@ -11,6 +11,7 @@
 #include "mainwindow/LumoMainWindow.h"
 #include "search/SearchIndex.h"
 #include "search/SearchIndexCheck.h"
+#include "searchui/HitDelegate.h"
 #include "searchui/SearchResultModel.h"
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
@@ -72,6 +73,7 @@ private slots:
     void poetRows();
     void headingAsTyped();
     void foundThroughAnAnthology();
+    void anthologyMarked();
     void stepThroughResults();
     void intactIndexChecked();
     void staleRowsSearchedAgain();
@@ -758,6 +760,41 @@ void TestSearchWindow::headingAsTyped()
         QCoreApplication::processEvents();
     auto *status = window->findChild<QLabel *>(QStringLiteral("searchStatus"));
     QTRY_COMPARE(status->text(), QStringLiteral("含“靜夜思”的作品共 1 首"));
+}
+
+void TestSearchWindow::anthologyMarked()
+{
+    // An anthology holds 相思: the delegate draws 「选」 after its title, the anthologies in
+    // the mark's tool tip; the cell's text stays the title.
+    db->exec(QStringLiteral("UPDATE poem SET memo = ? WHERE id = 123"),
+             {QStringLiteral("选本：唐诗三百首、千家诗\n标签：写景")});
+    search(QStringLiteral("相思"));
+    QCOMPARE(shownIds(), QList<int>{123});
+    const QModelIndex title = model()->index(0, SearchResultModel::TitleColumn);
+    QCOMPARE(title.data().toString(), QStringLiteral("相思"));
+    QCOMPARE(title.data(Qt::ToolTipRole).toString(), QStringLiteral("相思"));
+    QCOMPARE(title.data(SearchResultModel::AnthologiesRole).toStringList(),
+             (QStringList{QStringLiteral("唐诗三百首"), QStringLiteral("千家诗")}));
+    QVERIFY(!model()
+                 ->index(0, SearchResultModel::PoetColumn)
+                 .data(SearchResultModel::AnthologiesRole)
+                 .isValid());
+    auto *delegate = qobject_cast<HitDelegate *>(results()->itemDelegate());
+    QVERIFY(delegate);
+    QStyleOptionViewItem option;
+    option.initFrom(results());
+    option.rect = results()->visualRect(title);
+    const QRect mark = delegate->markRect(option, title);
+    QVERIFY(!mark.isEmpty());
+    QVERIFY(option.rect.intersects(mark));
+    QCOMPARE(HitDelegate::mark(), QStringLiteral("「选」"));
+    QCOMPARE(HitDelegate::markToolTip({QStringLiteral("唐诗三百首"), QStringLiteral("千家诗")}),
+             QStringLiteral("选本：唐诗三百首、千家诗"));
+    // A poem that no anthology holds has none.
+    search(QStringLiteral("江雪"));
+    QCOMPARE(shownIds(), QList<int>{124});
+    QVERIFY(delegate->markRect(option, model()->index(0, SearchResultModel::TitleColumn)).isNull());
+    db->exec(QStringLiteral("UPDATE poem SET memo = 'memo 123' WHERE id = 123"));
 }
 
 void TestSearchWindow::foundThroughAnAnthology()

@@ -158,6 +158,16 @@ QStringList SearchText::words(const QString &query)
     return result;
 }
 
+QString SearchText::bare(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const char32_t c : text.toUcs4())
+        if (!separates(c))
+            result += QString::fromUcs4(&c, 1);
+    return result;
+}
+
 SearchText::Mapped SearchText::mapped(const QString &text)
 {
     Mapped m;

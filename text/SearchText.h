@@ -31,6 +31,9 @@ public:
     // category Z (separators), P (punctuation) or Cc (controls) separates words; every other character
     // is part of a word and stands for itself.
     static QStringList words(const QString &query);
+    // A text (normalized already) with every character that words() takes as a separator
+    // taken out: what a title is compared by when it must equal the query.
+    static QString bare(const QString &text);
 
     // Where words (normalized) occur in a text as it is shown: start and length in the
     // text, found in its normalized form, in order of start.
