@@ -27,11 +27,14 @@ public:
     // Every word required, each one phrase: Groonga's query syntax joins terms by AND.
     static QString query(const QStringList &words);
     // A value as the command line reads it: in double quotes, with a backslash before a
-    // double quote, a backslash, and the line breaks that would end the command.
+    // double quote or a backslash, and the control characters Groonga has escapes for
+    // (\b \f \n \r \t) written as them. A null string for a text with any other control
+    // character (a NUL would end the command there).
     static QString value(const QString &text);
 
     // A select of a table's records whose match columns hold every word; `output` the
-    // columns to give (none: the count alone), in id order.
+    // columns to give (none: the count alone), in id order. A null string when a value is
+    // refused; run() sends no such command.
     static QString select(const QString &table, const QString &matchColumns,
                           const QStringList &words, const QString &output = QString());
 
