@@ -144,6 +144,9 @@ bool PoemSearch::start(const QStringList &words)
                        "ORDER BY t.dynastyno, t.poetno")
             .arg(SearchIndex::headTable(state.set)),
         {state.namePhrase, state.name}, connection);
+    // A statement unsent or unanswered is no answer, not no poets.
+    if (!Sql::answered(q))
+        return fail(q);
     // Without them the search goes on: a head that cannot be read fails the statements of
     // the groups that need it, after the first part's rows.
     while (!q.lastError().isValid() && q.next())
@@ -167,7 +170,7 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
                 QSqlQuery q =
                     Sql::run(selectOfPoet(state.set),
                              {state.namePhrase, state.name, state.lastId, need}, connection);
-                if (q.lastError().isValid()) {
+                if (!Sql::answered(q) || q.lastError().isValid()) {
                     fail(q);
                     break;
                 }
@@ -215,7 +218,7 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
             values << limit;
         }
         QSqlQuery q = Sql::run(statement, values, connection);
-        if (q.lastError().isValid()) {
+        if (!Sql::answered(q) || q.lastError().isValid()) {
             fail(q);
             break;
         }
@@ -338,7 +341,7 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> 
                        "WHERE t.id IN (%1)")
             .arg(marks),
         values, connection);
-    if (q.lastError().isValid()) {
+    if (!Sql::answered(q) || q.lastError().isValid()) {
         fail(q);
         return result;
     }
@@ -362,7 +365,7 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> 
                                     "WHERE t.id IN (%1) ORDER BY t.id, a.seq")
                          .arg(QStringList(some.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                      some, connection);
-        if (q.lastError().isValid()) {
+        if (!Sql::answered(q) || q.lastError().isValid()) {
             fail(q);
             return result;
         }

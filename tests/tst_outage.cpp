@@ -4,12 +4,16 @@
 // happened.
 
 #include "browser/LumoWidget.h"
+#include "concordance/ConcordanceHits.h"
+#include "concordanceui/ConcordanceDock.h"
+#include "concordanceui/ConcordanceView.h"
 #include "db/DbSettings.h"
 #include "db/ServerWatch.h"
 #include "db/Sql.h"
 #include "db/SqlAction.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "search/PoemSearch.h"
 #include "tests/Fixture.h"
 #include "tests/PrivateServer.h"
 #include "tests/Rescue.h"
@@ -87,6 +91,8 @@ private slots:
     void tableLocked();
     void timedOutInsertNotRepeated();
     void searchUnderOutage();
+    void partUnansweredIsNoAnswer();
+    void concordanceCountedAgain();
 
 private:
     // Everything the window shows of the reader: the lists, the panes, the status labels
@@ -446,6 +452,66 @@ void TestOutage::searchUnderOutage()
     QVERIFY(field->isEnabled());
     QTRY_VERIFY2(status->text().contains(QStringLiteral("共")), qPrintable(status->text()));
     QCOMPARE(window->statusBar()->currentMessage(), QString());
+}
+
+// A statement that is never sent (the retry after a lost connection, whose reopen fails)
+// is no answer, not an empty result: no part of a concordance or a search is taken as
+// holding nothing.
+void TestOutage::partUnansweredIsNoAnswer()
+{
+    Importer importer;
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    ConcordanceHits hits(db->connection());
+    // Every text is "poem N".
+    QVERIFY2(hits.start({QStringLiteral("poem")}, ConcordanceHits::Match),
+             qPrintable(hits.error()));
+    // The first part that holds any: a part's hits, read on the connection itself.
+    int part = 1;
+    std::optional<QList<ConcordanceHits::Hit>> whole = hits.hits(part);
+    while (whole && whole->isEmpty() && part < hits.parts())
+        whole = hits.hits(++part);
+    QVERIFY(whole && !whole->isEmpty());
+    PoemSearch search(db->connection());
+    QVERIFY2(search.start({QStringLiteral("李")}), qPrintable(search.error()));
+
+    QVERIFY(server.stop());
+    const std::optional<QList<ConcordanceHits::Hit>> none = hits.hits(part);
+    QVERIFY2(!none, qPrintable(QString::number(none->size())));
+    QVERIFY(hits.serverAway());
+    QVERIFY(!hits.error().isEmpty());
+    QVERIFY(search.next(10).isEmpty());
+    QVERIFY(search.serverAway());
+    QVERIFY(!search.error().isEmpty());
+
+    QVERIFY(server.start());
+    // The connection is opened again at most once a second.
+    QTRY_VERIFY(hits.hits(part) == whole);
+}
+
+// The concordance shown while the server is away says that it is incomplete, and why; it is
+// counted again once the server answers, though the word has not changed.
+void TestOutage::concordanceCountedAgain()
+{
+    Importer importer;
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    buildExposed();
+    auto *dock = window->findChild<ConcordanceDock *>();
+    QVERIFY(dock);
+    auto *heading = dock->findChild<QLabel *>(QStringLiteral("concordanceHeading"));
+    QVERIFY(heading);
+    const QStringList words{QStringLiteral("poem")};
+    dock->showConcordance(words, QStringLiteral("poem"));
+    QTRY_VERIFY2(heading->text().contains(QStringLiteral("见于")), qPrintable(heading->text()));
+    const QString whole = heading->text();
+
+    dock->view()->showWords({QStringLiteral("memo")}, QStringLiteral("memo"));
+    QVERIFY(server.stop());
+    dock->showConcordance(words, QStringLiteral("poem"));
+    QVERIFY2(heading->text().contains(QStringLiteral("不完整")), qPrintable(heading->text()));
+    QVERIFY2(!heading->text().contains(QStringLiteral("见于")), qPrintable(heading->text()));
+
+    QVERIFY(server.start());
+    QTRY_COMPARE_WITH_TIMEOUT(heading->text(), whole, 3 * ConcordanceView::retryMs);
 }
 
 QTEST_MAIN(TestOutage)
