@@ -5,7 +5,12 @@
 #include <QJsonDocument>
 #include <QSqlError>
 
+#include <atomic>
+
 namespace {
+
+// As the process starts, the server has not been away.
+std::atomic<quint64> presentAt{0};
 
 QString escaped(const QString &text, const QString &special)
 {
@@ -24,8 +29,15 @@ QString escaped(const QString &text, const QString &special)
 bool GroongaCommand::available(const QString &connection)
 {
     // The function exists or not on the server; a server without it refuses the statement.
+    // A status touches no table; a server back from away is reconnected by it.
     QSqlQuery q = Sql::run(QStringLiteral("SELECT mroonga_command('status')"), {}, connection);
-    return !q.lastError().isValid() && q.next() && !q.value(0).isNull();
+    return !q.lastError().isValid() && q.next() && !q.value(0).isNull()
+        && presentAt.load() == Sql::reconnections();
+}
+
+void GroongaCommand::objectsPresent(quint64 reconnections)
+{
+    presentAt = reconnections;
 }
 
 QString GroongaCommand::phrase(const QString &word)

@@ -16,10 +16,17 @@
 class GroongaCommand
 {
 public:
-    // Whether the connection's server has mroonga_command. A server that Lumo did not
-    // create lacks it (the function bypasses privilege control): MATCH … AGAINST serves.
+    // Whether the connection's server has mroonga_command, and may be given a select: a
+    // server that Lumo did not create lacks it (the function bypasses privilege control),
+    // and after the server was away (Sql::reconnections()) a select waits until the index
+    // check has found every part's engine objects present (objectsPresent()), because a
+    // select over a part whose file is gone crashes the server. Meanwhile MATCH … AGAINST
+    // serves.
     static bool
     available(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+    // Every part's engine objects were found present when Sql::reconnections() was
+    // `reconnections`.
+    static void objectsPresent(quint64 reconnections);
 
     // A word as one phrase of Groonga's query syntax: in double quotes, with a backslash
     // before a double quote or a backslash, the only characters a phrase reads specially.

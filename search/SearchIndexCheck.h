@@ -11,7 +11,10 @@
 
 // Compares the index's probe counts with what the engine finds now (SearchIndex::damage)
 // on a thread and a connection of its own, so the window never waits for it. Row counts
-// and CHECK TABLE stay content with a lexicon cut short; the probes do not.
+// and CHECK TABLE stay content with a lexicon cut short; the probes do not. First it asks
+// Groonga for every part's engine objects (EngineObjects): a part whose file is gone is
+// damage, and is not probed; when all are there, Groonga's selects may be used again
+// (GroongaCommand::objectsPresent).
 class SearchIndexCheck : public QObject
 {
     Q_OBJECT
@@ -28,9 +31,10 @@ public:
     bool isRunning() const { return running; }
 
 signals:
-    // `damage` is empty while the index finds what it was built with. Not emitted when
-    // the server did not answer: nothing is known then.
-    void checked(const QString &version, const QString &damage);
+    // `damage` is empty while the index finds what it was built with; `reconnections`
+    // is Sql::reconnections() as the check began. Not emitted when the server did not
+    // answer: nothing is known then.
+    void checked(const QString &version, const QString &damage, quint64 reconnections);
 
 private:
     std::thread worker;
