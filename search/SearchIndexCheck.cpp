@@ -15,8 +15,10 @@ SearchIndexCheck::~SearchIndexCheck()
 
 void SearchIndexCheck::start(const SearchIndex::Info &info, const QString &connection)
 {
-    if (running)
+    if (running) {
+        next.emplace(info, connection);
         return;
+    }
     if (worker.joinable())
         worker.join();
     running = true;
@@ -53,6 +55,11 @@ void SearchIndexCheck::start(const SearchIndex::Info &info, const QString &conne
                 running = false;
                 if (answered)
                     emit checked(version, damage, reconnections);
+                // A check started by a receiver of checked() covers the one asked for.
+                const auto again = std::move(next);
+                next.reset();
+                if (again && !running)
+                    start(again->first, again->second);
             },
             Qt::QueuedConnection);
     });

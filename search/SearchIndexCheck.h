@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 #include <thread>
+#include <utility>
 
 // Compares the index's probe counts with what the engine finds now (SearchIndex::damage)
 // on a thread and a connection of its own, so the window never waits for it. Row counts
@@ -24,8 +26,9 @@ public:
     // Waits for a check still running: its connection times out as the reader's does.
     ~SearchIndexCheck() override;
 
-    // Checks the index that `info` describes, on a copy of `connection`, unless a check
-    // is running; the answer comes as checked().
+    // Checks the index that `info` describes, on a copy of `connection`; the answer comes
+    // as checked(). Asked while a check runs, it checks again once that one has ended:
+    // the server may have been away under it.
     void start(const SearchIndex::Info &info,
                const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
     bool isRunning() const { return running; }
@@ -39,5 +42,7 @@ signals:
 private:
     std::thread worker;
     std::atomic<bool> running{false};
+    // A check asked for while one ran.
+    std::optional<std::pair<SearchIndex::Info, QString>> next;
     int runs = 0;
 };

@@ -13,7 +13,9 @@
 #include "db/SqlAction.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "search/GroongaCommand.h"
 #include "search/PoemSearch.h"
+#include "search/SearchIndex.h"
 #include "tests/Fixture.h"
 #include "tests/PrivateServer.h"
 #include "tests/Rescue.h"
@@ -25,6 +27,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
@@ -93,6 +98,7 @@ private slots:
     void searchUnderOutage();
     void partUnansweredIsNoAnswer();
     void concordanceCountedAgain();
+    void engineFileGoneUnderWindow();
 
 private:
     // Everything the window shows of the reader: the lists, the panes, the status labels
@@ -512,6 +518,61 @@ void TestOutage::concordanceCountedAgain()
 
     QVERIFY(server.start());
     QTRY_COMPARE_WITH_TIMEOUT(heading->text(), whole, 3 * ConcordanceView::retryMs);
+}
+
+// A window open while the server restarts without the file of a part's full-text index:
+// no Groonga select reaches that part (it would crash the server), the count goes by
+// MATCH, and the check says the index is damaged.
+void TestOutage::engineFileGoneUnderWindow()
+{
+    Importer importer;
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    buildExposed();
+    auto *field = window->findChild<QLineEdit *>(QStringLiteral("search"));
+    auto *status = window->findChild<QLabel *>(QStringLiteral("searchStatus"));
+    QVERIFY(field && status);
+    auto search = [&](const QString &query) {
+        field->setText(query);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    search(QStringLiteral("poem"));
+    QTRY_VERIFY2(status->text().contains(QStringLiteral("共")), qPrintable(status->text()));
+    const QString found = status->text();
+    QTRY_VERIFY_WITH_TIMEOUT(GroongaCommand::available(), 30000);
+
+    // Groonga's files: the database's own, then one per object, named by its id in hex.
+    const QString object =
+        SearchIndex::partTable(3, SearchIndex::info(db->connection())->set) + "#search_all";
+    QSqlQuery inspect =
+        db->exec(QStringLiteral("SELECT mroonga_command(?)"), {"object_inspect " + object});
+    QVERIFY(inspect.next());
+    const int id =
+        QJsonDocument::fromJson(inspect.value(0).toString().toUtf8()).object().value("id").toInt();
+    QVERIFY(id > 0);
+    const QString file = QStringLiteral("%1/%2.mrn.%3")
+                             .arg(server.dataFolder(), db->name(),
+                                  QString::number(id, 16).toUpper().rightJustified(7, '0'));
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QVERIFY(server.stop());
+    QVERIFY2(QFile::remove(file), qPrintable(file));
+    QVERIFY(server.start());
+
+    search(QStringLiteral("poem"));
+    QTRY_VERIFY2_WITH_TIMEOUT(field->placeholderText().contains(QStringLiteral("损坏")),
+                              qPrintable(field->placeholderText()), 30000);
+    QVERIFY(!field->isEnabled());
+    QVERIFY2(field->toolTip().contains(object), qPrintable(field->toolTip()));
+    // The server lives.
+    QVERIFY(server.answer(QStringLiteral("SELECT 1")).has_value());
+    QVERIFY(!GroongaCommand::available());
+    destroyWindow();
+    // Rebuilt, the part left alone under its own name: all found again.
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    buildExposed();
+    field = window->findChild<QLineEdit *>(QStringLiteral("search"));
+    status = window->findChild<QLabel *>(QStringLiteral("searchStatus"));
+    search(QStringLiteral("poem"));
+    QTRY_COMPARE(status->text(), found);
 }
 
 QTEST_MAIN(TestOutage)
