@@ -3,7 +3,7 @@
 // resident memory apart into what it allocated (RssAnon) and the files it maps (RssFile;
 // Mroonga maps its index files), MariaDB's own Memory_used, and the round's search
 // latencies. Only the local server of the settings is reached; every loop is bounded by its
-// round's end.
+// round's end. A last row, a round long with no reader, shows what it gave back.
 //
 //   lumo-load-bench [--readers N] [--rounds N] [--seconds S] [--database NAME]
 //                   [--table-cache N]
@@ -266,6 +266,11 @@ int main(int argc, char *argv[])
             << QString::number(percentile(round.whole, 0.5), 'f', 1) << " | "
             << QString::number(percentile(round.whole, 0.95), 'f', 1) << " |" << Qt::endl;
     }
+    // A round with the readers gone: what the server gives back by itself.
+    QThread::sleep(static_cast<unsigned long>(seconds));
+    const Memory after = serverMemory(pid);
+    out << "| after the readers left | " << after.anon << " | " << after.file << " | " << after.rss
+        << " | " << memoryUsed(control) << " | | | | | | | |" << Qt::endl;
     out << Qt::endl;
     if (rounds > 1 && firstAnon > 0)
         out << "largest RssAnon after the first round: " << worstAnon << " MB against " << firstAnon

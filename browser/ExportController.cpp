@@ -109,16 +109,29 @@ void ExportController::printPoem()
     dialog.setWindowTitle(tr("打印"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // Printed to a PDF file, Qt's own writer: its text map is mended as the export's is.
+    // Printed to a PDF file, Qt's own writer: written beside the file and put in place whole,
+    // its text map mended as the export's is.
     const bool toPdf =
         printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    const QString fileName = printer.outputFileName();
+    QString printed;
+    if (toPdf) {
+        printed = PdfFile::printTarget(fileName);
+        if (printed.isEmpty()) {
+            written(fileName, tr("无法在文件夹中写入新文件"));
+            return;
+        }
+        printer.setOutputFileName(printed);
+    }
     DrawnText drawn;
     if (PoemSheets::paint(&printer, view->sheets(), toPdf ? &drawn : nullptr) <= 0) {
+        if (toPdf)
+            QFile::remove(printed);
         QMessageBox::warning(dialogParent, tr("Lumo Qt版"), tr("无法打印：打印机没有接受任务"));
         return;
     }
     if (toPdf)
-        written(printer.outputFileName(), PdfFile::mendFile(printer.outputFileName(), drawn));
+        written(fileName, PdfFile::mendFile(printed, fileName, drawn));
 }
 
 void ExportController::saveRows(Concordance &concordance)

@@ -34,6 +34,7 @@ void Concordance::join()
     restDone = false;
     if (!state.restHits) {
         state.message = state.restError;
+        state.away = state.restAway;
         return;
     }
     state.found << *state.restHits;
@@ -75,6 +76,7 @@ bool Concordance::start(const QStringList &words, std::optional<ConcordanceHits:
     state = State();
     if (!hits.start(words, path ? *path : ConcordanceHits::pathOf(connection))) {
         state.message = hits.error();
+        state.away = hits.serverAway();
         return false;
     }
     // The runs of the catalogue change only with an import, which writes a new stamp.
@@ -91,6 +93,7 @@ bool Concordance::start(const QStringList &words, std::optional<ConcordanceHits:
     const std::optional<QList<ConcordanceHits::Hit>> first = behind ? hits.hits(1) : hits.allHits();
     if (!first) {
         state.message = hits.error();
+        state.away = hits.serverAway();
         return false;
     }
     state.found = *first;
@@ -102,6 +105,7 @@ bool Concordance::start(const QStringList &words, std::optional<ConcordanceHits:
         rest = std::thread([this, copy = hits]() mutable {
             state.restHits = copy.allHits(2);
             state.restError = copy.error();
+            state.restAway = copy.serverAway();
             restDone = true;
         });
     }

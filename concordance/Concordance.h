@@ -50,6 +50,9 @@ public:
     QString word() const { return hits.words().value(0); }
     ConcordanceHits::Path path() const { return hits.path(); }
     QString error() const { return state.message; }
+    // Whether a part went unanswered (the server away): the hits and counts are those of
+    // the parts read, and a start() once the server answers counts them whole.
+    bool serverAway() const { return state.away; }
 
     const PoetRanges &ranges() const { return catalogue; }
     // The counts for the position chosen.
@@ -126,6 +129,8 @@ private:
         QHash<int, PoemSearch::Row> stored;
         std::optional<QList<ConcordanceHits::Hit>> restHits;
         QString restError;
+        bool restAway = false;
+        bool away = false;
     };
     State state;
     // The parts after the first, read behind the first rows.

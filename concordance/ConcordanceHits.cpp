@@ -136,12 +136,15 @@ std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::allHits(int first)
     }
     std::vector<std::optional<QList<Hit>>> parts(static_cast<size_t>(partCount));
     std::vector<QString> errors(static_cast<size_t>(readers));
+    // A reader whose connection could not be had heard nothing either.
+    std::vector<char> heard(static_cast<size_t>(readers), 1);
     std::atomic<int> next{first};
     const QSqlDatabase from = source;
     static std::atomic<int> runs{0};
     const int run = ++runs;
     std::vector<std::thread> workers;
     for (int w = 0; w < std::min(readers, partCount - first + 1); ++w) {
+        heard[size_t(w)] = 0;
         workers.emplace_back([&, w] {
             const QString name = QStringLiteral("lumo_concordance_%1_%2").arg(run).arg(w);
             errors[size_t(w)] = WorkerConnection::run(from, name, [&](const QString &on) {
@@ -149,9 +152,12 @@ std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::allHits(int first)
                 mine.connection = on;
                 for (int part = next++; part <= partCount; part = next++) {
                     parts[size_t(part - 1)] = mine.matchHits(part);
-                    if (!parts[size_t(part - 1)])
+                    if (!parts[size_t(part - 1)]) {
+                        heard[size_t(w)] = !mine.away;
                         return mine.message;
+                    }
                 }
+                heard[size_t(w)] = 1;
                 return QString();
             });
         });
@@ -163,6 +169,7 @@ std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::allHits(int first)
             const auto why = std::find_if(errors.cbegin(), errors.cend(),
                                           [](const QString &e) { return !e.isEmpty(); });
             message = why != errors.cend() ? *why : tr("搜索索引有一部分没有读到");
+            away = std::find(heard.cbegin(), heard.cend(), 0) != heard.cend();
             return std::nullopt;
         }
         result << *parts[size_t(part)];
@@ -180,7 +187,7 @@ std::optional<QList<ConcordanceHits::Hit>> ConcordanceHits::matchHits(int part)
                                .arg(occurrences, SearchIndex::partTable(part, set),
                                     SearchIndex::matchIndexes(part).at(2).second),
                            values, connection);
-    if (q.lastError().isValid()) {
+    if (!Sql::answered(q) || q.lastError().isValid()) {
         failed(q);
         return std::nullopt;
     }
@@ -236,7 +243,7 @@ std::optional<QList<QPair<int, QString>>> ConcordanceHits::texts(int part)
                        "BOOLEAN MODE) ORDER BY id")
             .arg(SearchIndex::partTable(part, set), SearchIndex::matchIndexes(part).at(2).second),
         {phrase}, connection);
-    if (q.lastError().isValid()) {
+    if (!Sql::answered(q) || q.lastError().isValid()) {
         failed(q);
         return std::nullopt;
     }

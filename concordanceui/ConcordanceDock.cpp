@@ -23,7 +23,7 @@ void ConcordanceDock::showConcordance(const QStringList &words, const QString &q
         emit message(tr("请先搜索一个词，再看它的用例"));
         return;
     }
-    if (concordance->words() != words)
+    if (concordance->words() != words || concordance->incomplete())
         concordance->showWords(words, query);
     const bool shown = isVisible();
     show();

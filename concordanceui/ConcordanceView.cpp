@@ -95,6 +95,9 @@ ConcordanceView::ConcordanceView(const DisplayScript *displayScript, QWidget *pa
 
     steps = new QTimer(this);
     steps->setInterval(0);
+    retry = new QTimer(this);
+    retry->setSingleShot(true);
+    retry->setInterval(retryMs);
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(heading, 1);
@@ -125,6 +128,11 @@ ConcordanceView::ConcordanceView(const DisplayScript *displayScript, QWidget *pa
         rowsChanged();
     });
     connect(steps, &QTimer::timeout, this, &ConcordanceView::work);
+    // Counted again while shown; a hidden view is counted again when it is opened.
+    connect(retry, &QTimer::timeout, this, [this] {
+        if (isVisible() && incomplete())
+            showWords(searched, typed);
+    });
     connect(countsTable, &QTableView::clicked, this, &ConcordanceView::narrowTo);
     connect(kwicTable, &QTableView::activated, this, [this](const QModelIndex &index) {
         const KwicRow row = kwic->row(index.row());
@@ -138,6 +146,11 @@ ConcordanceView::ConcordanceView(const DisplayScript *displayScript, QWidget *pa
 }
 
 ConcordanceView::~ConcordanceView() = default;
+
+bool ConcordanceView::incomplete() const
+{
+    return !searched.isEmpty() && logic->serverAway();
+}
 
 bool ConcordanceView::showWords(const QStringList &words, const QString &query)
 {
@@ -166,6 +179,13 @@ void ConcordanceView::showHeading()
 {
     if (searched.isEmpty()) {
         heading->setText(tr("没有可查的词：请先搜索"));
+        return;
+    }
+    if (logic->serverAway()) {
+        // Never a count of the parts that answered passed off as the whole.
+        heading->setText(tr("“%1”的用例不完整，数据库恢复回应后重新统计：%2")
+                             .arg(script->show(searched.value(0)), logic->error()));
+        retry->start();
         return;
     }
     if (!logic->error().isEmpty()) {

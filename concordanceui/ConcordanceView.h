@@ -32,6 +32,10 @@ public:
     // cannot be read (the heading says why).
     bool showWords(const QStringList &words, const QString &query);
     QStringList words() const { return searched; }
+    // Whether what is shown lacks a part the server did not answer: counted again, the
+    // heading saying so meanwhile, a few seconds apart until the server answers.
+    bool incomplete() const;
+    static constexpr int retryMs = 3000;
 
     Concordance *concordance() const { return logic.get(); }
     QTableView *countsView() const { return countsTable; }
@@ -68,5 +72,6 @@ private:
     QSortFilterProxyModel *sortedCounts;
     KwicModel *kwic;
     QTimer *steps;
+    QTimer *retry;
     int narrowedRow = -1;
 };

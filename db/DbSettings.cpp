@@ -1,5 +1,9 @@
 #include "db/DbSettings.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QStandardPaths>
@@ -23,6 +27,41 @@ QString text(const QSettings &file, const QString &key, const QString &fallback 
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
+}
+
+// The driver reads its options as one text cut at each ';' and trimmed at both ends, with
+// no way to quote: a socket whose path holds a ';' (or begins or ends with a space) is
+// reached through a link of Lumo's own in the runtime folder, named after the path.
+QString optionSafe(const QString &socket)
+{
+    const auto safe = [](const QString &path) {
+        return !path.contains(QLatin1Char(';')) && path.trimmed() == path;
+    };
+    if (safe(socket))
+        return socket;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty() || !safe(folder))
+        folder = QDir::tempPath();
+    const QString link = folder
+        + QStringLiteral("/lumo-%1.sock")
+              .arg(QString::fromLatin1(
+                  QCryptographicHash::hash(socket.toUtf8(), QCryptographicHash::Sha1)
+                      .toHex()
+                      .left(16)));
+    const auto linked = [&] {
+        return QFileInfo(link).symLinkTarget() == QFileInfo(socket).absoluteFilePath();
+    };
+    if (linked())
+        return link;
+    QFile::remove(link);
+    // Another process may have made the same link meanwhile.
+    if (!QFile::link(socket, link) && !linked()) {
+        qWarning("Cannot connect through the socket %s: its path holds a ';', and no link "
+                 "to it could be made as %s",
+                 qPrintable(socket), qPrintable(link));
+        return socket;
+    }
+    return link;
 }
 
 } // namespace
@@ -77,7 +116,7 @@ void DbSettings::applyTo(QSqlDatabase &db, Use use) const
         options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(timeout)
                 << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout);
     if (!socket.isEmpty())
-        options << QStringLiteral("UNIX_SOCKET=") + socket;
+        options << QStringLiteral("UNIX_SOCKET=") + optionSafe(socket);
     db.setConnectOptions(options.join(QLatin1Char(';')));
 }
 

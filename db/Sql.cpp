@@ -15,6 +15,7 @@
 namespace {
 
 std::atomic<quint64> statements{0};
+std::atomic<quint64> reopened{0};
 
 QMutex sharedState;
 QHash<QString, QStringList> sessions;
@@ -86,6 +87,7 @@ bool reopen(QSqlDatabase &db, const QString &connection)
             ServerWatch::timedOut(connection, db.lastError().text());
         return false;
     }
+    ++reopened;
     QMutexLocker lock(&sharedState);
     lastTry.remove(connection);
     return true;
@@ -184,4 +186,9 @@ void Sql::setSession(const QString &connection, const QStringList &statements)
 quint64 Sql::statementCount()
 {
     return statements.load();
+}
+
+quint64 Sql::reconnections()
+{
+    return reopened.load();
 }

@@ -39,4 +39,8 @@ public:
 
     // Statements sent so far by this process; the benchmark reports it per action.
     static quint64 statementCount();
+    // How often a connection of this process was opened again after it had broken or been
+    // closed: the server was away, or restarted, and is back. What was checked of the
+    // server's files before may no longer hold.
+    static quint64 reconnections();
 };

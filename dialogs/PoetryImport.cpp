@@ -1,17 +1,22 @@
 #include "dialogs/PoetryImport.h"
 
+#include "db/DbSettings.h"
 #include "dialogs/RunDialog.h"
 #include "setup/CollectionsConfig.h"
 #include "setup/ImportProgress.h"
 #include "setup/ImportRun.h"
 #include "setup/Installation.h"
 #include "setup/PoetryPackage.h"
+#include "setup/PrivateInstance.h"
+#include "setup/ServerPrograms.h"
 #include "setup/ToolProcess.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QPushButton>
 
 bool PoetryImport::run(QWidget *parent)
@@ -141,10 +146,41 @@ QString PoetryImport::fetch(QWidget *parent, QString *folder)
 
 QString PoetryImport::import(QWidget *parent, const QString &folder)
 {
-    return runImporter(
+    const QString failure = runImporter(
         parent, tr("正在导入诗库……"), ImportProgress::import(),
         [&folder](ImportRun &run, const QString &importer) { run.start(importer, folder); },
         tr("导入已取消，诗库没有改变。"), tr("导入没有完成，诗库没有改变。\n\n%1"));
+    if (!failure.isEmpty())
+        return failure;
+    const QString restart = restartInstance(parent);
+    // The poems are in; a server that did not come back is started by the next launch.
+    if (!restart.isEmpty())
+        QMessageBox::warning(parent, tr("导入诗库"),
+                             tr("诗库已导入，但 Lumo 的数据库没有重新启动：\n\n%1").arg(restart));
+    return QString();
+}
+
+QString PoetryImport::restartInstance(QWidget *parent)
+{
+    const PrivateInstance instance;
+    if (PrivateInstance::autostartOff()
+        || !instance.isNamedBy(DbSettings::load(), QFile::exists(DbSettings::configPath()))
+        || !instance.isRunning())
+        return QString();
+    const QString script = Installation::here().databaseScript();
+    if (script.isEmpty())
+        return tr("找不到 Lumo 的数据库脚本 lumo-db，安装不完整。");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), ServerPrograms().searchPath());
+    ToolProcess tool;
+    tool.start(script,
+               {QStringLiteral("restart"), QStringLiteral("--dir"), instance.folder(),
+                QStringLiteral("--config"), DbSettings::configPath()},
+               environment);
+    RunDialog dialog(parent, tr("正在重新启动 Lumo 的数据库，交还导入时占用的内存……"));
+    if (dialog.run(tool, 1000))
+        return QString();
+    return tool.failure();
 }
 
 QString PoetryImport::rebuildSearch(QWidget *parent)

@@ -31,6 +31,12 @@ public:
     // it did not go through (the old index is then as it was), empty when it did.
     static QString rebuildSearch(QWidget *parent);
 
+    // Lumo's own server keeps what an import made it allocate (1.7 GB resident after the
+    // first one, 414 MB after a restart): when the settings lead to it, it is restarted, and
+    // the reader connects again as after any restart. Empty on success or when there is
+    // nothing to restart, else the reason.
+    static QString restartInstance(QWidget *parent);
+
 private:
     // Asks for the collection's folder, lists it in collections.conf and imports; a failed
     // import takes it off the list again.

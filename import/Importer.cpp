@@ -201,17 +201,27 @@ int Importer::run(const QString &packageFolder, Progress *progress)
     result.anthologyTexts = data.anthologyTextCount;
     result.mergedSongPoets = data.mergedSongPoets;
 
+    // The search index is written beside the reading tables, on connections of its own,
+    // while they are: the import ends when both are in.
+    SearchIndexBuilder search(TableLoader::connectionName);
+    // What a run that crashed left staged (reading tables, index sets) takes room this one
+    // needs: dropped before the room is measured, and counted as room.
+    if (!search.dropOld()) {
+        message = search.error() + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
+    if (!loader.prepare()) {
+        message = loader.error() + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
     // A disk that fills half-way would crash the server: room first, where it can be seen.
     const QString shortage =
         DiskSpace::shortage(TableLoader::connectionName, DiskSpace::importNeed(textBytes(data)));
     if (!shortage.isEmpty()) {
         message = shortage + QLatin1Char('\n') + unchanged;
+        loader.discard();
         return 1;
     }
-
-    // The search index is written beside the reading tables, on connections of its own,
-    // while they are: the import ends when both are in.
-    SearchIndexBuilder search(TableLoader::connectionName);
     ProgressSum sum(progress, TableLoader::steps(data),
                     SearchIndexBuilder::steps(data.poems.size()));
     if (progress) {
@@ -219,8 +229,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         loader.progress = sum.part(0);
         search.progress = sum.part(1);
     }
-    bool loaded = normalizationAvailable(&message) && loader.prepare() && search.prepare()
-        && loader.fit(data);
+    bool loaded = normalizationAvailable(&message) && search.prepare() && loader.fit(data);
     if (loaded) {
         const QList<SearchIndexBuilder::Poem> poems = searchPoems(data);
         bool indexed = false;
@@ -346,13 +355,18 @@ int Importer::rebuildSearch(Progress *progress)
     for (const SearchIndexBuilder::Poem &p : std::as_const(poems))
         indexed += DiskSpace::utf8Size(p.title) + DiskSpace::utf8Size(p.poet)
             + DiskSpace::utf8Size(p.text);
+    SearchIndexBuilder search(on);
+    // The index sets a run that crashed left take room: dropped before it is measured.
+    if (!search.dropOld()) {
+        message = search.error() + QLatin1Char('\n') + unchanged;
+        return 1;
+    }
     const QString shortage = DiskSpace::shortage(on, DiskSpace::rebuildNeed(indexed));
     if (!shortage.isEmpty()) {
         message = shortage + QLatin1Char('\n') + unchanged;
         return 1;
     }
 
-    SearchIndexBuilder search(on);
     if (progress) {
         progress->start(tr("Indexing"), tr("steps"));
         search.progress = [progress](qint64 done, qint64 total) { progress->update(done, total); };

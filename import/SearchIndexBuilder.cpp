@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 #include "db/WorkerConnection.h"
 #include "import/BatchInsert.h"
+#include "search/EngineObjects.h"
 #include "search/SearchIndex.h"
 #include "text/SearchText.h"
 
@@ -114,26 +115,7 @@ bool SearchIndexBuilder::parallel(int count,
 
 QString SearchIndexBuilder::missingEngineObject(const QString &table, const QString &connection)
 {
-    // Groonga's own commands (mroonga_command, which Lumo's private instance provides) name
-    // the table's objects without opening the table: one whose file is gone is still
-    // registered, but cannot be inspected.
-    QStringList objects{table};
-    for (const char *key :
-         {"search_title", "search_poet", "search_all", "search_bare", "search_shared"})
-        objects << table + QLatin1Char('#') + QLatin1String(key);
-    for (const QString &object : std::as_const(objects)) {
-        QSqlQuery exists = Sql::run(QStringLiteral("SELECT mroonga_command(?)"),
-                                    {QStringLiteral("object_exist ") + object}, connection);
-        if (exists.lastError().isValid() || !exists.next())
-            return QString(); // not known here: the table is treated as any other
-        if (exists.value(0).toString() != QLatin1String("true"))
-            continue;
-        QSqlQuery inspect = Sql::run(QStringLiteral("SELECT mroonga_command(?)"),
-                                     {QStringLiteral("object_inspect ") + object}, connection);
-        if (inspect.lastError().isValid() || !inspect.next() || inspect.value(0).isNull())
-            return object;
-    }
-    return QString();
+    return EngineObjects::missing(table, connection);
 }
 
 QString SearchIndexBuilder::settle(const QString &table, const QString &connection, bool repair)

@@ -41,13 +41,25 @@ WindowSettings WindowSettings::load()
     if (!isGeometry(s.geometry))
         s.geometry.clear();
     s.state = file.value(QStringLiteral("state")).toByteArray();
-    s.poemSplit = validSplit(file.value(QStringLiteral("poemSplit")).toStringList());
-    s.notesSplit = validSplit(file.value(QStringLiteral("notesSplit")).toStringList());
+    // A value out of its range was not written by Lumo: nothing says the nearest limit is
+    // what the reader meant, so it gives way to the default, and the file is written back.
+    bool replaced = false;
+    const auto split = [&](const QString &key) {
+        const QVariant kept = file.value(key);
+        const QList<int> sizes = validSplit(kept.toStringList());
+        replaced = replaced || (kept.isValid() && sizes.isEmpty());
+        return sizes;
+    };
+    s.poemSplit = split(QStringLiteral("poemSplit"));
+    s.notesSplit = split(QStringLiteral("notesSplit"));
     s.script = DisplayScript::fromName(file.value(QStringLiteral("script")).toString());
+    const QVariant zoomKept = file.value(QStringLiteral("zoomStep"));
     bool ok = false;
-    const qlonglong zoom =
-        file.value(QStringLiteral("zoomStep")).toString().trimmed().toLongLong(&ok);
-    s.zoomStep = ok ? int(std::clamp<qlonglong>(zoom, PaneZoom::minStep, PaneZoom::maxStep)) : 0;
+    const qlonglong zoom = zoomKept.toString().trimmed().toLongLong(&ok);
+    if (ok && zoom >= PaneZoom::minStep && zoom <= PaneZoom::maxStep)
+        s.zoomStep = int(zoom);
+    else
+        replaced = replaced || zoomKept.isValid();
     s.exportFolder = file.value(QStringLiteral("exportFolder")).toString();
     // Anything but "vertical" is the page across, the default.
     s.vertical =
@@ -56,6 +68,8 @@ WindowSettings WindowSettings::load()
     const QString marks = file.value(QStringLiteral("toneMarks")).toString().trimmed();
     s.toneMarks = marks.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     file.endGroup();
+    if (replaced)
+        s.save();
     return s;
 }
 
@@ -123,8 +137,12 @@ QList<int> WindowSettings::validSplit(const QStringList &sizes)
     if (read.at(0) <= 0 && read.at(1) <= 0)
         return {};
     QList<int> split;
-    for (qlonglong size : read)
-        split << int(std::clamp<qlonglong>(size, minPaneSize, maxPaneSize));
+    for (qlonglong size : read) {
+        if (size < 0 || size > maxPaneSize)
+            return {};
+        // A pane the reader collapsed opens narrow, not hidden.
+        split << int(std::max<qlonglong>(size, minPaneSize));
+    }
     return split;
 }
 

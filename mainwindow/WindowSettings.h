@@ -12,8 +12,8 @@
 // marks the tones and whether it runs across or down. Kept in a file
 // of its own, ~/.config/lumo/window.conf ($XDG_CONFIG_HOME/lumo/window.conf), beside the
 // database settings, which hold the password and are never written here. A file edited by
-// hand or damaged gives what can be used of it: values out of range are clamped, and what
-// cannot be read is left at its default.
+// hand or damaged gives what can be used of it: a value out of its range or that cannot be
+// read is left at its default, and a file that held such a value is written back sound.
 class WindowSettings
 {
 public:
@@ -48,9 +48,9 @@ public:
     // wrong they are.
     static bool isGeometry(const QByteArray &bytes);
 
-    // A split as the file held it: two sizes, each clamped to minPaneSize to maxPaneSize
-    // (a pane opened hidden would look like a poem without text); empty unless both are
-    // numbers and one of them is above 0.
+    // A split as the file held it: two sizes of 0 to maxPaneSize, each raised to at least
+    // minPaneSize (a pane opened hidden would look like a poem without text); empty unless
+    // both are such numbers and one of them is above 0.
     static QList<int> validSplit(const QStringList &sizes);
     static constexpr int minPaneSize = 40;
     static constexpr int maxPaneSize = 100000;

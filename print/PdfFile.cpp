@@ -5,9 +5,12 @@
 #include "print/WholeFile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
 QByteArray PdfFile::make(const PoemSheets::Poem &poem)
 {
@@ -35,13 +38,31 @@ QString PdfFile::write(const QString &fileName, const PoemSheets::Poem &poem)
     return WholeFile::write(fileName, pdf);
 }
 
-QString PdfFile::mendFile(const QString &fileName, const DrawnText &drawn)
+QString PdfFile::printTarget(const QString &fileName)
 {
-    QFile file(fileName);
+    const QFileInfo target(fileName);
+    // Hidden, and with the suffix by which the printer keeps to PDF.
+    for (const QString &folder : {target.absolutePath(), QDir::tempPath()}) {
+        QTemporaryFile file(folder + QStringLiteral("/.") + target.completeBaseName()
+                            + QStringLiteral(".XXXXXX.pdf"));
+        file.setAutoRemove(false);
+        if (file.open())
+            return file.fileName();
+    }
+    return QString();
+}
+
+QString PdfFile::mendFile(const QString &printed, const QString &fileName, const DrawnText &drawn)
+{
+    QFile file(printed);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     const QByteArray pdf = file.readAll();
     file.close();
-    const QByteArray mended = PdfTextMap::mend(pdf, drawn);
-    return mended == pdf ? QString() : WholeFile::write(fileName, mended);
+    file.remove();
+    // Qt's writer ends every PDF it finishes with the end-of-file mark; a write that failed
+    // on the way leaves the file without it.
+    if (!pdf.trimmed().endsWith("%%EOF"))
+        return tr("打印的文件不完整（磁盘可能已满），原有文件未改动");
+    return WholeFile::write(fileName, PdfTextMap::mend(pdf, drawn));
 }

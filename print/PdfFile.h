@@ -20,7 +20,14 @@ public:
     // Writes it whole, or leaves an existing file as it was and gives the reason; an empty
     // string on success.
     static QString write(const QString &fileName, const PoemSheets::Poem &poem);
-    // A PDF that Qt wrote elsewhere (a printer printing to a file) given the text map of
-    // what was drawn on it, and written again whole; an empty string on success.
-    static QString mendFile(const QString &fileName, const DrawnText &drawn);
+    // Where a printer printing to fileName is to write instead: a new file beside it (in
+    // the temporary folder when its folder takes none). Qt's printer writes in place and
+    // says nothing of a failed write, so the old file is kept until mendFile() puts a
+    // whole one there. Empty when no such file could be made.
+    static QString printTarget(const QString &fileName);
+    // The PDF a printer wrote to `printed` (printTarget()), given the text map of what was
+    // drawn on it, put in place as fileName whole; `printed` is removed. A PDF cut short
+    // (a full disk) leaves fileName as it was. An empty string on success, else the reason.
+    static QString mendFile(const QString &printed, const QString &fileName,
+                            const DrawnText &drawn);
 };

@@ -5,7 +5,12 @@
 #include <QJsonDocument>
 #include <QSqlError>
 
+#include <atomic>
+
 namespace {
+
+// As the process starts, the server has not been away.
+std::atomic<quint64> presentAt{0};
 
 QString escaped(const QString &text, const QString &special)
 {
@@ -24,8 +29,15 @@ QString escaped(const QString &text, const QString &special)
 bool GroongaCommand::available(const QString &connection)
 {
     // The function exists or not on the server; a server without it refuses the statement.
+    // A status touches no table; a server back from away is reconnected by it.
     QSqlQuery q = Sql::run(QStringLiteral("SELECT mroonga_command('status')"), {}, connection);
-    return !q.lastError().isValid() && q.next() && !q.value(0).isNull();
+    return !q.lastError().isValid() && q.next() && !q.value(0).isNull()
+        && presentAt.load() == Sql::reconnections();
+}
+
+void GroongaCommand::objectsPresent(quint64 reconnections)
+{
+    presentAt = reconnections;
 }
 
 QString GroongaCommand::phrase(const QString &word)
@@ -43,23 +55,57 @@ QString GroongaCommand::query(const QStringList &words)
 
 QString GroongaCommand::value(const QString &text)
 {
-    QString out = escaped(text, QStringLiteral("\"\\"));
-    // A line break ends a command even inside quotes: written as the escape it reads.
-    out.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    out.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return QLatin1Char('"') + out + QLatin1Char('"');
+    QString out = QStringLiteral("\"");
+    out.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+        case '\\':
+            out += QLatin1Char('\\');
+            out += c;
+            break;
+        // A line break ends a command even inside quotes: these are written as the escapes
+        // Groonga reads.
+        case '\b':
+            out += QLatin1String("\\b");
+            break;
+        case '\f':
+            out += QLatin1String("\\f");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            // No escape for any other control character, and a NUL ends the command where
+            // it stands: refused, rather than sent cut.
+            if (c.category() == QChar::Other_Control)
+                return QString();
+            out += c;
+        }
+    }
+    return out + QLatin1Char('"');
 }
 
 QString GroongaCommand::select(const QString &table, const QString &matchColumns,
                                const QStringList &words, const QString &output)
 {
-    QString command = QStringLiteral("select --table %1 --match_columns %2 --query %3")
-                          .arg(table, value(matchColumns), value(query(words)));
+    const QString columns = value(matchColumns);
+    const QString searched = value(query(words));
+    const QString shown = output.isEmpty() ? QString() : value(output);
+    if (columns.isNull() || searched.isNull() || (!output.isEmpty() && shown.isNull()))
+        return QString();
+    const QString command = QStringLiteral("select --table %1 --match_columns %2 --query %3")
+                                .arg(table, columns, searched);
     if (output.isEmpty())
         return command + QStringLiteral(" --limit 0 --output_columns _id");
     return command
-        + QStringLiteral(" --output_columns %1 --sortby _key --offset 0 --limit -1")
-              .arg(value(output));
+        + QStringLiteral(" --output_columns %1 --sortby _key --offset 0 --limit -1").arg(shown);
 }
 
 std::optional<GroongaCommand::Result> GroongaCommand::result(const QString &answer)
@@ -85,6 +131,12 @@ QSqlQuery GroongaCommand::run(const QStringList &commands, const QString &connec
     QStringList columns;
     QVariantList values;
     for (const QString &c : commands) {
+        // A command refused by value() is not sent: its column is NULL, which result()
+        // reads as a failed command.
+        if (c.isNull()) {
+            columns << QStringLiteral("NULL");
+            continue;
+        }
         // As a long text: the driver gives a prepared statement's string of a function a
         // buffer of the function's declared size, too short for a select's thousands of ids.
         columns << QStringLiteral(

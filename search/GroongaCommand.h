@@ -16,10 +16,17 @@
 class GroongaCommand
 {
 public:
-    // Whether the connection's server has mroonga_command. A server that Lumo did not
-    // create lacks it (the function bypasses privilege control): MATCH … AGAINST serves.
+    // Whether the connection's server has mroonga_command, and may be given a select: a
+    // server that Lumo did not create lacks it (the function bypasses privilege control),
+    // and after the server was away (Sql::reconnections()) a select waits until the index
+    // check has found every part's engine objects present (objectsPresent()), because a
+    // select over a part whose file is gone crashes the server. Meanwhile MATCH … AGAINST
+    // serves.
     static bool
     available(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
+    // Every part's engine objects were found present when Sql::reconnections() was
+    // `reconnections`.
+    static void objectsPresent(quint64 reconnections);
 
     // A word as one phrase of Groonga's query syntax: in double quotes, with a backslash
     // before a double quote or a backslash, the only characters a phrase reads specially.
@@ -27,11 +34,14 @@ public:
     // Every word required, each one phrase: Groonga's query syntax joins terms by AND.
     static QString query(const QStringList &words);
     // A value as the command line reads it: in double quotes, with a backslash before a
-    // double quote, a backslash, and the line breaks that would end the command.
+    // double quote or a backslash, and the control characters Groonga has escapes for
+    // (\b \f \n \r \t) written as them. A null string for a text with any other control
+    // character (a NUL would end the command there).
     static QString value(const QString &text);
 
     // A select of a table's records whose match columns hold every word; `output` the
-    // columns to give (none: the count alone), in id order.
+    // columns to give (none: the count alone), in id order. A null string when a value is
+    // refused; run() sends no such command.
     static QString select(const QString &table, const QString &matchColumns,
                           const QStringList &words, const QString &output = QString());
 

@@ -307,6 +307,9 @@ bool PoemSearch::start(const QStringList &words)
                        "ORDER BY t.dynastyno, t.poetno")
             .arg(SearchIndex::headTable(state.set)),
         {state.namePhrase, state.name}, connection);
+    // A statement unsent or unanswered is no answer, not no poets.
+    if (!Sql::answered(q))
+        return fail(q);
     // Without them the search goes on: a head that cannot be read fails the statements of
     // the groups that need it, after the first part's rows.
     while (!q.lastError().isValid() && q.next())
@@ -336,7 +339,7 @@ bool PoemSearch::readAll()
                 + QLatin1Char(')');
     }
     QSqlQuery q = Sql::run(branches.join(QStringLiteral(" UNION ALL ")), values, connection);
-    if (q.lastError().isValid())
+    if (!Sql::answered(q) || q.lastError().isValid())
         return fail(q);
     QHash<int, int> perTable;
     struct Placed
@@ -436,7 +439,7 @@ QList<PoemSearch::Hit> PoemSearch::next(int count, bool quick)
             values << limit;
         }
         QSqlQuery q = Sql::run(statement, values, connection);
-        if (q.lastError().isValid()) {
+        if (!Sql::answered(q) || q.lastError().isValid()) {
             fail(q);
             break;
         }
@@ -555,7 +558,7 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> 
                        "WHERE t.id IN (%1)")
             .arg(marks),
         values, connection);
-    if (q.lastError().isValid()) {
+    if (!Sql::answered(q) || q.lastError().isValid()) {
         fail(q);
         return result;
     }
@@ -580,7 +583,7 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> 
                                     "WHERE t.id IN (%1) ORDER BY t.id, a.seq")
                          .arg(QStringList(some.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                      some, connection);
-        if (q.lastError().isValid()) {
+        if (!Sql::answered(q) || q.lastError().isValid()) {
             fail(q);
             return result;
         }

@@ -1,5 +1,6 @@
 #include "search/SearchSession.h"
 
+#include "db/Sql.h"
 #include "db/SqlAction.h"
 #include "search/SearchIndex.h"
 #include "search/SearchIndexCheck.h"
@@ -36,8 +37,9 @@ SearchSession::SearchSession(bool connected, QObject *parent)
     : QObject(parent), hasConnection(connected), check(new SearchIndexCheck(this))
 {
     connect(check, &SearchIndexCheck::checked, this,
-            [this](const QString &version, const QString &damage) {
+            [this](const QString &version, const QString &damage, quint64 reconnections) {
                 checkedIndex = version;
+                checkedAt = reconnections;
                 indexDamage = damage;
                 checkAvailability();
             });
@@ -99,16 +101,25 @@ void SearchSession::checkAvailability()
         otherNormalization();
         return;
     }
-    if (checkedIndex == index->version && !indexDamage.isEmpty()) {
+    // What a check found holds until the server was away: a file may have changed meanwhile.
+    const bool checked = checkedIndex == index->version && checkedAt == Sql::reconnections();
+    if (checked && !indexDamage.isEmpty()) {
         setAvailability(Availability::Damaged, tr("搜索不可用：搜索索引已损坏"),
                         tr("搜索索引已损坏（%1），搜索会漏掉作品。").arg(indexDamage));
         return;
     }
     setAvailability(Availability::Available);
-    // Each index met is compared once, in the background: a damaged file would otherwise
-    // give too few hits without a word.
-    if (checkedIndex != index->version)
+    // Each index met is compared once, in the background, and again after the server was
+    // away: a damaged file would otherwise give too few hits without a word.
+    if (!checked)
         check->start(*index);
+}
+
+void SearchSession::indexRebuilt()
+{
+    checkedIndex.clear();
+    indexDamage.clear();
+    checkAvailability();
 }
 
 void SearchSession::otherNormalization()
@@ -155,7 +166,11 @@ void SearchSession::start(std::unique_ptr<SearchSource> given, const QString &he
     ++generation;
     counting = false;
     countStarted = false;
+    const quint64 reconnections = Sql::reconnections();
     const bool ready = source->start();
+    // The server came back under this search: the index is looked at again.
+    if (reconnections != Sql::reconnections() || checkedAt != reconnections)
+        checkAvailability();
     named = source->poets();
     emit started();
     if (!ready) {

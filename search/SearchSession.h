@@ -62,6 +62,9 @@ public:
     // does not answer says nothing of the index: all stays as it was. Each index met is
     // compared in the background once (SearchIndexCheck).
     void checkAvailability();
+    // After the index was rebuilt: what the check found of the old one is forgotten, and
+    // search is on at once, the new index checked behind it.
+    void indexRebuilt();
     SearchIndexCheck *indexCheck() const { return check; }
 
     // Starts a search of the query and fetches its first rows. False, with nothing
@@ -137,7 +140,10 @@ private:
     QString shortReason;
     QString longReason;
     SearchIndexCheck *check = nullptr;
+    // The index last checked, and Sql::reconnections() as that check began: the server
+    // away and back since then is checked again.
     QString checkedIndex;
+    quint64 checkedAt = 0;
     QString indexDamage;
 
     std::unique_ptr<SearchSource> source;

@@ -129,6 +129,6 @@ void SearchController::rebuildIndex()
         return;
     }
     // Results of the old index may name other poems: the next search reads the new one.
-    checkAvailability();
+    searching->indexRebuilt();
     emit message(tr("搜索索引已重建。"), messageTime);
 }

@@ -26,6 +26,17 @@ void write(const QString &path, const QByteArray &bytes)
 
 } // namespace TestFiles
 
+bool TestFiles::copyOpenCC(const QString &folder)
+{
+    const QDir from(QStringLiteral("/usr/share/opencc"));
+    const QStringList names = from.entryList(QDir::Files);
+    if (!names.contains(QStringLiteral("TSPhrases.ocd2")))
+        return false;
+    for (const QString &name : names)
+        write(QDir(folder).filePath(name), read(from.filePath(name)));
+    return true;
+}
+
 bool TestFiles::damagedOpenCC(const QString &folder)
 {
     const QDir from(QStringLiteral("/usr/share/opencc"));

@@ -16,5 +16,7 @@ void write(const QString &path, const QByteArray &bytes);
 // OpenCC's data copied into `folder` with one dictionary damaged (TSPhrases.ocd2, which
 // t2s.json reads): opening it throws inside OpenCC. False when OpenCC's data is missing.
 bool damagedOpenCC(const QString &folder);
+// A copy of OpenCC's data, whole; false when it is not installed.
+bool copyOpenCC(const QString &folder);
 
 } // namespace TestFiles

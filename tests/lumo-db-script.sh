@@ -8,7 +8,7 @@ dir=$(mktemp -d /tmp/lumo-db-test.XXXXXX)
 # What another server's temporary table looks like in the shared /tmp.
 other=/tmp/#sql-lumo-db-test-$$.MAD
 : >"$other"
-trap 'for d in "$dir/db" "$dir/two,b" "$dir/half"; do "$script" stop --dir "$d" >/dev/null 2>&1; done
+trap 'for d in "$dir/db" "$dir/two,b" "$dir/half" "$dir/idle"; do "$script" stop --dir "$d" >/dev/null 2>&1; done
     rm -rf "$dir" "$other"' EXIT
 conf=$dir/config/lumo.conf
 failed=0
@@ -94,5 +94,20 @@ status=$?
 check "a socket path over 107 bytes is refused at once, with the path and its length" \
     '[ $status != 0 ] && [ $(($(date +%s) - started)) -le 2 ] && [[ "$out" == *"$long/mysqld.sock"* ]] &&
      [[ "$out" == *"$(printf %s "$long/mysqld.sock" | wc -c) bytes"* ]] && [ ! -e "$long/mariadb" ]'
+# A server with no client for its limit stops itself (in seconds here); one with a client
+# stays, and restart gives a new server process.
+idle=$dir/idle
+LUMO_DB_IDLE_SECONDS=3 "$script" start --dir "$idle" --config "$idle.conf" >/dev/null 2>&1
+first=$(cat "$idle/mysqld.pid" 2>/dev/null)
+"$script" restart --dir "$idle" --config "$idle.conf" --idle-minutes 0 >/dev/null 2>&1
+check "restart starts a new server" \
+    '"$script" status --dir "$idle" >/dev/null && [ -n "$first" ] && [ "$(cat "$idle/mysqld.pid")" != "$first" ]'
+"$script" stop --dir "$idle" >/dev/null
+LUMO_DB_IDLE_SECONDS=3 "$script" start --dir "$idle" --config "$idle.conf" >/dev/null 2>&1
+mariadb --no-defaults --socket="$idle/mysqld.sock" -u "$(id -un)" -e "SELECT SLEEP(6)" >/dev/null 2>&1
+check "a server with a client stays" '"$script" status --dir "$idle" >/dev/null'
+for _ in $(seq 1 40); do "$script" status --dir "$idle" >/dev/null 2>&1 || break; sleep 0.5; done
+check "a server with no client for its limit stops itself, and says so in its log" \
+    '! "$script" status --dir "$idle" >/dev/null 2>&1 && grep -q "no client for" "$idle/mysqld.log"'
 [ $failed = 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $failed

@@ -10,6 +10,8 @@
 #include "tests/PrivateServer.h"
 #include "tests/TestDb.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -82,6 +84,7 @@ private slots:
     void survivesLostConnection_data();
     void survivesLostConnection();
     void survivesServerRestart();
+    void socketPathWithSemicolon();
 
 private:
     TestDb db;
@@ -259,6 +262,30 @@ void TestConnection::survivesLostConnection()
     QSqlQuery again = Sql::run(QStringLiteral("SELECT CONNECTION_ID()"));
     QVERIFY(again.next());
     QVERIFY(again.value(0).toLongLong() != connectionId);
+}
+
+// The driver's options are one text cut at each ';': a socket whose path holds one is
+// still reached, here the test server's own through a folder named so.
+void TestConnection::socketPathWithSemicolon()
+{
+    DbSettings s = DbSettings::load();
+    QVERIFY2(!s.socket.isEmpty(), "the test server is reached by its socket");
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("a;b; c"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString linked = folder + QStringLiteral("/mysqld.sock");
+    QVERIFY(QFile::link(s.socket, linked));
+    s.socket = linked;
+    {
+        QSqlDatabase semicolon =
+            QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("semicolon"));
+        s.applyTo(semicolon, DbSettings::Use::Reader);
+        QVERIFY2(semicolon.open(), qPrintable(semicolon.lastError().text()));
+        QSqlQuery q = semicolon.exec(QStringLiteral("SELECT 1"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("semicolon"));
 }
 
 // A private server of this test's own, stopped and started again under the reader. Its

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,7 @@ private slots:
     void cleanupTestCase();
     void refusedWhileFull_data();
     void refusedWhileFull();
+    void leftoversCountAsRoom();
 
 private:
     int run(const QStringList &arguments, QString *output);
@@ -111,6 +113,38 @@ void TestDiskFull::refusedWhileFull()
     // The server is still there, and with room again the same command succeeds.
     unfill();
     QCOMPARE(run(arguments, &output), 0);
+}
+
+// A run that crashed on a full disk leaves its staged tables; the next one drops them before
+// it measures the room, which they then count as.
+void TestDiskFull::leftoversCountAsRoom()
+{
+    const QStringList import{QStringLiteral(LUMO_FIXTURES "/poetry")};
+    QVERIFY(fill(20 * 1024 * 1024));
+    QString output;
+    QCOMPARE(run(import, &output), 1);
+    unfill();
+    const QRegularExpressionMatch need =
+        QRegularExpression(QStringLiteral("needs about (\\d+) MB")).match(output);
+    QVERIFY2(need.hasMatch(), qPrintable(output));
+    const qint64 needed = need.captured(1).toLongLong() * 1024 * 1024;
+
+    // 60 MB left staged, as a crashed load leaves poem_new.
+    QVERIFY(server->query(QStringLiteral(
+        "CREATE TABLE lumo.poem_new (b LONGBLOB) ENGINE=InnoDB; "
+        "INSERT INTO lumo.poem_new SELECT REPEAT('x', 1048576) FROM lumo.seq_1_to_60")));
+    const std::optional<QString> staged =
+        server->answer(QStringLiteral("SELECT COUNT(*) FROM lumo.poem_new"));
+    QVERIFY(staged && staged->trimmed() == QLatin1String("60"));
+    // 30 MB short with them, 30 MB to spare without.
+    QVERIFY(fill(needed - 30 * 1024 * 1024));
+    const int status = run(import, &output);
+    unfill();
+    QVERIFY2(status == 0, qPrintable(output));
+    const std::optional<QString> left = server->answer(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                       "'lumo' AND table_name LIKE '%\\_new'"));
+    QVERIFY(left && left->trimmed() == QLatin1String("0"));
 }
 
 QTEST_GUILESS_MAIN(TestDiskFull)

@@ -4,12 +4,18 @@
 // happened.
 
 #include "browser/LumoWidget.h"
+#include "concordance/ConcordanceHits.h"
+#include "concordanceui/ConcordanceDock.h"
+#include "concordanceui/ConcordanceView.h"
 #include "db/DbSettings.h"
 #include "db/ServerWatch.h"
 #include "db/Sql.h"
 #include "db/SqlAction.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "search/GroongaCommand.h"
+#include "search/PoemSearch.h"
+#include "search/SearchIndex.h"
 #include "tests/Fixture.h"
 #include "tests/PrivateServer.h"
 #include "tests/Rescue.h"
@@ -21,6 +27,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
@@ -87,6 +96,9 @@ private slots:
     void tableLocked();
     void timedOutInsertNotRepeated();
     void searchUnderOutage();
+    void partUnansweredIsNoAnswer();
+    void concordanceCountedAgain();
+    void engineFileGoneUnderWindow();
 
 private:
     // Everything the window shows of the reader: the lists, the panes, the status labels
@@ -446,6 +458,121 @@ void TestOutage::searchUnderOutage()
     QVERIFY(field->isEnabled());
     QTRY_VERIFY2(status->text().contains(QStringLiteral("共")), qPrintable(status->text()));
     QCOMPARE(window->statusBar()->currentMessage(), QString());
+}
+
+// A statement that is never sent (the retry after a lost connection, whose reopen fails)
+// is no answer, not an empty result: no part of a concordance or a search is taken as
+// holding nothing.
+void TestOutage::partUnansweredIsNoAnswer()
+{
+    Importer importer;
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    ConcordanceHits hits(db->connection());
+    // Every text is "poem N".
+    QVERIFY2(hits.start({QStringLiteral("poem")}, ConcordanceHits::Match),
+             qPrintable(hits.error()));
+    // The first part that holds any: a part's hits, read on the connection itself.
+    int part = 1;
+    std::optional<QList<ConcordanceHits::Hit>> whole = hits.hits(part);
+    while (whole && whole->isEmpty() && part < hits.parts())
+        whole = hits.hits(++part);
+    QVERIFY(whole && !whole->isEmpty());
+    PoemSearch search(db->connection());
+    QVERIFY2(search.start({QStringLiteral("李")}), qPrintable(search.error()));
+
+    QVERIFY(server.stop());
+    const std::optional<QList<ConcordanceHits::Hit>> none = hits.hits(part);
+    QVERIFY2(!none, qPrintable(QString::number(none->size())));
+    QVERIFY(hits.serverAway());
+    QVERIFY(!hits.error().isEmpty());
+    QVERIFY(search.next(10).isEmpty());
+    QVERIFY(search.serverAway());
+    QVERIFY(!search.error().isEmpty());
+
+    QVERIFY(server.start());
+    // The connection is opened again at most once a second.
+    QTRY_VERIFY(hits.hits(part) == whole);
+}
+
+// The concordance shown while the server is away says that it is incomplete, and why; it is
+// counted again once the server answers, though the word has not changed.
+void TestOutage::concordanceCountedAgain()
+{
+    Importer importer;
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    buildExposed();
+    auto *dock = window->findChild<ConcordanceDock *>();
+    QVERIFY(dock);
+    auto *heading = dock->findChild<QLabel *>(QStringLiteral("concordanceHeading"));
+    QVERIFY(heading);
+    const QStringList words{QStringLiteral("poem")};
+    dock->showConcordance(words, QStringLiteral("poem"));
+    QTRY_VERIFY2(heading->text().contains(QStringLiteral("见于")), qPrintable(heading->text()));
+    const QString whole = heading->text();
+
+    dock->view()->showWords({QStringLiteral("memo")}, QStringLiteral("memo"));
+    QVERIFY(server.stop());
+    dock->showConcordance(words, QStringLiteral("poem"));
+    QVERIFY2(heading->text().contains(QStringLiteral("不完整")), qPrintable(heading->text()));
+    QVERIFY2(!heading->text().contains(QStringLiteral("见于")), qPrintable(heading->text()));
+
+    QVERIFY(server.start());
+    QTRY_COMPARE_WITH_TIMEOUT(heading->text(), whole, 3 * ConcordanceView::retryMs);
+}
+
+// A window open while the server restarts without the file of a part's full-text index:
+// no Groonga select reaches that part (it would crash the server), the count goes by
+// MATCH, and the check says the index is damaged.
+void TestOutage::engineFileGoneUnderWindow()
+{
+    Importer importer;
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    buildExposed();
+    auto *field = window->findChild<QLineEdit *>(QStringLiteral("search"));
+    auto *status = window->findChild<QLabel *>(QStringLiteral("searchStatus"));
+    QVERIFY(field && status);
+    auto search = [&](const QString &query) {
+        field->setText(query);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    search(QStringLiteral("poem"));
+    QTRY_VERIFY2(status->text().contains(QStringLiteral("共")), qPrintable(status->text()));
+    const QString found = status->text();
+    QTRY_VERIFY_WITH_TIMEOUT(GroongaCommand::available(), 30000);
+
+    // Groonga's files: the database's own, then one per object, named by its id in hex.
+    const QString object =
+        SearchIndex::partTable(3, SearchIndex::info(db->connection())->set) + "#search_all";
+    QSqlQuery inspect =
+        db->exec(QStringLiteral("SELECT mroonga_command(?)"), {"object_inspect " + object});
+    QVERIFY(inspect.next());
+    const int id =
+        QJsonDocument::fromJson(inspect.value(0).toString().toUtf8()).object().value("id").toInt();
+    QVERIFY(id > 0);
+    const QString file = QStringLiteral("%1/%2.mrn.%3")
+                             .arg(server.dataFolder(), db->name(),
+                                  QString::number(id, 16).toUpper().rightJustified(7, '0'));
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QVERIFY(server.stop());
+    QVERIFY2(QFile::remove(file), qPrintable(file));
+    QVERIFY(server.start());
+
+    search(QStringLiteral("poem"));
+    QTRY_VERIFY2_WITH_TIMEOUT(field->placeholderText().contains(QStringLiteral("损坏")),
+                              qPrintable(field->placeholderText()), 30000);
+    QVERIFY(!field->isEnabled());
+    QVERIFY2(field->toolTip().contains(object), qPrintable(field->toolTip()));
+    // The server lives.
+    QVERIFY(server.answer(QStringLiteral("SELECT 1")).has_value());
+    QVERIFY(!GroongaCommand::available());
+    destroyWindow();
+    // Rebuilt, the part left alone under its own name: all found again.
+    QVERIFY2(importer.rebuildSearch() == 0, qPrintable(importer.error()));
+    buildExposed();
+    field = window->findChild<QLineEdit *>(QStringLiteral("search"));
+    status = window->findChild<QLabel *>(QStringLiteral("searchStatus"));
+    search(QStringLiteral("poem"));
+    QTRY_COMPARE(status->text(), found);
 }
 
 QTEST_MAIN(TestOutage)

@@ -4,8 +4,11 @@
 // after a re-import, and each reason search is not available.
 
 #include "app/connectdatabase.h"
+#include "db/CatalogueSummary.h"
+#include "db/Sql.h"
 #include "import/Importer.h"
 #include "reader/ReaderCore.h"
+#include "search/GroongaCommand.h"
 #include "search/PoemList.h"
 #include "search/SearchIndex.h"
 #include "search/SearchIndexCheck.h"
@@ -13,6 +16,8 @@
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -32,9 +37,14 @@ private slots:
     void availability_data();
     void availability();
     void damaged();
+    void rebuiltTurnsSearchOn();
+    void checkedAgainAfterServerAway();
     void unreadable();
 
 private:
+    // The server away and back, as the reader's connection sees it: the connection is
+    // killed, and the next statement opens it again.
+    void serverAwayAndBack();
     // Searches and waits for the rest of the first page.
     static void search(SearchSession &session, const QString &query);
     static QList<int> ids(const SearchSession &session);
@@ -246,6 +256,76 @@ void TestSearchSession::damaged()
     QCOMPARE(session.availability(), SearchSession::Availability::Damaged);
     QVERIFY(!session.indexCheck()->isRunning());
     db->exec(change.arg(probes, QStringLiteral("-")));
+}
+
+void TestSearchSession::serverAwayAndBack()
+{
+    QSqlQuery id = Sql::run(QStringLiteral("SELECT CONNECTION_ID()"));
+    QVERIFY(id.next());
+    const quint64 before = Sql::reconnections();
+    QVERIFY(!db->exec(QStringLiteral("KILL CONNECTION ?"), {id.value(0)}).lastError().isValid());
+    QTRY_VERIFY(Sql::run(QStringLiteral("SELECT 1")).next());
+    QCOMPARE(Sql::reconnections(), before + 1);
+}
+
+// 重建搜索索引… that succeeded turns search on at once, though the catalogue's stamp, by
+// which the index is known, is the same.
+void TestSearchSession::rebuiltTurnsSearchOn()
+{
+    // Stamped as an import stamps it: the rebuilt index has the same version.
+    qputenv("LUMO_TEST_SUMMARIES", "1");
+    Fixture::ready(*db);
+    qunsetenv("LUMO_TEST_SUMMARIES");
+    rebuild();
+    const QString version = SearchIndex::info(db->connection())->version;
+    const QString probes = SearchIndex::probeTable(SearchIndex::info(db->connection())->set);
+    db->exec(QStringLiteral("UPDATE %1 SET hits = hits + 1 WHERE part = 1 AND field = 'all' "
+                            "AND probe = '月'")
+                 .arg(probes));
+    SearchSession session(true);
+    session.checkAvailability();
+    QTRY_COMPARE_WITH_TIMEOUT(session.availability(), SearchSession::Availability::Damaged,
+                              checkTime);
+    rebuild();
+    QCOMPARE(SearchIndex::info(db->connection())->version, version);
+    session.indexRebuilt();
+    QCOMPARE(session.availability(), SearchSession::Availability::Available);
+    QTRY_VERIFY_WITH_TIMEOUT(!session.indexCheck()->isRunning(), checkTime);
+    QCOMPARE(session.availability(), SearchSession::Availability::Available);
+    // Unstamped again, as the other tests have it.
+    for (const QString &table : CatalogueSummary::tables())
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    rebuild();
+}
+
+// A file damaged while the server was away is found by the check run again once it is back;
+// Groonga's own select waits for that check, which first finds every engine object there.
+void TestSearchSession::checkedAgainAfterServerAway()
+{
+    SearchSession session(true);
+    session.checkAvailability();
+    QTRY_VERIFY_WITH_TIMEOUT(!session.indexCheck()->isRunning(), checkTime);
+    QCOMPARE(session.availability(), SearchSession::Availability::Available);
+    QVERIFY(GroongaCommand::available());
+
+    // A lexicon cut short finds fewer poems than the build's record says.
+    const QString probes = SearchIndex::probeTable(SearchIndex::info(db->connection())->set);
+    const QString change = QStringLiteral(
+        "UPDATE %1 SET hits = hits %2 1 WHERE part = 1 AND field = 'all' AND probe = '月'");
+    db->exec(change.arg(probes, QStringLiteral("+")));
+    serverAwayAndBack();
+    QVERIFY(!GroongaCommand::available());
+    search(session, QStringLiteral("月"));
+    QTRY_COMPARE_WITH_TIMEOUT(session.availability(), SearchSession::Availability::Damaged,
+                              checkTime);
+    QVERIFY2(session.detail().contains(QStringLiteral("月")), qPrintable(session.detail()));
+    // Every part's objects were found there: Groonga serves again.
+    QVERIFY(GroongaCommand::available());
+    db->exec(change.arg(probes, QStringLiteral("-")));
+    rebuild();
+    session.indexRebuilt();
+    QTRY_VERIFY_WITH_TIMEOUT(!session.indexCheck()->isRunning(), checkTime);
+    QCOMPARE(session.availability(), SearchSession::Availability::Available);
 }
 
 void TestSearchSession::unreadable()

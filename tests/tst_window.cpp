@@ -234,7 +234,7 @@ void TestWindow::damagedFile_data()
     QTest::newRow("from a larger screen") << QByteArray("larger") << false << 0;
     QTest::newRow("zoom of 1000, splits of nothing")
         << head + "zoomStep=1000\npoemSplit=a, b\nnotesSplit=-1\nscript=\\0\n"
-        << true << PaneZoom::maxStep;
+        << true << 0;
     QTest::newRow("a pane of less than nothing")
         << head + "poemSplit=-5, 99999999999\nnotesSplit=0, 300\n"
         << true << 0;

@@ -1,7 +1,9 @@
 #include "text/CharacterForms.h"
 
 #include "text/ChineseConverter.h"
+#include "text/OpenCCCheck.h"
 
+#include <opencc/Exception.hpp>
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
 
@@ -29,10 +31,7 @@ void addOnce(QList<char32_t> &list, char32_t c)
 
 const CharacterForms &CharacterForms::standard()
 {
-    static const CharacterForms forms([] {
-        const QString own = ChineseConverter::defaultDataFolder();
-        return own.isEmpty() ? QStringLiteral("/usr/share/opencc") : own;
-    }());
+    static const CharacterForms forms(OpenCCCheck::folderOf(ChineseConverter::defaultDataFolder()));
     return forms;
 }
 
@@ -48,6 +47,12 @@ CharacterForms::CharacterForms(const QString &dataFolder)
 void CharacterForms::read(const QString &dataFolder, const char *name, Table table)
 {
     const QString path = QDir(dataFolder).filePath(QLatin1String(name) + QLatin1String(".ocd2"));
+    // A damaged table can crash OpenCC where no catch helps: a child process loads it first.
+    const QString checked = OpenCCCheck::failure(dataFolder, QLatin1String(name));
+    if (!checked.isEmpty()) {
+        message = checked;
+        return;
+    }
     FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!file) {
         message = QStringLiteral("cannot open %1").arg(path);
@@ -65,6 +70,8 @@ void CharacterForms::read(const QString &dataFolder, const char *name, Table tab
                 if (const char32_t t = single(v))
                     addOnce(values, t);
         }
+    } catch (const opencc::Exception &e) {
+        message = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
         message = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(e.what()));
     }

@@ -1,6 +1,9 @@
 #include "text/ChineseConverter.h"
 
+#include "text/OpenCCCheck.h"
+
 #include <opencc.h>
+#include <opencc/Exception.hpp>
 
 #include <QByteArray>
 #include <QStringList>
@@ -14,8 +17,15 @@ ChineseConverter::ChineseConverter(Direction direction, const QString &dataFolde
     // A configuration given by its path finds its dictionaries beside it.
     if (!dataFolder.isEmpty())
         config = dataFolder + QLatin1Char('/') + config;
-    // OpenCC reports a missing file itself, but a damaged dictionary throws the exception
-    // of the library that reads it (marisa), which would end the program.
+    // A damaged dictionary can crash OpenCC where no catch helps: none is opened here
+    // before a child process has loaded it.
+    const QString checked = OpenCCCheck::failure(dataFolder, config.section(QLatin1Char('/'), -1));
+    if (!checked.isEmpty()) {
+        message = checked;
+        return;
+    }
+    // OpenCC reports a missing file itself, but a damaged dictionary throws OpenCC's own
+    // exception or that of the library that reads it (marisa), which would end the program.
     try {
         opencc_t h = opencc_open(config.toUtf8().constData());
         if (h == reinterpret_cast<opencc_t>(-1)) {
@@ -23,6 +33,8 @@ ChineseConverter::ChineseConverter(Direction direction, const QString &dataFolde
             return;
         }
         handle = h;
+    } catch (const opencc::Exception &e) {
+        message = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         message = QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -70,6 +82,10 @@ QString ChineseConverter::convertPiece(const QString &text) const
     try {
         out = opencc_convert_utf8(static_cast<opencc_t>(handle), in.constData(),
                                   static_cast<size_t>(in.size()));
+    } catch (const opencc::Exception &e) {
+        failed = true;
+        message = QString::fromUtf8(e.what());
+        return text;
     } catch (const std::exception &e) {
         failed = true;
         message = QString::fromLocal8Bit(e.what());

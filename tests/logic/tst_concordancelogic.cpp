@@ -27,6 +27,8 @@ class TestConcordanceLogic : public QObject
 private slots:
     void groongaEscaped_data();
     void groongaEscaped();
+    void groongaControlCharacters_data();
+    void groongaControlCharacters();
     void overlapping();
     void positions_data();
     void positions();
@@ -83,6 +85,39 @@ void TestConcordanceLogic::groongaEscaped()
     QVERIFY(command.contains(QStringLiteral(" --query ") + value + QStringLiteral(" --output")));
     // A line break, which would end the command, is written as its escape.
     QCOMPARE(GroongaCommand::value(QStringLiteral("a\nb")), QStringLiteral("\"a\\nb\""));
+}
+
+void TestConcordanceLogic::groongaControlCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value"); // null: refused
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("\"a\\tb\"");
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("\"a\\r\\nb\"");
+    QTest::newRow("BS FF") << QStringLiteral("a\b\fb") << QStringLiteral("\"a\\b\\fb\"");
+    QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
+                         << QString();
+    QTest::newRow("NUL at the end") << QString(QStringLiteral("a") + QChar(0)) << QString();
+    QTest::newRow("SOH") << QStringLiteral("a\x01b") << QString();
+    QTest::newRow("ESC") << QStringLiteral("a\x1b[2Jb") << QString();
+    QTest::newRow("DEL") << QStringLiteral("a\x7f") << QString();
+    QTest::newRow("C1 NEL") << QString(QStringLiteral("a") + QChar(0x85)) << QString();
+}
+
+void TestConcordanceLogic::groongaControlCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    // A NUL ends the command where it stands, and Groonga's value has no escape for any
+    // control character but these five: the others are refused, never sent cut.
+    QCOMPARE(GroongaCommand::value(text).isNull(), value.isNull());
+    QCOMPARE(GroongaCommand::value(text), value);
+    const QString command =
+        GroongaCommand::select(QStringLiteral("t"), QStringLiteral("body"), {text});
+    QCOMPARE(command.isNull(), value.isNull());
+    if (value.isNull())
+        QCOMPARE(GroongaCommand::select(QStringLiteral("t"), QStringLiteral("body"),
+                                        {QStringLiteral("明月"), text}, QStringLiteral("_key")),
+                 QString());
 }
 
 void TestConcordanceLogic::overlapping()

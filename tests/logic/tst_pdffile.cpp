@@ -2,13 +2,16 @@
 // face shares with Kangxi radicals, and a character beyond the Basic Multilingual Plane
 // included), across and down the page; its fonts are embedded; a failed write leaves the
 // old file. Poppler's tools read the PDF as any viewer would.
+#include "page/DrawnText.h"
 #include "page/PageStyle.h"
 #include "print/PdfFile.h"
 #include "print/PdfTextMap.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/TestFiles.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -64,6 +67,7 @@ private slots:
     void notesAndBiographyFollow();
     void longPoemDownTheSheets();
     void failedWriteKeepsOldFile();
+    void printedCutShortIsRefused();
 
 private:
     QTemporaryDir dir;
@@ -174,6 +178,47 @@ void TestPdfFile::failedWriteKeepsOldFile()
     }
     QCOMPARE(error, QString::fromLocal8Bit(strerror(EFBIG)));
     QCOMPARE(TestFiles::read(path), old);
+    QCOMPARE(TestFiles::entries(here.path()), QStringList{"old.pdf"});
+}
+
+// A printer printing to a file writes it itself, with no word of a failed write: it writes
+// beside the old file, and a PDF that stops short of its end is refused with the reason and
+// the old file kept; a whole one is put in its place.
+void TestPdfFile::printedCutShortIsRefused()
+{
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString path = here.filePath("old.pdf");
+    const QByteArray old(20000, 'o');
+    TestFiles::write(path, old);
+    const QByteArray whole = PdfFile::make(poem(false));
+    QVERIFY(whole.trimmed().endsWith("%%EOF"));
+    DrawnText drawn;
+
+    QString printed = PdfFile::printTarget(path);
+    QCOMPARE(QFileInfo(printed).absolutePath(), QFileInfo(path).absolutePath());
+    QVERIFY(printed != path);
+    TestFiles::write(printed, whole.left(whole.size() / 2));
+    QVERIFY(!PdfFile::mendFile(printed, path, drawn).isEmpty());
+    QCOMPARE(TestFiles::read(path), old);
+    QCOMPARE(TestFiles::entries(here.path()), QStringList{"old.pdf"});
+
+    // As a printer writes on a full disk: the file stops where the room ends.
+    printed = PdfFile::printTarget(path);
+    {
+        FileSizeLimit limit(4000);
+        QVERIFY(limit.active());
+        QPdfWriter writer(printed);
+        PoemSheets::paint(&writer, poem(false), &drawn);
+    }
+    QVERIFY(!PdfFile::mendFile(printed, path, drawn).isEmpty());
+    QCOMPARE(TestFiles::read(path), old);
+    QCOMPARE(TestFiles::entries(here.path()), QStringList{"old.pdf"});
+
+    printed = PdfFile::printTarget(path);
+    TestFiles::write(printed, whole);
+    QCOMPARE(PdfFile::mendFile(printed, path, drawn), QString());
+    QVERIFY(TestFiles::read(path).trimmed().endsWith("%%EOF"));
     QCOMPARE(TestFiles::entries(here.path()), QStringList{"old.pdf"});
 }
 

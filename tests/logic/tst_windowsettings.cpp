@@ -7,6 +7,7 @@
 #include "text/DisplayScript.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QWidget>
 #include <QtTest>
 
@@ -22,6 +23,8 @@ private slots:
 
     void settingsFile_data();
     void settingsFile();
+    void outOfRangeWrittenBack_data();
+    void outOfRangeWrittenBack();
     void reachable_data();
     void reachable();
 
@@ -58,17 +61,18 @@ void TestWindowSettings::settingsFile_data()
             + "poemSplit=300, 500\nscript=traditional\nzoomStep=3\ndirection=vertical\n"
               "exportFolder=/home/reader/诗\n"
                               << Sizes{300, 500} << int(DisplayScript::Traditional) << 3 << true;
-    QTest::newRow("zoom of 1000") << head + "zoomStep=1000\n"
-                                  << Sizes() << 0 << PaneZoom::maxStep << false;
+    // Out of range: the default, not the nearest limit.
+    QTest::newRow("zoom of 1000") << head + "zoomStep=1000\n" << Sizes() << 0 << 0 << false;
     QTest::newRow("zoom far below") << head + "zoomStep=-99999999999\n"
-                                    << Sizes() << 0 << PaneZoom::minStep << false;
+                                    << Sizes() << 0 << 0 << false;
     QTest::newRow("zoom not a number") << head + "zoomStep=big\n" << Sizes() << 0 << 0 << false;
     QTest::newRow("unknown script") << head + "script=klingon\n" << Sizes() << 0 << 0 << false;
     QTest::newRow("unknown direction") << head + "direction=sideways\n"
                                        << Sizes() << 0 << 0 << false;
-    QTest::newRow("sizes out of range")
-        << head + "poemSplit=-5, 99999999999\n"
-        << Sizes{WindowSettings::minPaneSize, WindowSettings::maxPaneSize} << 0 << 0 << false;
+    QTest::newRow("sizes out of range") << head + "poemSplit=-5, 99999999999\n"
+                                        << Sizes() << 0 << 0 << false;
+    QTest::newRow("a collapsed pane") << head + "poemSplit=0, 500\n"
+                                      << Sizes{WindowSettings::minPaneSize, 500} << 0 << 0 << false;
     QTest::newRow("sizes not numbers") << head + "poemSplit=wide, narrow\n"
                                        << Sizes() << 0 << 0 << false;
     QTest::newRow("three sizes") << head + "poemSplit=1, 2, 3\n" << Sizes() << 0 << 0 << false;
@@ -125,6 +129,47 @@ void TestWindowSettings::settingsFile()
     QCOMPARE(conf.readAll(), before);
     QCOMPARE(QFile::permissions(dbConf), mode);
     QCOMPARE(QFileInfo(WindowSettings::path()).dir().path(), QFileInfo(dbConf).dir().path());
+}
+
+void TestWindowSettings::outOfRangeWrittenBack_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sound"); // as written back; empty: the key is left out
+    QTest::newRow("zoom far above") << QByteArray("zoomStep=99999") << "zoomStep"
+                                    << "0";
+    QTest::newRow("zoom far below") << QByteArray("zoomStep=-99999") << "zoomStep"
+                                    << "0";
+    QTest::newRow("zoom one above") << QByteArray("zoomStep=9") << "zoomStep"
+                                    << "0";
+    QTest::newRow("zoom not a number") << QByteArray("zoomStep=big") << "zoomStep"
+                                       << "0";
+    QTest::newRow("notes pane too tall") << QByteArray("notesSplit=99999999, 70") << "notesSplit"
+                                         << "";
+    QTest::newRow("notes pane below nothing")
+        << QByteArray("notesSplit=300, -99999") << "notesSplit"
+        << "";
+}
+
+void TestWindowSettings::outOfRangeWrittenBack()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, key);
+    QFETCH(QString, sound);
+    TestFiles::write(WindowSettings::path(), "[window]\ntoneMarks=false\n" + line + "\n");
+    const WindowSettings loaded = WindowSettings::load();
+    QCOMPARE(loaded.zoomStep, 0);
+    QVERIFY(loaded.notesSplit.isEmpty());
+    QVERIFY(!loaded.toneMarks);
+    // The file holds the default now, and what else it held.
+    QSettings file(WindowSettings::path(), QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("window"));
+    const QVariant held = file.value(key);
+    QCOMPARE(held.typeId() == QMetaType::QStringList
+                 ? held.toStringList().join(QStringLiteral(", "))
+                 : held.toString(),
+             sound);
+    QCOMPARE(file.value(QStringLiteral("toneMarks")).toString(), QStringLiteral("false"));
 }
 
 void TestWindowSettings::reachable_data()
