@@ -43,7 +43,7 @@ void TestDiskFull::initTestCase()
     QProcess mount;
     mount.start(QStringLiteral("mount"),
                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                 QStringLiteral("size=420m"), QStringLiteral("tmpfs"), mountPoint.path()});
+                 QStringLiteral("size=560m"), QStringLiteral("tmpfs"), mountPoint.path()});
     mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit
         && mount.exitCode() == 0;
     if (!mounted)
@@ -137,7 +137,10 @@ void TestDiskFull::leftoversCountAsRoom()
         server->answer(QStringLiteral("SELECT COUNT(*) FROM lumo.poem_new"));
     QVERIFY(staged && staged->trimmed() == QLatin1String("60"));
     // 30 MB short with them, 30 MB to spare without.
-    QVERIFY(fill(needed - 30 * 1024 * 1024));
+    QVERIFY2(fill(needed - 30 * 1024 * 1024),
+             qPrintable(QStringLiteral("%1 MB free, the import needs %2 MB")
+                            .arg(DiskSpace::freeBytes(mountPoint.path()).value_or(0) >> 20)
+                            .arg(needed >> 20)));
     const int status = run(import, &output);
     unfill();
     QVERIFY2(status == 0, qPrintable(output));
