@@ -34,6 +34,14 @@
 
 // The main window over a connected browser on a tiny catalogue: 李白 with three poems,
 // two of them of one title, two history entries and one bookmark.
+namespace {
+
+// The import's progress stays up until the import has ended, which on a busy machine takes
+// longer than a question is given.
+constexpr int importPatienceMs = 60000;
+
+} // namespace
+
 class TestMainWindow : public QObject, private WindowFixture
 {
     Q_OBJECT
@@ -732,23 +740,25 @@ void TestMainWindow::importThroughDialog()
 {
     setVariable("LUMO_POETRY_PACKAGE", LUMO_FIXTURES "/poetry");
     QStringList seen;
-    ModalAnswer answer([&seen](QDialog *dialog, bool first) {
-        if (first)
-            seen << QString::fromLatin1(dialog->metaObject()->className());
-        // The progress stays up by itself until the import has ended.
-        if (qobject_cast<QProgressDialog *>(dialog))
-            return;
-        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-            for (QAbstractButton *b : box->buttons()) {
-                if (b->text() == QStringLiteral("导入")) {
-                    b->click();
-                    return;
+    ModalAnswer answer(
+        [&seen](QDialog *dialog, bool first) {
+            if (first)
+                seen << QString::fromLatin1(dialog->metaObject()->className());
+            // The progress stays up by itself until the import has ended.
+            if (qobject_cast<QProgressDialog *>(dialog))
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                for (QAbstractButton *b : box->buttons()) {
+                    if (b->text() == QStringLiteral("导入")) {
+                        b->click();
+                        return;
+                    }
                 }
+                seen << box->text();
             }
-            seen << box->text();
-        }
-        dialog->reject();
-    });
+            dialog->reject();
+        },
+        importPatienceMs);
     QSignalSpy index(browser, &LumoWidget::poemIndex);
     QAction *entry = menu(QStringLiteral("系统(&S)"))->actions().first();
     entry->trigger();
@@ -784,27 +794,29 @@ void TestMainWindow::collectionThroughDialog()
                   R"([{"title": "梅花", "author": "高启", "paragraphs": ["琼姿只合在瑶台。"]}])"));
     setVariable("LUMO_POETRY_PACKAGE", LUMO_FIXTURES "/poetry");
     QStringList seen;
-    ModalAnswer answer([&](QDialog *dialog, bool first) {
-        if (first)
-            seen << QString::fromLatin1(dialog->metaObject()->className());
-        if (qobject_cast<QProgressDialog *>(dialog))
-            return;
-        if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
-            files->setDirectory(folder);
-            static_cast<QDialog *>(files)->accept();
-            return;
-        }
-        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-            for (QAbstractButton *b : box->buttons()) {
-                if (b->text() == QStringLiteral("添加自己的诗集…")) {
-                    b->click();
-                    return;
-                }
+    ModalAnswer answer(
+        [&](QDialog *dialog, bool first) {
+            if (first)
+                seen << QString::fromLatin1(dialog->metaObject()->className());
+            if (qobject_cast<QProgressDialog *>(dialog))
+                return;
+            if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+                files->setDirectory(folder);
+                static_cast<QDialog *>(files)->accept();
+                return;
             }
-            seen << box->text();
-        }
-        dialog->reject();
-    });
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                for (QAbstractButton *b : box->buttons()) {
+                    if (b->text() == QStringLiteral("添加自己的诗集…")) {
+                        b->click();
+                        return;
+                    }
+                }
+                seen << box->text();
+            }
+            dialog->reject();
+        },
+        importPatienceMs);
     menu(QStringLiteral("系统(&S)"))->actions().first()->trigger();
     restoreVariables();
 
