@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include <utility>
+
 QStringList CatalogueSummary::tables()
 {
     return {QStringLiteral("catalogue_dynasty"), QStringLiteral("catalogue_poet"),
@@ -228,45 +230,26 @@ bool CatalogueSummary::fillPoetListExtras(const QString &connection, const QStri
     return true;
 }
 
-bool CatalogueSummary::fillPoemListExtras(const QString &connection, const QString &suffix,
-                                          const TextStart &start, QString *error)
+namespace {
+
+// One poet's list of poems, split.
+struct PoemList
 {
-    const QChar sep = separator();
+    QString dynastyno;
+    QString poetno;
+    QStringList codes;
+    QStringList captions;
+    QList<qsizetype> repeated; // positions whose caption stands more than once
+};
+
+// The extras of some poets' lists, into their rows.
+bool fillPoemLists(const QString &connection, const QString &suffix,
+                   const CatalogueSummary::TextStart &start, const QList<PoemList> &lists,
+                   QString *error)
+{
+    const QChar sep = CatalogueSummary::separator();
+    const int openingLength = CatalogueSummary::openingLength;
     const QString normalization = SearchText::version();
-    QString statement;
-    QSqlQuery q;
-
-    statement = QStringLiteral("SELECT dynastyno, poetno, poemnos, captions "
-                               "FROM catalogue_poem_list%1")
-                    .arg(suffix);
-    q = Sql::run(statement, {}, connection);
-    if (failed(q, statement, error))
-        return false;
-    struct PoemList
-    {
-        QString dynastyno;
-        QString poetno;
-        QStringList codes;
-        QStringList captions;
-        QList<qsizetype> repeated; // positions whose caption stands more than once
-    };
-    QList<PoemList> lists;
-    while (q.next()) {
-        PoemList l{q.value(0).toString(),
-                   q.value(1).toString(),
-                   split(q.value(2).toString()),
-                   split(q.value(3).toString()),
-                   {}};
-        // As the reader's list tells them (CatalogueList::repeated): the caption exactly.
-        QHash<QString, int> seen;
-        for (const QString &c : std::as_const(l.captions))
-            ++seen[c];
-        for (qsizetype i = 0; i < l.captions.size(); ++i)
-            if (seen.value(l.captions.at(i)) > 1)
-                l.repeated << i;
-        lists.append(std::move(l));
-    }
-
     // The start of each such poem's text, as the list would read it (Catalogue::openings):
     // by key, the poets of many lists to a statement.
     QHash<QString, QString> openings;
@@ -341,4 +324,58 @@ bool CatalogueSummary::fillPoemListExtras(const QString &connection, const QStri
                       {QStringLiteral("openings"), QStringLiteral("normalized"),
                        QStringLiteral("normalized_openings"), QStringLiteral("normalization")},
                       poemRows, error);
+}
+
+} // namespace
+
+bool CatalogueSummary::fillPoemListExtras(const QString &connection, const QString &suffix,
+                                          const TextStart &start, QString *error)
+{
+    QString statement;
+    QSqlQuery q;
+
+    statement = QStringLiteral("SELECT dynastyno, poetno, poemnos, captions "
+                               "FROM catalogue_poem_list%1")
+                    .arg(suffix);
+    q = Sql::run(statement, {}, connection);
+    if (failed(q, statement, error))
+        return false;
+    // The lists as the server packs them, one text per list, split a share at a time:
+    // split, opened and normalized all at once they took some 540 MB at four times the
+    // collection, on top of the import's own rows.
+    struct Packed
+    {
+        QString dynastyno;
+        QString poetno;
+        QString codes;
+        QString captions;
+    };
+    QList<Packed> packed;
+    while (q.next())
+        packed.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                       q.value(3).toString()});
+    q = QSqlQuery();
+    // Enough poems to a share that normalizeAll still spreads them over the cores.
+    constexpr qsizetype sharePoems = 65536;
+    qsizetype next = 0;
+    while (next < packed.size()) {
+        QList<PoemList> lists;
+        qsizetype poems = 0;
+        while (next < packed.size() && poems < sharePoems) {
+            Packed p = std::exchange(packed[next++], Packed());
+            PoemList l{p.dynastyno, p.poetno, split(p.codes), split(p.captions), {}};
+            // As the reader's list tells them (CatalogueList::repeated): the caption exactly.
+            QHash<QString, int> seen;
+            for (const QString &c : std::as_const(l.captions))
+                ++seen[c];
+            for (qsizetype i = 0; i < l.captions.size(); ++i)
+                if (seen.value(l.captions.at(i)) > 1)
+                    l.repeated << i;
+            poems += l.codes.size();
+            lists.append(std::move(l));
+        }
+        if (!fillPoemLists(connection, suffix, start, lists, error))
+            return false;
+    }
+    return true;
 }

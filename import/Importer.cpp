@@ -100,6 +100,16 @@ void fewerArenas()
 #endif
 }
 
+// Hands what a phase freed back to the system before the next one allocates its own: the
+// parsing threads' JSON and the matching's indexes otherwise stay mapped in the arenas,
+// fragmented, and the memos and the rows come on top of them.
+void returnFreed()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 bool normalizationAvailable(QString *message)
 {
     if (SearchText::isAvailable())
@@ -154,6 +164,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
             message = reader.error() + QLatin1Char('\n') + unchanged;
             return 1;
         }
+        returnFreed();
         const QList<Anthology::Loose> loose =
             AnthologyMatcher::apply(reader.anthologies, reader.collections, converter);
         QStringList anthologyNames;
@@ -164,6 +175,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
                 QStringLiteral("%1/%2/%3").arg(a.matched).arg(a.loaded).arg(a.entries.size()));
         }
         result.loosePoems = int(loose.size());
+        returnFreed();
         CodeAssigner assigner;
         if (!assigner.assign(reader.collections, converter, reader.strains, anthologyNames, data,
                              loose)) {
@@ -193,6 +205,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         result.collections = int(collections.size());
         result.collectionPoems = codes.poems();
     }
+    returnFreed();
     result.readMs = clock.restart();
     result.poems = data.poems.size();
     result.poets = data.poetCount;

@@ -1,6 +1,7 @@
 // lumo-import on the real chinese-poetry package, where LUMO_POETRY_PACKAGE names it
 // (scripts/test fetches it): the whole collection read and indexed, and a file of it
 // damaged in a way that only the real package's sums can tell.
+#include "db/CatalogueSummary.h"
 #include "import/Anthology.h"
 #include "import/Importer.h"
 #include "import/PackageReader.h"
@@ -13,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -158,6 +160,34 @@ void TestRealPackage::realPackage()
                      && (c.size() < 4 || h.text.contains(c.at(3))),
                  qPrintable(QStringLiteral("%1: %2 %3").arg(c.at(0), h.poet, h.title)));
     }
+
+    // The poem lists' extras, filled a share of poets at a time, agree with each list's
+    // own captions over the whole collection.
+    const QChar sep = CatalogueSummary::separator();
+    QSqlQuery lists = db.exec(QStringLiteral("SELECT poemnos, captions, openings, normalized, "
+                                             "normalized_openings FROM catalogue_poem_list"));
+    int listed = 0;
+    int opened = 0;
+    while (lists.next()) {
+        ++listed;
+        const QStringList captions = lists.value(1).toString().split(sep);
+        const QStringList openings = lists.value(2).toString().split(sep);
+        QCOMPARE(openings.size(), lists.value(0).toString().split(sep).size());
+        QCOMPARE(lists.value(3).toString().split(sep), SearchText::normalizeAll(captions));
+        QCOMPARE(lists.value(4).toString().split(sep), SearchText::normalizeAll(openings));
+        QHash<QString, int> seen;
+        for (const QString &c : captions)
+            ++seen[c];
+        for (qsizetype i = 0; i < captions.size(); ++i) {
+            if (seen.value(captions.at(i)) < 2)
+                QCOMPARE(openings.at(i), QString());
+            else
+                opened += !openings.at(i).isEmpty();
+        }
+    }
+    QCOMPARE(listed, importer.summary().poets);
+    qInfo("%d poems of repeated titles opened in the lists", opened);
+    QVERIFY(opened > 20000);
 
     // Every clause of four characters or more of every anthology poem finds a poem of its
     // author: the corpus poem it was matched to, through its own text or the anthology's,
