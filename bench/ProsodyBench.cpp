@@ -2,7 +2,8 @@
 // the check tells the regulated poems of 唐诗三百首 from its 古诗.
 //
 //   lumo-prosody-bench PACKAGE_FOLDER [--runs N] [--failing N]
-//   lumo-prosody-bench --check TEXT...   (clauses of each TEXT split by ， 。 and /)
+//   lumo-prosody-bench --check TEXT...   (the verdict and the marks after the check;
+//                                         clauses split by ， 。 and /)
 //   lumo-prosody-bench --marks TEXT...   (the tone marks alone, as of a 词)
 //
 // Time: the marks and the check of 春望 and of 登高 as the page asks for them (with each
@@ -492,19 +493,23 @@ int main(int argc, char **argv)
         else if (args.at(i) == QLatin1String("--failing"))
             failing = args.takeAt(i + 1).toInt(), args.removeAt(i--);
     }
+    // ○ level, ● oblique, ◐ both, ？ unknown, as the page marks them.
+    const auto symbols = [](const QList<CharMark> &marks) {
+        QString line;
+        for (const CharMark &m : marks)
+            line += m.tone == Tone::Level ? QStringLiteral("○")
+                : m.tone == Tone::Oblique ? QStringLiteral("●")
+                : m.tone == Tone::Both    ? QStringLiteral("◐")
+                                          : QStringLiteral("？");
+        return line;
+    };
     if (args.value(0) == QLatin1String("--marks")) {
         // The marks of each text as a 词 gets them: ○ level, ● oblique, ◐ both, ？ unknown.
         for (const QString &text : args.mid(1)) {
             const PoemProsody p = PoemProsody::of(
                 QString(text).replace(QLatin1Char('/'), QLatin1Char('\n')), {},
                 PoemProsody::Genre::CiQu, ToneTable::standard(), RhymeBook::standard());
-            QString line;
-            for (const CharMark &m : p.marks())
-                line += m.tone == Tone::Level ? QStringLiteral("○")
-                    : m.tone == Tone::Oblique ? QStringLiteral("●")
-                    : m.tone == Tone::Both    ? QStringLiteral("◐")
-                                              : QStringLiteral("？");
-            out << line << Qt::endl;
+            out << symbols(p.marks()) << Qt::endl;
         }
         return 0;
     }
@@ -514,7 +519,7 @@ int main(int argc, char **argv)
             const PoemProsody p = PoemProsody::of(
                 QString(text).replace(QLatin1Char('/'), QLatin1Char('\n')), {},
                 PoemProsody::Genre::Shi, ToneTable::standard(), RhymeBook::standard());
-            out << p.check().text() << Qt::endl;
+            out << p.check().text() << Qt::endl << "  " << symbols(p.marks()) << Qt::endl;
             if (!p.check().tip().isEmpty())
                 out << "  " << p.check().tip() << Qt::endl;
         }
