@@ -43,6 +43,19 @@
 
 namespace {
 
+// The `n` commonest characters of a count, each with its count (撐753), commonest first.
+QStringList commonest(const QHash<char32_t, int> &counts, int n)
+{
+    QList<QPair<int, char32_t>> top;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        top << qMakePair(it.value(), it.key());
+    std::sort(top.begin(), top.end(), std::greater<>());
+    QStringList names;
+    for (int i = 0; i < top.size() && i < n; ++i)
+        names << QString::fromUcs4(&top.at(i).second, 1) + QString::number(top.at(i).first);
+    return names;
+}
+
 QTextStream out(stdout);
 
 QJsonDocument readJson(const QString &path)
@@ -233,13 +246,7 @@ void coverage(const QString &dist)
                 }
             }
         }
-    QList<QPair<int, char32_t>> top;
-    for (auto it = missing.cbegin(); it != missing.cend(); ++it)
-        top << qMakePair(it.value(), it.key());
-    std::sort(top.begin(), top.end(), std::greater<>());
-    QStringList names;
-    for (int i = 0; i < top.size() && i < 12; ++i)
-        names << QString::fromUcs4(&top.at(i).second, 1) + QString::number(top.at(i).first);
+    const QStringList names = commonest(missing, 12);
     out << Qt::endl
         << "全唐诗 and 全宋诗: " << all << " Han characters, " << own
         << " with readings of their own, " << none << " ("
@@ -389,13 +396,7 @@ void toneSources(const QString &dist)
                 }
             }
         }
-    QList<QPair<int, char32_t>> top;
-    for (auto it = missing.cbegin(); it != missing.cend(); ++it)
-        top << qMakePair(it.value(), it.key());
-    std::sort(top.begin(), top.end(), std::greater<>());
-    QStringList names;
-    for (int i = 0; i < top.size() && i < 20; ++i)
-        names << QString::fromUcs4(&top.at(i).second, 1) + QString::number(top.at(i).first);
+    const QStringList names = commonest(missing, 20);
     const auto share = [han](qint64 n) {
         return QString::number(100.0 * n / qMax<qint64>(han, 1), 'f', 2) + QStringLiteral(" %");
     };

@@ -13,8 +13,7 @@ bool KeptCodes::run(const QString &statement, const QVariantList &values)
 {
     QSqlQuery q = Sql::run(statement, values, connection);
     if (q.lastError().isValid()) {
-        message = tr("database statement failed: %1\n  %2")
-                      .arg(q.lastError().text(), statement.simplified());
+        message = StagedTables::failure(q, statement);
         return false;
     }
     return true;

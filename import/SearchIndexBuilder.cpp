@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 #include "db/WorkerConnection.h"
 #include "import/BatchInsert.h"
+#include "import/StagedTables.h"
 #include "search/EngineObjects.h"
 #include "search/SearchIndex.h"
 #include "text/SearchText.h"
@@ -15,12 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-QString failure(const QSqlQuery &q, const QString &statement)
-{
-    return SearchIndexBuilder::tr("database statement failed: %1\n  %2")
-        .arg(q.lastError().text(), statement.simplified());
-}
 
 // A text as the index holds it: normalized, and never SQL NULL (the columns are NOT NULL).
 // The engine reads a NUL as the end of a text, so it becomes a line feed, which the
@@ -99,7 +94,7 @@ bool SearchIndexBuilder::run(const QString &statement)
 {
     QSqlQuery q = Sql::run(statement, {}, connection);
     if (q.lastError().isValid()) {
-        message = failure(q, statement);
+        message = StagedTables::failure(q, statement);
         return false;
     }
     return true;
@@ -132,7 +127,7 @@ QString SearchIndexBuilder::settle(const QString &table, const QString &connecti
         const QString statement = QStringLiteral("REPAIR TABLE %1").arg(table);
         QSqlQuery q = Sql::run(statement, {}, connection);
         if (q.lastError().isValid())
-            return failure(q, statement);
+            return StagedTables::failure(q, statement);
         QString broken;
         while (q.next())
             if (q.value(2).toString().compare(QLatin1String("error"), Qt::CaseInsensitive) == 0)
@@ -143,7 +138,7 @@ QString SearchIndexBuilder::settle(const QString &table, const QString &connecti
     }
     const QString drop = QStringLiteral("DROP TABLE IF EXISTS %1").arg(table);
     QSqlQuery q = Sql::run(drop, {}, connection);
-    return q.lastError().isValid() ? failure(q, drop) : QString();
+    return q.lastError().isValid() ? StagedTables::failure(q, drop) : QString();
 }
 
 bool SearchIndexBuilder::prepare()
@@ -205,7 +200,7 @@ QString SearchIndexBuilder::buildIndexes(int table, const Counts &scan, const QS
     QSqlQuery q = Sql::run(statement, {}, on);
     if (q.lastError().isValid()) {
         states[size_t(table)] = State::Unknown;
-        return failure(q, statement);
+        return StagedTables::failure(q, statement);
     }
     states[size_t(table)] = State::Built;
     // What the engine finds must be what the texts hold, now and whenever the reader asks.
@@ -213,7 +208,7 @@ QString SearchIndexBuilder::buildIndexes(int table, const Counts &scan, const QS
     QSqlQuery failed{QSqlDatabase::database(on, false)};
     const std::optional<QList<int>> hits = SearchIndex::probeHits(name, table, on, &failed);
     if (!hits)
-        return failure(failed, failed.lastQuery());
+        return StagedTables::failure(failed, failed.lastQuery());
     QVariantList recorded;
     int i = 0;
     for (const auto &index : SearchIndex::matchIndexes(table)) {
@@ -233,7 +228,7 @@ QString SearchIndexBuilder::buildIndexes(int table, const Counts &scan, const QS
                                .arg(SearchIndex::probeTable(newSet))
         + QStringList(recorded.size() / 4, QStringLiteral("(?,?,?,?)")).join(QLatin1Char(','));
     QSqlQuery r = Sql::run(insert, recorded, on);
-    return r.lastError().isValid() ? failure(r, insert) : QString();
+    return r.lastError().isValid() ? StagedTables::failure(r, insert) : QString();
 }
 
 QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizetype begin,
@@ -354,7 +349,7 @@ QString SearchIndexBuilder::fillKnown(const QList<Poem> &poems, const QString &o
     QSqlQuery q = Sql::run(statement, {}, on);
     if (q.lastError().isValid()) {
         states[at] = State::Unknown;
-        return failure(q, statement);
+        return StagedTables::failure(q, statement);
     }
     states[at] = State::Built;
     return QString();
@@ -415,7 +410,7 @@ bool SearchIndexBuilder::load(const QList<Poem> &poems, const QString &version)
                 .arg(StagedTables::newName(SearchIndex::infoTable()));
         QSqlQuery q = Sql::run(
             statement, {version, parts, int(poems.size()), newSet, SearchText::version()}, on);
-        return q.lastError().isValid() ? failure(q, statement) : QString();
+        return q.lastError().isValid() ? StagedTables::failure(q, statement) : QString();
     });
 }
 

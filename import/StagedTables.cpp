@@ -5,6 +5,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+QString StagedTables::failure(const QSqlQuery &query, const QString &statement)
+{
+    return tr("database statement failed: %1\n  %2")
+        .arg(query.lastError().text(), statement.simplified());
+}
+
 QString StagedTables::newName(const QString &table)
 {
     return table + QStringLiteral("_new");

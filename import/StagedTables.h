@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QSqlQuery;
+
 // Tables written beside the live ones and put in place all at once, as the import's
 // loader and the search index's builder both do: their names, the listing of what the
 // database holds, the check that each still holds the rows written into it, and the one
@@ -15,6 +17,10 @@ class StagedTables
     Q_DECLARE_TR_FUNCTIONS(StagedTables)
 
 public:
+    // What a statement of the staged tables' writers that failed says: the server's error
+    // and the statement.
+    static QString failure(const QSqlQuery &query, const QString &statement);
+
     static QString newName(const QString &table);
     static QString oldName(const QString &table);
 
