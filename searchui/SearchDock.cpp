@@ -1,6 +1,7 @@
 #include "searchui/SearchDock.h"
 
 #include "searchui/HitDelegate.h"
+#include "searchui/ResultsView.h"
 #include "searchui/SearchResultModel.h"
 
 #include <QEvent>
@@ -21,9 +22,8 @@ SearchDock::SearchDock(SearchResultModel *rows, QWidget *parent)
     status = new QLabel(box);
     status->setObjectName(QStringLiteral("searchStatus"));
     status->setWordWrap(true);
-    results = new QTreeView(box);
+    results = new ResultsView(model, box);
     results->setObjectName(QStringLiteral("results"));
-    results->setModel(model);
     results->setItemDelegate(new HitDelegate(results));
     results->setRootIsDecorated(false);
     results->setUniformRowHeights(true);

@@ -198,7 +198,7 @@ QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation,
 
 bool SearchResultModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && session->canFetchMore();
+    return !parent.isValid() && holds == 0 && session->canFetchMore();
 }
 
 void SearchResultModel::fetchMore(const QModelIndex &parent)

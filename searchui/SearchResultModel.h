@@ -66,6 +66,20 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
+
+    // While one lives, the model has nothing more to give: a view's own layout is no
+    // request for rows.
+    class FetchHold
+    {
+    public:
+        explicit FetchHold(SearchResultModel *model) : held(model) { ++held->holds; }
+        ~FetchHold() { --held->holds; }
+        FetchHold(const FetchHold &) = delete;
+        FetchHold &operator=(const FetchHold &) = delete;
+
+    private:
+        SearchResultModel *held;
+    };
     void fetchMore(const QModelIndex &parent) override;
 
 signals:
@@ -90,4 +104,5 @@ private:
     SearchSession *session;
     const DisplayScript *script;
     QList<Shown> rows;
+    int holds = 0;
 };

@@ -59,6 +59,7 @@ private slots:
     void enterSearches();
     void dockWidth();
     void pagesAsTheViewScrolls();
+    void onePageUntilScrolled();
     void findAndEscape();
     void resultOpened();
     void resultChosenByKeys();
@@ -268,6 +269,24 @@ void TestSearchWindow::pagesAsTheViewScrolls()
     for (int i = 0; i < 120; ++i)
         expected << 3 + i;
     QCOMPARE(shownIds(), expected);
+}
+
+// The first rows made current lay the view out, and Qt's tree view fetches more at each
+// layout: a view that shows fewer rows than a page reads no second page before it scrolls.
+void TestSearchWindow::onePageUntilScrolled()
+{
+    window->showNormal();
+    window->resize(1024, 700);
+    QTRY_COMPARE(window->height(), 700);
+    search(QStringLiteral("明月"));
+    QCoreApplication::processEvents();
+    const int shownRows =
+        results()->viewport()->height() / std::max(1, results()->sizeHintForRow(0));
+    QVERIFY2(shownRows < SearchResultModel::pageSize, qPrintable(QString::number(shownRows)));
+    QCOMPARE(model()->rowCount(), SearchResultModel::pageSize);
+    QVERIFY(model()->canFetchMore(QModelIndex()));
+    results()->scrollToBottom();
+    QVERIFY(model()->rowCount() > SearchResultModel::pageSize);
 }
 
 void TestSearchWindow::findAndEscape()
