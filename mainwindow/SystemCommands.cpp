@@ -27,6 +27,8 @@ void SystemCommands::importPoetry()
     }
     if (!PoetryImport::run(window))
         return;
+    // The tune's page read the 词 of the collection before: a new one is made when asked.
+    delete window->findChild<TunePage *>(QStringLiteral("tunePage"));
     browser->initialize();
     emit imported();
 }

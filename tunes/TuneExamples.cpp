@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+TuneExamples::TuneExamples(const TuneTable &tunes) : table(tunes) { }
+
 void TuneExamples::order(QList<Example> &examples)
 {
     std::stable_sort(examples.begin(), examples.end(), [](const Example &a, const Example &b) {
@@ -20,40 +22,33 @@ void TuneExamples::order(QList<Example> &examples)
     });
 }
 
-QList<TuneExamples::Example> TuneExamples::of(const Tune &tune, const TuneTable &table)
+QList<TuneExamples::Example> TuneExamples::of(int tune)
 {
-    const int index = table.indexOf(tune.name);
-    // Every name of the tune narrows the scan; the 词牌 line read back decides.
-    QStringList names{tune.name};
-    names << tune.otherNames;
-    QStringList memo;
-    QStringList caption;
-    QVariantList values;
-    for (const QString &n : std::as_const(names)) {
-        memo << QStringLiteral("p.memo LIKE ?");
-        values << QStringLiteral("%词牌：%") + n + QLatin1Char('%');
-    }
-    for (const QString &n : std::as_const(names)) {
-        caption << QStringLiteral("t.caption LIKE ?");
-        values << n + QStringLiteral("·%");
-    }
-    // 词 are of 五代 (D), 宋 (E) and 纳兰's (G, named by title).
-    QSqlQuery q =
-        Sql::run(QStringLiteral("SELECT p.id, p.dynastyno, p.poetno, p.poemno, t.poet, t.caption, "
-                                "p.content, p.memo FROM poem p JOIN tsc t ON t.id = p.id "
-                                "WHERE (p.dynastyno IN ('D', 'E') AND (%1)) "
-                                "OR (p.dynastyno = 'G' AND (%2))")
-                     .arg(memo.join(QStringLiteral(" OR ")), caption.join(QStringLiteral(" OR "))),
-                 values);
-    QList<Example> found;
+    if (!done)
+        load();
+    return byTune.value(tune);
+}
+
+void TuneExamples::load()
+{
+    // 词 are of 五代 (D) and 宋 (E) with a 词牌 line, and 纳兰's (G, named by their titles).
+    QSqlQuery q = Sql::run(QStringLiteral(
+        "SELECT p.id, p.dynastyno, p.poetno, p.poemno, t.poet, t.caption, p.content, p.memo "
+        "FROM poem p JOIN tsc t ON t.id = p.id "
+        "WHERE (p.dynastyno IN ('D', 'E') AND p.memo LIKE '%词牌：%') OR p.dynastyno = 'G'"));
+    if (!Sql::answered(q))
+        return;
+    done = true;
     while (q.next()) {
         ShownPoem poem;
         poem.key = PoemKey::fromRow(q, 1);
         poem.title = q.value(5).toString();
         poem.text = q.value(6).toString();
         poem.notes = q.value(7).toString();
-        if (table.indexOf(TuneCheck::tuneOf(poem)) != index)
+        const int index = table.indexOf(TuneCheck::tuneOf(poem));
+        if (index < 0)
             continue;
+        const Tune &tune = table.tunes().at(index);
         Example e;
         e.id = q.value(0).toInt();
         e.key = poem.key;
@@ -65,8 +60,8 @@ QList<TuneExamples::Example> TuneExamples::of(const Tune &tune, const TuneTable 
         for (int f = 0; f < tune.forms.size() && e.form < 0; ++f)
             if (tune.forms.at(f).runs == runs)
                 e.form = f;
-        found << e;
+        byTune[index] << e;
     }
-    order(found);
-    return found;
+    for (QList<Example> &examples : byTune)
+        order(examples);
 }

@@ -31,7 +31,7 @@ QString runsText(const TuneForm &form)
 TunePage::TunePage(const TuneTable &tunes, QWidget *parent)
     : QDialog(parent), table(tunes), filter(new QLineEdit(this)), tuneList(new QListWidget(this)),
       title(new QLabel(this)), forms(new QListWidget(this)), pattern(new TunePattern(this)),
-      patternText(new QLabel(this)), examples(new QTreeWidget(this))
+      patternText(new QLabel(this)), examples(new QTreeWidget(this)), all(tunes)
 {
     setObjectName(QStringLiteral("tunePage"));
     setWindowTitle(tr("词谱"));
@@ -133,7 +133,7 @@ void TunePage::tuneChosen(int row)
         lines << tr("句式同%1").arg(named.join(QStringLiteral("、")));
     }
     title->setText(lines.join(QLatin1Char('\n')));
-    found = TuneExamples::of(t, table);
+    found = all.of(row);
     const QSignalBlocker quiet(forms);
     forms->clear();
     for (int f = 0; f < t.forms.size(); ++f) {

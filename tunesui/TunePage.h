@@ -46,5 +46,6 @@ private:
     QLabel *patternText;
     QTreeWidget *examples;
     int tune = -1;
+    TuneExamples all;
     QList<TuneExamples::Example> found;
 };
