@@ -18,8 +18,9 @@ struct Tune;
 // A slot that holds one tone in at least 95 % of the form's 词 marks a departure (▲) where
 // the 词 puts the other tone; between 80 and 95 % the share goes to the character's tip
 // alone. The rhymes are marked (◎, their 部 of 词林正韵 as the tip), and a rhyme that
-// shares no 部 with its 韵段 is named ("第5句失韵"). A 失调名 whose runs equal a form of one
-// tune or a few is named after them ("句式同《菩萨蛮》").
+// shares no 部 with any other rhyme of its 韵段 is named ("第5句失韵"; of a 韵段 of two, the
+// later). A 失调名 whose runs equal a form of one tune or a few (three at most) is named
+// after them ("句式同《菩萨蛮》").
 struct TuneCheck
 {
     Q_DECLARE_TR_FUNCTIONS(TuneCheck)
