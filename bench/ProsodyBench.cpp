@@ -5,6 +5,7 @@
 //   lumo-prosody-bench --check TEXT...   (the verdict and the marks after the check;
 //                                         clauses split by ， 。 and /)
 //   lumo-prosody-bench --marks TEXT...   (the tone marks alone, as of a 词)
+//   lumo-prosody-bench --tune TUNE TEXT... (a 词's check against its tune, lines split by /)
 //
 // Time: the marks and the check of 春望 and of 登高 as the page asks for them (with each
 // poem's own tonal pattern from the package), next to the marks alone, N runs each
@@ -14,6 +15,8 @@
 // tones and with the readings alone; and every 律诗 that fails by the readings alone with
 // its departures (or the first N). The whole of
 // 全唐诗 and 全宋诗: how many characters have no reading at all, and every poem checked.
+// Then the check of a 词 against its tune (lumo_tunes): for twelve well-known 词 of 宋词, the
+// tune looked up and the 词 checked (its marks made before), N runs each, and the verdicts.
 // Last, where the tones come from: the share of two-tone marks (◐) in 宋词 and 全宋诗 as
 // each rule comes in, the Han characters of 全唐诗 and 全宋诗 still without a reading, and
 // what OpenCC's phrase-aware s2t would change in the simplified texts.
@@ -28,6 +31,9 @@
 #include "text/CharacterForms.h"
 #include "text/ChineseConverter.h"
 #include "text/PoemText.h"
+#include "tunes/CilinRhymes.h"
+#include "tunes/TuneCheck.h"
+#include "tunes/TuneTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -194,6 +200,99 @@ void timePoem(const QString &name, const QString &text, const QString &strains, 
                .arg(median(marksOnly), 0, 'f', 4)
                .arg(regular ? QStringLiteral("合律") : QStringLiteral("不合"))
         << Qt::endl;
+}
+
+// The marks of a 词 as the page makes them, then its check against its tune.
+TuneCheck tuneChecked(const QString &tune, const QString &text, QList<CharMark> *kept = nullptr)
+{
+    QList<CharMark> marks = PoemProsody::of(text, {}, PoemProsody::Genre::CiQu,
+                                            ToneTable::standard(), RhymeBook::standard())
+                                .marks();
+    TuneCheck check =
+        TuneCheck::of(tune, text, marks, TuneTable::standard(), CilinRhymes::standard());
+    if (kept)
+        *kept = marks;
+    return check;
+}
+
+// The 词 a reader looks up first, each timed: the tune looked up and the 词 checked, on the
+// marks the page made (their own time apart), as the page asks for them.
+void timeTunes(const QString &dist, int runs)
+{
+    struct Wanted
+    {
+        const char *tune;
+        const char *author;
+        const char *opening;
+    };
+    const Wanted wanted[] = {
+        {"卜算子", "苏轼", "缺月挂疏桐"},       {"浣溪沙", "晏殊", "一曲新词酒一杯"},
+        {"如梦令", "李清照", "昨夜雨疏风骤"},   {"西江月", "辛弃疾", "明月别枝惊鹊"},
+        {"清平乐", "辛弃疾", "茅檐低小"},       {"临江仙", "苏轼", "夜饮东坡醒复醉"},
+        {"鹧鸪天", "晏几道", "彩袖殷勤捧玉锺"}, {"水调歌头", "苏轼", "明月几时有"},
+        {"满江红", "岳飞", "怒发冲冠"},         {"念奴娇", "苏轼", "大江东去"},
+        {"声声慢", "李清照", "寻寻觅觅"},       {"菩萨蛮", "温庭筠", "小山重叠金明灭"},
+    };
+    QList<QPair<const Wanted *, QString>> found;
+    const QStringList files = QDir(dist + QStringLiteral("/songci"))
+                                  .entryList({QStringLiteral("ci.song.*.json")}, QDir::Files);
+    for (const QString &f : files)
+        for (const QJsonValue &v : readJson(dist + QStringLiteral("/songci/") + f).array()) {
+            const QJsonObject o = v.toObject();
+            const QString text =
+                TextCleaner::content(strings(o.value(QLatin1String("paragraphs"))));
+            for (const Wanted &w : wanted)
+                if (o.value(QLatin1String("author")).toString() == QString::fromUtf8(w.author)
+                    && o.value(QLatin1String("rhythmic")).toString() == QString::fromUtf8(w.tune)
+                    && text.startsWith(QString::fromUtf8(w.opening)))
+                    found << qMakePair(&w, text);
+        }
+    // 温庭筠's 菩萨蛮 is of 花间集.
+    for (const QJsonValue &v :
+         readJson(dist + QStringLiteral("/wudaishici/huajianji/huajianji-1-juan.json")).array()) {
+        const QJsonObject o = v.toObject();
+        const QString text = TextCleaner::content(strings(o.value(QLatin1String("paragraphs"))));
+        if (text.startsWith(QString::fromUtf8(wanted[11].opening)))
+            found << qMakePair(&wanted[11], text);
+    }
+    QElapsedTimer load;
+    load.start();
+    TuneTable::standard();
+    CilinRhymes::standard();
+    out << Qt::endl
+        << "tunes: " << TuneTable::standard().tunes().size() << " tunes, "
+        << TuneTable::standard().formCount() << " forms, loaded in " << load.elapsed() << " ms"
+        << Qt::endl
+        << Qt::endl
+        << "| 词, " << runs << " runs | tune looked up and checked, median ms | slowest ms | "
+        << "marks before it, median ms | line |" << Qt::endl
+        << "|---|---:|---:|---:|---|" << Qt::endl;
+    for (const auto &[w, text] : found) {
+        QList<double> checks;
+        QList<double> marking;
+        QElapsedTimer t;
+        QString line;
+        for (int i = 0; i < runs; ++i) {
+            t.start();
+            QList<CharMark> marks = PoemProsody::of(text, {}, PoemProsody::Genre::CiQu,
+                                                    ToneTable::standard(), RhymeBook::standard())
+                                        .marks();
+            marking << t.nsecsElapsed() / 1e6;
+            t.start();
+            const TuneCheck check = TuneCheck::of(QString::fromUtf8(w->tune), text, marks,
+                                                  TuneTable::standard(), CilinRhymes::standard());
+            checks << t.nsecsElapsed() / 1e6;
+            line = check.text();
+        }
+        out << QStringLiteral("| %1 %2（%3） | %4 | %5 | %6 | %7 |")
+                   .arg(QString::fromUtf8(w->tune), QString::fromUtf8(w->opening),
+                        QString::fromUtf8(w->author))
+                   .arg(median(checks), 0, 'f', 4)
+                   .arg(*std::max_element(checks.cbegin(), checks.cend()), 0, 'f', 4)
+                   .arg(median(marking), 0, 'f', 4)
+                   .arg(line)
+            << Qt::endl;
+    }
 }
 
 // How many characters of 全唐诗 and 全宋诗 the readings reach, and the commonest they miss.
@@ -526,6 +625,24 @@ int main(int argc, char **argv)
         }
         return 0;
     }
+    if (args.value(0) == QLatin1String("--tune") && args.size() >= 3) {
+        // The line and the tip of each text against the tune named, and its marks with ▲ at
+        // the departures and ◎ at the rhymes.
+        for (const QString &text : args.mid(2)) {
+            QList<CharMark> marks;
+            const TuneCheck check = tuneChecked(
+                args.at(1), QString(text).replace(QLatin1Char('/'), QLatin1Char('\n')), &marks);
+            QString line;
+            for (const CharMark &m : marks)
+                line += m.departure ? QStringLiteral("▲")
+                    : m.rhyme       ? QStringLiteral("◎")
+                                    : symbols({m});
+            out << check.text() << Qt::endl << "  " << line << Qt::endl;
+            if (!check.tip().isEmpty())
+                out << "  " << check.tip() << Qt::endl;
+        }
+        return 0;
+    }
     if (args.size() != 1) {
         out << "usage: lumo-prosody-bench PACKAGE_FOLDER [--runs N] [--failing N]" << Qt::endl;
         return 2;
@@ -556,6 +673,8 @@ int main(int argc, char **argv)
         timePoem(title + QStringLiteral("（") + s.author + QStringLiteral("）"), s.text, s.strains,
                  runs);
     }
+
+    timeTunes(dist, runs);
 
     // The poems a reader looks at first.
     out << Qt::endl;

@@ -51,8 +51,10 @@ bool PoemCanvas::event(QEvent *event)
         const QRectF area = p.cell.contains(at) ? p.cell : mark;
         if (area.contains(at)) {
             const QString rhyme = area == mark ? ToneMarkStyle::tip(p.mark) : QString();
-            const QString tip =
-                rhyme.isEmpty() ? ReadingTip::of(p.mark, RhymeBook::standard()) : rhyme;
+            QString tip = rhyme.isEmpty() ? ReadingTip::of(p.mark, RhymeBook::standard()) : rhyme;
+            // What a 词's tune asks of the slot.
+            if (!p.mark.note.isEmpty())
+                tip += QLatin1Char('\n') + p.mark.note;
             QToolTip::showText(help->globalPos(), tip, this, area.translated(0, top).toRect());
             return true;
         }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -20,6 +21,16 @@ PoemPage::PoemPage(QWidget *parent) : QScrollArea(parent), paper(new PoemCanvas)
     // A scroll bar that came and went with the poem's length would have every long poem
     // laid out twice, once at each width.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    paper->formCheck()->installEventFilter(this);
+}
+
+bool PoemPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == paper->formCheck() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && !paper->formCheck()->hasSelectedText())
+        emit formCheckClicked();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QLabel *PoemPage::header() const

@@ -50,8 +50,11 @@ public slots:
 signals:
     // Ctrl + mouse wheel: steps of text size, as the text panes ask for them.
     void zoomRequested(int steps);
+    // A click on the line of the check (not a selection of its text).
+    void formCheckClicked();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 

@@ -78,6 +78,7 @@ PoemView::PoemView(ReaderCore *reader, const DisplayScript *script, QWidget *par
                 [this](int steps) { setZoomStep(zoom + steps); });
     }
     connect(page, &PoemPage::zoomRequested, this, [this](int steps) { setZoomStep(zoom + steps); });
+    connect(page, &PoemPage::formCheckClicked, this, &PoemView::checkLineClicked);
     connect(verticalPage, &VerticalPage::zoomRequested, this,
             [this](int steps) { setZoomStep(zoom + steps); });
     // The lists follow the script by themselves; the panes are given their texts again.
@@ -224,14 +225,25 @@ void PoemView::showProsody()
         return;
     }
     page->setToneMarks(marks);
-    // A 古绝 or 古体 marks none of its departures: its line's tip names them.
-    page->setFormCheck(marking ? prosody->check().text() : QString(),
-                       marking ? prosody->check().tip() : QString());
+    // A 古绝 or 古体 marks none of its departures: its line's tip names them. A 词 has the
+    // line of its tune's check instead, with the form's pattern as its tip.
+    const bool tune = marking && prosody->check().text().isEmpty();
+    page->setFormCheck(!marking   ? QString()
+                           : tune ? tuned.text()
+                                  : prosody->check().text(),
+                       !marking   ? QString()
+                           : tune ? tuned.tip()
+                                  : prosody->check().tip());
 }
 
 FormCheck PoemView::formCheck() const
 {
     return marking && prosody ? prosody->check() : FormCheck();
+}
+
+TuneCheck PoemView::tuneCheck() const
+{
+    return marking && prosody ? tuned : TuneCheck();
 }
 
 QList<CharMark> PoemView::toneMarks()
@@ -243,8 +255,12 @@ QList<CharMark> PoemView::toneMarks()
     if (!prosody || of != prosodyOf) {
         prosody = std::make_unique<PoemProsody>(PoemProsody::of(shown));
         prosodyOf = of;
+        marked = prosody->marks();
+        // A 词 against its tune, on the same marks: its rhymes and departures join them.
+        tuned = prosody->genre() == PoemProsody::Genre::CiQu ? TuneCheck::of(shown, marked)
+                                                             : TuneCheck();
     }
-    return ToneMarkMap::onShown(prosody->marks(), shown.text, poemEdit->toPlainText());
+    return ToneMarkMap::onShown(marked, shown.text, poemEdit->toPlainText());
 }
 
 void PoemView::setToneMarksShown(bool shown)

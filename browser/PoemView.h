@@ -5,6 +5,7 @@
 #include "prosody/CharMark.h"
 #include "prosody/FormCheck.h"
 #include "reader/ReaderCore.h"
+#include "tunes/TuneCheck.h"
 
 #include <QFont>
 #include <QList>
@@ -52,6 +53,9 @@ public:
     static constexpr bool toneMarksAtStart = true;
     // The check of the poem on show, as its line shows it; none while the marks are off.
     FormCheck formCheck() const;
+    // The check of the 词 on show against its tune; none while the marks are off, and for
+    // a 诗 or a 曲.
+    TuneCheck tuneCheck() const;
 
     // The poem's title as shown.
     QString title() const;
@@ -81,6 +85,8 @@ public slots:
 
 signals:
     void zoomChanged(int step);
+    // The reader clicked the line under the poem.
+    void checkLineClicked();
 
 private:
     TextPane *pane(ReaderCore::Pane which) const;
@@ -122,4 +128,7 @@ private:
     // made for (its stored text, notes and collection).
     std::unique_ptr<PoemProsody> prosody;
     QStringList prosodyOf;
+    // Its marks, with a 词's rhymes and departures from its tune, and that check.
+    QList<CharMark> marked;
+    TuneCheck tuned;
 };

@@ -54,7 +54,8 @@ ToneLegend::ToneLegend(const QFont &font, QWidget *parent) : QDialog(parent)
     auto *about = new QLabel(
         tr("每字之下标其声调：依《廣韻》读音，两读之字不作猜测；只用于某词的读音只在该词中取，"
            "《廣韻》写作他形的字依其字形。无读音之字，诗库所附平仄谱（注释中的“平仄：…”）与诗句"
-           "逐字对齐时依此谱。停在字上可见其读音及声调所据。韵脚只标于诗，不标于词、曲。"),
+           "逐字对齐时依此谱。停在字上可见其读音及声调所据。诗的韵脚依平水韵；词的韵脚依戈载《词林正韵》，"
+           "并与本调词谱（由诗库中同调之词统计而得）相校，诗页下方一行说明是否合谱；曲牌不标韵脚。"),
         this);
     about->setWordWrap(true);
     layout->addWidget(about);

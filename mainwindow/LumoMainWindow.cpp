@@ -180,6 +180,9 @@ void LumoMainWindow::connectCommands()
     }
     connect(a.toneLegendAction, &QAction::triggered, systemCommands,
             &SystemCommands::showToneLegend);
+    connect(a.tunePageAction, &QAction::triggered, systemCommands, &SystemCommands::showTunePage);
+    if (view)
+        connect(view, &PoemView::checkLineClicked, systemCommands, &SystemCommands::showTuneOfLine);
     connect(a.concordanceAction, &QAction::triggered, this, [this] {
         const SearchSession *session = searchController->session();
         concordanceDock->showConcordance(session->words(), session->query());

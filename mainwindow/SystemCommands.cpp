@@ -1,10 +1,13 @@
 #include "mainwindow/SystemCommands.h"
 
 #include "browser/LumoWidget.h"
+#include "browser/PoemView.h"
 #include "dialogs/PoetryImport.h"
 #include "dialogs/ToneLegend.h"
 #include "page/PageStyle.h"
 #include "text/DisplayScript.h"
+#include "tunes/TuneTable.h"
+#include "tunesui/TunePage.h"
 
 #include <QMessageBox>
 #include <QStringList>
@@ -24,6 +27,8 @@ void SystemCommands::importPoetry()
     }
     if (!PoetryImport::run(window))
         return;
+    // The tune's page read the 词 of the collection before: a new one is made when asked.
+    delete window->findChild<TunePage *>(QStringLiteral("tunePage"));
     browser->initialize();
     emit imported();
 }
@@ -40,6 +45,36 @@ void SystemCommands::showToneLegend()
     legend->show();
     legend->raise();
     legend->activateWindow();
+}
+
+void SystemCommands::showTunePage()
+{
+    auto *page = window->findChild<TunePage *>(QStringLiteral("tunePage"));
+    if (!page) {
+        page = new TunePage(TuneTable::standard(), window);
+        connect(page, &TunePage::poemChosen, this, [this](int id) {
+            if (ReaderCore *core = browser->reader())
+                core->showFound(id, {});
+        });
+    }
+    if (const PoemView *view = browser->view()) {
+        const TuneCheck check = view->tuneCheck();
+        const QString tune = check.tune.isEmpty() ? check.sameShape.value(0) : check.tune;
+        if (!tune.isEmpty())
+            page->showTune(tune);
+    }
+    if (page->shownTune().isEmpty() && !TuneTable::standard().tunes().isEmpty())
+        page->showTune(TuneTable::standard().tunes().first().name);
+    page->show();
+    page->raise();
+    page->activateWindow();
+}
+
+void SystemCommands::showTuneOfLine()
+{
+    const PoemView *view = browser->view();
+    if (view && view->tuneCheck().verdict != TuneCheck::Verdict::None)
+        showTunePage();
 }
 
 void SystemCommands::about()

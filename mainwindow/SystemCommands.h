@@ -6,7 +6,7 @@ class LumoWidget;
 class QWidget;
 
 // The commands that open a window of their own: the import of a collection, the tone
-// legend, and the two about boxes.
+// legend, the tune's page, and the two about boxes.
 class SystemCommands : public QObject
 {
     Q_OBJECT
@@ -18,6 +18,11 @@ public:
     void importPoetry();
     // One legend, kept open beside the poem as long as the reader likes.
     void showToneLegend();
+    // 查看 → 词谱…: one tune's page, on the tune of the 词 on show (the first tune a 失调名
+    // has the runs of) when there is one; a row of it shows its 词.
+    void showTunePage();
+    // A click on the line under the poem: the page of its tune, for a 词 only.
+    void showTuneOfLine();
     void about();
     void aboutQt();
 

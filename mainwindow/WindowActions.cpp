@@ -101,6 +101,8 @@ void WindowActions::createViewActions()
     toneMarksAction->setCheckable(true);
     toneLegendAction = newTipped(tr("平仄图例…"), tr("诗页所标平仄各记号的含义"));
     toneLegendAction->setObjectName(QStringLiteral("toneLegend"));
+    tunePageAction = newTipped(tr("词谱…"), tr("词调的各体、平仄与韵脚，由诗库中同调之词统计而得"));
+    tunePageAction->setObjectName(QStringLiteral("tunes"));
     concordanceAction = newTipped(
         tr("用例(&U)"), tr("当前搜索的首个词在全部作品中的用例：按朝代、诗人统计，逐条列出上下文"));
     concordanceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));

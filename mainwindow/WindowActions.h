@@ -50,6 +50,7 @@ public:
     QAction *editPoemAction = nullptr;
     QAction *toneMarksAction = nullptr;
     QAction *toneLegendAction = nullptr;
+    QAction *tunePageAction = nullptr;
     QAction *concordanceAction = nullptr;
     QAction *findAction = nullptr;
     QAction *nextResultAction = nullptr;

@@ -23,8 +23,10 @@ const Look looks[] = {
     {"◐", 0x2e8b57,
      QT_TRANSLATE_NOOP("ToneMarkStyle", "可平可仄（两读之字，或无读音而平仄谱作○、通）")},
     {"？", 0x808080, QT_TRANSLATE_NOOP("ToneMarkStyle", "声调不明")},
-    {"◎", 0x7b1fa2, QT_TRANSLATE_NOOP("ToneMarkStyle", "韵脚（停在其上可见所属平水韵部）")},
-    {"▲", 0xd32f2f, QT_TRANSLATE_NOOP("ToneMarkStyle", "不合近体格律之处")},
+    {"◎", 0x7b1fa2,
+     QT_TRANSLATE_NOOP("ToneMarkStyle",
+                       "韵脚（停在其上可见所属韵部：诗依平水韵部，词依词林正韵部）")},
+    {"▲", 0xd32f2f, QT_TRANSLATE_NOOP("ToneMarkStyle", "不合近体格律或本调词谱之处")},
 };
 
 const Look &look(ToneMarkStyle::Kind kind)

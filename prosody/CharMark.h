@@ -28,4 +28,7 @@ struct CharMark
     QList<char32_t> forms;
     QList<WordReading> wordRows;
     QString word;
+    // What a check against a pattern says of the slot, for the tip (a 词's tune: "本调590首中
+    // 96%用仄"); empty when nothing.
+    QString note;
 };

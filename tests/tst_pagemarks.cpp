@@ -1,5 +1,6 @@
 // The tone marks on the poem page: under the characters in each script, the line of the
-// form check, 查看 → 标注平仄 and its legend, and the notes' 平仄 block hidden meanwhile.
+// form check, 查看 → 标注平仄 and its legend, the notes' 平仄 block hidden meanwhile, and the
+// page of a 词's tune.
 #include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "browser/PoemCanvas.h"
@@ -17,14 +18,18 @@
 #include "tests/WindowFixture.h"
 #include "text/DisplayScript.h"
 #include "text/PoemText.h"
+#include "tunesui/TunePage.h"
 
 #include <QAction>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -47,6 +52,7 @@ private slots:
     void notesBlockHidden();
     void menuItemRemembered();
     void legend();
+    void tunePage();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -65,9 +71,14 @@ const QString night = QStringLiteral("牀前看月光，疑是地上霜。\n舉�
 const QString nightMemo =
     QStringLiteral("选本：唐诗三百首、千家诗\n标签：思乡、五言绝句\n"
                    "平仄：平平仄仄平，平仄仄仄平。\n仄平仄平仄，平平仄仄平。");
-// A 词 in simplified script: tones, no rhymes, no check.
+// A 词 in simplified script: tones, no check of regulated verse. Four runs of 水调歌头 fit
+// none of its forms: no rhymes, no departures.
 const QString song = QStringLiteral("明月几时有，把酒问青天。\n不知天上宫阙，今夕是何年。");
 const QString songMemo = QStringLiteral("词牌：水调歌头\n选本：宋词三百首");
+// 苏轼's 卜算子, which keeps its tune, and the same with 人 of 漏断人初静 made oblique.
+const QString divination = QStringLiteral("缺月挂疏桐，漏断人初静。时见幽人独往来，缥缈孤鸿影。\n"
+                                          "惊起却回头，有恨无人省。拣尽寒枝不肯栖，寂寞沙洲冷。");
+const QString divinationMemo = QStringLiteral("词牌：卜算子\n选本：宋词三百首");
 
 PoemPage *pageOf(LumoWidget &w)
 {
@@ -127,6 +138,10 @@ void TestPageMarks::init()
     Fixture::poem(*db, 1, "C", "唐", "0139", "王之渙", "0001", "登鸛雀樓", climbing, climbingMemo);
     Fixture::poem(*db, 2, "C", "唐", "0105", "李白", "0328", "靜夜思", night, nightMemo);
     Fixture::poem(*db, 3, "E", "宋", "1745", "蘇軾", "2835", "水调歌头", song, songMemo);
+    Fixture::poem(*db, 4, "E", "宋", "1745", "蘇軾", "2836", "卜算子", divination, divinationMemo);
+    Fixture::poem(*db, 5, "E", "宋", "1745", "蘇軾", "2837", "卜算子",
+                  QString(divination).replace(QStringLiteral("漏断人"), QStringLiteral("漏断月")),
+                  divinationMemo);
     Fixture::historyEntry(*db, "C", "0139", "0001", QDateTime::currentDateTime());
     Fixture::ready(*db);
 }
@@ -204,7 +219,16 @@ void TestPageMarks::formCheck_data()
                           << QStringLiteral("不合近体格律：第2句第4字应平（失对）；"
                                             "第3句第2字应仄（失对、失粘）")
                           << 3 << 0;
-    QTest::newRow("词") << 3 << int(FormCheck::Verdict::None) << QString() << QString() << 0 << 0;
+    // A 词 is checked against its tune instead; its line's tip is the form's pattern.
+    QTest::newRow("词") << 3 << int(FormCheck::Verdict::None)
+                        << QStringLiteral("此词与本调各体句式皆不合") << QString() << 0 << 0;
+    QTest::newRow("词 合谱") << 4 << int(FormCheck::Verdict::None)
+                             << QStringLiteral("合谱（卜算子 正体）") << QStringLiteral("*") << 4
+                             << 0;
+    QTest::newRow("词 不合") << 5 << int(FormCheck::Verdict::None)
+                             << QStringLiteral(
+                                    "与《卜算子》正体不合：第2句第3字应平（本调208首中99%用平）")
+                             << QStringLiteral("*") << 4 << 1;
 }
 
 void TestPageMarks::formCheck()
@@ -221,7 +245,11 @@ void TestPageMarks::formCheck()
     QVERIFY(line);
     QCOMPARE(int(Fixture::view(*w)->formCheck().verdict), verdict);
     QCOMPARE(line->text(), check);
-    QCOMPARE(line->toolTip(), tip);
+    if (tip == QLatin1String("*"))
+        QVERIFY2(line->toolTip().startsWith(QStringLiteral("卜算子 正体（仄韵；")),
+                 qPrintable(line->toolTip()));
+    else
+        QCOMPARE(line->toolTip(), tip);
     QCOMPARE(line->isVisible(), !check.isEmpty());
     int rhymed = 0;
     int departed = 0;
@@ -393,6 +421,57 @@ void TestPageMarks::legend()
     // Asked for again, the same legend comes forward.
     item->trigger();
     QCOMPARE(window->findChildren<ToneLegend *>().size(), 1);
+}
+
+void TestPageMarks::tunePage()
+{
+    build();
+    browser->recordNumberChosen(4);
+    QCOMPARE(view()->tuneCheck().text(), QStringLiteral("合谱（卜算子 正体）"));
+    // A click on the line under the poem opens the page of its tune.
+    QLabel *line = checkOf(*browser);
+    QVERIFY(line->isVisible());
+    QTest::mouseClick(line, Qt::LeftButton);
+    auto *page = window->findChild<TunePage *>(QStringLiteral("tunePage"));
+    QVERIFY(page);
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->shownTune(), QStringLiteral("卜算子"));
+    auto *forms = page->findChild<QListWidget *>(QStringLiteral("tuneForms"));
+    QVERIFY(forms->count() >= 1);
+    QVERIFY2(forms->item(0)->text().startsWith(QStringLiteral("正体 · 208首 · 仄韵")),
+             qPrintable(forms->item(0)->text()));
+    // Its 词 in the collection, both of its main form, by running number at one prominence.
+    auto *examples = page->findChild<QTreeWidget *>(QStringLiteral("tuneExamples"));
+    QCOMPARE(examples->topLevelItemCount(), 2);
+    QCOMPARE(examples->topLevelItem(0)->text(0), QStringLiteral("蘇軾"));
+    QCOMPARE(examples->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 5);
+    // The list narrows as one types, by any name of a tune.
+    auto *list = page->findChild<QListWidget *>(QStringLiteral("tuneList"));
+    const auto visible = [list] {
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            if (!list->item(i)->isHidden())
+                shown << list->item(i)->text();
+        return shown;
+    };
+    QCOMPARE(visible().size(), list->count());
+    // Typed in by an input method: the text changes as a whole.
+    page->findChild<QLineEdit *>(QStringLiteral("tuneFilter"))->setText(QStringLiteral("重叠金"));
+    QCOMPARE(visible().size(), 1);
+    QVERIFY(visible().first().startsWith(QStringLiteral("菩萨蛮（")));
+    // A row opens its 词.
+    emit examples->itemActivated(examples->topLevelItem(1), 0);
+    QCOMPARE(browser->reader()->poem().key.poemNo, QStringLiteral("2837"));
+    QVERIFY(view()->tuneCheck().text().startsWith(QStringLiteral("与《卜算子》正体不合")));
+    // 查看 → 词谱… brings the same page forward, on the tune of the 词 on show.
+    entry(menu(QStringLiteral("查看(&V)")), QStringLiteral("词谱…"))->trigger();
+    QCOMPARE(window->findChildren<TunePage *>().size(), 1);
+    QCOMPARE(page->shownTune(), QStringLiteral("卜算子"));
+    // A 诗's line opens nothing.
+    page->close();
+    browser->recordNumberChosen(1);
+    QTest::mouseClick(checkOf(*browser), Qt::LeftButton);
+    QVERIFY(!page->isVisible());
 }
 
 QTEST_MAIN(TestPageMarks)
