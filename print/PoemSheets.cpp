@@ -248,16 +248,20 @@ double PoemSheets::scaleOn(QPagedPaintDevice *device, const Poem &poem)
         return 1;
     const QFont footFont = footFontOf(poem);
     const Room room = roomOn(device, footFont);
-    const auto fits = [&](double scale) {
+    const auto count = [&](double scale) {
         QPicture counted;
         QPainter painter(&counted);
         Sheets sheets(nullptr, painter, footFont, nullptr, room);
-        return paintAll(sheets, poem, scale) == 1;
+        return paintAll(sheets, poem, scale);
     };
+    const auto fits = [&](double scale) { return count(scale) == 1; };
     const double least = HandoutOptions::minOnePageScale;
-    if (fits(1))
+    const int full = count(1);
+    if (full == 1)
         return 1;
-    if (!fits(least))
+    // At 70 % a text takes at least about half its height (0.7 × 0.7 where lines rewrap),
+    // so more than three sheets at full size never come down to one.
+    if (full > 3 || !fits(least))
         return 1;
     // The largest size that fits, halving the range: the sheets do not grow smoothly with
     // the size (a line breaks, a tier drops to the next sheet).
