@@ -562,6 +562,11 @@ std::map<QString, Timing> handoutActions(int runs, const Points &p, const QStrin
                 [&](int) { PdfFile::write(pdf, view->sheets(HandoutOptions())); });
         }
         view->setVertical(false);
+        // What 一页 adds: the same PDF set at its size, on as many sheets as it takes.
+        HandoutOptions full;
+        full.onePage = false;
+        r[QStringLiteral("PDF 横排 without 一页: ") + label] = measure(
+            runs, [](int) {}, [&](int) { PdfFile::write(pdf, view->sheets(full)); });
     }
     view->setBaseText(BaseText::Choice::Corpus);
     return r;
@@ -579,7 +584,7 @@ void printHandout(const std::map<QString, Timing> &r, const Points &p)
                        .arg(benchDb),
                    {id});
         for (const char *what : {"switch to 选本: ", "switch to 全集本: ", "handout PDF 横排: ",
-                                 "handout PDF 竖排: "}) {
+                                 "handout PDF 竖排: ", "PDF 横排 without 一页: "}) {
             const Timing &t = r.at(QString::fromUtf8(what) + label);
             out << "| " << QString::fromUtf8(what) << label << " | " << texts << " | "
                 << ms(t.median()) << " | " << ms(t.slowest()) << " |\n";
