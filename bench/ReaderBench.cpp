@@ -13,7 +13,12 @@
 // as stored; then what the page and the tone marks add, each on and off in turn; then the
 // switches of the display script with 宋's poets and 陸游's poems listed. Among the poems
 // shown are the longest two a reader meets: 秦婦吟 and 陸游's longest. Then 竖排: the switch
-// to it and showing a poem in it, and a PDF of one poem, across and down.
+// to it and showing a poem in it, and a PDF of one poem, across and down. Last 底本 and the
+// handout: the switch between 全集本 and 选本 on poems that anthologies give in texts of
+// their own, and a handout PDF of one poem as the handout opens at first (一页), across and
+// down. With --handout only that last part runs.
+//
+//   lumo-reader-bench [--package DIR] [--runs N] [--reuse] [--no-baseline] [--handout]
 
 #include "app/connectdatabase.h"
 #include "bench/BaselineQueries.h"
@@ -25,6 +30,8 @@
 #include "db/Catalogue.h"
 #include "db/Sql.h"
 #include "export/PoemExport.h"
+#include "page/BaseText.h"
+#include "print/HandoutOptions.h"
 #include "print/PdfFile.h"
 #include "reader/BookmarkList.h"
 #include "reader/CatalogueList.h"
@@ -160,7 +167,21 @@ struct Points
     int qinFuYin = 0;
     int luYouLongest = 0;
     int jingYeSi = 0;
+    // Poems with an anthology's text of their own (長恨歌 the longest), and 春望 and
+    // 春江花月夜, whose anthologies give the collection's text.
+    int changHenGe = 0;
+    int huangHeLou = 0;
+    int chunWang = 0;
+    int chunJiang = 0;
 };
+
+// The names the handout's figures are printed under, with their poems.
+QList<std::pair<QString, int>> handoutPoems(const Points &p)
+{
+    return {{QStringLiteral("靜夜思"), p.jingYeSi},      {QStringLiteral("黃鶴樓"), p.huangHeLou},
+            {QStringLiteral("長恨歌"), p.changHenGe},    {QStringLiteral("春望"), p.chunWang},
+            {QStringLiteral("春江花月夜"), p.chunJiang}, {QStringLiteral("秦婦吟"), p.qinFuYin}};
+}
 
 using Results = std::map<QString, Timing>;
 
@@ -511,6 +532,66 @@ void fillMemory(const QString &database)
             .arg(database, benchDb));
 }
 
+// 底本 switched on the poem on show, each way in turn (painted), and a handout PDF of it
+// with the choices a handout opens with (一页 among them), across and down.
+std::map<QString, Timing> handoutActions(int runs, const Points &p, const QString &folder)
+{
+    qputenv("LUMO_DB_NAME", benchDb.toUtf8());
+    std::map<QString, Timing> r;
+    LumoWidget w(connectDatabase() ? std::make_unique<ReaderCore>() : nullptr, nullptr,
+                 "Lumo Widget");
+    w.resize(1200, 800);
+    w.initialize();
+    w.show();
+    PoemView *view = w.view();
+    const QString pdf = QDir(folder).filePath(QStringLiteral("handout.pdf"));
+    for (const auto &[label, id] : handoutPoems(p)) {
+        w.recordNumberChosen(id);
+        view->setBaseText(BaseText::Choice::Corpus);
+        r[QStringLiteral("switch to 选本: ") + label] = measure(
+            runs, [&](int) { view->setBaseText(BaseText::Choice::Corpus); },
+            [&](int) { view->setBaseText(BaseText::Choice::Anthology); });
+        r[QStringLiteral("switch to 全集本: ") + label] = measure(
+            runs, [&](int) { view->setBaseText(BaseText::Choice::Anthology); },
+            [&](int) { view->setBaseText(BaseText::Choice::Corpus); });
+        view->setBaseText(BaseText::Choice::Anthology);
+        for (const bool down : {false, true}) {
+            view->setVertical(down);
+            r[QStringLiteral("handout PDF ") + (down ? "竖排" : "横排") + ": " + label] = measure(
+                runs, [](int) {},
+                [&](int) { PdfFile::write(pdf, view->sheets(HandoutOptions())); });
+        }
+        view->setVertical(false);
+        // What 一页 adds: the same PDF set at its size, on as many sheets as it takes.
+        HandoutOptions full;
+        full.onePage = false;
+        r[QStringLiteral("PDF 横排 without 一页: ") + label] = measure(
+            runs, [](int) {}, [&](int) { PdfFile::write(pdf, view->sheets(full)); });
+    }
+    view->setBaseText(BaseText::Choice::Corpus);
+    return r;
+}
+
+void printHandout(const std::map<QString, Timing> &r, const Points &p)
+{
+    const auto ms = [](double v) { return QString::number(v, 'f', 2); };
+    out << "\n| 底本 and the handout PDF (一页, as it opens) | anthology texts | median | slowest |\n";
+    out << "|---|---:|---:|---:|\n";
+    for (const auto &[label, id] : handoutPoems(p)) {
+        const int texts =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM `%1`.anthology_text a JOIN `%1`.tsc t "
+                                  "USING (dynastyno, poetno, poemno) WHERE t.id = ?")
+                       .arg(benchDb),
+                   {id});
+        for (const char *what : {"switch to 选本: ", "switch to 全集本: ", "handout PDF 横排: ",
+                                 "handout PDF 竖排: ", "PDF 横排 without 一页: "}) {
+            const Timing &t = r.at(QString::fromUtf8(what) + label);
+            out << "| " << QString::fromUtf8(what) << label << " | " << texts << " | "
+                << ms(t.median()) << " | " << ms(t.slowest()) << " |\n";
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -528,6 +609,7 @@ int main(int argc, char *argv[])
     int runs = 20;
     bool reuse = false;
     bool baseline = true;
+    bool handoutOnly = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--package") && i + 1 < args.size())
@@ -538,6 +620,8 @@ int main(int argc, char *argv[])
             reuse = true;
         else if (args[i] == QLatin1String("--no-baseline"))
             baseline = false;
+        else if (args[i] == QLatin1String("--handout"))
+            handoutOnly = true;
     }
 
     if (!BenchProcess::openServer(admin, out))
@@ -562,6 +646,15 @@ int main(int argc, char *argv[])
     points.jingYeSi = scalar(
         QStringLiteral("SELECT MIN(id) FROM `%1`.tsc WHERE poet = ? AND caption = ?").arg(benchDb),
         {QStringLiteral("李白"), QStringLiteral("靜夜思")});
+    const auto first = [](const char *poet, const char *title) {
+        return scalar(QStringLiteral("SELECT MIN(id) FROM `%1`.tsc WHERE poet = ? AND caption = ?")
+                          .arg(benchDb),
+                      {QString::fromUtf8(poet), QString::fromUtf8(title)});
+    };
+    points.huangHeLou = first("崔顥", "黃鶴樓");
+    points.changHenGe = first("白居易", "長恨歌");
+    points.chunWang = first("杜甫", "春望");
+    points.chunJiang = first("張若虛", "春江花月夜");
     points.luYouLongest =
         scalar(QStringLiteral("SELECT t.id FROM `%1`.tsc t JOIN `%1`.poem p USING (id) "
                               "WHERE t.dynasty = ? AND t.poet = ? "
@@ -571,6 +664,11 @@ int main(int argc, char *argv[])
 
     QTemporaryDir tmp;
     const QString exportFile = tmp.filePath(QStringLiteral("poem.txt"));
+    if (handoutOnly) {
+        out << "\n" << runs << " runs each, milliseconds\n";
+        printHandout(handoutActions(runs, points, tmp.path()), points);
+        return 0;
+    }
     const StoreQueries &indexed = StoreQueries::indexed();
     const Results ours =
         runActions(indexed, benchDb, runs, points, exportFile, DisplayScript::Stored, true);
@@ -584,6 +682,7 @@ int main(int argc, char *argv[])
     fillMemory(benchDb);
     const Results unmarked = runActions(indexed, benchDb, runs, points, exportFile,
                                         DisplayScript::Stored, false, false, false);
+    const std::map<QString, Timing> handout = handoutActions(runs, points, tmp.path());
     const long oursPeak = BenchProcess::peakMegabytes();
     const BaselineQueries plain;
     const Results base = baseline
@@ -681,6 +780,7 @@ int main(int argc, char *argv[])
                 << ms(t.median()) << " | " << ms(t.slowest()) << " |\n";
         }
     }
+    printHandout(handout, points);
     out << "\npeak memory: " << oursPeak << " MB after our two runs, "
         << BenchProcess::peakMegabytes()
         << " MB after both (maximum resident set of this process)\n";

@@ -46,6 +46,11 @@ QString AnthologyNotes::markedText(const QString &text, const QString &poemText,
     return out;
 }
 
+QString AnthologyNotes::heading(const QString &source, const QString &title)
+{
+    return tr("见《%1》：%2").arg(source, title);
+}
+
 QString AnthologyNotes::html(const QString &notes, const QString &poemText,
                              const AnthologyTexts &texts, const QStringList &marks)
 {
@@ -54,7 +59,7 @@ QString AnthologyNotes::html(const QString &notes, const QString &poemText,
         out += block(notes.toHtmlEscaped());
     for (const AnthologyText &t : texts) {
         out += QStringLiteral("<p style=\"margin-top: 1em\"><b>%1</b></p>")
-                   .arg(tr("见《%1》：%2").arg(t.source, t.title).toHtmlEscaped());
+                   .arg(heading(t.source, t.title).toHtmlEscaped());
         out += block(markedText(t.text, poemText, marks));
     }
     return out;

@@ -17,6 +17,8 @@ class AnthologyNotes
 public:
     static QString html(const QString &notes, const QString &poemText, const AnthologyTexts &texts,
                         const QStringList &marks);
+    // The line over a text listed: "见《source》：title".
+    static QString heading(const QString &source, const QString &title);
     // One text with its differences from the poem's text and the words marked.
     static QString markedText(const QString &text, const QString &poemText,
                               const QStringList &marks);

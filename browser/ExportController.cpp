@@ -1,5 +1,6 @@
 #include "browser/ExportController.h"
 
+#include "browser/HandoutDialog.h"
 #include "browser/PoemView.h"
 #include "concordance/Concordance.h"
 #include "concordance/ConcordanceCsv.h"
@@ -41,8 +42,13 @@ bool ExportController::confirmOverwrite()
     return ask.clickedButton() == yes;
 }
 
+QStringList ExportController::textFilters()
+{
+    return {tr("文本文件 (*.txt)"), tr("讲义文本 UTF-8 (*.txt)")};
+}
+
 QString ExportController::askName(const QString &caption, const QString &proposed,
-                                  const QStringList &filters)
+                                  const QStringList &filters, QString *filterChosen)
 {
     QFileDialog dialog(dialogParent, caption);
     // A save dialog takes a new name in every file chooser; the overwrite question below
@@ -58,6 +64,8 @@ QString ExportController::askName(const QString &caption, const QString &propose
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QString fileName = dialog.selectedFiles().value(0);
+    if (filterChosen)
+        *filterChosen = dialog.selectedNameFilter();
     if (fileName.isEmpty() || (QFile::exists(fileName) && !confirmOverwrite()))
         return QString();
     return fileName;
@@ -81,26 +89,33 @@ void ExportController::educe()
         return;
     // Taken before the dialog opens: the panes as they stand when asked.
     const QString text = exportText();
+    const QString handout = view->handoutText();
+    QString filter;
     const QString fileName = askName(tr("Lumo Qt版"), ExportName::suggest(view->title()),
-                                     {tr("文本文件 (*.txt)"), tr("所有文件 (*)")});
-    if (!fileName.isEmpty() && written(fileName, PoemExport::write(fileName, text)))
+                                     textFilters() << tr("所有文件 (*)"), &filter);
+    if (fileName.isEmpty())
+        return;
+    const QString error = filter == textFilters().at(1) ? PoemExport::writeUtf8(fileName, handout)
+                                                        : PoemExport::write(fileName, text);
+    if (written(fileName, error))
         emit exported(fileName);
 }
 
 void ExportController::exportPdf()
 {
-    if (!view)
+    if (!view || !HandoutDialog::ask(handoutOptions, tr("导出为 PDF"), dialogParent))
         return;
     const QString fileName =
         askName(tr("导出为 PDF"), ExportName::suggest(view->title(), QStringLiteral("pdf")),
                 {tr("PDF 文件 (*.pdf)")});
-    if (!fileName.isEmpty() && written(fileName, PdfFile::write(fileName, view->sheets())))
+    if (!fileName.isEmpty()
+        && written(fileName, PdfFile::write(fileName, view->sheets(handoutOptions))))
         emit exported(fileName);
 }
 
 void ExportController::printPoem()
 {
-    if (!view)
+    if (!view || !HandoutDialog::ask(handoutOptions, tr("打印"), dialogParent))
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -124,7 +139,7 @@ void ExportController::printPoem()
         printer.setOutputFileName(printed);
     }
     DrawnText drawn;
-    if (PoemSheets::paint(&printer, view->sheets(), toPdf ? &drawn : nullptr) <= 0) {
+    if (PoemSheets::paint(&printer, view->sheets(handoutOptions), toPdf ? &drawn : nullptr) <= 0) {
         if (toPdf)
             QFile::remove(printed);
         QMessageBox::warning(dialogParent, tr("Lumo Qt版"), tr("无法打印：打印机没有接受任务"));

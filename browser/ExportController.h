@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/HandoutOptions.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -11,8 +13,9 @@ class Concordance;
 class PoemView;
 class QWidget;
 
-// The one way out to a file or a printer: the text export (导出), 导出为 PDF…, 打印 and the
-// concordance's two CSV saves. Every save proposes a name made from what it saves
+// The one way out to a file or a printer: the text export (导出, as 文本文件 or 讲义文本),
+// 导出为 PDF… and 打印, each of these two after the handout's choices (HandoutDialog), and
+// the concordance's two CSV saves. Every save proposes a name made from what it saves
 // (ExportName) in the folder last written to, asks the one overwrite question itself
 // (its save dialog asks none), writes the file whole or keeps the old one (WholeFile), and
 // on failure says the one text with the reason.
@@ -33,13 +36,20 @@ public:
     // What the text export writes; empty without a database.
     QString exportText() const;
 
+    // What the last handout held, kept by the window across restarts.
+    HandoutOptions handout() const { return handoutOptions; }
+    void setHandout(const HandoutOptions &options) { handoutOptions = options; }
+    // The text export's choices in its save dialog: the first writes GB18030, the second
+    // the handout's text in UTF-8.
+    static QStringList textFilters();
+
     // The question asked before an existing file is replaced; true to replace it.
     static bool confirmOverwrite();
 
 public slots:
-    // The three panes as a GB18030 text file.
+    // The three panes as a GB18030 text file, or the handout's text in UTF-8.
     void educe();
-    // The page as shown, with the notes and the biography, on paper or as a PDF.
+    // The page as shown, with what the handout holds, on paper or as a PDF.
     void printPoem();
     void exportPdf();
     // Every row of the concordance, or its counts, as a CSV file.
@@ -55,7 +65,8 @@ signals:
 private:
     // The file name chosen in a save dialog and confirmed; empty when the reader gave none
     // or declined to replace the file.
-    QString askName(const QString &caption, const QString &proposed, const QStringList &filters);
+    QString askName(const QString &caption, const QString &proposed, const QStringList &filters,
+                    QString *filterChosen = nullptr);
     // After a write: true when `error` is empty, which makes the file's folder the next
     // start; else the failure is said.
     bool written(const QString &fileName, const QString &error);
@@ -66,4 +77,5 @@ private:
     PoemView *view;
     QWidget *dialogParent;
     QString lastFolder;
+    HandoutOptions handoutOptions;
 };

@@ -49,9 +49,9 @@ const PoemLayout &PoemPage::layout() const
 }
 
 void PoemPage::setPoem(const QString &newTitle, const QString &dynasty, const QString &poet,
-                       const QString &text)
+                       const QString &text, const QString &basis)
 {
-    if (!content.setPoem(newTitle, dynasty, poet, text))
+    if (!content.setPoem(newTitle, dynasty, poet, text, basis))
         return;
     showHeader();
     relayout();

@@ -26,7 +26,7 @@ public:
 
     // The texts as they are to be shown (already in the display script).
     void setPoem(const QString &title, const QString &dynasty, const QString &poet,
-                 const QString &text);
+                 const QString &text, const QString &basis = QString());
     // The characters to mark, as spans of the text.
     void setMarks(const QList<SearchText::Span> &spans);
     // The tone marks, at their places in the text as shown; none: no marks.

@@ -7,10 +7,14 @@
 #include "browser/VerticalPage.h"
 #include "export/PoemExport.h"
 #include "page/NotesFormat.h"
+#include "page/PageContent.h"
 #include "page/PoemLayout.h"
 #include "page/ToneMarkMap.h"
+#include "print/HandoutNotes.h"
 #include "prosody/PoemProsody.h"
+#include "prosody/RhymeBook.h"
 #include "prosody/Strains.h"
+#include "prosody/ToneTable.h"
 #include "text/DisplayScript.h"
 #include "text/SearchText.h"
 
@@ -128,18 +132,80 @@ void PoemView::showText(ReaderCore::Pane which, const QString &text)
 
 void PoemView::showNotes()
 {
-    // The anthologies' texts under the notes, never in the poem pane, which keeps the
-    // poem's own text.
-    AnthologyTexts shown = core->anthologies();
-    for (AnthologyText &t : shown) {
-        t.title = display->show(t.title);
-        t.text = display->show(t.text);
-    }
+    // The other texts under the notes, never in the poem pane, which keeps the poem's own
+    // text.
+    const AnthologyTexts listed = listedTexts();
+    const QString notes = display->show(core->text(ReaderCore::Pane::Notes));
     if (setPane(memoEdit,
-                AnthologyNotes::html(display->show(core->text(ReaderCore::Pane::Notes)),
-                                     display->show(core->text(ReaderCore::Pane::Poem)), shown,
-                                     core->marks())))
+                listed.isEmpty() ? notes
+                                 : AnthologyNotes::html(notes, pageText(), listed, core->marks())))
         formatNotes();
+}
+
+AnthologyTexts PoemView::listedTexts() const
+{
+    const AnthologyTexts stored = core->anthologies();
+    const int onPage = shownAnthology();
+    AnthologyTexts all;
+    if (onPage >= 0)
+        all << AnthologyText{BaseText::corpusName(), display->show(core->poem().title),
+                             poemEdit->toPlainText()};
+    for (int i = 0; i < stored.size(); ++i)
+        if (i != onPage)
+            all << AnthologyText{stored.at(i).source, display->show(stored.at(i).title),
+                                 display->show(stored.at(i).text)};
+    const QString shown = pageText();
+    AnthologyTexts listed;
+    for (const AnthologyText &t : std::as_const(all)) {
+        if (BaseText::sameText(t.text, shown))
+            continue;
+        const bool again = std::any_of(listed.cbegin(), listed.cend(), [&](const AnthologyText &l) {
+            return BaseText::sameText(l.text, t.text);
+        });
+        if (!again)
+            listed << t;
+    }
+    return listed;
+}
+
+int PoemView::shownAnthology() const
+{
+    // A concordance row's place counts in the collection's text.
+    if (baseChoice != BaseText::Choice::Anthology || core->markedOccurrence() >= 0)
+        return -1;
+    return BaseText::pick(core->anthologies());
+}
+
+QString PoemView::pageText() const
+{
+    const int a = shownAnthology();
+    return a >= 0 ? display->show(core->anthologies().at(a).text) : poemEdit->toPlainText();
+}
+
+QString PoemView::pageTitle() const
+{
+    const int a = shownAnthology();
+    const QString title = a >= 0 ? core->anthologies().at(a).title.trimmed() : QString();
+    return display->show(title.isEmpty() ? core->poem().title : title);
+}
+
+QString PoemView::pageBasis() const
+{
+    const int a = shownAnthology();
+    return a >= 0 ? display->show(BaseText::basis(core->anthologies().at(a).source)) : QString();
+}
+
+void PoemView::setBaseText(BaseText::Choice choice)
+{
+    if (choice == baseChoice)
+        return;
+    baseChoice = choice;
+    // Only a poem with a text of an anthology's own looks otherwise.
+    if (core->anthologies().isEmpty())
+        return;
+    fillPage(true);
+    showNotes();
+    showProsody();
 }
 
 void PoemView::showScript()
@@ -169,6 +235,11 @@ void PoemView::formatNotes()
 
 void PoemView::applyHighlight()
 {
+    // A row of the concordance opened puts the collection's text back on the page.
+    if (pageAnthology != shownAnthology()) {
+        fillPage(false);
+        showProsody();
+    }
     QList<QTextEdit::ExtraSelection> marks;
     // Found in the text as shown, in whatever script: every place of the words, or the one
     // place a row of the concordance stands for.
@@ -202,15 +273,17 @@ void PoemView::fillPage(bool withMarks)
 {
     // Only the page in view: the other is given the poem when it comes into view.
     const ShownPoem shown = core->poem();
-    const QString text = poemEdit->toPlainText();
+    pageAnthology = shownAnthology();
+    const QString text = pageText();
+    const QString title = pageTitle();
+    const QString basis = pageBasis();
     if (vertical) {
-        verticalPage->setPoem(display->show(shown.title), display->show(shown.dynasty),
-                              display->show(shown.poet), text);
+        verticalPage->setPoem(title, display->show(shown.dynasty), display->show(shown.poet), text,
+                              basis);
         if (withMarks)
             verticalPage->setMarks(SearchText::find(text, core->marks()));
     } else {
-        page->setPoem(display->show(shown.title), display->show(shown.dynasty),
-                      display->show(shown.poet), text);
+        page->setPoem(title, display->show(shown.dynasty), display->show(shown.poet), text, basis);
         if (withMarks)
             page->setMarks(SearchText::find(text, core->marks()));
     }
@@ -251,16 +324,27 @@ QList<CharMark> PoemView::toneMarks()
     if (!marking)
         return {};
     const ShownPoem shown = core->poem();
-    const QStringList of{shown.key.dynastyNo, shown.text, shown.notes};
+    // An anthology's text by the readings alone: the pattern in the notes is the
+    // collection's text's.
+    const int a = shownAnthology();
+    const QString stored = a >= 0 ? shown.anthologies.at(a).text : shown.text;
+    const QString strains = a >= 0 ? QString() : Strains::fromNotes(shown.notes);
+    const QStringList of{shown.key.dynastyNo, stored, strains, shown.notes};
     if (!prosody || of != prosodyOf) {
-        prosody = std::make_unique<PoemProsody>(PoemProsody::of(shown));
+        prosody = std::make_unique<PoemProsody>(
+            a >= 0 ? PoemProsody::of(stored, strains, PoemProsody::genreOf(shown),
+                                     ToneTable::standard(), RhymeBook::standard())
+                   : PoemProsody::of(shown));
         prosodyOf = of;
         marked = prosody->marks();
-        // A 词 against its tune, on the same marks: its rhymes and departures join them.
-        tuned = prosody->genre() == PoemProsody::Genre::CiQu ? TuneCheck::of(shown, marked)
+        // A 词 against its tune, on the same marks and the text the page shows: its rhymes
+        // and departures join the marks.
+        ShownPoem onPage = shown;
+        onPage.text = stored;
+        tuned = prosody->genre() == PoemProsody::Genre::CiQu ? TuneCheck::of(onPage, marked)
                                                              : TuneCheck();
     }
-    return ToneMarkMap::onShown(marked, shown.text, poemEdit->toPlainText());
+    return ToneMarkMap::onShown(marked, stored, pageText());
 }
 
 void PoemView::setToneMarksShown(bool shown)
@@ -354,28 +438,49 @@ QString PoemView::exportText() const
                                poetEdit->toPlainText());
 }
 
-PoemSheets::Poem PoemView::sheets()
+QString PoemView::handoutText() const
+{
+    const ShownPoem shown = core->poem();
+    return PoemExport::composeHandout(
+        {pageTitle(),
+         PoemLayout::header(QString(), display->show(shown.dynasty), display->show(shown.poet))
+             .value(0),
+         pageBasis(), pageText(), memoEdit->toPlainText(), poetEdit->toPlainText()});
+}
+
+PoemSheets::Poem PoemView::sheets(const HandoutOptions &options)
 {
     PoemSheets::Poem poem;
     const ShownPoem shown = core->poem();
-    poem.title = display->show(shown.title);
+    poem.title = pageTitle();
     poem.byLine =
-        PoemLayout::header(QString(), display->show(shown.dynasty), display->show(shown.poet))
-            .value(0);
-    poem.text = poemEdit->toPlainText();
-    // The notes as the pane shows them: without the 平仄 block it hides while the page
-    // marks the tones.
-    QStringList notes;
-    for (QTextBlock b = memoEdit->document()->begin(); b.isValid(); b = b.next())
-        if (b.isVisible())
-            notes << b.text();
-    poem.notes = notes.join(QLatin1Char('\n'));
-    poem.biography = poetEdit->toPlainText();
+        PageContent::byLineOf(display->show(shown.dynasty), display->show(shown.poet), pageBasis());
+    poem.text = pageText();
+    // The sections chosen, as the pane shows them: the 平仄 block only while the page
+    // does not mark the tones. A stored note with markup in it prints as the pane shows it.
+    QString notes = display->show(HandoutNotes::of(shown.notes, options, !marking));
+    if (Qt::mightBeRichText(notes)) {
+        QTextDocument rich;
+        rich.setHtml(notes);
+        notes = rich.toPlainText();
+    }
+    QStringList parts;
+    if (!notes.trimmed().isEmpty())
+        parts << notes;
+    if (options.anthologies)
+        for (const AnthologyText &t : listedTexts())
+            parts << AnthologyNotes::heading(t.source, t.title) + QLatin1Char('\n') + t.text;
+    poem.notes = parts.join(QLatin1Char('\n'));
+    if (options.biography)
+        poem.biography = poetEdit->toPlainText();
     poem.style = pageStyle;
     poem.notesFont = memoEdit->font();
     poem.vertical = vertical;
-    poem.marks = SearchText::find(poem.text, core->marks());
-    poem.tones = toneMarks();
+    if (options.searchMarks)
+        poem.marks = SearchText::find(poem.text, core->marks());
+    if (options.toneMarks)
+        poem.tones = toneMarks();
+    poem.onePage = options.onePage;
     return poem;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "page/BaseText.h"
 #include "page/PageStyle.h"
+#include "print/HandoutOptions.h"
 #include "print/PoemSheets.h"
 #include "prosody/CharMark.h"
 #include "prosody/FormCheck.h"
@@ -56,13 +58,24 @@ public:
     // The check of the 词 on show against its tune; none while the marks are off, and for
     // a 诗 or a 曲.
     TuneCheck tuneCheck() const;
+    // 查看 → 底本: the text the page, the print and the PDF show.
+    BaseText::Choice baseText() const { return baseChoice; }
+    // The anthology text on the page (an index into the core's anthologies), or -1 for
+    // the collection's own: under 选本 the one BaseText picks, except while a mark stands
+    // at a place of the collection's text (a row of the concordance opened).
+    int shownAnthology() const;
+    // The poem's text as the page shows it, in the display script.
+    QString pageText() const;
 
     // The poem's title as shown.
     QString title() const;
     // What the text export writes: the three panes' plain texts as they now stand.
     QString exportText() const;
-    // The page as shown, with the notes and the biography, as sheets to print.
-    PoemSheets::Poem sheets();
+    // What the handout's text export (讲义文本) writes: the title, the poet's line, the text
+    // as the page shows it, the notes and the biography.
+    QString handoutText() const;
+    // The page as shown, with what the handout holds, as sheets to print.
+    PoemSheets::Poem sheets(const HandoutOptions &options = HandoutOptions());
 
     // The share of space between the poem and the notes with the biography, and between
     // the notes and the biography, for the window to keep.
@@ -82,6 +95,7 @@ public slots:
     void setVertical(bool down);
     // The tone marks on the page, across and down, and on paper.
     void setToneMarksShown(bool shown);
+    void setBaseText(BaseText::Choice choice);
 
 signals:
     void zoomChanged(int step);
@@ -107,6 +121,13 @@ private:
     void fillPage(bool withMarks);
     // The tone marks of the poem on show, on its text as shown; none while they are off.
     QList<CharMark> toneMarks();
+    // The texts the notes list beside the one on the page, in the display script: the
+    // collection's own while an anthology's is shown, and the anthologies' others, each
+    // once and none equal to the page's text but for punctuation.
+    AnthologyTexts listedTexts() const;
+    // The header's title and basis of the text on the page, in the display script.
+    QString pageTitle() const;
+    QString pageBasis() const;
 
     ReaderCore *core;
     const DisplayScript *display;
@@ -124,6 +145,9 @@ private:
     bool vertical = false;
     PageStyle pageStyle;
     bool marking = toneMarksAtStart;
+    BaseText::Choice baseChoice = BaseText::Choice::Corpus;
+    // The anthology text the page was last given (shownAnthology()).
+    int pageAnthology = -1;
     // Worked out once for each poem shown, not at each paint or script: the poem it was
     // made for (its stored text, notes and collection).
     std::unique_ptr<PoemProsody> prosody;

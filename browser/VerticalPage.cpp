@@ -29,9 +29,9 @@ const VerticalLayout &VerticalPage::layout() const
 }
 
 void VerticalPage::setPoem(const QString &newTitle, const QString &dynasty, const QString &poet,
-                           const QString &text)
+                           const QString &text, const QString &basis)
 {
-    if (!content.setPoem(newTitle, dynasty, poet, text))
+    if (!content.setPoem(newTitle, dynasty, poet, text, basis))
         return;
     relayout();
     toStart();

@@ -25,7 +25,7 @@ public:
 
     // The texts as they are to be shown (already in the display script).
     void setPoem(const QString &title, const QString &dynasty, const QString &poet,
-                 const QString &text);
+                 const QString &text, const QString &basis = QString());
     void setMarks(const QList<SearchText::Span> &spans);
     // The tone marks of the text as shown; none to draw none.
     void setToneMarks(const QList<CharMark> &marks);

@@ -110,6 +110,10 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     actions->showZoomStep(view ? view->zoomStep() : PaneZoom::clamp(kept.zoomStep));
     actions->toneMarksAction->setChecked(kept.toneMarks);
     exporter->setFolder(kept.exportFolder);
+    exporter->setHandout(kept.handout);
+    (kept.baseText == BaseText::Choice::Anthology ? actions->anthologyTextAction
+                                                  : actions->corpusTextAction)
+        ->setChecked(true);
     (kept.vertical ? actions->downAction : actions->acrossAction)->setChecked(true);
 
     // Everything initialize() reports must find its receiver already connected.
@@ -177,6 +181,9 @@ void LumoMainWindow::connectCommands()
         connect(a.downAction, &QAction::toggled, view, &PoemView::setVertical);
         connect(a.editPoemAction, &QAction::toggled, view, &PoemView::setEditing);
         connect(a.toneMarksAction, &QAction::toggled, view, &PoemView::setToneMarksShown);
+        connect(a.anthologyTextAction, &QAction::toggled, view, [view](bool anthology) {
+            view->setBaseText(anthology ? BaseText::Choice::Anthology : BaseText::Choice::Corpus);
+        });
     }
     connect(a.toneLegendAction, &QAction::triggered, systemCommands,
             &SystemCommands::showToneLegend);
@@ -233,6 +240,9 @@ void LumoMainWindow::saveWindow()
     s.script = browser->displayScript()->script();
     s.vertical = actions->downAction->isChecked();
     s.toneMarks = actions->toneMarksAction->isChecked();
+    s.baseText = actions->anthologyTextAction->isChecked() ? BaseText::Choice::Anthology
+                                                           : BaseText::Choice::Corpus;
+    s.handout = browser->exporter()->handout();
     if (!browser->exporter()->folder().isEmpty())
         s.exportFolder = browser->exporter()->folder();
     s.save();

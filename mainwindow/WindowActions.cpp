@@ -91,6 +91,19 @@ void WindowActions::createViewActions()
     downAction->setCheckable(true);
     downAction->setStatusTip(tr("诗页竖排，从上到下、从右到左"));
 
+    // Which text of a poem the page shows; the poem pane keeps the collection's.
+    auto *base = new QActionGroup(window);
+    base->setExclusive(true);
+    corpusTextAction = new QAction(tr("全集本"), base);
+    corpusTextAction->setObjectName(QStringLiteral("corpusText"));
+    corpusTextAction->setCheckable(true);
+    corpusTextAction->setChecked(true);
+    corpusTextAction->setStatusTip(tr("诗页显示全集中的诗文"));
+    anthologyTextAction = new QAction(tr("选本"), base);
+    anthologyTextAction->setObjectName(QStringLiteral("anthologyText"));
+    anthologyTextAction->setCheckable(true);
+    anthologyTextAction->setStatusTip(tr("有选本文字的诗，诗页显示选本的诗文"));
+
     // The page reads the poem; this shows the editable text in its place.
     editPoemAction = newTipped(tr("编辑诗文"), tr("在诗页的位置显示可编辑的诗文"));
     editPoemAction->setCheckable(true);

@@ -48,6 +48,9 @@ public:
     QAction *acrossAction = nullptr;
     QAction *downAction = nullptr;
     QAction *editPoemAction = nullptr;
+    // 查看 → 底本: the collection's text (全集本) or an anthology's (选本) on the page.
+    QAction *corpusTextAction = nullptr;
+    QAction *anthologyTextAction = nullptr;
     QAction *toneMarksAction = nullptr;
     QAction *toneLegendAction = nullptr;
     QAction *tunePageAction = nullptr;

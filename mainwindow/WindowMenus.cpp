@@ -51,6 +51,11 @@ void WindowMenus::createMenus(QMainWindow *window, const WindowActions &a, Scrip
     viewMenu->addActions({a.zoomInAction, a.zoomOutAction, a.zoomResetAction});
     viewMenu->addSeparator();
     viewMenu->addActions({a.acrossAction, a.downAction});
+    QMenu *baseMenu = viewMenu->addMenu(tr("底本"));
+    baseMenu->setObjectName(QStringLiteral("baseTextMenu"));
+    baseMenu->menuAction()->setStatusTip(tr("诗页、打印与 PDF 用全集本还是选本的诗文"));
+    baseMenu->menuAction()->setToolTip(baseMenu->menuAction()->statusTip());
+    baseMenu->addActions({a.corpusTextAction, a.anthologyTextAction});
     viewMenu->addSeparator();
     viewMenu->addAction(a.editPoemAction);
     viewMenu->addSeparator();

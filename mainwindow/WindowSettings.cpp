@@ -67,7 +67,10 @@ WindowSettings WindowSettings::load()
     // Anything but a plain false leaves the marks on, as they are at first.
     const QString marks = file.value(QStringLiteral("toneMarks")).toString().trimmed();
     s.toneMarks = marks.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+    // Anything but "anthology" is the collection's text, the default.
+    s.baseText = BaseText::fromName(file.value(QStringLiteral("baseText")).toString());
     file.endGroup();
+    s.handout = HandoutOptions::read(file);
     if (replaced)
         s.save();
     return s;
@@ -86,9 +89,11 @@ bool WindowSettings::save() const
     file.setValue(QStringLiteral("direction"),
                   vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
     file.setValue(QStringLiteral("toneMarks"), toneMarks);
+    file.setValue(QStringLiteral("baseText"), BaseText::name(baseText));
     if (!exportFolder.isEmpty())
         file.setValue(QStringLiteral("exportFolder"), exportFolder);
     file.endGroup();
+    handout.write(file);
     file.sync();
     return file.status() == QSettings::NoError;
 }

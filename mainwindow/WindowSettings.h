@@ -1,5 +1,7 @@
 #pragma once
 
+#include "page/BaseText.h"
+#include "print/HandoutOptions.h"
 #include "text/DisplayScript.h"
 
 #include <QByteArray>
@@ -9,7 +11,8 @@
 
 // What the window keeps across restarts: its geometry and state (tool bar, docks), the
 // share of space between the panes, the display script, the text size, whether the page
-// marks the tones and whether it runs across or down. Kept in a file
+// marks the tones and whether it runs across or down, which text it shows (底本), and what
+// the last handout held. Kept in a file
 // of its own, ~/.config/lumo/window.conf ($XDG_CONFIG_HOME/lumo/window.conf), beside the
 // database settings, which hold the password and are never written here. A file edited by
 // hand or damaged gives what can be used of it: a value out of its range or that cannot be
@@ -30,6 +33,10 @@ public:
     bool vertical = false;
     // 查看 → 标注平仄.
     bool toneMarks = true;
+    // 查看 → 底本.
+    BaseText::Choice baseText = BaseText::Choice::Corpus;
+    // 打印 and 导出为 PDF: the handout's choices, in the group "handout".
+    HandoutOptions handout;
     // The folder the export last wrote to; empty: none yet.
     QString exportFolder;
 

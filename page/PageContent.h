@@ -18,7 +18,10 @@ struct PageContent
     QList<CharMark> tones;
 
     // Takes a poem; false when it is the one held, which then keeps its marks. A new poem
-    // has none until they are set for it.
+    // has none until they are set for it. `basis` names the text shown when it is not the
+    // collection's own ("据《…》", BaseText), after the poet.
     bool setPoem(const QString &title, const QString &dynasty, const QString &poet,
-                 const QString &text);
+                 const QString &text, const QString &basis = QString());
+    // The poet's line with the basis after it.
+    static QString byLineOf(const QString &dynasty, const QString &poet, const QString &basis);
 };

@@ -5,11 +5,13 @@
 #include "page/PagePainter.h"
 #include "page/PoemLayout.h"
 #include "page/VerticalLayout.h"
+#include "print/HandoutOptions.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPicture>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -27,24 +29,45 @@ QFont inPixels(QFont font)
     return font;
 }
 
-// One sheet after another, the cursor on the current one.
+// A sheet's room in pixels of 1/96 inch, above its foot, and the device's pixels to one.
+struct Room
+{
+    double width = 0;
+    double height = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+};
+
+Room roomOn(QPagedPaintDevice *pages, const QFont &footerFont)
+{
+    Room room;
+    room.scaleX = pages->logicalDpiX() / 96.0;
+    room.scaleY = pages->logicalDpiY() / 96.0;
+    room.width = pages->width() / room.scaleX;
+    room.height = pages->height() / room.scaleX - QFontMetricsF(footerFont).height() * 2;
+    return room;
+}
+
+// One sheet after another, the cursor on the current one. Without a device the sheets
+// are only counted: what is painted goes to a picture that is thrown away.
 class Sheets
 {
 public:
     Sheets(QPagedPaintDevice *pages, QPainter &pagePainter, const QFont &footerFont,
-           DrawnText *drawn)
+           DrawnText *drawn, const Room &room)
         : device(pages), painter(pagePainter), footFont(footerFont), record(drawn)
     {
-        scale = pages->logicalDpiX() / 96.0;
-        width = pages->width() / scale;
-        const double foot = QFontMetricsF(footerFont).height() * 2;
-        height = pages->height() / scale - foot;
-        pagePainter.scale(scale, pages->logicalDpiY() / 96.0);
+        scale = room.scaleX;
+        width = room.width;
+        height = room.height;
+        if (pages)
+            pagePainter.scale(room.scaleX, room.scaleY);
     }
     void next()
     {
         footer();
-        device->newPage();
+        if (device)
+            device->newPage();
         ++number;
         y = 0;
     }
@@ -122,18 +145,23 @@ void paintDown(Sheets &sheets, PagePainter &page, const PoemSheets::Poem &poem,
     for (const SearchText::Span &span : poem.marks)
         marks += laid.boxes(span.start, span.length);
     const QList<double> edges = laid.sheetEdges(sheets.width);
+    // Tiers as high as the columns reach, as many as the sheet holds one under another.
+    const double tier = std::max(1.0, laid.usedHeight());
+    const int perSheet = std::max(1, int(sheets.height / tier));
+    int row = 0;
     for (int k = 0; k < edges.size(); ++k) {
-        if (k > 0)
+        row = k % perSheet;
+        if (k > 0 && row == 0)
             sheets.next();
         const double left = k + 1 < edges.size() ? edges[k + 1] : 0;
         const QRectF part(left, 0, edges[k] - left, laid.size().height());
         sheets.painter.save();
-        sheets.painter.translate(sheets.width - edges[k], 0);
+        sheets.painter.translate(sheets.width - edges[k], row * tier);
         page.paintColumns(laid, marks, part);
         page.paintTones(laid, poem.tones, part);
         sheets.painter.restore();
     }
-    sheets.y = laid.usedHeight();
+    sheets.y = row * tier + laid.usedHeight();
 }
 
 // A text under the poem, line by line down the sheets.
@@ -183,22 +211,25 @@ void paintText(Sheets &sheets, const QString &text, const QFont &font, bool note
     }
 }
 
-} // namespace
-
-int PoemSheets::paint(QPagedPaintDevice *device, const Poem &poem, DrawnText *record)
+// The page numbers' font: the notes' at their full size, on every sheet alike.
+QFont footFontOf(const PoemSheets::Poem &poem)
 {
-    QPainter painter;
-    if (!painter.begin(device))
-        return 0;
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont footFont = inPixels(poem.notesFont);
+    footFont.setPixelSize(std::max(8, int(footFont.pixelSize() * 0.8)));
+    return footFont;
+}
+
+// Everything on the sheets at `scale` of its size; the number of sheets.
+int paintAll(Sheets &sheets, const PoemSheets::Poem &poem, double scale)
+{
     PageStyle style = poem.style;
-    style.font = inPixels(style.font);
-    const QFont notesFont = inPixels(poem.notesFont);
-    QFont footFont = notesFont;
-    footFont.setPixelSize(std::max(8, int(notesFont.pixelSize() * 0.8)));
-    Sheets sheets(device, painter, footFont, record);
+    style.font = inPixels(PageStyle::scaled(style.font, scale));
+    // The text's own shrink to fit keeps to the floor of the size as given.
+    if (scale < 1)
+        style.minScale = std::min(1.0, style.minScale / scale);
+    const QFont notesFont = inPixels(PageStyle::scaled(poem.notesFont, scale));
     PagePainter::Colours colours;
-    PagePainter page(painter, colours, record);
+    PagePainter page(sheets.painter, colours, sheets.record);
     if (poem.vertical)
         paintDown(sheets, page, poem, style);
     else
@@ -206,7 +237,53 @@ int PoemSheets::paint(QPagedPaintDevice *device, const Poem &poem, DrawnText *re
     paintText(sheets, poem.notes, notesFont, true, 0);
     paintText(sheets, poem.biography, notesFont, false, 0);
     sheets.finish();
-    const int count = sheets.number;
+    return sheets.number;
+}
+
+} // namespace
+
+double PoemSheets::scaleOn(QPagedPaintDevice *device, const Poem &poem)
+{
+    if (!poem.onePage)
+        return 1;
+    const QFont footFont = footFontOf(poem);
+    const Room room = roomOn(device, footFont);
+    const auto count = [&](double scale) {
+        QPicture counted;
+        QPainter painter(&counted);
+        Sheets sheets(nullptr, painter, footFont, nullptr, room);
+        return paintAll(sheets, poem, scale);
+    };
+    const auto fits = [&](double scale) { return count(scale) == 1; };
+    const double least = HandoutOptions::minOnePageScale;
+    const int full = count(1);
+    if (full == 1)
+        return 1;
+    // At 70 % a text takes at least about half its height (0.7 × 0.7 where lines rewrap),
+    // so more than three sheets at full size never come down to one.
+    if (full > 3 || !fits(least))
+        return 1;
+    // The largest size that fits, halving the range: the sheets do not grow smoothly with
+    // the size (a line breaks, a tier drops to the next sheet).
+    double low = least;
+    double high = 1;
+    while (high - low > 0.01) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
+int PoemSheets::paint(QPagedPaintDevice *device, const Poem &poem, DrawnText *record)
+{
+    const double scale = scaleOn(device, poem);
+    QPainter painter;
+    if (!painter.begin(device))
+        return 0;
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QFont footFont = footFontOf(poem);
+    Sheets sheets(device, painter, footFont, record, roomOn(device, footFont));
+    const int count = paintAll(sheets, poem, scale);
     painter.end();
     return count;
 }

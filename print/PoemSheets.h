@@ -13,10 +13,13 @@ class DrawnText;
 class QPagedPaintDevice;
 
 // The poem on paper, on any paged device (a printer, a PDF): the page as shown, across or
-// down (a poem down the page of more columns than a sheet holds goes on on the next
-// sheet, from its right edge), its searched words and tone marks as on the screen, then
-// the notes and the biography, each sheet numbered at its foot. Everything is set in
-// pixels of 1/96 inch and scaled to the device.
+// down, its searched words and tone marks as given, then the notes and the biography, each
+// sheet numbered at its foot. Down the page, the columns fill the sheet's height in tiers
+// (栏), each as wide as the sheet and read from its right edge, the next tier under it; a
+// poem of more tiers than a sheet holds goes on on the next. Asked for one sheet, all of
+// it is set smaller until it fits, down to HandoutOptions::minOnePageScale of its size;
+// what will not fit even then is set at its size on as many sheets as it takes.
+// Everything is set in pixels of 1/96 inch and scaled to the device.
 class PoemSheets
 {
     Q_DECLARE_TR_FUNCTIONS(PoemSheets)
@@ -35,9 +38,14 @@ public:
         bool vertical = false;
         QList<SearchText::Span> marks;
         QList<CharMark> tones;
+        // On one sheet, smaller where it must be.
+        bool onePage = false;
     };
 
     // Paints every sheet; the number of sheets, 0 when the device could not be painted
     // on. What was drawn goes to `record` when one is given.
     static int paint(QPagedPaintDevice *device, const Poem &poem, DrawnText *record = nullptr);
+    // The share of its size the poem is set at on the device: 1, or for one sheet the
+    // largest that fits (to about 1 %) when one does.
+    static double scaleOn(QPagedPaintDevice *device, const Poem &poem);
 };

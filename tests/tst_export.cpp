@@ -1,4 +1,5 @@
-// Export of the three panes to a GB18030 text file.
+// Export of the three panes to a GB18030 text file, of the handout's text in UTF-8, and the
+// handout's choices before a PDF or a print.
 #include "app/connectdatabase.h"
 #include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
@@ -12,6 +13,7 @@
 #include "tests/TestFiles.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -38,6 +40,8 @@ private slots:
     void saveDialogProposes();
     void everySave_data();
     void everySave();
+    void handoutText();
+    void handoutChoices();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -266,7 +270,7 @@ void TestExport::saveDialogProposes()
     }
     QCOMPARE(name, QStringLiteral("和子由_澠池.txt"));
     QCOMPARE(directory, QDir(folder).absolutePath());
-    QCOMPARE(filters, (QStringList{"文本文件 (*.txt)", "所有文件 (*)"}));
+    QCOMPARE(filters, (QStringList{"文本文件 (*.txt)", "讲义文本 UTF-8 (*.txt)", "所有文件 (*)"}));
     const QString path = QDir(folder).filePath(typed);
     QVERIFY(QFile::exists(path));
     QVERIFY(!QFile::exists(path + ".txt"));
@@ -328,10 +332,17 @@ void TestExport::everySave()
     QStringList asked;
     QString name, directory;
     bool ownQuestion = true;
+    int handouts = 0;
     {
         ModalAnswer dialogs([&](QDialog *modal, bool first) {
             auto *files = qobject_cast<QFileDialog *>(modal);
             auto *box = qobject_cast<QMessageBox *>(modal);
+            // The PDF's handout choices come first, taken as they are.
+            if (modal->objectName() == QLatin1String("handoutDialog")) {
+                handouts += first;
+                modal->accept();
+                return;
+            }
             if (first)
                 asked << (files     ? QStringLiteral("save dialog")
                               : box ? box->text()
@@ -367,6 +378,7 @@ void TestExport::everySave()
             asked << "timed out";
     }
 
+    QCOMPARE(handouts, kind == QLatin1String("pdf") ? 1 : 0);
     QCOMPARE(name, proposed);
     QCOMPARE(directory, QDir(folder).absolutePath());
     QVERIFY(!ownQuestion);
@@ -393,6 +405,97 @@ void TestExport::everySave()
     }
     QCOMPARE(exported.count(), written && kind == QLatin1String("pdf") ? 1 : 0);
     QCOMPARE(saved.count(), written && kind != QLatin1String("pdf") ? 1 : 0);
+}
+
+// 讲义文本 UTF-8, the second choice of the text export's dialog: the title, the poet's
+// line, the text, the notes and the biography, each once, in UTF-8.
+void TestExport::handoutText()
+{
+    Fixture::poem(*db, 1, "C", "唐", "0001", "杜甫", "0000", "春望",
+                  QStringLiteral("國破山河在，城春草木深。\n感時花濺淚，恨別鳥驚心。"),
+                  QStringLiteral("注释：1.破--破败"));
+    Fixture::biography(*db, "C", "0001", QStringLiteral("杜甫，字子美。"));
+    Fixture::ready(*db);
+    LumoWidget w(connectReader());
+    w.initialize();
+    const QString path = dir->filePath(QStringLiteral("讲义.txt"));
+    QStringList filters;
+    {
+        ModalAnswer dialogs([&](QDialog *modal, bool) {
+            auto *files = qobject_cast<QFileDialog *>(modal);
+            if (!files) {
+                modal->reject();
+                return;
+            }
+            filters = files->nameFilters();
+            files->setDirectory(QFileInfo(path).absolutePath());
+            files->selectNameFilter(QStringLiteral("讲义文本 UTF-8 (*.txt)"));
+            if (auto *edit = files->findChild<QLineEdit *>("fileNameEdit"))
+                edit->setText(QFileInfo(path).fileName());
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        });
+        w.educe();
+    }
+    QCOMPARE(filters.value(1), QStringLiteral("讲义文本 UTF-8 (*.txt)"));
+    QCOMPARE(
+        TestFiles::read(path),
+        QStringLiteral("春望\n〔唐〕杜甫\n\n國破山河在，城春草木深。\n感時花濺淚，恨別鳥驚心。\n\n"
+                       "注释：1.破--破败\n\n杜甫，字子美。\n")
+            .toUtf8());
+}
+
+// 导出为 PDF and 打印 ask what the handout holds first: the choices made are kept for the
+// next one; a handout declined asks nothing more and writes nothing.
+void TestExport::handoutChoices()
+{
+    Fixture::poem(*db, 1, "A", "唐", "0001", "李白", "0000", "静夜思", "床前明月光，",
+                  "标签：思乡\n注释：1.床");
+    Fixture::ready(*db);
+    LumoWidget w(connectReader());
+    w.initialize();
+    ExportController *exporter = Fixture::exporter(w);
+    const QString folder = dir->filePath(QStringLiteral("handout"));
+    QVERIFY(QDir().mkpath(folder));
+    exporter->setFolder(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("handout.pdf"));
+    QStringList asked;
+    bool accept = true;
+    bool tagsAtFirst = true;
+    ModalAnswer dialogs([&](QDialog *modal, bool first) {
+        if (first)
+            asked << QString::fromLatin1(modal->metaObject()->className());
+        if (modal->objectName() == QLatin1String("handoutDialog")) {
+            if (!accept) {
+                modal->reject();
+                return;
+            }
+            tagsAtFirst = modal->findChild<QCheckBox *>(QStringLiteral("tags"))->isChecked();
+            modal->findChild<QCheckBox *>(QStringLiteral("tags"))->setChecked(true);
+            modal->findChild<QCheckBox *>(QStringLiteral("biography"))->setChecked(false);
+            modal->accept();
+        } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            if (auto *edit = files->findChild<QLineEdit *>("fileNameEdit"))
+                edit->setText(QFileInfo(path).fileName());
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        } else {
+            modal->reject();
+        }
+    });
+    exporter->exportPdf();
+    QCOMPARE(asked, (QStringList{"HandoutDialog", "QFileDialog"}));
+    QVERIFY(!tagsAtFirst);
+    QVERIFY(TestFiles::read(path).startsWith("%PDF"));
+    QVERIFY(exporter->handout().tags);
+    QVERIFY(!exporter->handout().biography);
+
+    accept = false;
+    asked.clear();
+    QFile::remove(path);
+    exporter->exportPdf();
+    exporter->printPoem();
+    QCOMPARE(asked, (QStringList{"HandoutDialog", "HandoutDialog"}));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(exporter->handout().tags);
 }
 
 QTEST_MAIN(TestExport)

@@ -8,6 +8,7 @@
 #include "browser/VerticalPage.h"
 #include "db/CollectionFacts.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "page/BaseText.h"
 #include "page/PageStyle.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
@@ -51,6 +52,7 @@ private slots:
     void downThePage();
     void downThePageScrollsSideways();
     void sheetsAsShown();
+    void baseText();
 
 private:
     // Poem 5: 200 lines, the last of them 最後一句，在此。
@@ -411,7 +413,11 @@ void TestPage::sheetsAsShown()
     w.initialize();
     Fixture::view(w)->setVertical(true);
     Fixture::core(w).showFound(1, {QStringLiteral("明月")});
-    PoemSheets::Poem sheets = Fixture::view(w)->sheets();
+    // A handout with the search's marks and the tag list asked for: the page as shown.
+    HandoutOptions asShown;
+    asShown.searchMarks = true;
+    asShown.tags = true;
+    PoemSheets::Poem sheets = Fixture::view(w)->sheets(asShown);
     QCOMPARE(sheets.title, QStringLiteral("靜夜思"));
     QCOMPARE(sheets.byLine, QStringLiteral("〔唐〕李白"));
     QCOMPARE(sheets.text, poemText);
@@ -424,9 +430,117 @@ void TestPage::sheetsAsShown()
     QVERIFY(sheets.notes.startsWith(QStringLiteral("标签：思乡")));
     QVERIFY(!sheets.notes.contains(QStringLiteral("平仄：")));
     Fixture::view(w)->setToneMarksShown(false);
-    sheets = Fixture::view(w)->sheets();
+    sheets = Fixture::view(w)->sheets(asShown);
     QVERIFY(sheets.tones.isEmpty());
     QVERIFY(sheets.notes.contains(QStringLiteral("平仄：平平仄仄平")));
+    // As a handout opens at first: no search marks, no tag list, on one sheet.
+    Fixture::view(w)->setToneMarksShown(true);
+    sheets = Fixture::view(w)->sheets();
+    QVERIFY(sheets.marks.isEmpty());
+    QVERIFY(!sheets.tones.isEmpty());
+    QVERIFY(sheets.onePage);
+    QCOMPARE(sheets.notes, QStringLiteral("注释：1.床--井栏\n2.疑--好像"));
+    // What was left out stays out.
+    HandoutOptions bare;
+    bare.toneMarks = bare.explanation = bare.annotations = bare.anthologies = false;
+    bare.biography = bare.onePage = false;
+    sheets = Fixture::view(w)->sheets(bare);
+    QVERIFY(sheets.tones.isEmpty());
+    QVERIFY(sheets.notes.isEmpty());
+    QVERIFY(sheets.biography.isEmpty());
+    QVERIFY(!sheets.onePage);
+    QCOMPARE(sheets.text, poemText);
+}
+
+// 查看 → 底本: the anthology's text on the page, in the print and the PDF, its tone marks
+// from the readings alone, the collection's text listed in the notes; the poem pane and
+// the text export keep the collection's text; a row of the concordance puts it back.
+void TestPage::baseText()
+{
+    const QString mengxue = QStringLiteral("床前看月光，疑是地上霜。\n舉頭望山月，低頭思故鄉。");
+    const QString quantangshi =
+        QStringLiteral("牀前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。");
+    const struct
+    {
+        int seq;
+        const char *source, *title;
+        QString text;
+    } texts[] = {
+        {0, "唐诗三百首（全唐诗本）", "靜夜思", quantangshi},
+        {1, "唐诗三百首（蒙学本）", "静夜思", mengxue},
+        // The poem's own text but for its punctuation: never listed.
+        {2, "千家诗", "夜思", QStringLiteral("床前明月光疑是地上霜\n舉頭望明月 低頭思故鄉")},
+    };
+    for (const auto &t : texts)
+        db->exec(
+            QStringLiteral("INSERT INTO anthology_text VALUES ('C', '0001', '0000', ?, ?, ?, ?)"),
+            {t.seq, QString::fromUtf8(t.source), QString::fromUtf8(t.title), t.text});
+    LumoWidget w(connectReader());
+    w.initialize();
+    PoemView *view = Fixture::view(w);
+    PoemPage *page = pageOf(w);
+    const auto notes = [&w] { return w.findChild<QTextEdit *>("Memo")->toPlainText(); };
+
+    QCOMPARE(view->baseText(), BaseText::Choice::Corpus);
+    QCOMPARE(page->text(), poemText);
+    QVERIFY(!headerOf(w).contains(QStringLiteral("据《")));
+    QVERIFY(notes().contains(QStringLiteral("见《唐诗三百首（蒙学本）》：静夜思")));
+    QVERIFY(notes().contains(QStringLiteral("见《唐诗三百首（全唐诗本）》：靜夜思")));
+    QVERIFY(!notes().contains(QStringLiteral("千家诗》")));
+
+    view->setBaseText(BaseText::Choice::Anthology);
+    QCOMPARE(view->shownAnthology(), 1);
+    QCOMPARE(page->text(), mengxue);
+    QVERIFY(headerOf(w).contains(QStringLiteral("静夜思")));
+    QVERIFY(headerOf(w).contains(QStringLiteral("据《唐诗三百首（蒙学本）》")));
+    QVERIFY(notes().contains(QStringLiteral("见《全集本》：靜夜思")));
+    QVERIFY(notes().contains(QStringLiteral("见《唐诗三百首（全唐诗本）》")));
+    QVERIFY(!notes().contains(QStringLiteral("见《唐诗三百首（蒙学本）》")));
+    QVERIFY(!notes().contains(QStringLiteral("千家诗》")));
+    // The marks are the anthology text's, by the readings alone: the notes' pattern is
+    // the collection's text's.
+    const QList<CharMark> tones = page->toneMarks();
+    QCOMPARE(tones.size(), 20);
+    for (const CharMark &m : tones) {
+        QVERIFY(m.source != CharMark::Source::Strains);
+        QCOMPARE(QString::fromUcs4(&m.character, 1), mengxue.mid(m.offset, 1));
+    }
+    // On paper the same; the pane and the export keep the collection's text.
+    const PoemSheets::Poem sheets = view->sheets();
+    QCOMPARE(sheets.text, mengxue);
+    QCOMPARE(sheets.title, QStringLiteral("静夜思"));
+    QCOMPARE(sheets.byLine, QStringLiteral("〔唐〕李白　据《唐诗三百首（蒙学本）》"));
+    QVERIFY(sheets.notes.contains(QStringLiteral("见《全集本》：靜夜思\n") + poemText));
+    QCOMPARE(w.findChild<QTextEdit *>("Poem")->toPlainText(), poemText);
+    QVERIFY(Fixture::exporter(w)->exportText().startsWith(poemText + "\n"));
+    QVERIFY(view->handoutText().startsWith(
+        QStringLiteral("静夜思\n〔唐〕李白\n据《唐诗三百首（蒙学本）》\n\n") + mengxue + "\n\n"));
+    // Down the page too.
+    view->setVertical(true);
+    QCOMPARE(w.findChild<VerticalPage *>()->text(), mengxue);
+    view->setVertical(false);
+
+    // A row of the concordance marks a place of the collection's text: that text comes
+    // back for this poem, and the anthology's with the next showing.
+    Fixture::core(w).showFound(1, {QStringLiteral("明月")}, 1);
+    QCOMPARE(view->shownAnthology(), -1);
+    QCOMPARE(page->text(), poemText);
+    QCOMPARE(page->markedSpans(), (QList<SearchText::Span>{{16, 2}}));
+    QVERIFY(!headerOf(w).contains(QStringLiteral("据《")));
+    QVERIFY(!page->toneMarks().isEmpty());
+    QCOMPARE(page->toneMarks().first().offset, 0);
+    w.recordNumberChosen(2);
+    w.recordNumberChosen(1);
+    QCOMPARE(page->text(), mengxue);
+
+    view->setBaseText(BaseText::Choice::Corpus);
+    QCOMPARE(page->text(), poemText);
+    QVERIFY(notes().contains(QStringLiteral("见《唐诗三百首（蒙学本）》：静夜思")));
+    // A poem without a text of its own in an anthology shows its own under either choice.
+    view->setBaseText(BaseText::Choice::Anthology);
+    w.recordNumberChosen(2);
+    QCOMPARE(page->text(), QStringLiteral("关关雎鸠，在河之洲。"));
+    QCOMPARE(view->shownAnthology(), -1);
 }
 
 QTEST_MAIN(TestPage)

@@ -1,5 +1,6 @@
 // The window across restarts and the panes' text size: the settings file on its own,
 // and the window that opens as it was left.
+#include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
 #include "browser/PaneZoom.h"
 #include "browser/PoemView.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -38,6 +40,7 @@ private slots:
     void zoom();
     void openedAsLeft();
     void maximizedAsLeft();
+    void baseTextAndHandoutAsLeft();
     void damagedFile_data();
     void damagedFile();
 
@@ -275,6 +278,38 @@ void TestWindow::damagedFile()
     // Closed again, the file is whole once more.
     QVERIFY(window->close());
     QCOMPARE(WindowSettings::load().zoomStep, zoomStep);
+}
+
+// 查看 → 底本 and the handout's choices, as the window was left.
+void TestWindow::baseTextAndHandoutAsLeft()
+{
+    buildExposed();
+    auto *menu = window->findChild<QMenu *>(QStringLiteral("baseTextMenu"));
+    QVERIFY(menu);
+    QStringList texts;
+    for (const QAction *a : menu->actions())
+        texts << a->text();
+    QCOMPARE(texts, (QStringList{"全集本", "选本"}));
+    auto *corpus = window->findChild<QAction *>(QStringLiteral("corpusText"));
+    auto *anthology = window->findChild<QAction *>(QStringLiteral("anthologyText"));
+    QVERIFY(corpus && anthology);
+    QVERIFY(corpus->isChecked());
+    QCOMPARE(view()->baseText(), BaseText::Choice::Corpus);
+    anthology->trigger();
+    QVERIFY(!corpus->isChecked());
+    QCOMPARE(view()->baseText(), BaseText::Choice::Anthology);
+    HandoutOptions chosen;
+    chosen.tags = true;
+    chosen.onePage = false;
+    browser->exporter()->setHandout(chosen);
+    QVERIFY(window->close());
+
+    buildExposed();
+    QVERIFY(window->findChild<QAction *>(QStringLiteral("anthologyText"))->isChecked());
+    QCOMPARE(view()->baseText(), BaseText::Choice::Anthology);
+    QVERIFY(browser->exporter()->handout() == chosen);
+    window->findChild<QAction *>(QStringLiteral("corpusText"))->trigger();
+    QCOMPARE(view()->baseText(), BaseText::Choice::Corpus);
 }
 
 QTEST_MAIN(TestWindow)

@@ -137,11 +137,11 @@ void TestPdfFile::notesAndBiographyFollow()
 
 void TestPdfFile::longPoemDownTheSheets()
 {
-    // Sixty columns of seven characters do not fit one sheet across: they go on on the
-    // next, each sheet numbered, and the text reads on in order.
+    // Three hundred columns of seven characters do not fit one sheet, in as many tiers as
+    // it holds: they go on on the next, each sheet numbered, and the text reads on in order.
     PoemSheets::Poem p = poem(true);
     QStringList lines;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 300; ++i)
         lines << QStringLiteral("明月照山里白水") + QString::number(i % 10);
     p.text = lines.join('\n');
     const QString path = dir.filePath("long.pdf");

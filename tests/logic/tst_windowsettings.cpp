@@ -27,6 +27,7 @@ private slots:
     void outOfRangeWrittenBack();
     void reachable_data();
     void reachable();
+    void baseTextAndHandout();
 
 private:
     ConfigHome config;
@@ -193,6 +194,34 @@ void TestWindowSettings::reachable()
     QFETCH(bool, reachable);
     const QList<QRect> screens{QRect(0, 0, 800, 600), QRect(800, 0, 1200, 600)};
     QCOMPARE(WindowSettings::isReachable(frame, screens), reachable);
+}
+
+// 查看 → 底本 and the handout's choices, kept beside the rest; a file without them, or
+// with values Lumo did not write, gives the defaults.
+void TestWindowSettings::baseTextAndHandout()
+{
+    WindowSettings first = WindowSettings::load();
+    QCOMPARE(first.baseText, BaseText::Choice::Corpus);
+    QVERIFY(first.handout == HandoutOptions());
+    QVERIFY(!first.handout.tags);
+    QVERIFY(!first.handout.searchMarks);
+    QVERIFY(first.handout.onePage);
+
+    first.baseText = BaseText::Choice::Anthology;
+    first.handout.tags = true;
+    first.handout.biography = false;
+    first.handout.onePage = false;
+    QVERIFY(first.save());
+    const WindowSettings again = WindowSettings::load();
+    QCOMPARE(again.baseText, BaseText::Choice::Anthology);
+    QVERIFY(again.handout == first.handout);
+    QVERIFY(again.handout != HandoutOptions());
+
+    TestFiles::write(WindowSettings::path(),
+                     "[window]\nbaseText=選本\n[handout]\ntags=1\nbiography=no\n");
+    const WindowSettings odd = WindowSettings::load();
+    QCOMPARE(odd.baseText, BaseText::Choice::Corpus);
+    QVERIFY(odd.handout == HandoutOptions());
 }
 
 QTEST_MAIN(TestWindowSettings)
