@@ -1,0 +1,25 @@
+#pragma once
+
+#include "pinyin/PinyinChoice.h"
+#include "pinyin/PinyinTable.h"
+#include "prosody/FormCheck.h"
+
+#include <QList>
+#include <QString>
+
+struct ShownPoem;
+
+// The pinyin of a poem's text: one reading for each Han character of its clauses
+// (PinyinChooser), the form deciding at the fixed slots of the pattern that the check of
+// regulated verse chose (not for a 古绝 or 古体, which keep no pattern).
+class PoemPinyin
+{
+public:
+    // The poem on show, checked as its page checks it.
+    static QList<PinyinChoice> of(const ShownPoem &poem);
+    static QList<PinyinChoice> of(const QString &text, const FormCheck &check,
+                                  const PinyinTable &table = PinyinTable::standard());
+    // The tones that the check's pattern asks of each Han character of the clauses, in
+    // order: Tone::Both at a free slot; empty when the form decides nothing.
+    static QList<Tone> wantedOf(const FormCheck &check);
+};
