@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page/PoemLayout.h"
+#include "pinyin/PinyinChoice.h"
 #include "prosody/CharMark.h"
 
 #include <QList>
@@ -36,6 +37,9 @@ public:
               const QList<PlacedMark> &toneMarks);
     // The tone marks as drawn, their cells in the text's coordinates (under the header).
     const QList<PlacedMark> &toneMarks() const { return tones; }
+    // The pinyin over the characters, at places of the layout's text.
+    void setPinyin(const QList<PinyinChoice> &pinyin);
+    const QList<PinyinChoice> &pinyin() const { return syllables; }
 
 protected:
     bool event(QEvent *event) override;
@@ -48,4 +52,5 @@ private:
     int top = 0;
     QList<QRectF> marked;
     QList<PlacedMark> tones;
+    QList<PinyinChoice> syllables;
 };

@@ -9,11 +9,14 @@
 #include "page/NotesFormat.h"
 #include "page/PoemLayout.h"
 #include "page/ToneMarkMap.h"
+#include "pinyin/PoemPinyin.h"
 #include "prosody/PoemProsody.h"
 #include "prosody/Strains.h"
 #include "text/DisplayScript.h"
 #include "text/SearchText.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -77,6 +80,8 @@ PoemView::PoemView(ReaderCore *reader, const DisplayScript *script, QWidget *par
         connect(p, &TextPane::zoomRequested, this,
                 [this](int steps) { setZoomStep(zoom + steps); });
     }
+    connect(page, &PoemPage::copyWithPinyinRequested, this, &PoemView::copyWithPinyin);
+    connect(verticalPage, &VerticalPage::copyWithPinyinRequested, this, &PoemView::copyWithPinyin);
     connect(page, &PoemPage::zoomRequested, this, [this](int steps) { setZoomStep(zoom + steps); });
     connect(verticalPage, &VerticalPage::zoomRequested, this,
             [this](int steps) { setZoomStep(zoom + steps); });
@@ -218,12 +223,15 @@ void PoemView::fillPage(bool withMarks)
 void PoemView::showProsody()
 {
     const QList<CharMark> marks = toneMarks();
+    const QList<PinyinChoice> syllables = pinyin();
     // The page in view draws them; the check's line is the page across's own.
     if (vertical) {
         verticalPage->setToneMarks(marks);
+        verticalPage->setPinyin(syllables);
         return;
     }
     page->setToneMarks(marks);
+    page->setPinyin(syllables);
     // A 古绝 or 古体 marks none of its departures: its line's tip names them.
     page->setFormCheck(marking ? prosody->check().text() : QString(),
                        marking ? prosody->check().tip() : QString());
@@ -234,17 +242,56 @@ FormCheck PoemView::formCheck() const
     return marking && prosody ? prosody->check() : FormCheck();
 }
 
-QList<CharMark> PoemView::toneMarks()
+const PoemProsody &PoemView::shownProsody()
 {
-    if (!marking)
-        return {};
     const ShownPoem shown = core->poem();
     const QStringList of{shown.key.dynastyNo, shown.text, shown.notes};
     if (!prosody || of != prosodyOf) {
         prosody = std::make_unique<PoemProsody>(PoemProsody::of(shown));
         prosodyOf = of;
     }
-    return ToneMarkMap::onShown(prosody->marks(), shown.text, poemEdit->toPlainText());
+    return *prosody;
+}
+
+QList<CharMark> PoemView::toneMarks()
+{
+    if (!marking)
+        return {};
+    const QList<CharMark> &marks = shownProsody().marks();
+    return ToneMarkMap::onShown(marks, core->poem().text, poemEdit->toPlainText());
+}
+
+QList<PinyinChoice> PoemView::pinyinOfShown()
+{
+    const ShownPoem shown = core->poem();
+    const QStringList of{shown.key.dynastyNo, shown.text, shown.notes};
+    if (of != pinyinFor) {
+        // The form decides at the slots of the pattern its check chose, as the marks say.
+        storedPinyin = PoemPinyin::of(shown.text, shownProsody().check());
+        pinyinFor = of;
+    }
+    return ToneMarkMap::onShown(storedPinyin, shown.text, poemEdit->toPlainText());
+}
+
+QList<PinyinChoice> PoemView::pinyin()
+{
+    return pinyinOn ? pinyinOfShown() : QList<PinyinChoice>();
+}
+
+void PoemView::setPinyinShown(bool shown)
+{
+    if (shown == pinyinOn)
+        return;
+    pinyinOn = shown;
+    // The rows and columns make room for it, or give it back.
+    stylePage();
+    showProsody();
+}
+
+void PoemView::copyWithPinyin()
+{
+    const QString text = poemEdit->toPlainText();
+    QApplication::clipboard()->setText(PoemPinyin::withPinyin(text, pinyinOfShown()));
 }
 
 void PoemView::setToneMarksShown(bool shown)
@@ -282,6 +329,7 @@ void PoemView::stylePage()
     style.font.setFamily(
         PageStyle::serifFamily(display->script() == DisplayScript::Simplified, paneFont.family()));
     zoomed(style.font, paneFont, 1.5, zoom);
+    style.pinyin = pinyinOn;
     pageStyle = style;
     page->setStyle(style);
     verticalPage->setStyle(style);
@@ -360,6 +408,7 @@ PoemSheets::Poem PoemView::sheets()
     poem.vertical = vertical;
     poem.marks = SearchText::find(poem.text, core->marks());
     poem.tones = toneMarks();
+    poem.pinyin = pinyin();
     return poem;
 }
 

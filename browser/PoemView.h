@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page/PageStyle.h"
+#include "pinyin/PinyinChoice.h"
 #include "print/PoemSheets.h"
 #include "prosody/CharMark.h"
 #include "prosody/FormCheck.h"
@@ -50,6 +51,9 @@ public:
     // while it does, the notes pane hides the 平仄 block, which says the same.
     bool toneMarksShown() const { return marking; }
     static constexpr bool toneMarksAtStart = true;
+    // Whether the page shows the pinyin over the characters (to their right down the page).
+    bool pinyinShown() const { return pinyinOn; }
+    static constexpr bool pinyinAtStart = false;
     // The check of the poem on show, as its line shows it; none while the marks are off.
     FormCheck formCheck() const;
 
@@ -78,6 +82,10 @@ public slots:
     void setVertical(bool down);
     // The tone marks on the page, across and down, and on paper.
     void setToneMarksShown(bool shown);
+    // The pinyin on the page, across and down, and on paper.
+    void setPinyinShown(bool shown);
+    // 复制带拼音: the text as shown, each line under its pinyin.
+    void copyWithPinyin();
 
 signals:
     void zoomChanged(int step);
@@ -101,6 +109,12 @@ private:
     void fillPage(bool withMarks);
     // The tone marks of the poem on show, on its text as shown; none while they are off.
     QList<CharMark> toneMarks();
+    // The marks and the check of the poem on show, worked out once for it.
+    const PoemProsody &shownProsody();
+    // The pinyin of the poem on show, on its text as shown, whether shown or not.
+    QList<PinyinChoice> pinyinOfShown();
+    // The same, none while the pinyin is off.
+    QList<PinyinChoice> pinyin();
 
     ReaderCore *core;
     const DisplayScript *display;
@@ -122,4 +136,8 @@ private:
     // made for (its stored text, notes and collection).
     std::unique_ptr<PoemProsody> prosody;
     QStringList prosodyOf;
+    bool pinyinOn = pinyinAtStart;
+    // The pinyin of the stored text, for the poem `pinyinFor` names.
+    QList<PinyinChoice> storedPinyin;
+    QStringList pinyinFor;
 };

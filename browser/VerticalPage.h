@@ -29,6 +29,8 @@ public:
     void setMarks(const QList<SearchText::Span> &spans);
     // The tone marks of the text as shown; none to draw none.
     void setToneMarks(const QList<CharMark> &marks);
+    // The pinyin of the text as shown, to the right of the characters; none to draw none.
+    void setPinyin(const QList<PinyinChoice> &pinyin);
     void setStyle(const PageStyle &style);
 
     QString text() const { return content.text; }
@@ -40,6 +42,7 @@ public slots:
 
 signals:
     void zoomRequested(int steps);
+    void copyWithPinyinRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -109,6 +109,7 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     }
     actions->showZoomStep(view ? view->zoomStep() : PaneZoom::clamp(kept.zoomStep));
     actions->toneMarksAction->setChecked(kept.toneMarks);
+    actions->pinyinAction->setChecked(kept.pinyin);
     exporter->setFolder(kept.exportFolder);
     (kept.vertical ? actions->downAction : actions->acrossAction)->setChecked(true);
 
@@ -170,6 +171,7 @@ void LumoMainWindow::connectCommands()
     // The view's own commands, none without a database.
     PoemView *view = browser->view();
     a.toneMarksAction->setChecked(view ? view->toneMarksShown() : PoemView::toneMarksAtStart);
+    a.pinyinAction->setChecked(view ? view->pinyinShown() : PoemView::pinyinAtStart);
     if (view) {
         connect(a.zoomInAction, &QAction::triggered, view, &PoemView::zoomIn);
         connect(a.zoomOutAction, &QAction::triggered, view, &PoemView::zoomOut);
@@ -177,6 +179,7 @@ void LumoMainWindow::connectCommands()
         connect(a.downAction, &QAction::toggled, view, &PoemView::setVertical);
         connect(a.editPoemAction, &QAction::toggled, view, &PoemView::setEditing);
         connect(a.toneMarksAction, &QAction::toggled, view, &PoemView::setToneMarksShown);
+        connect(a.pinyinAction, &QAction::toggled, view, &PoemView::setPinyinShown);
     }
     connect(a.toneLegendAction, &QAction::triggered, systemCommands,
             &SystemCommands::showToneLegend);
@@ -230,6 +233,7 @@ void LumoMainWindow::saveWindow()
     s.script = browser->displayScript()->script();
     s.vertical = actions->downAction->isChecked();
     s.toneMarks = actions->toneMarksAction->isChecked();
+    s.pinyin = actions->pinyinAction->isChecked();
     if (!browser->exporter()->folder().isEmpty())
         s.exportFolder = browser->exporter()->folder();
     s.save();

@@ -49,6 +49,7 @@ public:
     QAction *downAction = nullptr;
     QAction *editPoemAction = nullptr;
     QAction *toneMarksAction = nullptr;
+    QAction *pinyinAction = nullptr;
     QAction *toneLegendAction = nullptr;
     QAction *concordanceAction = nullptr;
     QAction *findAction = nullptr;

@@ -67,6 +67,12 @@ WindowSettings WindowSettings::load()
     // Anything but a plain false leaves the marks on, as they are at first.
     const QString marks = file.value(QStringLiteral("toneMarks")).toString().trimmed();
     s.toneMarks = marks.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+    // Only a plain true turns the pinyin on.
+    s.pinyin = file.value(QStringLiteral("pinyin"))
+                   .toString()
+                   .trimmed()
+                   .compare(QLatin1String("true"), Qt::CaseInsensitive)
+        == 0;
     file.endGroup();
     if (replaced)
         s.save();
@@ -86,6 +92,7 @@ bool WindowSettings::save() const
     file.setValue(QStringLiteral("direction"),
                   vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
     file.setValue(QStringLiteral("toneMarks"), toneMarks);
+    file.setValue(QStringLiteral("pinyin"), pinyin);
     if (!exportFolder.isEmpty())
         file.setValue(QStringLiteral("exportFolder"), exportFolder);
     file.endGroup();

@@ -30,6 +30,8 @@ public:
     bool vertical = false;
     // 查看 → 标注平仄.
     bool toneMarks = true;
+    // 查看 → 标注拼音, off at first.
+    bool pinyin = false;
     // The folder the export last wrote to; empty: none yet.
     QString exportFolder;
 

@@ -16,6 +16,26 @@ QList<PinyinChoice> PoemPinyin::of(const QString &text, const FormCheck &check,
     return PinyinChooser(table).choose(PoemText::hanClauses(text), wantedOf(check));
 }
 
+QString PoemPinyin::withPinyin(const QString &text, const QList<PinyinChoice> &pinyin)
+{
+    QStringList out;
+    int start = 0;
+    int next = 0; // the first choice not yet placed; the choices are in text order
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const int end = start + int(line.size());
+        QStringList syllables;
+        for (; next < pinyin.size() && pinyin.at(next).offset < end; ++next)
+            if (pinyin.at(next).offset >= start)
+                syllables << (pinyin.at(next).syllable.isEmpty() ? QStringLiteral("?")
+                                                                 : pinyin.at(next).syllable);
+        if (!syllables.isEmpty())
+            out << syllables.join(QLatin1Char(' '));
+        out << line;
+        start = end + 1;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 QList<Tone> PoemPinyin::wantedOf(const FormCheck &check)
 {
     QList<Tone> wanted;

@@ -22,4 +22,7 @@ public:
     // The tones that the check's pattern asks of each Han character of the clauses, in
     // order: Tone::Both at a free slot; empty when the form decides nothing.
     static QList<Tone> wantedOf(const FormCheck &check);
+    // The text with each line that has pinyin under a line of its syllables, separated by
+    // spaces (a character without one as "?"): what 复制带拼音 copies.
+    static QString withPinyin(const QString &text, const QList<PinyinChoice> &pinyin);
 };

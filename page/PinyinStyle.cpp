@@ -1,0 +1,65 @@
+#include "page/PinyinStyle.h"
+
+#include "page/DrawnText.h"
+#include "page/ToneMarkStyle.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <algorithm>
+
+QRectF PinyinStyle::rect(const QRectF &cell, Placement placement)
+{
+    if (placement == Placement::Right)
+        return QRectF(cell.right(), cell.top(), cell.width() * share, cell.height());
+    return QRectF(cell.left(), cell.top() - cell.height() * share, cell.width(),
+                  cell.height() * share);
+}
+
+QColor PinyinStyle::colour(const PinyinChoice &choice, const QColor &text)
+{
+    return choice.formReading() ? ToneMarkStyle::colour(ToneMarkStyle::Kind::Both) : text;
+}
+
+QFont PinyinStyle::fontFor(const QString &syllable, const QRectF &area, Placement placement)
+{
+    // Across the line the area's height, down it its width, holds the letters' height.
+    const double across = placement == Placement::Above ? area.height() : area.width();
+    const double along = placement == Placement::Above ? area.width() : area.height();
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(std::max(4, int(across * 0.8)));
+    const double advance = QFontMetricsF(font).horizontalAdvance(syllable);
+    // A long syllable (zhuāng) shrinks to the cell's length, never past it.
+    if (advance > along * 1.05)
+        font.setPixelSize(std::max(4, int(font.pixelSize() * along * 1.05 / advance)));
+    return font;
+}
+
+void PinyinStyle::paint(QPainter &painter, const PinyinChoice &choice, const QRectF &cell,
+                        Placement placement, const QColor &text, DrawnText *record)
+{
+    if (choice.syllable.isEmpty())
+        return;
+    const QRectF area = rect(cell, placement);
+    const QFont font = fontFor(choice.syllable, area, placement);
+    const QFontMetricsF m(font);
+    const double advance = m.horizontalAdvance(choice.syllable);
+    // The letters centred on the area: their x-height's middle on its middle.
+    const double middle = m.xHeight() / 2;
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(colour(choice, text));
+    if (placement == Placement::Above) {
+        painter.drawText(QPointF(area.center().x() - advance / 2, area.center().y() + middle),
+                         choice.syllable);
+    } else {
+        // A quarter turn clockwise: the syllable runs down the column beside its character.
+        painter.translate(area.center());
+        painter.rotate(90);
+        painter.drawText(QPointF(-advance / 2, middle), choice.syllable);
+    }
+    painter.restore();
+    if (record)
+        record->add(font, choice.syllable);
+}
