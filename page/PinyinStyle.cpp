@@ -26,14 +26,28 @@ QFont PinyinStyle::fontFor(const QString &syllable, const QRectF &area, Placemen
 {
     // Across the line the area's height, down it its width, holds the letters' height.
     const double across = placement == Placement::Above ? area.height() : area.width();
-    const double along = placement == Placement::Above ? area.width() : area.height();
     QFont font = QGuiApplication::font();
     font.setPixelSize(std::max(4, int(across * 0.8)));
+    // Narrowed down to two thirds first (widthOf), then smaller: a long syllable
+    // (zhuāng) stays readable and two never run together.
     const double advance = QFontMetricsF(font).horizontalAdvance(syllable);
-    // A long syllable (zhuāng) shrinks to the cell's length, never past it.
-    if (advance > along * 1.05)
-        font.setPixelSize(std::max(4, int(font.pixelSize() * along * 1.05 / advance)));
+    const double room = lengthOf(area, placement);
+    if (advance * narrowest > room)
+        font.setPixelSize(std::max(4, int(font.pixelSize() * room / (advance * narrowest))));
     return font;
+}
+
+double PinyinStyle::lengthOf(const QRectF &area, Placement placement)
+{
+    return placement == Placement::Above ? area.width() : area.height();
+}
+
+double PinyinStyle::widthOf(const QString &syllable, const QFont &font, const QRectF &area,
+                            Placement placement)
+{
+    const double advance = QFontMetricsF(font).horizontalAdvance(syllable);
+    const double room = lengthOf(area, placement);
+    return advance > room ? std::max(narrowest, room / advance) : 1.0;
 }
 
 void PinyinStyle::paint(QPainter &painter, const PinyinChoice &choice, const QRectF &cell,
@@ -44,21 +58,20 @@ void PinyinStyle::paint(QPainter &painter, const PinyinChoice &choice, const QRe
     const QRectF area = rect(cell, placement);
     const QFont font = fontFor(choice.syllable, area, placement);
     const QFontMetricsF m(font);
+    const double narrow = widthOf(choice.syllable, font, area, placement);
     const double advance = m.horizontalAdvance(choice.syllable);
     // The letters centred on the area: their x-height's middle on its middle.
     const double middle = m.xHeight() / 2;
     painter.save();
     painter.setFont(font);
     painter.setPen(colour(choice, text));
-    if (placement == Placement::Above) {
-        painter.drawText(QPointF(area.center().x() - advance / 2, area.center().y() + middle),
-                         choice.syllable);
-    } else {
-        // A quarter turn clockwise: the syllable runs down the column beside its character.
-        painter.translate(area.center());
+    painter.translate(area.center());
+    // Down the page a quarter turn clockwise: the syllable runs down the column beside its
+    // character.
+    if (placement == Placement::Right)
         painter.rotate(90);
-        painter.drawText(QPointF(-advance / 2, middle), choice.syllable);
-    }
+    painter.scale(narrow, 1);
+    painter.drawText(QPointF(-advance / 2, middle), choice.syllable);
     painter.restore();
     if (record)
         record->add(font, choice.syllable);

@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString text = QStringLiteral(
-    "朝辞白帝彩云间，千里江陵一日还。\n两岸猿声啼不住，轻舟已过万重山。\n"
-    "长安回望绣成堆，山顶千门次第开。一骑红尘妃子笑，无人知是荔枝来。");
+const QString text =
+    QStringLiteral("朝辞白帝彩云间，千里江陵一日还。\n两岸猿声啼不住，轻舟已过万重山。\n"
+                   "长安回望绣成堆，山顶千门次第开。一骑红尘妃子笑，无人知是荔枝来。");
 
 PageStyle styleOf(bool pinyin)
 {
@@ -71,8 +71,7 @@ void TestPinyinLayout::acrossApart()
         names << c << c + QStringLiteral(" pinyin") << c + QStringLiteral(" mark");
     }
     // The first row's pinyin stays on the page.
-    QVERIFY(PinyinStyle::rect(laid.glyphs().first().box, PinyinStyle::Placement::Above).top()
-            >= 0);
+    QVERIFY(PinyinStyle::rect(laid.glyphs().first().box, PinyinStyle::Placement::Above).top() >= 0);
     QCOMPARE(overlap(rects, names), QString());
 }
 
@@ -86,9 +85,9 @@ void TestPinyinLayout::downApart_data()
 void TestPinyinLayout::downApart()
 {
     QFETCH(double, height);
-    const VerticalLayout laid = VerticalLayout::lay(QStringLiteral("早发白帝城"),
-                                                    QStringLiteral("〔唐〕李白"), text,
-                                                    QSizeF(900, height), styleOf(true));
+    const VerticalLayout laid =
+        VerticalLayout::lay(QStringLiteral("早发白帝城"), QStringLiteral("〔唐〕李白"), text,
+                            QSizeF(900, height), styleOf(true));
     QVERIFY(laid.pinyinRoom());
     QList<QRectF> rects;
     QStringList names;
