@@ -36,6 +36,7 @@ public:
     QString text() const { return content.text; }
     QList<SearchText::Span> markedSpans() const { return content.marks; }
     const VerticalLayout &layout() const;
+    QList<PinyinChoice> pinyin() const { return content.pinyin; }
 
 public slots:
     void copy();
