@@ -518,10 +518,9 @@ void pinyin(const QString &dist, int runs)
             const QList<PinyinChoice> c = PoemPinyin::of(s.text, check);
             alone << t.nsecsElapsed() / 1e6;
             t.start();
-            const FormCheck again =
-                PoemProsody::of(s.text, s.strains, PoemProsody::Genre::Shi, ToneTable::standard(),
-                                RhymeBook::standard())
-                    .check();
+            const FormCheck again = PoemProsody::of(s.text, s.strains, PoemProsody::Genre::Shi,
+                                                    ToneTable::standard(), RhymeBook::standard())
+                                        .check();
             const QList<PinyinChoice> d = PoemPinyin::of(s.text, again);
             withCheck << t.nsecsElapsed() / 1e6;
         }
@@ -539,8 +538,8 @@ void pinyin(const QString &dist, int runs)
     for (const auto &[name, pattern] :
          {std::pair{QStringLiteral("全唐诗"), QStringLiteral("poet.tang.*.json")},
           std::pair{QStringLiteral("全宋诗"), QStringLiteral("poet.song.*.json")}}) {
-        const QList<Text> texts = textsOf(dist + QStringLiteral("/quantangshi"), pattern,
-                                          strainsOf(dist, pattern));
+        const QList<Text> texts =
+            textsOf(dist + QStringLiteral("/quantangshi"), pattern, strainsOf(dist, pattern));
         qint64 counts[4] = {0, 0, 0, 0};
         qint64 all = 0;
         qint64 formReadings = 0;
@@ -556,12 +555,13 @@ void pinyin(const QString &dist, int runs)
             }
         }
         const auto cell = [&](qint64 n) {
-            return QStringLiteral("%1 (%2 %)").arg(n).arg(100.0 * n / qMax<qint64>(all, 1), 0,
-                                                          'f', 2);
+            return QStringLiteral("%1 (%2 %)")
+                .arg(n)
+                .arg(100.0 * n / qMax<qint64>(all, 1), 0, 'f', 2);
         };
         out << "| " << name << " | " << texts.size() << " | " << all << " | "
-            << cell(counts[int(PinyinChoice::Reason::Form)]) << " | " << cell(formReadings)
-            << " | " << cell(counts[int(PinyinChoice::Reason::Word)]) << " | "
+            << cell(counts[int(PinyinChoice::Reason::Form)]) << " | " << cell(formReadings) << " | "
+            << cell(counts[int(PinyinChoice::Reason::Word)]) << " | "
             << cell(counts[int(PinyinChoice::Reason::Frequency)]) << " | "
             << cell(counts[int(PinyinChoice::Reason::None)]) << " |" << Qt::endl;
     }

@@ -31,7 +31,7 @@ QFont PinyinStyle::fontFor(const QString &syllable, const QRectF &area, Placemen
     // Narrowed down to two thirds first (widthOf), then smaller: a long syllable
     // (zhuāng) stays readable and two never run together.
     const double advance = QFontMetricsF(font).horizontalAdvance(syllable);
-    const double room = lengthOf(area, placement);
+    const double room = lengthOf(area, placement) * 0.9;
     if (advance * narrowest > room)
         font.setPixelSize(std::max(4, int(font.pixelSize() * room / (advance * narrowest))));
     return font;
@@ -46,7 +46,7 @@ double PinyinStyle::widthOf(const QString &syllable, const QFont &font, const QR
                             Placement placement)
 {
     const double advance = QFontMetricsF(font).horizontalAdvance(syllable);
-    const double room = lengthOf(area, placement);
+    const double room = lengthOf(area, placement) * 0.9;
     return advance > room ? std::max(narrowest, room / advance) : 1.0;
 }
 
