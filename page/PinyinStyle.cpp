@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -50,29 +51,60 @@ double PinyinStyle::widthOf(const QString &syllable, const QFont &font, const QR
     return advance > room ? std::max(narrowest, room / advance) : 1.0;
 }
 
+namespace {
+
+// How one syllable is set in an area of one size: measured once, since a page draws the
+// same few hundred syllables in cells of one or two sizes (秦婦吟: 1,666 characters).
+struct Setting
+{
+    QFont font;
+    double narrow = 1;
+    double advance = 0;
+    double middle = 0;
+};
+
+const Setting &settingOf(const QString &syllable, const QRectF &area,
+                         PinyinStyle::Placement placement)
+{
+    static QHash<QString, Setting> known;
+    if (known.size() > 20000)
+        known.clear();
+    const QString key = syllable + QLatin1Char(' ') + QString::number(area.width(), 'f', 1)
+        + QLatin1Char('x') + QString::number(area.height(), 'f', 1)
+        + QLatin1Char(placement == PinyinStyle::Placement::Above ? 'a' : 'r');
+    auto found = known.find(key);
+    if (found != known.end())
+        return *found;
+    Setting s;
+    s.font = PinyinStyle::fontFor(syllable, area, placement);
+    s.narrow = PinyinStyle::widthOf(syllable, s.font, area, placement);
+    const QFontMetricsF m(s.font);
+    s.advance = m.horizontalAdvance(syllable);
+    // The letters centred on the area: their x-height's middle on its middle.
+    s.middle = m.xHeight() / 2;
+    return *known.insert(key, s);
+}
+
+} // namespace
+
 void PinyinStyle::paint(QPainter &painter, const PinyinChoice &choice, const QRectF &cell,
                         Placement placement, const QColor &text, DrawnText *record)
 {
     if (choice.syllable.isEmpty())
         return;
     const QRectF area = rect(cell, placement);
-    const QFont font = fontFor(choice.syllable, area, placement);
-    const QFontMetricsF m(font);
-    const double narrow = widthOf(choice.syllable, font, area, placement);
-    const double advance = m.horizontalAdvance(choice.syllable);
-    // The letters centred on the area: their x-height's middle on its middle.
-    const double middle = m.xHeight() / 2;
+    const Setting &set = settingOf(choice.syllable, area, placement);
     painter.save();
-    painter.setFont(font);
+    painter.setFont(set.font);
     painter.setPen(colour(choice, text));
     painter.translate(area.center());
     // Down the page a quarter turn clockwise: the syllable runs down the column beside its
     // character.
     if (placement == Placement::Right)
         painter.rotate(90);
-    painter.scale(narrow, 1);
-    painter.drawText(QPointF(-advance / 2, middle), choice.syllable);
+    painter.scale(set.narrow, 1);
+    painter.drawText(QPointF(-set.advance / 2, set.middle), choice.syllable);
     painter.restore();
     if (record)
-        record->add(font, choice.syllable);
+        record->add(set.font, choice.syllable);
 }
