@@ -11,8 +11,8 @@
 class QLabel;
 
 // What the poem page scrolls: the header on top, the laid-out text under it, drawn row by
-// row, with the marked words' characters on a coloured ground and the tone marks under the
-// characters, then the line of the form check.
+// row, with the marked words' characters on a coloured ground, the tone marks under the
+// characters and the pinyin over them, then the line of the form check.
 class PoemCanvas : public QWidget
 {
     Q_OBJECT

@@ -66,14 +66,15 @@ struct Setting
 const Setting &settingOf(const QString &syllable, const QRectF &area,
                          PinyinStyle::Placement placement)
 {
-    static QHash<QString, Setting> known;
-    if (known.size() > 20000)
+    // By the area's size in eighths of a pixel and the placement, then by the syllable.
+    static QHash<quint64, QHash<QString, Setting>> known;
+    const quint64 size = (quint64(area.width() * 8) << 33) | (quint64(area.height() * 8) << 1)
+        | (placement == PinyinStyle::Placement::Right);
+    if (known.size() > 64)
         known.clear();
-    const QString key = syllable + QLatin1Char(' ') + QString::number(area.width(), 'f', 1)
-        + QLatin1Char('x') + QString::number(area.height(), 'f', 1)
-        + QLatin1Char(placement == PinyinStyle::Placement::Above ? 'a' : 'r');
-    auto found = known.find(key);
-    if (found != known.end())
+    QHash<QString, Setting> &ofSize = known[size];
+    auto found = ofSize.constFind(syllable);
+    if (found != ofSize.constEnd())
         return *found;
     Setting s;
     s.font = PinyinStyle::fontFor(syllable, area, placement);
@@ -82,7 +83,7 @@ const Setting &settingOf(const QString &syllable, const QRectF &area,
     s.advance = m.horizontalAdvance(syllable);
     // The letters centred on the area: their x-height's middle on its middle.
     s.middle = m.xHeight() / 2;
-    return *known.insert(key, s);
+    return *ofSize.insert(syllable, s);
 }
 
 } // namespace
@@ -97,13 +98,18 @@ void PinyinStyle::paint(QPainter &painter, const PinyinChoice &choice, const QRe
     painter.save();
     painter.setFont(set.font);
     painter.setPen(colour(choice, text));
-    painter.translate(area.center());
-    // Down the page a quarter turn clockwise: the syllable runs down the column beside its
-    // character.
-    if (placement == Placement::Right)
-        painter.rotate(90);
-    painter.scale(set.narrow, 1);
-    painter.drawText(QPointF(-set.advance / 2, set.middle), choice.syllable);
+    if (placement == Placement::Above && set.narrow == 1) {
+        // The common case untransformed, so that the glyphs come from the painter's cache.
+        painter.drawText(area.center() + QPointF(-set.advance / 2, set.middle), choice.syllable);
+    } else {
+        painter.translate(area.center());
+        // Down the page a quarter turn clockwise: the syllable runs down the column beside
+        // its character.
+        if (placement == Placement::Right)
+            painter.rotate(90);
+        painter.scale(set.narrow, 1);
+        painter.drawText(QPointF(-set.advance / 2, set.middle), choice.syllable);
+    }
     painter.restore();
     if (record)
         record->add(set.font, choice.syllable);
