@@ -267,7 +267,8 @@ QList<PinyinChoice> PoemView::pinyinOfShown()
     const QStringList of{shown.key.dynastyNo, shown.text, shown.notes};
     if (of != pinyinFor) {
         // The form decides at the slots of the pattern its check chose, as the marks say.
-        storedPinyin = PoemPinyin::of(shown.text, shownProsody().check());
+        const PoemProsody &p = shownProsody();
+        storedPinyin = PoemPinyin::of(shown.text, p.check(), p.marks());
         pinyinFor = of;
     }
     return ToneMarkMap::onShown(storedPinyin, shown.text, poemEdit->toPlainText());

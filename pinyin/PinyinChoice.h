@@ -23,6 +23,9 @@ struct PinyinChoice
     QStringList readings;
     QString word;
     QString why;
+    // A rhyme's 叶音 and the group it is read for, told in the tip and never chosen.
+    QString rhymeReading;
+    QString rhymeGroup;
 
     // 多音: more than one reading to choose from.
     bool polyphonic() const { return readings.size() > 1; }

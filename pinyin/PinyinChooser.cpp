@@ -1,5 +1,7 @@
 #include "pinyin/PinyinChooser.h"
 
+#include <algorithm>
+
 namespace {
 
 // The commonest of `readings`: the highest kHanyuPinlu count, then kMandarin's default,

@@ -36,15 +36,21 @@ Tone toneClass(QStringView s)
 
 const PinyinTable &PinyinTable::standard()
 {
-    static const PinyinTable table(resource(QStringLiteral("readings.tsv")),
-                                   resource(QStringLiteral("colloquial.tsv")),
-                                   resource(QStringLiteral("words.tsv")));
+    static const PinyinTable table(
+        resource(QStringLiteral("readings.tsv")), resource(QStringLiteral("colloquial.tsv")),
+        resource(QStringLiteral("words.tsv")), resource(QStringLiteral("rhyme-readings.tsv")));
     return table;
 }
 
 PinyinTable::PinyinTable(const QString &readings, const QString &colloquial,
-                         const QString &wordRows)
+                         const QString &wordRows, const QString &rhymeReadings)
 {
+    eachRow(rhymeReadings, [this](const QList<QStringView> &f) {
+        const char32_t c = single(f.at(0));
+        if (c && f.size() >= 3)
+            rhymes[c] << RhymeReading{f.at(1).toString(), f.at(2).toString(),
+                                      f.value(3).toString()};
+    });
     table.reserve(42000);
     eachRow(readings, [this](const QList<QStringView> &f) {
         const char32_t c = single(f.at(0));

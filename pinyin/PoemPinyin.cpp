@@ -7,7 +7,26 @@
 
 QList<PinyinChoice> PoemPinyin::of(const ShownPoem &poem)
 {
-    return of(poem.text, PoemProsody::of(poem).check());
+    const PoemProsody prosody = PoemProsody::of(poem);
+    return of(poem.text, prosody.check(), prosody.marks());
+}
+
+QList<PinyinChoice> PoemPinyin::of(const QString &text, const FormCheck &check,
+                                   const QList<CharMark> &marks, const PinyinTable &table)
+{
+    QList<PinyinChoice> chosen = of(text, check, table);
+    // The marks are of the same clauses' characters, in the same order.
+    for (int i = 0; i < chosen.size() && i < marks.size(); ++i) {
+        const CharMark &m = marks.at(i);
+        if (!m.rhyme || m.offset != chosen.at(i).offset)
+            continue;
+        for (const PinyinTable::RhymeReading &r : table.rhymeReadingsOf(m.character))
+            if (m.groups.contains(r.group)) {
+                chosen[i].rhymeReading = r.syllable;
+                chosen[i].rhymeGroup = r.group;
+            }
+    }
+    return chosen;
 }
 
 QList<PinyinChoice> PoemPinyin::of(const QString &text, const FormCheck &check,

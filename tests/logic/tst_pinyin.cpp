@@ -22,6 +22,7 @@ private slots:
     void noReadingNoPinyin();
     void ancientVerseKeepsNoPattern();
     void traditionalText();
+    void rhymeReadingNotedOnly();
 };
 
 namespace {
@@ -204,6 +205,22 @@ void TestPinyin::traditionalText()
     QCOMPARE(choiceOf(c, u'還').syllable, QStringLiteral("huán"));
     QCOMPARE(choiceOf(c, u'重').syllable, QStringLiteral("chóng"));
     QCOMPARE(choiceOf(c, u'聲').syllable, QStringLiteral("shēng"));
+}
+
+void TestPinyin::rhymeReadingNotedOnly()
+{
+    // 叶音 only as a note: 斜 at the rhyme reads xié, its tip tells of xiá.
+    const QString text =
+        QStringLiteral("远上寒山石径斜，白云生处有人家。停车坐爱枫林晚，霜叶红于二月花。");
+    const PoemProsody p = PoemProsody::of(text, QString(), PoemProsody::Genre::Shi,
+                                          ToneTable::standard(), RhymeBook::standard());
+    const PinyinChoice slant = choiceOf(PoemPinyin::of(text, p.check(), p.marks()), u'斜');
+    QCOMPARE(slant.syllable, QStringLiteral("xié"));
+    QCOMPARE(slant.rhymeReading, QStringLiteral("xiá"));
+    QVERIFY(PinyinTip::of(slant).contains(QStringLiteral("叶音：押下平六麻时旧读 xiá")));
+    // Not a rhyme: no note.
+    const QString inside = QStringLiteral("斜阳");
+    QVERIFY(choiceOf(PoemPinyin::of(inside, FormCheck(), {}), u'斜').rhymeReading.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPinyin)
