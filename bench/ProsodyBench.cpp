@@ -6,6 +6,9 @@
 //                                         clauses split by ， 。 and /)
 //   lumo-prosody-bench --marks TEXT...   (the tone marks alone, as of a 词)
 //   lumo-prosody-bench --tune TUNE TEXT... (a 词's check against its tune, lines split by /)
+//   lumo-prosody-bench PACKAGE_FOLDER --pinyin [--runs N]
+//                                        (the pinyin alone: the time of one poem's readings
+//                                         and where the readings of 全唐诗 and 全宋诗 came from)
 //
 // Time: the marks and the check of 春望 and of 登高 as the page asks for them (with each
 // poem's own tonal pattern from the package), next to the marks alone, N runs each
@@ -22,6 +25,8 @@
 // what OpenCC's phrase-aware s2t would change in the simplified texts.
 
 #include "import/TextCleaner.h"
+#include "pinyin/PinyinChooser.h"
+#include "pinyin/PoemPinyin.h"
 #include "prosody/PoemProsody.h"
 #include "prosody/RhymeBook.h"
 #include "prosody/Strains.h"
@@ -581,12 +586,93 @@ void toneSources(const QString &dist)
 
 } // namespace
 
+// The pinyin: how long one poem's readings take (the check given, as the page has it, and
+// with the check), and over 全唐诗 and 全宋诗 how many characters took their reading from
+// the form, from a word, from frequency, and how many have none.
+void pinyin(const QString &dist, int runs)
+{
+    QElapsedTimer load;
+    load.start();
+    const PinyinTable &table = PinyinTable::standard();
+    out << "pinyin: readings loaded in " << load.elapsed() << " ms (" << table.characterCount()
+        << " characters)" << Qt::endl
+        << Qt::endl
+        << "| one poem, " << runs << " runs | readings median ms | slowest ms | "
+        << "with the check median ms |" << Qt::endl
+        << "|---|---:|---:|---:|" << Qt::endl;
+    const QList<Sample> samples = anthologies(dist);
+    for (const QString &title : {QStringLiteral("春望"), QStringLiteral("登高")}) {
+        Sample s;
+        for (const Sample &x : samples)
+            if (x.title == title && !x.strains.isEmpty())
+                s = x;
+        const FormCheck check = PoemProsody::of(s.text, s.strains, PoemProsody::Genre::Shi,
+                                                ToneTable::standard(), RhymeBook::standard())
+                                    .check();
+        QList<double> alone;
+        QList<double> withCheck;
+        QElapsedTimer t;
+        for (int i = 0; i < runs; ++i) {
+            t.start();
+            const QList<PinyinChoice> c = PoemPinyin::of(s.text, check);
+            alone << t.nsecsElapsed() / 1e6;
+            t.start();
+            const FormCheck again = PoemProsody::of(s.text, s.strains, PoemProsody::Genre::Shi,
+                                                    ToneTable::standard(), RhymeBook::standard())
+                                        .check();
+            const QList<PinyinChoice> d = PoemPinyin::of(s.text, again);
+            withCheck << t.nsecsElapsed() / 1e6;
+        }
+        out << QStringLiteral("| %1（%2） | %3 | %4 | %5 |")
+                   .arg(title, s.author)
+                   .arg(median(alone), 0, 'f', 4)
+                   .arg(*std::max_element(alone.cbegin(), alone.cend()), 0, 'f', 4)
+                   .arg(median(withCheck), 0, 'f', 4)
+            << Qt::endl;
+    }
+    out << Qt::endl
+        << "| corpus | poems | Han characters | form | of them 律读 | word | frequency | none |"
+        << Qt::endl
+        << "|---|---:|---:|---:|---:|---:|---:|---:|" << Qt::endl;
+    for (const auto &[name, pattern] :
+         {std::pair{QStringLiteral("全唐诗"), QStringLiteral("poet.tang.*.json")},
+          std::pair{QStringLiteral("全宋诗"), QStringLiteral("poet.song.*.json")}}) {
+        const QList<Text> texts =
+            textsOf(dist + QStringLiteral("/quantangshi"), pattern, strainsOf(dist, pattern));
+        qint64 counts[4] = {0, 0, 0, 0};
+        qint64 all = 0;
+        qint64 formReadings = 0;
+        for (const Text &text : texts) {
+            const FormCheck check =
+                PoemProsody::of(text.text, text.strains, PoemProsody::Genre::Shi,
+                                ToneTable::standard(), RhymeBook::standard())
+                    .check();
+            for (const PinyinChoice &c : PoemPinyin::of(text.text, check)) {
+                ++counts[int(c.reason)];
+                ++all;
+                formReadings += c.formReading();
+            }
+        }
+        const auto cell = [&](qint64 n) {
+            return QStringLiteral("%1 (%2 %)")
+                .arg(n)
+                .arg(100.0 * n / qMax<qint64>(all, 1), 0, 'f', 2);
+        };
+        out << "| " << name << " | " << texts.size() << " | " << all << " | "
+            << cell(counts[int(PinyinChoice::Reason::Form)]) << " | " << cell(formReadings) << " | "
+            << cell(counts[int(PinyinChoice::Reason::Word)]) << " | "
+            << cell(counts[int(PinyinChoice::Reason::Frequency)]) << " | "
+            << cell(counts[int(PinyinChoice::Reason::None)]) << " |" << Qt::endl;
+    }
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int runs = 2000;
     int failing = -1;
+    const bool onlyPinyin = args.removeAll(QStringLiteral("--pinyin")) > 0;
     for (int i = 0; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--runs"))
             runs = args.takeAt(i + 1).toInt(), args.removeAt(i--);
@@ -644,10 +730,15 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.size() != 1) {
-        out << "usage: lumo-prosody-bench PACKAGE_FOLDER [--runs N] [--failing N]" << Qt::endl;
+        out << "usage: lumo-prosody-bench PACKAGE_FOLDER [--pinyin] [--runs N] [--failing N]"
+            << Qt::endl;
         return 2;
     }
     const QString dist = args.first() + QStringLiteral("/dist");
+    if (onlyPinyin) {
+        pinyin(dist, runs);
+        return 0;
+    }
 
     QElapsedTimer load;
     load.start();

@@ -13,7 +13,8 @@
 // as stored; then what the page and the tone marks add, each on and off in turn; then the
 // switches of the display script with 宋's poets and 陸游's poems listed. Among the poems
 // shown are the longest two a reader meets: 秦婦吟 and 陸游's longest. Then 竖排: the switch
-// to it and showing a poem in it, and a PDF of one poem, across and down. Last 底本 and the
+// to it and showing a poem in it, and a PDF of one poem, across and down; what the pinyin
+// adds, on and off in turn, and 秦婦吟 shown down the page with it. Last 底本 and the
 // handout: the switch between 全集本 and 选本 on poems that anthologies give in texts of
 // their own, and a handout PDF of one poem as the handout opens at first (一页), across and
 // down. With --handout only that last part runs.
@@ -422,6 +423,15 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
         w->view()->setEditing(false);
         // The tone marks and the form check, worked out and drawn for each poem shown.
         pair(QStringLiteral("marks: "), [&](bool marks) { w->view()->setToneMarksShown(marks); });
+        // The pinyin: chosen and drawn over each poem shown, and 秦婦吟 down the page with it.
+        pair(QStringLiteral("pinyin: "), [&](bool on) { w->view()->setPinyinShown(on); });
+        w->view()->setPinyinShown(true);
+        w->view()->setVertical(true);
+        r[QStringLiteral("show in 竖排 with pinyin: 秦婦吟")] = measure(
+            runs, [&](int) { w->recordNumberChosen(p.qinFuYin - 1); },
+            [&](int) { w->recordNumberChosen(p.qinFuYin); });
+        w->view()->setVertical(false);
+        w->view()->setPinyinShown(false);
 
         // Each from freshly filled lists, so that nothing converted before is reused: the
         // Song dynasty's 9,816 poets and 陸游's 9,416 titles, his poem and biography on show.
@@ -747,7 +757,8 @@ int main(int argc, char *argv[])
     }
     for (const auto &[heading, prefix] :
          {std::pair{"what the page adds, page and pane in turn", "paired: "},
-          std::pair{"what the tone marks add, marks on and off in turn", "marks: "}}) {
+          std::pair{"what the tone marks add, marks on and off in turn", "marks: "},
+          std::pair{"what the pinyin adds, pinyin on and off in turn", "pinyin: "}}) {
         out << "\n| " << QString::fromUtf8(heading) << " | median of the differences | largest |\n";
         out << "|---|---:|---:|\n";
         for (const char *name : {"choose a poem", "recordNext (in a poet)", "recordNumber",
@@ -779,6 +790,11 @@ int main(int argc, char *argv[])
             out << "| " << QString::fromUtf8(what) << QString::fromUtf8(name) << " | "
                 << ms(t.median()) << " | " << ms(t.slowest()) << " |\n";
         }
+    }
+    {
+        const Timing &t = ours.at(QStringLiteral("show in 竖排 with pinyin: 秦婦吟"));
+        out << "| show in 竖排 with pinyin: 秦婦吟 | " << ms(t.median()) << " | " << ms(t.slowest())
+            << " |\n";
     }
     printHandout(handout, points);
     out << "\npeak memory: " << oursPeak << " MB after our two runs, "

@@ -19,7 +19,8 @@ HandoutDialog::HandoutDialog(const HandoutOptions &o, const QString &caption, QW
     auto *pageLayout = new QVBoxLayout(page);
     toneMarks = box(QStringLiteral("toneMarks"), tr("平仄标注（与屏幕上相同）"), o.toneMarks);
     pageLayout->addWidget(toneMarks);
-    // Pinyin goes here, as on screen or off, beside the tone marks.
+    pinyin = box(QStringLiteral("pinyin"), tr("拼音（与屏幕上相同）"), o.pinyin);
+    pageLayout->addWidget(pinyin);
     searchMarks = box(QStringLiteral("searchMarks"), tr("搜索词的底色"), o.searchMarks);
     pageLayout->addWidget(searchMarks);
     layout->addWidget(page);
@@ -61,6 +62,7 @@ HandoutOptions HandoutDialog::options() const
 {
     HandoutOptions o;
     o.toneMarks = toneMarks->isChecked();
+    o.pinyin = pinyin->isChecked();
     o.explanation = explanation->isChecked();
     o.annotations = annotations->isChecked();
     o.anthologies = anthologies->isChecked();

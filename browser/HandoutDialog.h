@@ -26,6 +26,7 @@ private:
     QCheckBox *box(const QString &objectName, const QString &text, bool checked);
 
     QCheckBox *toneMarks;
+    QCheckBox *pinyin;
     QCheckBox *explanation;
     QCheckBox *annotations;
     QCheckBox *anthologies;

@@ -6,7 +6,8 @@
 #include <QScrollArea>
 #include <QWheelEvent>
 
-void PageSetup::prepare(QScrollArea *page, QWidget *canvas, const std::function<void()> &copy)
+void PageSetup::prepare(QScrollArea *page, QWidget *canvas, const std::function<void()> &copy,
+                        const std::function<void()> &copyWithPinyin)
 {
     page->setWidget(canvas);
     page->setWidgetResizable(false);
@@ -18,6 +19,10 @@ void PageSetup::prepare(QScrollArea *page, QWidget *canvas, const std::function<
     copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(copyAction, &QAction::triggered, page, copy);
     page->addAction(copyAction);
+    auto *withPinyin = new QAction(tr("复制带拼音"), page);
+    withPinyin->setObjectName(QStringLiteral("copyWithPinyin"));
+    QObject::connect(withPinyin, &QAction::triggered, page, copyWithPinyin);
+    page->addAction(withPinyin);
     page->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

@@ -16,7 +16,9 @@ class PageSetup
     Q_DECLARE_TR_FUNCTIONS(PageSetup)
 
 public:
-    static void prepare(QScrollArea *page, QWidget *canvas, const std::function<void()> &copy);
+    // 复制带拼音 in the context menu too: `copyWithPinyin` copies each line under its pinyin.
+    static void prepare(QScrollArea *page, QWidget *canvas, const std::function<void()> &copy,
+                        const std::function<void()> &copyWithPinyin);
     // Whether the event is Ctrl + wheel (then taken); `steps` the text-size steps it asks
     // for, 0 while half notches add up.
     static bool zoomSteps(QWheelEvent *event, int &pending, int *steps);

@@ -1,7 +1,9 @@
 #include "browser/PoemCanvas.h"
 
 #include "page/PagePainter.h"
+#include "page/PinyinStyle.h"
 #include "page/ToneMarkStyle.h"
+#include "pinyin/PinyinTip.h"
 #include "prosody/ReadingTip.h"
 #include "prosody/RhymeBook.h"
 
@@ -38,10 +40,28 @@ void PoemCanvas::show(const PoemLayout &layout, int headerHeight, const QList<QR
     update();
 }
 
+void PoemCanvas::setPinyin(const QList<PinyinChoice> &pinyin)
+{
+    syllables = pinyin;
+    update();
+}
+
 bool PoemCanvas::event(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
+    // Over a pinyin, its 律读, its word and its other readings.
+    const auto *asked = static_cast<QHelpEvent *>(event);
+    const QPointF on = QPointF(asked->pos()) - QPointF(0, top);
+    for (const PinyinChoice &choice : syllables)
+        for (const QRectF &cell : laid.boxes(choice.offset, 1)) {
+            const QRectF area = PinyinStyle::rect(cell, PinyinStyle::Placement::Above);
+            const QString tip = PinyinTip::of(choice);
+            if (area.contains(on) && !tip.isEmpty()) {
+                QToolTip::showText(asked->globalPos(), tip, this, area.translated(0, top).toRect());
+                return true;
+            }
+        }
     // A rhyme's groups over its mark; the readings of a character and why its tone was
     // chosen over the character, and over any other mark.
     const auto *help = static_cast<QHelpEvent *>(event);
@@ -73,7 +93,9 @@ void PoemCanvas::paintEvent(QPaintEvent *event)
     PagePainter::Colours colours;
     colours.text = palette().color(QPalette::Text);
     const double height = QFontMetricsF(laid.font()).height();
-    PagePainter(painter, colours).paintRows(laid, marked, exposed.adjusted(0, -height, 0, height));
+    PagePainter page(painter, colours);
+    page.paintRows(laid, marked, exposed.adjusted(0, -height, 0, height));
+    page.paintPinyin(laid, syllables, exposed.adjusted(0, -height, 0, height));
     // In text order, so row by row as well.
     for (const PlacedMark &p : tones) {
         const QRectF area = ToneMarkStyle::markRect(p.cell, ToneMarkStyle::Placement::Below);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page/PoemLayout.h"
+#include "pinyin/PinyinChoice.h"
 #include "prosody/CharMark.h"
 
 #include <QList>
@@ -10,8 +11,8 @@
 class QLabel;
 
 // What the poem page scrolls: the header on top, the laid-out text under it, drawn row by
-// row, with the marked words' characters on a coloured ground and the tone marks under the
-// characters, then the line of the form check.
+// row, with the marked words' characters on a coloured ground, the tone marks under the
+// characters and the pinyin over them, then the line of the form check.
 class PoemCanvas : public QWidget
 {
     Q_OBJECT
@@ -36,6 +37,9 @@ public:
               const QList<PlacedMark> &toneMarks);
     // The tone marks as drawn, their cells in the text's coordinates (under the header).
     const QList<PlacedMark> &toneMarks() const { return tones; }
+    // The pinyin over the characters, at places of the layout's text.
+    void setPinyin(const QList<PinyinChoice> &pinyin);
+    const QList<PinyinChoice> &pinyin() const { return syllables; }
 
 protected:
     bool event(QEvent *event) override;
@@ -48,4 +52,5 @@ private:
     int top = 0;
     QList<QRectF> marked;
     QList<PlacedMark> tones;
+    QList<PinyinChoice> syllables;
 };

@@ -17,7 +17,8 @@
 PoemPage::PoemPage(QWidget *parent) : QScrollArea(parent), paper(new PoemCanvas)
 {
     setObjectName(QStringLiteral("poemPage"));
-    PageSetup::prepare(this, paper, [this] { copy(); });
+    PageSetup::prepare(
+        this, paper, [this] { copy(); }, [this] { emit copyWithPinyinRequested(); });
     // A scroll bar that came and went with the poem's length would have every long poem
     // laid out twice, once at each width.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -82,6 +83,12 @@ void PoemPage::setToneMarks(const QList<CharMark> &newMarks)
     // The text stays where it was laid out: only the marks are placed anew.
     const PoemLayout current = paper->layout();
     place(current, paper->textTop());
+}
+
+void PoemPage::setPinyin(const QList<PinyinChoice> &pinyin)
+{
+    content.pinyin = pinyin;
+    paper->setPinyin(pinyin);
 }
 
 void PoemPage::setFormCheck(const QString &text, const QString &tip)

@@ -31,6 +31,9 @@ public:
     void setMarks(const QList<SearchText::Span> &spans);
     // The tone marks, at their places in the text as shown; none: no marks.
     void setToneMarks(const QList<CharMark> &marks);
+    // The pinyin, at its places in the text as shown; none: none drawn. The room for it is
+    // the style's (PageStyle::pinyin).
+    void setPinyin(const QList<PinyinChoice> &pinyin);
     // The line under the text and its tip; empty: the line is hidden.
     void setFormCheck(const QString &text, const QString &tip = {});
     // The font the text is set in; the header's sizes follow it.
@@ -42,6 +45,7 @@ public:
     QLabel *formCheck() const;
     PoemCanvas *canvas() const { return paper; }
     QList<CharMark> toneMarks() const { return content.tones; }
+    QList<PinyinChoice> pinyin() const { return content.pinyin; }
     const PoemLayout &layout() const;
 
 public slots:
@@ -52,6 +56,8 @@ signals:
     void zoomRequested(int steps);
     // A click on the line of the check (not a selection of its text).
     void formCheckClicked();
+    // 复制带拼音: the view knows the pinyin also while the page shows none.
+    void copyWithPinyinRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

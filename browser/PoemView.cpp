@@ -10,6 +10,7 @@
 #include "page/PageContent.h"
 #include "page/PoemLayout.h"
 #include "page/ToneMarkMap.h"
+#include "pinyin/PoemPinyin.h"
 #include "print/HandoutNotes.h"
 #include "prosody/PoemProsody.h"
 #include "prosody/RhymeBook.h"
@@ -18,6 +19,8 @@
 #include "text/DisplayScript.h"
 #include "text/SearchText.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -81,6 +84,8 @@ PoemView::PoemView(ReaderCore *reader, const DisplayScript *script, QWidget *par
         connect(p, &TextPane::zoomRequested, this,
                 [this](int steps) { setZoomStep(zoom + steps); });
     }
+    connect(page, &PoemPage::copyWithPinyinRequested, this, &PoemView::copyWithPinyin);
+    connect(verticalPage, &VerticalPage::copyWithPinyinRequested, this, &PoemView::copyWithPinyin);
     connect(page, &PoemPage::zoomRequested, this, [this](int steps) { setZoomStep(zoom + steps); });
     connect(page, &PoemPage::formCheckClicked, this, &PoemView::checkLineClicked);
     connect(verticalPage, &VerticalPage::zoomRequested, this,
@@ -292,12 +297,15 @@ void PoemView::fillPage(bool withMarks)
 void PoemView::showProsody()
 {
     const QList<CharMark> marks = toneMarks();
+    const QList<PinyinChoice> syllables = pinyin();
     // The page in view draws them; the check's line is the page across's own.
     if (vertical) {
         verticalPage->setToneMarks(marks);
+        verticalPage->setPinyin(syllables);
         return;
     }
     page->setToneMarks(marks);
+    page->setPinyin(syllables);
     // A 古绝 or 古体 marks none of its departures: its line's tip names them. A 词 has the
     // line of its tune's check instead, with the form's pattern as its tip.
     const bool tune = marking && prosody->check().text().isEmpty();
@@ -319,10 +327,14 @@ TuneCheck PoemView::tuneCheck() const
     return marking && prosody ? tuned : TuneCheck();
 }
 
-QList<CharMark> PoemView::toneMarks()
+QString PoemView::storedText() const
 {
-    if (!marking)
-        return {};
+    const int a = shownAnthology();
+    return a >= 0 ? core->poem().anthologies.at(a).text : core->poem().text;
+}
+
+const PoemProsody &PoemView::shownProsody()
+{
     const ShownPoem shown = core->poem();
     // An anthology's text by the readings alone: the pattern in the notes is the
     // collection's text's.
@@ -344,7 +356,52 @@ QList<CharMark> PoemView::toneMarks()
         tuned = prosody->genre() == PoemProsody::Genre::CiQu ? TuneCheck::of(onPage, marked)
                                                              : TuneCheck();
     }
-    return ToneMarkMap::onShown(marked, stored, pageText());
+    return *prosody;
+}
+
+QList<CharMark> PoemView::toneMarks()
+{
+    if (!marking)
+        return {};
+    shownProsody();
+    return ToneMarkMap::onShown(marked, storedText(), pageText());
+}
+
+QList<PinyinChoice> PoemView::pinyinOfShown()
+{
+    const ShownPoem shown = core->poem();
+    const QString stored = storedText();
+    const QStringList of{shown.key.dynastyNo, stored, shown.notes};
+    if (of != pinyinFor) {
+        // The form decides at the slots of the pattern its check chose, as the marks say; a
+        // 词's at the firm slots of its tune.
+        const PoemProsody &p = shownProsody();
+        storedPinyin = tuned.characters.isEmpty()
+            ? PoemPinyin::of(stored, p.check(), marked)
+            : PoemPinyin::of(stored, tuned.firmTones(stored), marked);
+        pinyinFor = of;
+    }
+    return ToneMarkMap::onShown(storedPinyin, stored, pageText());
+}
+
+QList<PinyinChoice> PoemView::pinyin()
+{
+    return pinyinOn ? pinyinOfShown() : QList<PinyinChoice>();
+}
+
+void PoemView::setPinyinShown(bool shown)
+{
+    if (shown == pinyinOn)
+        return;
+    pinyinOn = shown;
+    // The rows and columns make room for it, or give it back.
+    stylePage();
+    showProsody();
+}
+
+void PoemView::copyWithPinyin()
+{
+    QApplication::clipboard()->setText(PoemPinyin::withPinyin(pageText(), pinyinOfShown()));
 }
 
 void PoemView::setToneMarksShown(bool shown)
@@ -382,6 +439,7 @@ void PoemView::stylePage()
     style.font.setFamily(
         PageStyle::serifFamily(display->script() == DisplayScript::Simplified, paneFont.family()));
     zoomed(style.font, paneFont, 1.5, zoom);
+    style.pinyin = pinyinOn;
     pageStyle = style;
     page->setStyle(style);
     verticalPage->setStyle(style);
@@ -481,6 +539,7 @@ PoemSheets::Poem PoemView::sheets(const HandoutOptions &options)
     if (options.toneMarks)
         poem.tones = toneMarks();
     poem.onePage = options.onePage;
+    poem.pinyin = options.pinyin ? pinyin() : QList<PinyinChoice>();
     return poem;
 }
 

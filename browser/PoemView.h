@@ -2,6 +2,7 @@
 
 #include "page/BaseText.h"
 #include "page/PageStyle.h"
+#include "pinyin/PinyinChoice.h"
 #include "print/HandoutOptions.h"
 #include "print/PoemSheets.h"
 #include "prosody/CharMark.h"
@@ -53,6 +54,9 @@ public:
     // while it does, the notes pane hides the 平仄 block, which says the same.
     bool toneMarksShown() const { return marking; }
     static constexpr bool toneMarksAtStart = true;
+    // Whether the page shows the pinyin over the characters (to their right down the page).
+    bool pinyinShown() const { return pinyinOn; }
+    static constexpr bool pinyinAtStart = false;
     // The check of the poem on show, as its line shows it; none while the marks are off.
     FormCheck formCheck() const;
     // The check of the 词 on show against its tune; none while the marks are off, and for
@@ -96,6 +100,10 @@ public slots:
     // The tone marks on the page, across and down, and on paper.
     void setToneMarksShown(bool shown);
     void setBaseText(BaseText::Choice choice);
+    // The pinyin on the page, across and down, and on paper.
+    void setPinyinShown(bool shown);
+    // 复制带拼音: the text as shown, each line under its pinyin.
+    void copyWithPinyin();
 
 signals:
     void zoomChanged(int step);
@@ -128,6 +136,14 @@ private:
     // The header's title and basis of the text on the page, in the display script.
     QString pageTitle() const;
     QString pageBasis() const;
+    // The marks and the check of the poem on show, worked out once for it.
+    const PoemProsody &shownProsody();
+    // The stored text of the text on the page: an anthology's under 选本, else the collection's.
+    QString storedText() const;
+    // The pinyin of the poem on show, on its text as shown, whether shown or not.
+    QList<PinyinChoice> pinyinOfShown();
+    // The same, none while the pinyin is off.
+    QList<PinyinChoice> pinyin();
 
     ReaderCore *core;
     const DisplayScript *display;
@@ -155,4 +171,8 @@ private:
     // Its marks, with a 词's rhymes and departures from its tune, and that check.
     QList<CharMark> marked;
     TuneCheck tuned;
+    bool pinyinOn = pinyinAtStart;
+    // The pinyin of the stored text, for the poem `pinyinFor` names.
+    QList<PinyinChoice> storedPinyin;
+    QStringList pinyinFor;
 };

@@ -1,6 +1,11 @@
 #include "browser/VerticalCanvas.h"
 
 #include "page/PagePainter.h"
+#include "page/PinyinStyle.h"
+#include "pinyin/PinyinTip.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,6 +21,32 @@ void VerticalCanvas::show(const VerticalLayout &layout, const QList<QRectF> &mar
     update();
 }
 
+void VerticalCanvas::setPinyin(const QList<PinyinChoice> &pinyin)
+{
+    syllables = pinyin;
+    update();
+}
+
+bool VerticalCanvas::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QPointF at(help->pos());
+    for (const PinyinChoice &choice : syllables)
+        for (const QRectF &cell : laid.boxes(choice.offset, 1)) {
+            const QRectF area = PinyinStyle::rect(cell, PinyinStyle::Placement::Right);
+            const QString tip = PinyinTip::of(choice);
+            if (area.contains(at) && !tip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), tip, this, area.toRect());
+                return true;
+            }
+        }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
 void VerticalCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -27,4 +58,5 @@ void VerticalCanvas::paintEvent(QPaintEvent *event)
     const QRectF exposed(event->rect());
     page.paintColumns(laid, marked, exposed);
     page.paintTones(laid, toneMarks, exposed);
+    page.paintPinyin(laid, syllables, exposed);
 }

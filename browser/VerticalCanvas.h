@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page/VerticalLayout.h"
+#include "pinyin/PinyinChoice.h"
 #include "prosody/CharMark.h"
 
 #include <QList>
@@ -8,7 +9,8 @@
 #include <QWidget>
 
 // What the vertical page scrolls: the columns drawn by PagePainter, with the marked
-// words' cells on a coloured ground and the tone marks to the right of the characters.
+// words' cells on a coloured ground, the tone marks to the right of the characters and the
+// pinyin (the marks then to the left); over a pinyin, its tip.
 class VerticalCanvas : public QWidget
 {
     Q_OBJECT
@@ -19,12 +21,16 @@ public:
     const VerticalLayout &layout() const { return laid; }
     void show(const VerticalLayout &layout, const QList<QRectF> &marks,
               const QList<CharMark> &tones);
+    void setPinyin(const QList<PinyinChoice> &pinyin);
+    const QList<PinyinChoice> &pinyin() const { return syllables; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     VerticalLayout laid;
     QList<QRectF> marked;
     QList<CharMark> toneMarks;
+    QList<PinyinChoice> syllables;
 };

@@ -16,7 +16,8 @@
 VerticalPage::VerticalPage(QWidget *parent) : QScrollArea(parent), canvas(new VerticalCanvas)
 {
     setObjectName(QStringLiteral("verticalPage"));
-    PageSetup::prepare(this, canvas, [this] { copy(); });
+    PageSetup::prepare(
+        this, canvas, [this] { copy(); }, [this] { emit copyWithPinyinRequested(); });
     // The page is as high as the view: a scroll bar that came and went with the number of
     // columns would change that height and lay the poem out twice.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -56,6 +57,12 @@ void VerticalPage::setToneMarks(const QList<CharMark> &marksToDraw)
 {
     content.tones = marksToDraw;
     relayout();
+}
+
+void VerticalPage::setPinyin(const QList<PinyinChoice> &pinyin)
+{
+    content.pinyin = pinyin;
+    canvas->setPinyin(pinyin);
 }
 
 void VerticalPage::setStyle(const PageStyle &newStyle)

@@ -29,17 +29,21 @@ public:
     void setMarks(const QList<SearchText::Span> &spans);
     // The tone marks of the text as shown; none to draw none.
     void setToneMarks(const QList<CharMark> &marks);
+    // The pinyin of the text as shown, to the right of the characters; none to draw none.
+    void setPinyin(const QList<PinyinChoice> &pinyin);
     void setStyle(const PageStyle &style);
 
     QString text() const { return content.text; }
     QList<SearchText::Span> markedSpans() const { return content.marks; }
     const VerticalLayout &layout() const;
+    QList<PinyinChoice> pinyin() const { return content.pinyin; }
 
 public slots:
     void copy();
 
 signals:
     void zoomRequested(int steps);
+    void copyWithPinyinRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -109,6 +109,7 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     }
     actions->showZoomStep(view ? view->zoomStep() : PaneZoom::clamp(kept.zoomStep));
     actions->toneMarksAction->setChecked(kept.toneMarks);
+    actions->pinyinAction->setChecked(kept.pinyin);
     exporter->setFolder(kept.exportFolder);
     exporter->setHandout(kept.handout);
     (kept.baseText == BaseText::Choice::Anthology ? actions->anthologyTextAction
@@ -174,6 +175,7 @@ void LumoMainWindow::connectCommands()
     // The view's own commands, none without a database.
     PoemView *view = browser->view();
     a.toneMarksAction->setChecked(view ? view->toneMarksShown() : PoemView::toneMarksAtStart);
+    a.pinyinAction->setChecked(view ? view->pinyinShown() : PoemView::pinyinAtStart);
     if (view) {
         connect(a.zoomInAction, &QAction::triggered, view, &PoemView::zoomIn);
         connect(a.zoomOutAction, &QAction::triggered, view, &PoemView::zoomOut);
@@ -184,6 +186,7 @@ void LumoMainWindow::connectCommands()
         connect(a.anthologyTextAction, &QAction::toggled, view, [view](bool anthology) {
             view->setBaseText(anthology ? BaseText::Choice::Anthology : BaseText::Choice::Corpus);
         });
+        connect(a.pinyinAction, &QAction::toggled, view, &PoemView::setPinyinShown);
     }
     connect(a.toneLegendAction, &QAction::triggered, systemCommands,
             &SystemCommands::showToneLegend);
@@ -243,6 +246,7 @@ void LumoMainWindow::saveWindow()
     s.baseText = actions->anthologyTextAction->isChecked() ? BaseText::Choice::Anthology
                                                            : BaseText::Choice::Corpus;
     s.handout = browser->exporter()->handout();
+    s.pinyin = actions->pinyinAction->isChecked();
     if (!browser->exporter()->folder().isEmpty())
         s.exportFolder = browser->exporter()->folder();
     s.save();

@@ -112,6 +112,10 @@ void WindowActions::createViewActions()
         newTipped(tr("标注平仄"), tr("在诗页每字之下标注平仄、韵脚，并检查近体诗的格律"));
     toneMarksAction->setObjectName(QStringLiteral("toneMarks"));
     toneMarksAction->setCheckable(true);
+    pinyinAction =
+        newTipped(tr("标注拼音"), tr("在诗页每字之上（竖排时在其右）标注拼音，近体诗依格律取律读"));
+    pinyinAction->setObjectName(QStringLiteral("pinyin"));
+    pinyinAction->setCheckable(true);
     toneLegendAction = newTipped(tr("平仄图例…"), tr("诗页所标平仄各记号的含义"));
     toneLegendAction->setObjectName(QStringLiteral("toneLegend"));
     tunePageAction = newTipped(tr("词谱…"), tr("词调的各体、平仄与韵脚，由诗库中同调之词统计而得"));

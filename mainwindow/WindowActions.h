@@ -52,6 +52,7 @@ public:
     QAction *corpusTextAction = nullptr;
     QAction *anthologyTextAction = nullptr;
     QAction *toneMarksAction = nullptr;
+    QAction *pinyinAction = nullptr;
     QAction *toneLegendAction = nullptr;
     QAction *tunePageAction = nullptr;
     QAction *concordanceAction = nullptr;

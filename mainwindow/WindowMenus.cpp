@@ -59,7 +59,7 @@ void WindowMenus::createMenus(QMainWindow *window, const WindowActions &a, Scrip
     viewMenu->addSeparator();
     viewMenu->addAction(a.editPoemAction);
     viewMenu->addSeparator();
-    viewMenu->addActions({a.toneMarksAction, a.toneLegendAction, a.tunePageAction});
+    viewMenu->addActions({a.toneMarksAction, a.pinyinAction, a.toneLegendAction, a.tunePageAction});
     viewMenu->addSeparator();
     viewMenu->addAction(a.concordanceAction);
     // A script that cannot be chosen says why in its tip, which a menu hides by default.

@@ -69,6 +69,12 @@ WindowSettings WindowSettings::load()
     s.toneMarks = marks.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     // Anything but "anthology" is the collection's text, the default.
     s.baseText = BaseText::fromName(file.value(QStringLiteral("baseText")).toString());
+    // Only a plain true turns the pinyin on.
+    s.pinyin = file.value(QStringLiteral("pinyin"))
+                   .toString()
+                   .trimmed()
+                   .compare(QLatin1String("true"), Qt::CaseInsensitive)
+        == 0;
     file.endGroup();
     s.handout = HandoutOptions::read(file);
     if (replaced)
@@ -90,6 +96,7 @@ bool WindowSettings::save() const
                   vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
     file.setValue(QStringLiteral("toneMarks"), toneMarks);
     file.setValue(QStringLiteral("baseText"), BaseText::name(baseText));
+    file.setValue(QStringLiteral("pinyin"), pinyin);
     if (!exportFolder.isEmpty())
         file.setValue(QStringLiteral("exportFolder"), exportFolder);
     file.endGroup();

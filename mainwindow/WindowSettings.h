@@ -37,6 +37,8 @@ public:
     BaseText::Choice baseText = BaseText::Choice::Corpus;
     // 打印 and 导出为 PDF: the handout's choices, in the group "handout".
     HandoutOptions handout;
+    // 查看 → 标注拼音, off at first.
+    bool pinyin = false;
     // The folder the export last wrote to; empty: none yet.
     QString exportFolder;
 

@@ -21,5 +21,6 @@ bool PageContent::setPoem(const QString &newTitle, const QString &dynasty, const
     text = newText;
     marks.clear();
     tones.clear();
+    pinyin.clear();
     return true;
 }

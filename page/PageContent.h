@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pinyin/PinyinChoice.h"
 #include "prosody/CharMark.h"
 #include "text/SearchText.h"
 
@@ -8,7 +9,7 @@
 
 // What a page shows of a poem, across or down: the title, the line of dynasty and poet and
 // the text (already in the display script), with the searched words and the tone marks
-// placed on that text.
+// placed on that text, and the pinyin.
 struct PageContent
 {
     QString title;
@@ -16,6 +17,7 @@ struct PageContent
     QString text;
     QList<SearchText::Span> marks;
     QList<CharMark> tones;
+    QList<PinyinChoice> pinyin;
 
     // Takes a poem; false when it is the one held, which then keeps its marks. A new poem
     // has none until they are set for it. `basis` names the text shown when it is not the

@@ -1,7 +1,6 @@
 #include "page/PagePainter.h"
 
 #include "page/DrawnText.h"
-#include "page/ToneMarkStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -142,10 +141,9 @@ void PagePainter::paintColumns(const VerticalLayout &layout, const QList<QRectF>
     }
 }
 
-void PagePainter::paintTone(const CharMark &mark, const QRectF &cell, bool right)
+void PagePainter::paintTone(const CharMark &mark, const QRectF &cell,
+                            ToneMarkStyle::Placement placement)
 {
-    const auto placement =
-        right ? ToneMarkStyle::Placement::Right : ToneMarkStyle::Placement::Below;
     if (!record) {
         ToneMarkStyle::paint(painter, mark, cell, placement);
         return;
@@ -167,22 +165,46 @@ void PagePainter::paintTone(const CharMark &mark, const QRectF &cell, bool right
 
 template<typename Layout>
 void PagePainter::paintTonesOf(const Layout &layout, const QList<CharMark> &tones,
-                               const QRectF &exposed, bool right)
+                               const QRectF &exposed, ToneMarkStyle::Placement placement)
 {
     for (const CharMark &mark : tones)
         for (const QRectF &cell : layout.boxes(mark.offset, 1))
             if (cell.intersects(exposed))
-                paintTone(mark, cell, right);
+                paintTone(mark, cell, placement);
 }
 
 void PagePainter::paintTones(const PoemLayout &layout, const QList<CharMark> &tones,
                              const QRectF &exposed)
 {
-    paintTonesOf(layout, tones, exposed, false);
+    paintTonesOf(layout, tones, exposed, ToneMarkStyle::Placement::Below);
 }
 
 void PagePainter::paintTones(const VerticalLayout &layout, const QList<CharMark> &tones,
                              const QRectF &exposed)
 {
-    paintTonesOf(layout, tones, exposed, true);
+    paintTonesOf(layout, tones, exposed,
+                 layout.pinyinRoom() ? ToneMarkStyle::Placement::Left
+                                     : ToneMarkStyle::Placement::Right);
+}
+
+template<typename Layout>
+void PagePainter::paintPinyinOf(const Layout &layout, const QList<PinyinChoice> &pinyin,
+                                const QRectF &exposed, PinyinStyle::Placement placement)
+{
+    for (const PinyinChoice &choice : pinyin)
+        for (const QRectF &cell : layout.boxes(choice.offset, 1))
+            if (cell.intersects(exposed))
+                PinyinStyle::paint(painter, choice, cell, placement, colours.text, record);
+}
+
+void PagePainter::paintPinyin(const PoemLayout &layout, const QList<PinyinChoice> &pinyin,
+                              const QRectF &exposed)
+{
+    paintPinyinOf(layout, pinyin, exposed, PinyinStyle::Placement::Above);
+}
+
+void PagePainter::paintPinyin(const VerticalLayout &layout, const QList<PinyinChoice> &pinyin,
+                              const QRectF &exposed)
+{
+    paintPinyinOf(layout, pinyin, exposed, PinyinStyle::Placement::Right);
 }

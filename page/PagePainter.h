@@ -1,7 +1,10 @@
 #pragma once
 
+#include "page/PinyinStyle.h"
 #include "page/PoemLayout.h"
+#include "page/ToneMarkStyle.h"
 #include "page/VerticalLayout.h"
+#include "pinyin/PinyinChoice.h"
 #include "prosody/CharMark.h"
 
 #include <QColor>
@@ -33,8 +36,17 @@ public:
     // The tone marks under the characters of rows, or to the right of those of columns:
     // each mark's offset is a place in the layout's text.
     void paintTones(const PoemLayout &layout, const QList<CharMark> &tones, const QRectF &exposed);
+    // Down the page the marks stand to the right of the characters, or to their left when
+    // the columns made room for the pinyin there.
     void paintTones(const VerticalLayout &layout, const QList<CharMark> &tones,
                     const QRectF &exposed);
+    // The pinyin over the characters of rows, or to the right of those of columns; each
+    // choice's offset is a place in the layout's text. Recorded as text, so that a PDF's
+    // text carries it.
+    void paintPinyin(const PoemLayout &layout, const QList<PinyinChoice> &pinyin,
+                     const QRectF &exposed);
+    void paintPinyin(const VerticalLayout &layout, const QList<PinyinChoice> &pinyin,
+                     const QRectF &exposed);
     // The head of a page across: the title, bold, and the poet's line under it, centred
     // in `width` from `top`; returns where the text begins.
     double paintHeader(const QStringList &header, const QFont &font, double width, double top);
@@ -49,10 +61,13 @@ public:
 
 private:
     void draw(const QPointF &at, const QString &drawn, const QString &meant);
-    void paintTone(const CharMark &mark, const QRectF &cell, bool right);
+    void paintTone(const CharMark &mark, const QRectF &cell, ToneMarkStyle::Placement placement);
     template<typename Layout>
     void paintTonesOf(const Layout &layout, const QList<CharMark> &tones, const QRectF &exposed,
-                      bool right);
+                      ToneMarkStyle::Placement placement);
+    template<typename Layout>
+    void paintPinyinOf(const Layout &layout, const QList<PinyinChoice> &pinyin,
+                       const QRectF &exposed, PinyinStyle::Placement placement);
 
     QPainter &painter;
     Colours colours;

@@ -16,6 +16,8 @@ struct PageStyle
     double minScale = 0.7;
     // Space left free at each side, in pixels.
     double margin = 24;
+    // Room for the pinyin: over each row across, beside each column down (PinyinStyle).
+    bool pinyin = false;
 
     // The serif that suits the script, when it is installed: Noto Serif CJK TC for
     // traditional characters (原文 is mostly traditional), SC for simplified; else the

@@ -1,6 +1,7 @@
 #include "page/PoemLayout.h"
 
 #include "page/FitScale.h"
+#include "page/PinyinStyle.h"
 #include "text/PoemText.h"
 
 #include <QFontMetricsF>
@@ -101,6 +102,7 @@ PoemLayout PoemLayout::lay(const QString &text, double width, const PageStyle &s
 {
     PoemLayout layout;
     layout.source = text;
+    layout.pinyin = style.pinyin;
     layout.lineTexts = text.isEmpty() ? QStringList() : PoemText::lines(text);
     const double room = std::max(1.0, width - 2 * style.margin);
 
@@ -127,8 +129,11 @@ PoemLayout PoemLayout::lay(const QString &text, double width, const PageStyle &s
     layout.shrunk = fit.scale;
 
     const QFontMetricsF &m = advances->metrics;
-    const double lineStep = m.height() * style.lineSpacing;
-    const double rowStep = m.height() * style.rowSpacing;
+    // The pinyin stands over each row, in room of its own: the rows move apart by it, so
+    // that it never meets the tone marks under the row before.
+    const double above = style.pinyin ? m.height() * PinyinStyle::share : 0;
+    const double lineStep = m.height() * style.lineSpacing + above;
+    const double rowStep = m.height() * style.rowSpacing + above;
 
     // Each line in rows: as many pieces as fit on each.
     struct Part
@@ -156,7 +161,7 @@ PoemLayout PoemLayout::lay(const QString &text, double width, const PageStyle &s
 
     const double pageWidth = std::max(width, widestRow + 2 * style.margin);
     layout.wider = pageWidth > width;
-    double baseline = style.margin + m.ascent();
+    double baseline = style.margin + above + m.ascent();
     int lineStart = 0;
     int previousLine = -1;
     for (const Part &part : parts) {

@@ -64,6 +64,8 @@ public:
     // The whole page, margins included: as wide as asked, or wider when it scrolls.
     QSizeF size() const { return pageSize; }
     bool scrolls() const { return wider; }
+    // Whether the rows made room for the pinyin over them.
+    bool pinyinRoom() const { return pinyin; }
     // The cells of the characters from `position` on, `length` UTF-16 units of the text.
     QList<QRectF> boxes(int position, int length) const;
 
@@ -76,4 +78,5 @@ private:
     double shrunk = 1;
     QSizeF pageSize;
     bool wider = false;
+    bool pinyin = false;
 };

@@ -39,10 +39,8 @@ QHash<int, int> countsByLine(const QList<HanPlace> &places)
     return counts;
 }
 
-} // namespace
-
-QList<CharMark> ToneMarkMap::onShown(const QList<CharMark> &marks, const QString &stored,
-                                     const QString &shown)
+template<typename Mark>
+QList<Mark> moved(const QList<Mark> &marks, const QString &stored, const QString &shown)
 {
     if (stored == shown)
         return marks;
@@ -73,16 +71,30 @@ QList<CharMark> ToneMarkMap::onShown(const QList<CharMark> &marks, const QString
         }
     }
 
-    QList<CharMark> moved;
+    QList<Mark> moved;
     moved.reserve(marks.size());
-    for (const CharMark &mark : marks) {
+    for (const Mark &mark : marks) {
         const auto n = orderOf.constFind(mark.offset);
         if (n == orderOf.constEnd() || target[*n] < 0)
             continue;
-        CharMark m = mark;
+        Mark m = mark;
         m.offset = to[target[*n]].offset;
         m.character = to[target[*n]].character;
         moved << m;
     }
     return moved;
+}
+
+} // namespace
+
+QList<CharMark> ToneMarkMap::onShown(const QList<CharMark> &marks, const QString &stored,
+                                     const QString &shown)
+{
+    return moved(marks, stored, shown);
+}
+
+QList<PinyinChoice> ToneMarkMap::onShown(const QList<PinyinChoice> &pinyin, const QString &stored,
+                                         const QString &shown)
+{
+    return moved(pinyin, stored, shown);
 }

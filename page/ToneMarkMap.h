@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pinyin/PinyinChoice.h"
 #include "prosody/CharMark.h"
 
 #include <QList>
@@ -17,4 +18,7 @@ class ToneMarkMap
 public:
     static QList<CharMark> onShown(const QList<CharMark> &marks, const QString &stored,
                                    const QString &shown);
+    // The pinyin of a stored text on the text as shown, the same way.
+    static QList<PinyinChoice> onShown(const QList<PinyinChoice> &pinyin, const QString &stored,
+                                       const QString &shown);
 };

@@ -84,6 +84,9 @@ QRectF ToneMarkStyle::markRect(const QRectF &cell, Placement placement)
 {
     if (placement == Placement::Right)
         return QRectF(cell.right(), cell.top(), cell.width() * share, cell.height());
+    if (placement == Placement::Left)
+        return QRectF(cell.left() - cell.width() * share, cell.top(), cell.width() * share,
+                      cell.height());
     return QRectF(cell.left(), cell.bottom(), cell.width(), cell.height() * share);
 }
 

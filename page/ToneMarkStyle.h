@@ -21,9 +21,9 @@ public:
     // What a mark shows of a character: a departure from the form before its rhyme, a
     // rhyme before its tone.
     enum class Kind { Level, Oblique, Both, Unknown, Rhyme, Departure };
-    // Where the mark stands beside the character: under it (horizontal text) or to its
-    // right (vertical text).
-    enum class Placement { Below, Right };
+    // Where the mark stands beside the character: under it (horizontal text), to its
+    // right (vertical text) or to its left (vertical text with the pinyin on its right).
+    enum class Placement { Below, Right, Left };
 
     // Every kind, in the order a legend lists them.
     static QList<Kind> kinds();

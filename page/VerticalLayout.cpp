@@ -1,6 +1,7 @@
 #include "page/VerticalLayout.h"
 
 #include "page/FitScale.h"
+#include "page/PinyinStyle.h"
 #include "text/PoemText.h"
 
 #include <QFontMetricsF>
@@ -198,11 +199,15 @@ VerticalLayout VerticalLayout::lay(const QString &title, const QString &byLine, 
         place(Part::Poet, 0, byLine, QList<int>{0}, 0, poetE, top + lower, textE.em * 0.6, rowGap);
     }
     layout.firstTextCell = int(layout.cellList.size());
+    // The pinyin to the right of a column and its tone marks, moved to its left, share the
+    // space between two columns: the columns move apart by the pinyin's room.
+    const double pinyinRoom = style.pinyin ? textE.em * PinyinStyle::share : 0;
+    layout.pinyin = style.pinyin;
     int lineStart = 0;
     for (int l = 0; l < lines.size(); ++l) {
         // A wider space between the head and the poem than between its lines.
-        const double gap = l == 0 ? lineGap * 1.5 : lineGap;
-        place(Part::Text, l, lines[l], starts[l], lineStart, textE, top, gap, rowGap);
+        const double gap = (l == 0 ? lineGap * 1.5 : lineGap) + pinyinRoom;
+        place(Part::Text, l, lines[l], starts[l], lineStart, textE, top, gap, rowGap + pinyinRoom);
         lineStart += int(lines[l].size()) + 1;
     }
 

@@ -69,6 +69,9 @@ public:
     bool scrolls() const { return wider; }
     // How far down the lowest cell reaches, the bottom margin included.
     double usedHeight() const { return used; }
+    // Whether the columns made room for the pinyin to their right (the tone marks then
+    // stand to their left).
+    bool pinyinRoom() const { return pinyin; }
     // Where each sheet of `sheetWidth` begins, its right edge, when the page is cut into
     // sheets between columns (each column whole on one): the first sheet holds the
     // rightmost columns.
@@ -88,4 +91,5 @@ private:
     QSizeF pageSize;
     bool wider = false;
     double used = 0;
+    bool pinyin = false;
 };

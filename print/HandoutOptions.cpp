@@ -12,13 +12,10 @@ struct Field
 };
 
 constexpr Field fields[] = {
-    {"toneMarks", &HandoutOptions::toneMarks},
-    {"explanation", &HandoutOptions::explanation},
-    {"annotations", &HandoutOptions::annotations},
-    {"anthologies", &HandoutOptions::anthologies},
-    {"tags", &HandoutOptions::tags},
-    {"biography", &HandoutOptions::biography},
-    {"onePage", &HandoutOptions::onePage},
+    {"toneMarks", &HandoutOptions::toneMarks},     {"pinyin", &HandoutOptions::pinyin},
+    {"explanation", &HandoutOptions::explanation}, {"annotations", &HandoutOptions::annotations},
+    {"anthologies", &HandoutOptions::anthologies}, {"tags", &HandoutOptions::tags},
+    {"biography", &HandoutOptions::biography},     {"onePage", &HandoutOptions::onePage},
     {"searchMarks", &HandoutOptions::searchMarks},
 };
 

@@ -10,7 +10,9 @@ struct HandoutOptions
 {
     // The tone marks (and the check's line with them) as the page shows them, or none.
     bool toneMarks = true;
-    // Pinyin and the reader's own notes (批注) come here, each as on screen or off.
+    // The pinyin as the page shows it, or none.
+    bool pinyin = true;
+    // The reader's own notes (批注) come here.
 
     // The notes' sections: 题解, 注释, and 选本 (the 选本 line with the anthologies' texts
     // listed under the notes); the tag list (标签) only when asked for.

@@ -117,10 +117,13 @@ void paintAcross(Sheets &sheets, PagePainter &page, const PoemSheets::Poem &poem
         const QRectF band(0, from, sheets.width, to - from);
         page.paintRows(laid, marks, band);
         page.paintTones(laid, poem.tones, band);
+        page.paintPinyin(laid, poem.pinyin, band);
         sheets.painter.restore();
     };
     for (const PoemLayout::Row &row : laid.rows()) {
-        const double top = row.baseline.y() - m.ascent();
+        // A row's pinyin stands over it, on its sheet.
+        const double top = row.baseline.y() - m.ascent()
+            - (laid.pinyinRoom() ? m.height() * PinyinStyle::share : 0);
         const double bottom = row.baseline.y() + m.descent() + m.height() * 0.4;
         if (first < 0)
             first = row.baseline.y();
@@ -159,6 +162,7 @@ void paintDown(Sheets &sheets, PagePainter &page, const PoemSheets::Poem &poem,
         sheets.painter.translate(sheets.width - edges[k], row * tier);
         page.paintColumns(laid, marks, part);
         page.paintTones(laid, poem.tones, part);
+        page.paintPinyin(laid, poem.pinyin, part);
         sheets.painter.restore();
     }
     sheets.y = row * tier + laid.usedHeight();

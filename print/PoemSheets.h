@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page/PageStyle.h"
+#include "pinyin/PinyinChoice.h"
 #include "prosody/CharMark.h"
 #include "text/SearchText.h"
 
@@ -40,6 +41,8 @@ public:
         QList<CharMark> tones;
         // On one sheet, smaller where it must be.
         bool onePage = false;
+        // The pinyin over the characters; none: none drawn, and the PDF's text is the poem's.
+        QList<PinyinChoice> pinyin;
     };
 
     // Paints every sheet; the number of sheets, 0 when the device could not be painted

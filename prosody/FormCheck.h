@@ -2,6 +2,7 @@
 
 #include "prosody/Allowance.h"
 #include "prosody/Departure.h"
+#include "prosody/Tone.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -31,6 +32,10 @@ public:
     QString group;
     QList<Departure> departures;
     QList<Allowance> allowances;
+    // The tone the chosen pattern asks at each slot, clause by clause, the licences taken
+    // into account: Tone::Both at a free slot. Empty for a 古绝 or 古体 and where the check
+    // does not apply.
+    QList<QList<Tone>> wanted;
 
     bool regular() const
     {

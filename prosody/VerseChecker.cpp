@@ -414,6 +414,12 @@ FormCheck VerseChecker::check(QList<QList<CharMark>> &clauses) const
         return result;
     for (const Departure &d : departures)
         clauses[d.clause - 1][d.position - 1].departure = true;
+    for (int i = 0; i < count; ++i) {
+        QList<Tone> row;
+        for (int j = 0; j < size; ++j)
+            row << (isFree(j, size) ? Tone::Both : best.wanted.at(i).at(j));
+        result.wanted << row;
+    }
     // The pattern chosen, a two-reading character in a fixed slot takes the slot's tone.
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < size; ++j) {

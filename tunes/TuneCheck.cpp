@@ -1,6 +1,7 @@
 #include "tunes/TuneCheck.h"
 
 #include "poem/ShownPoem.h"
+#include "text/PoemText.h"
 #include "tunes/CilinRhymes.h"
 #include "tunes/TuneRuns.h"
 #include "tunes/TuneTable.h"
@@ -56,6 +57,21 @@ QString TuneCheck::tuneOf(const ShownPoem &poem)
             return poem.title.left(dot).trimmed();
     }
     return {};
+}
+
+QList<Tone> TuneCheck::firmTones(const QString &text) const
+{
+    if (characters.isEmpty())
+        return {};
+    QHash<int, Tone> firmAt;
+    for (const Slot &s : characters)
+        if (s.firm)
+            firmAt.insert(s.offset, s.wanted);
+    QList<Tone> tones;
+    for (const Clause &clause : PoemText::hanClauses(text))
+        for (int offset : clause.offsets)
+            tones << firmAt.value(offset, Tone::Both);
+    return tones;
 }
 
 TuneCheck TuneCheck::of(const ShownPoem &poem, QList<CharMark> &marks)

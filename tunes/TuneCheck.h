@@ -58,6 +58,10 @@ public:
     QStringList findings; // the departures and the rhymes lost, in order
     QList<Slot> characters; // every character of the 词 when a form fits, in order
 
+    // The tone each Han character of `text`'s clauses (PoemText::hanClauses, in order) must
+    // have: the wanted tone at a firm slot, Tone::Both elsewhere; empty when no form fits.
+    QList<Tone> firmTones(const QString &text) const;
+
     // The tune the poem on show carries: its 词牌 line (a 宋 or 五代 词), or for 纳兰's the
     // name before the title's ·; empty for a 诗 and for 元曲, whose 曲牌 stay unmarked.
     static QString tuneOf(const ShownPoem &poem);

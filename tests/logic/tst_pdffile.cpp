@@ -1,13 +1,15 @@
 // The poem as a PDF: its text, read back by pdftotext, is the poem's (月 and 水, which the
 // face shares with Kangxi radicals, and a character beyond the Basic Multilingual Plane
-// included), across and down the page; its fonts are embedded; a failed write leaves the
+// included), across and down the page, and with the pinyin on, the poem's with its syllables; its fonts are embedded; a failed write leaves the
 // old file. Poppler's tools read the PDF as any viewer would.
 #include "page/DrawnText.h"
 #include "page/PageStyle.h"
+#include "pinyin/PinyinChooser.h"
 #include "print/PdfFile.h"
 #include "print/PdfTextMap.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/TestFiles.h"
+#include "text/PoemText.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -63,6 +65,8 @@ private slots:
     void initTestCase();
     void textIsThePoem_data();
     void textIsThePoem();
+    void textCarriesPinyin_data();
+    void textCarriesPinyin();
     void fontsEmbedded();
     void notesAndBiographyFollow();
     void longPoemDownTheSheets();
@@ -100,6 +104,31 @@ void TestPdfFile::textIsThePoem()
     QCOMPARE(withoutSpace(read), withoutSpace(p.title + p.byLine + p.text + "第 1 页"));
     QVERIFY(read.contains(QStringLiteral("𦬕")));
     QVERIFY(!read.contains(QChar(0x2F49))); // ⽉, the radical
+}
+
+void TestPdfFile::textCarriesPinyin_data()
+{
+    textIsThePoem_data();
+}
+
+void TestPdfFile::textCarriesPinyin()
+{
+    // With the pinyin on, the text is the poem's with every syllable drawn after it.
+    QFETCH(bool, vertical);
+    PoemSheets::Poem p = poem(vertical);
+    p.style.pinyin = true;
+    p.pinyin = PinyinChooser().choose(PoemText::hanClauses(p.text), {});
+    QStringList syllables;
+    for (const PinyinChoice &c : p.pinyin)
+        if (!c.syllable.isEmpty())
+            syllables << c.syllable;
+    QVERIFY(syllables.contains(QStringLiteral("yuè")));
+    QVERIFY(syllables.contains(QStringLiteral("shuǐ")));
+    const QString path = dir.filePath(vertical ? "down-pinyin.pdf" : "across-pinyin.pdf");
+    QCOMPARE(PdfFile::write(path, p), QString());
+    const QString read = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, "-"});
+    QCOMPARE(withoutSpace(read),
+             withoutSpace(p.title + p.byLine + p.text + syllables.join(QString()) + "第 1 页"));
 }
 
 void TestPdfFile::fontsEmbedded()

@@ -25,6 +25,8 @@ private slots:
     void settingsFile();
     void outOfRangeWrittenBack_data();
     void outOfRangeWrittenBack();
+    void pinyinOffUnlessTrue_data();
+    void pinyinOffUnlessTrue();
     void reachable_data();
     void reachable();
     void baseTextAndHandout();
@@ -171,6 +173,31 @@ void TestWindowSettings::outOfRangeWrittenBack()
                  : held.toString(),
              sound);
     QCOMPARE(file.value(QStringLiteral("toneMarks")).toString(), QStringLiteral("false"));
+}
+
+void TestWindowSettings::pinyinOffUnlessTrue_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("pinyin");
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("no key") << QByteArray("[window]\ntoneMarks=false\n") << false;
+    QTest::newRow("true") << QByteArray("[window]\npinyin=true\n") << true;
+    QTest::newRow("TRUE, spaced") << QByteArray("[window]\npinyin= TRUE \n") << true;
+    QTest::newRow("yes") << QByteArray("[window]\npinyin=yes\n") << false;
+    QTest::newRow("false") << QByteArray("[window]\npinyin=false\n") << false;
+}
+
+void TestWindowSettings::pinyinOffUnlessTrue()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, pinyin);
+    if (!text.isNull())
+        TestFiles::write(WindowSettings::path(), text);
+    WindowSettings loaded = WindowSettings::load();
+    QCOMPARE(loaded.pinyin, pinyin);
+    loaded.pinyin = !pinyin;
+    QVERIFY(loaded.save());
+    QCOMPARE(WindowSettings::load().pinyin, !pinyin);
 }
 
 void TestWindowSettings::reachable_data()
