@@ -26,11 +26,11 @@
 #include "text/DisplayScript.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -303,17 +303,33 @@ void LumoMainWindow::showFirstHelp()
         return;
     const QString help = tr("输入诗句、标题或作者，按 Enter 搜索（Ctrl+F）；"
                             "也可以在上方的列表里逐级挑选朝代、诗人、作品。");
+    firstHelp = help;
     statusBar()->showMessage(help);
-    // Until the first action: a command, a poem shown, a search begun.
-    const auto gone = [this, help] {
-        if (statusBar()->currentMessage() == help)
-            statusBar()->clearMessage();
-    };
+    // Until the first action: a click or a key anywhere in the program (before the dialog
+    // it may open), a command, a poem shown.
+    qApp->installEventFilter(this);
     for (QAction *action : findChildren<QAction *>())
-        connect(action, &QAction::triggered, statusBar(), gone, Qt::SingleShotConnection);
-    connect(reader, &ReaderCore::poemIndex, statusBar(), gone, Qt::SingleShotConnection);
-    connect(searchController->field(), &QLineEdit::textEdited, statusBar(), gone,
+        connect(action, &QAction::triggered, this, &LumoMainWindow::endFirstHelp,
+                Qt::SingleShotConnection);
+    connect(reader, &ReaderCore::poemIndex, this, &LumoMainWindow::endFirstHelp,
             Qt::SingleShotConnection);
+}
+
+void LumoMainWindow::endFirstHelp()
+{
+    if (firstHelp.isEmpty())
+        return;
+    qApp->removeEventFilter(this);
+    if (statusBar()->currentMessage() == firstHelp)
+        statusBar()->clearMessage();
+    firstHelp.clear();
+}
+
+bool LumoMainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        endFirstHelp();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString LumoMainWindow::iconPath(const QString &name)

@@ -45,6 +45,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Each action to what it runs; the navigation commands follow the browser's
@@ -58,6 +59,7 @@ private:
     void showHistoryList();
     // With an empty history, the status bar's one line of help until the first action.
     void showFirstHelp();
+    void endFirstHelp();
 
     LumoWidget *browser = nullptr;
     EmptyNotice *notice = nullptr;
@@ -66,6 +68,8 @@ private:
     BookmarkMenu *bookmarkMenu = nullptr;
     SystemCommands *systemCommands = nullptr;
     UndoOffer *undoOffer = nullptr;
+    // The first run's line of help while it is shown.
+    QString firstHelp;
     // The field, the results' dock and the session behind them.
     SearchController *searchController = nullptr;
     ConcordanceDock *concordanceDock = nullptr;

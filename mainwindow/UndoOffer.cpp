@@ -34,6 +34,8 @@ UndoOffer::UndoOffer(QStatusBar *statusBar, QObject *parent) : QObject(parent), 
     layout->setSpacing(2);
     layout->addWidget(label);
     layout->addWidget(undoButton);
+    // The button right after the text, whatever room the bar gives.
+    layout->addStretch(1);
     bar->addWidget(box, 0);
     box->hide();
     expiry.setSingleShot(true);

@@ -84,6 +84,7 @@ private slots:
     void clearOffersUndo();
     void historyDialog();
     void manual();
+    void firstHelp_data();
     void firstHelp();
     void emptyNotice_data();
     void emptyNotice();
@@ -848,15 +849,29 @@ void TestMainWindow::manual()
     manual->close();
 }
 
+void TestMainWindow::firstHelp_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::newRow("a command") << "command";
+    QTest::newRow("a click") << "click";
+    QTest::newRow("a key") << "key";
+}
+
 // A first run, nothing read yet: one line of help until the first action.
 void TestMainWindow::firstHelp()
 {
+    QFETCH(QString, first);
     const QString help = window->statusBar()->currentMessage();
     QVERIFY2(help.startsWith(QStringLiteral("输入诗句、标题或作者，按 Enter 搜索（Ctrl+F）")),
              qPrintable(help));
     QTest::qWait(StatusLabels::messageTime / 20);
     QCOMPARE(window->statusBar()->currentMessage(), help);
-    action(QStringLiteral("下一首记录"))->trigger();
+    if (first == QLatin1String("command"))
+        action(QStringLiteral("下一首记录"))->trigger();
+    else if (first == QLatin1String("click"))
+        QTest::mouseClick(window->statusBar(), Qt::LeftButton);
+    else
+        QTest::keyClick(window->statusBar(), Qt::Key_Shift);
     QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 
