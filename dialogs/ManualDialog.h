@@ -20,6 +20,7 @@ public:
 
 private:
     void follow(const QUrl &link);
+    void fitPictures();
 
     QTextBrowser *view;
 };

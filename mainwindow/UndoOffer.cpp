@@ -25,6 +25,10 @@ UndoOffer::UndoOffer(QStatusBar *statusBar, QObject *parent) : QObject(parent), 
     undoButton = new QPushButton(tr("撤销"), box);
     undoButton->setObjectName(QStringLiteral("undoClear"));
     undoButton->setFlat(true);
+    // A link right after the text, not a button of the style's width.
+    undoButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0 4px; color: palette(link); "
+                       "text-decoration: underline; }"));
     undoButton->setCursor(Qt::PointingHandCursor);
     // Not in the way of Enter in the search field or a list.
     undoButton->setAutoDefault(false);
