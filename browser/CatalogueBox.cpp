@@ -131,8 +131,12 @@ bool CatalogueBox::eventFilter(QObject *watched, QEvent *event)
         const QWidget *window = combo->window();
         const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
         const QRect placed = PopupPlacement::within(container->geometry(), area);
-        if (placed != container->geometry())
+        if (placed != container->geometry()) {
             container->setGeometry(placed);
+            // The entry on show stays in view of the shorter list.
+            combo->view()->scrollTo(combo->view()->currentIndex(),
+                                    QAbstractItemView::PositionAtCenter);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

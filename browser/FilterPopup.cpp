@@ -1,6 +1,7 @@
 #include "browser/FilterPopup.h"
 
 #include "browser/ListFilter.h"
+#include "browser/PopupPlacement.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -156,7 +157,10 @@ void FilterPopup::place()
     QPoint at(top.x(), top.y() + box->height());
     if (at.y() + height > screen.bottom() && top.y() - height >= screen.top())
         at.setY(top.y() - height);
-    setGeometry(QRect(at, QSize(box->width(), height)));
+    // Within the window, as the list's own popup is; the list scrolls.
+    const QWidget *window = box->window();
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    setGeometry(PopupPlacement::within(QRect(at, QSize(box->width(), height)), area));
 }
 
 void FilterPopup::choose(const QModelIndex &index)

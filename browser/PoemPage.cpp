@@ -23,6 +23,7 @@ PoemPage::PoemPage(QWidget *parent) : QScrollArea(parent), paper(new PoemCanvas)
     // laid out twice, once at each width.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     paper->formCheck()->installEventFilter(this);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PoemPage::keepCheckInView);
 }
 
 bool PoemPage::eventFilter(QObject *watched, QEvent *event)
@@ -120,6 +121,8 @@ void PoemPage::resizeEvent(QResizeEvent *event)
     QScrollArea::resizeEvent(event);
     if (viewport()->width() != laidWidth)
         relayout();
+    else
+        keepCheckInView();
 }
 
 void PoemPage::wheelEvent(QWheelEvent *event)
@@ -186,8 +189,27 @@ void PoemPage::place(const PoemLayout &laid, int top)
         check->setFont(small);
         const int checkWidth = std::max(1, laidWidth - 2 * margin);
         const int checkHeight = check->heightForWidth(checkWidth);
-        check->setGeometry(margin, height - margin / 2, checkWidth, checkHeight);
+        checkTop = height - margin / 2;
+        check->setGeometry(margin, checkTop, checkWidth, checkHeight);
         height += checkHeight + margin / 2;
     }
     paper->resize(int(std::ceil(laid.size().width())), height);
+    keepCheckInView();
+}
+
+void PoemPage::keepCheckInView()
+{
+    QLabel *check = paper->formCheck();
+    if (check->isHidden())
+        return;
+    // Under the text where the page has room for both; on a page too low for the poem,
+    // at the foot of the part in view, over the text, until the text's end comes up.
+    const int bottom = verticalScrollBar()->value() + viewport()->height();
+    const int top = std::min(checkTop, bottom - check->height());
+    const bool pinned = top < checkTop;
+    check->setAutoFillBackground(pinned);
+    if (pinned)
+        check->setBackgroundRole(QPalette::Base);
+    check->move(check->x(), std::max(0, top));
+    check->raise();
 }

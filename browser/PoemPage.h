@@ -69,11 +69,15 @@ private:
     void relayout();
     // The marks of a search and the tone marks on a layout, the line of the check under it.
     void place(const PoemLayout &laid, int top);
+    // The form line in view: under the text, or pinned to the foot of the view.
+    void keepCheckInView();
 
     PoemCanvas *paper;
     PageStyle style;
     PageContent content;
     // The width the page was last laid out for and the text it then held.
     int laidWidth = -1;
+    // Where the form line stands under the text, on the paper.
+    int checkTop = 0;
     int wheelPending = 0;
 };

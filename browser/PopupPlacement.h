@@ -2,9 +2,10 @@
 
 #include <QRect>
 
-// Where a list's popup goes: where the combo box wants it, but never wider than the window
-// it belongs to nor out of it sideways, so that an entry of a thousand characters cannot
-// stretch it across the screen. Widget-free: rectangles in screen coordinates.
+// Where a list's popup goes: where the combo box wants it, but never wider nor higher than
+// the window it belongs to, nor out of it, so that an entry of a thousand characters
+// cannot stretch it across the screen, nor 陸游's 9,417 titles down it: the list scrolls.
+// Widget-free: rectangles in screen coordinates.
 class PopupPlacement
 {
 public:

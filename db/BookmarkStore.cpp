@@ -3,6 +3,7 @@
 #include "db/Sql.h"
 #include "db/StoreQueries.h"
 
+#include <QStringList>
 #include <QVariant>
 
 BookmarkStore::BookmarkStore(const StoreQueries &statements) : queries(statements) { }
@@ -51,4 +52,59 @@ bool BookmarkStore::remove(const PoemKey &key) const
 bool BookmarkStore::clear() const
 {
     return Sql::run(QStringLiteral("DELETE FROM bookmark")).isActive();
+}
+
+QString BookmarkStore::keyText(const PoemKey &key)
+{
+    return QStringList{key.dynastyNo, key.poetNo, key.poemNo}.join(QChar(0x1f));
+}
+
+Reply<QHash<QString, QString>> BookmarkStore::repeatedOpenings(int openingLength) const
+{
+    QSqlQuery q =
+        Sql::run(QStringLiteral(
+                     "SELECT b.dynastyno, b.poetno, b.poemno, SUBSTRING(p.content, 1, ?) "
+                     "FROM bookmark b JOIN tsc t "
+                     "ON t.dynastyno = b.dynastyno AND t.poetno = b.poetno AND t.poemno = b.poemno "
+                     "JOIN poem p "
+                     "ON p.dynastyno = b.dynastyno AND p.poetno = b.poetno AND p.poemno = b.poemno "
+                     "WHERE EXISTS (SELECT 1 FROM tsc r WHERE r.dynastyno = t.dynastyno "
+                     "AND r.poetno = t.poetno AND r.caption = t.caption AND r.poemno <> t.poemno)"),
+                 {openingLength});
+    if (!Sql::answered(q))
+        return {};
+    QHash<QString, QString> openings;
+    while (q.next())
+        openings.insert(keyText(PoemKey::fromRow(q, 0)), q.value(3).toString());
+    return openings;
+}
+
+Reply<QList<BookmarkStore::Kept>> BookmarkStore::kept() const
+{
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT id, dynastyno, poetno, poemno FROM bookmark ORDER BY id"));
+    if (!Sql::answered(q) || !q.isActive())
+        return {};
+    QList<Kept> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), PoemKey::fromRow(q, 1)});
+    return rows;
+}
+
+bool BookmarkStore::restore(const QList<Kept> &rows) const
+{
+    if (rows.isEmpty())
+        return true;
+    QVariantList values;
+    QStringList tuples;
+    for (const Kept &row : rows) {
+        values << row.id;
+        values << row.key.values();
+        tuples << QStringLiteral("(?, ?, ?, ?)");
+    }
+    return Sql::run(QStringLiteral("INSERT IGNORE INTO bookmark (id, dynastyno, poetno, poemno) "
+                                   "VALUES %1")
+                        .arg(tuples.join(QStringLiteral(", "))),
+                    values)
+        .isActive();
 }

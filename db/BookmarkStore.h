@@ -3,6 +3,7 @@
 #include "db/Reply.h"
 #include "poem/PoemKey.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -35,6 +36,22 @@ public:
     // Each says whether its statement was carried out.
     bool remove(const PoemKey &key) const;
     bool clear() const;
+
+    // A row as stored, to be put back as it was after clear().
+    struct Kept
+    {
+        int id = -1;
+        PoemKey key;
+    };
+    // Every row in id order, whether its poem is in the catalogue or not.
+    Reply<QList<Kept>> kept() const;
+    // The start of the text (openingLength characters) of each bookmarked poem whose title
+    // stands more than once in its poet's list, by PoemKey::values() joined with U+001F.
+    Reply<QHash<QString, QString>> repeatedOpenings(int openingLength) const;
+    static QString keyText(const PoemKey &key);
+
+    // Puts the rows back with their ids; a poem bookmarked again meanwhile keeps its new row.
+    bool restore(const QList<Kept> &rows) const;
 
     // A row from the three codes at column `key` and the three names at column `names`.
     static Row row(const QSqlQuery &q, int key, int names);

@@ -2,12 +2,14 @@
 
 #include "db/CatalogueSummary.h"
 #include "db/CollectionFacts.h"
+#include "db/DynastyEra.h"
 #include "db/Sql.h"
 #include "db/StoreQueries.h"
 #include "text/SearchText.h"
 
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -123,11 +125,21 @@ void Catalogue::refresh()
 Reply<Catalogue::Entries> Catalogue::dynasties() const
 {
     if (!stamp.isEmpty()) {
-        return entries(Sql::run(
-            QStringLiteral("SELECT dynastyno, dynasty FROM catalogue_dynasty ORDER BY dynastyno")));
+        QSqlQuery q = Sql::run(QStringLiteral(
+            "SELECT dynastyno, dynasty FROM catalogue_dynasty ORDER BY era, dynastyno"));
+        // Summaries of an import before the era rank: ranked here, as without summaries.
+        if (!Sql::answered(q) || q.isActive())
+            return entries(std::move(q));
     }
-    return entries(
+    const Reply<Entries> list = entries(
         Sql::run(QStringLiteral("SELECT DISTINCT dynastyno, dynasty FROM tsc ORDER BY dynastyno")));
+    if (!list)
+        return list;
+    Entries ranked = *list;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Entry &a, const Entry &b) {
+        return DynastyEra::rank(a.name) < DynastyEra::rank(b.name);
+    });
+    return ranked;
 }
 
 Reply<Catalogue::Entries> Catalogue::poets(const QString &dynastyNo) const

@@ -1,5 +1,6 @@
 #include "db/CatalogueSummary.h"
 
+#include "db/DynastyEra.h"
 #include "db/Sql.h"
 #include "db/SqlFile.h"
 #include "text/PoemText.h"
@@ -54,12 +55,18 @@ const QString longLists = QStringLiteral("SET SESSION group_concat_max_len = 671
 bool CatalogueSummary::fillLists(const QString &connection, const QString &suffix, QString *error)
 {
     const QString sep = QString(separator());
+    QVariantList eraValues;
+    const QString era = DynastyEra::sqlRank(QStringLiteral("d.dynasty"), eraValues);
+    if (!runAll(connection,
+                {QStringLiteral("INSERT INTO catalogue_dynasty%1 (dynastyno, dynasty, era) "
+                                "SELECT d.dynastyno, d.dynasty, %2 "
+                                "FROM (SELECT DISTINCT dynastyno, dynasty FROM tsc%1) d")
+                     .arg(suffix, era)},
+                eraValues, error))
+        return false;
     return runAll(
         connection,
         {longLists,
-         QStringLiteral("INSERT INTO catalogue_dynasty%1 (dynastyno, dynasty) "
-                        "SELECT DISTINCT dynastyno, dynasty FROM tsc%1")
-             .arg(suffix),
          QStringLiteral("INSERT INTO catalogue_poem_list%1 (dynastyno, poetno, poemnos, captions) "
                         "SELECT dynastyno, poetno, "
                         "GROUP_CONCAT(poemno ORDER BY poemno SEPARATOR '%2'), "

@@ -3,6 +3,7 @@
 #include "db/Sql.h"
 #include "db/StoreQueries.h"
 
+#include <QStringList>
 #include <QVariant>
 
 HistoryStore::HistoryStore(const StoreQueries &statements) : queries(statements) { }
@@ -65,4 +66,63 @@ Reply<HistoryStore::Entry> HistoryStore::after(int id) const
 bool HistoryStore::clear() const
 {
     return Sql::run(QStringLiteral("DELETE FROM history")).isActive();
+}
+
+Reply<HistoryStore::Entry> HistoryStore::at(int id) const
+{
+    return StoreQueries::first<Entry>(
+        Sql::run(QStringLiteral(
+                     "SELECT id, dynastyno, poetno, poemno, history FROM history WHERE id = ?"),
+                 {id}),
+        entry);
+}
+
+Reply<QList<HistoryStore::Entry>> HistoryStore::all() const
+{
+    QSqlQuery q = Sql::run(
+        QStringLiteral("SELECT id, dynastyno, poetno, poemno, history FROM history ORDER BY id"));
+    if (!Sql::answered(q) || !q.isActive())
+        return {};
+    QList<Entry> entries;
+    while (q.next())
+        entries.append(entry(q));
+    return entries;
+}
+
+bool HistoryStore::restore(const QList<Entry> &entries) const
+{
+    // In batches: a history of years is long, and a statement has at most 65,535 values.
+    constexpr qsizetype batch = 2000;
+    for (qsizetype at = 0; at < entries.size(); at += batch) {
+        QVariantList values;
+        QStringList tuples;
+        for (const Entry &e : entries.mid(at, batch)) {
+            values << e.id;
+            values << e.key.values();
+            values << e.time;
+            tuples << QStringLiteral("(?, ?, ?, ?, ?)");
+        }
+        if (!Sql::run(QStringLiteral("INSERT IGNORE INTO history "
+                                     "(id, dynastyno, poetno, poemno, history) VALUES %1")
+                          .arg(tuples.join(QStringLiteral(", "))),
+                      values)
+                 .isActive())
+            return false;
+    }
+    return true;
+}
+
+Reply<QList<HistoryStore::Listed>> HistoryStore::listed() const
+{
+    QSqlQuery q = Sql::run(QStringLiteral(
+        "SELECT h.id, h.dynastyno, h.poetno, h.poemno, h.history, t.caption, t.poet "
+        "FROM history h LEFT JOIN tsc t "
+        "ON t.dynastyno = h.dynastyno AND t.poetno = h.poetno AND t.poemno = h.poemno "
+        "ORDER BY h.history DESC, h.id DESC"));
+    if (!Sql::answered(q) || !q.isActive())
+        return {};
+    QList<Listed> rows;
+    while (q.next())
+        rows.append({entry(q), q.value(5).toString(), q.value(6).toString()});
+    return rows;
 }

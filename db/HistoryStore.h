@@ -40,6 +40,23 @@ public:
     Reply<Entry> after(int id) const;
     // Whether the entries were deleted.
     bool clear() const;
+    Reply<Entry> at(int id) const;
+
+    // Every entry in id order, to be put back as it was after clear().
+    Reply<QList<Entry>> all() const;
+    // Puts the entries back with their ids and times.
+    bool restore(const QList<Entry> &entries) const;
+
+    // An entry with the title and the poet of its poem, as the catalogue names them (empty
+    // for a poem that has left it).
+    struct Listed
+    {
+        Entry entry;
+        QString caption;
+        QString poet;
+    };
+    // The whole history, newest first.
+    Reply<QList<Listed>> listed() const;
 
     // An entry from columns id, the three codes and the time stamp.
     static Entry entry(const QSqlQuery &row);

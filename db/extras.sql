@@ -4,10 +4,12 @@
 --
 -- Each statement ends with a semicolon at the end of a line.
 
--- Exactly the distinct (dynastyno, dynasty) pairs of tsc.
+-- Exactly the distinct (dynastyno, dynasty) pairs of tsc, with the dynasty's era rank
+-- (db/DynastyEra, 1000 for a name of no known era), which orders the dynasty list.
 CREATE TABLE IF NOT EXISTS catalogue_dynasty (
     dynastyno VARCHAR(16) NOT NULL,
     dynasty   VARCHAR(64) NOT NULL,
+    era       INT         NOT NULL DEFAULT 1000,
     PRIMARY KEY (dynastyno, dynasty)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 

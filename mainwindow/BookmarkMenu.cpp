@@ -40,8 +40,10 @@ void BookmarkMenu::showBookmarks()
     menu->addSeparator();
 
     QStringList texts;
-    for (const Bookmark &bm : std::as_const(bookmarks))
-        texts << bm.text;
+    for (const Bookmark &bm : std::as_const(bookmarks)) {
+        // A repeated title with its first clause, as the lists show it; only drawn.
+        texts << (bm.opening.isEmpty() ? bm.text : tr("%1（%2）").arg(bm.text, bm.opening));
+    }
     texts = script->show(texts);
     // A title can run to 250 characters: an entry shows at most about forty, and the
     // whole text as its tool tip, so that the column stays narrow.

@@ -6,12 +6,15 @@
 #include "browser/PoemView.h"
 #include "concordanceui/ConcordanceDock.h"
 #include "concordanceui/ConcordanceView.h"
+#include "dialogs/HistoryDialog.h"
+#include "dialogs/ManualDialog.h"
 #include "dialogs/PoetryImport.h"
 #include "mainwindow/BookmarkMenu.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/ScriptActions.h"
 #include "mainwindow/StatusLabels.h"
 #include "mainwindow/SystemCommands.h"
+#include "mainwindow/UndoOffer.h"
 #include "mainwindow/WindowActions.h"
 #include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowSettings.h"
@@ -20,8 +23,10 @@
 #include "searchui/SearchController.h"
 #include "searchui/SearchDock.h"
 #include "searchui/SearchField.h"
+#include "text/DisplayScript.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -59,6 +64,7 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
         menus.bookmarkMenu,
         {actions->addBookmarkAction, actions->modifyBookmarkAction, actions->clearBookmarkAction},
         script, this);
+    connect(menus.manualItem, &QAction::triggered, this, &LumoMainWindow::showManual);
     connect(menus.aboutItem, &QAction::triggered, systemCommands, &SystemCommands::about);
     connect(menus.aboutQtItem, &QAction::triggered, systemCommands, &SystemCommands::aboutQt);
     menus.toolBar->addWidget(searchController->field());
@@ -93,6 +99,14 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
         connect(reader, &ReaderCore::databaseError, status, &StatusLabels::databaseError);
         connect(reader, &ReaderCore::databaseAnswered, status, &StatusLabels::databaseAnswered);
         connect(reader, &ReaderCore::bookmarkAdded, status, &StatusLabels::bookmarkAdded);
+        // No question before a clear: the status bar offers its undo instead.
+        undoOffer = new UndoOffer(statusBar(), this);
+        connect(reader, &ReaderCore::bookmarksCleared, undoOffer, [this, reader] {
+            undoOffer->offer(tr("已清空书签"), [reader] { reader->undoClearBookmarks(); });
+        });
+        connect(reader, &ReaderCore::historyCleared, undoOffer, [this, reader] {
+            undoOffer->offer(tr("已清空历史记录"), [reader] { reader->undoClearHistory(); });
+        });
     }
     connect(bookmarkMenu, &BookmarkMenu::selected, this, &LumoMainWindow::selectBookmark);
     connect(this, &LumoMainWindow::selectBookmark, browser, &LumoWidget::selectBookmark);
@@ -132,6 +146,7 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     // in an earlier run are gone.
     searchController->dock()->hide();
     searchController->checkAvailability();
+    showFirstHelp();
 }
 
 void LumoMainWindow::connectCommands()
@@ -167,6 +182,7 @@ void LumoMainWindow::connectCommands()
         searchController->checkAvailability();
         status->confirm(tr("诗库已导入。"));
     });
+    connect(a.historyListAction, &QAction::triggered, this, &LumoMainWindow::showHistoryList);
     connect(a.rebuildSearchAction, &QAction::triggered, searchController,
             &SearchController::rebuildIndex);
     ExportController *exporter = browser->exporter();
@@ -264,6 +280,73 @@ void LumoMainWindow::changeEvent(QEvent *event)
     // An index swapped in meanwhile is found on the window's next activation.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && searchController)
         searchController->checkAvailability();
+}
+
+void LumoMainWindow::showManual()
+{
+    auto *manual = findChild<ManualDialog *>();
+    if (!manual)
+        manual = new ManualDialog(this);
+    manual->show();
+    manual->raise();
+    manual->activateWindow();
+}
+
+void LumoMainWindow::showHistoryList()
+{
+    ReaderCore *reader = browser->reader();
+    if (!reader)
+        return;
+    const QList<HistoryStore::Listed> entries = reader->historyList();
+    QStringList names;
+    for (const HistoryStore::Listed &e : entries)
+        names << e.caption << e.poet;
+    names = browser->displayScript()->show(names);
+    QList<HistoryDialog::Row> rows;
+    rows.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const HistoryStore::Entry &e = entries.at(i).entry;
+        rows.append({e.id, e.time, names.at(2 * i), names.at(2 * i + 1)});
+    }
+    HistoryDialog dialog(rows, this);
+    if (dialog.exec() == QDialog::Accepted && dialog.chosenId() >= 0)
+        reader->showHistoryEntry(dialog.chosenId());
+}
+
+void LumoMainWindow::showFirstHelp()
+{
+    ReaderCore *reader = browser->reader();
+    if (!reader || !reader->historyEmpty())
+        return;
+    const QString help = tr("输入诗句、标题或作者，按 Enter 搜索（Ctrl+F）；"
+                            "也可以在上方的列表里逐级挑选朝代、诗人、作品。");
+    firstHelp = help;
+    statusBar()->showMessage(help);
+    // Until the first action: a click or a key anywhere in the program (before the dialog
+    // it may open), a command, a poem shown.
+    qApp->installEventFilter(this);
+    for (QAction *action : findChildren<QAction *>())
+        connect(action, &QAction::triggered, this, &LumoMainWindow::endFirstHelp,
+                Qt::SingleShotConnection);
+    connect(reader, &ReaderCore::poemIndex, this, &LumoMainWindow::endFirstHelp,
+            Qt::SingleShotConnection);
+}
+
+void LumoMainWindow::endFirstHelp()
+{
+    if (firstHelp.isEmpty())
+        return;
+    qApp->removeEventFilter(this);
+    if (statusBar()->currentMessage() == firstHelp)
+        statusBar()->clearMessage();
+    firstHelp.clear();
+}
+
+bool LumoMainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        endFirstHelp();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString LumoMainWindow::iconPath(const QString &name)

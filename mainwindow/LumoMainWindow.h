@@ -16,6 +16,7 @@ class SearchController;
 class QCloseEvent;
 class StatusLabels;
 class SystemCommands;
+class UndoOffer;
 class WindowActions;
 class WindowSettings;
 
@@ -44,6 +45,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Each action to what it runs; the navigation commands follow the browser's
@@ -51,6 +53,13 @@ private:
     void connectCommands();
     void restoreWindow(const WindowSettings &kept);
     void saveWindow();
+    // 帮助 → 使用说明: the manual, one window however often it is asked for.
+    void showManual();
+    // 历史 → 阅读记录…: the history as a list; the entry chosen is shown.
+    void showHistoryList();
+    // With an empty history, the status bar's one line of help until the first action.
+    void showFirstHelp();
+    void endFirstHelp();
 
     LumoWidget *browser = nullptr;
     EmptyNotice *notice = nullptr;
@@ -58,6 +67,9 @@ private:
     StatusLabels *status = nullptr;
     BookmarkMenu *bookmarkMenu = nullptr;
     SystemCommands *systemCommands = nullptr;
+    UndoOffer *undoOffer = nullptr;
+    // The first run's line of help while it is shown.
+    QString firstHelp;
     // The field, the results' dock and the session behind them.
     SearchController *searchController = nullptr;
     ConcordanceDock *concordanceDock = nullptr;

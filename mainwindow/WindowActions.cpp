@@ -65,6 +65,8 @@ void WindowActions::createReadingActions()
     historyPrevAction = newAction(tr("上一首历史记录"), tr("上一首(&P)"), QStringLiteral("hprev"));
     historyNextAction = newAction(tr("下一首历史记录"), tr("下一首(&N)"), QStringLiteral("hnext"));
     clearHistoryAction = newAction(tr("清空历史记录"), tr("清空历史记录(&C)"));
+    historyListAction = newTipped(tr("阅读记录…"), tr("按时间列出读过的作品，最近的在前"));
+    historyListAction->setObjectName(QStringLiteral("historyList"));
 
     addBookmarkAction = newAction(tr("添加书签"), tr("添加书签(&A)"));
     modifyBookmarkAction = newAction(tr("修改书签"), tr("修改书签(&M)"));
@@ -155,6 +157,6 @@ void WindowActions::disableStepping()
 {
     for (QAction *action : {recordFirstAction, recordPrevAction, recordNextAction, recordLastAction,
                             recordRandomAction, recordNumberAction, historyPrevAction,
-                            historyNextAction, clearHistoryAction})
+                            historyNextAction, clearHistoryAction, historyListAction})
         action->setEnabled(false);
 }

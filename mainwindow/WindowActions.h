@@ -39,6 +39,7 @@ public:
     QAction *historyPrevAction = nullptr;
     QAction *historyNextAction = nullptr;
     QAction *clearHistoryAction = nullptr;
+    QAction *historyListAction = nullptr;
     QAction *addBookmarkAction = nullptr;
     QAction *modifyBookmarkAction = nullptr;
     QAction *clearBookmarkAction = nullptr;

@@ -39,7 +39,7 @@ void WindowMenus::createMenus(QMainWindow *window, const WindowActions &a, Scrip
     recordMenu->addActions({a.recordRandomAction, a.recordNumberAction});
 
     QMenu *historyMenu = bar->addMenu(tr("历史(&I)"));
-    historyMenu->addActions({a.historyPrevAction, a.historyNextAction});
+    historyMenu->addActions({a.historyPrevAction, a.historyNextAction, a.historyListAction});
     historyMenu->addSeparator();
     historyMenu->addAction(a.clearHistoryAction);
 
@@ -67,6 +67,10 @@ void WindowMenus::createMenus(QMainWindow *window, const WindowActions &a, Scrip
     QObject::connect(viewMenu, &QMenu::aboutToShow, scripts, &ScriptActions::checkScripts);
 
     QMenu *helpMenu = bar->addMenu(tr("帮助(&H)"));
+    // F1 stays on 关于, as it always was.
+    manualItem = helpMenu->addAction(tr("使用说明(&M)"));
+    manualItem->setObjectName(QStringLiteral("manual"));
+    manualItem->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     aboutItem = helpMenu->addAction(tr("关于(&A)"));
     aboutItem->setShortcut(QKeySequence(Qt::Key_F1));
     aboutQtItem = helpMenu->addAction(tr("关于Qt(&Q)"));

@@ -22,7 +22,8 @@ public:
     QMenu *bookmarkMenu = nullptr;
     // The tool bar ("Tool Bar"), which the search field ends.
     QToolBar *toolBar = nullptr;
-    // 帮助(&H)'s two entries.
+    // 帮助(&H)'s entries.
+    QAction *manualItem = nullptr;
     QAction *aboutItem = nullptr;
     QAction *aboutQtItem = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "page/FitScale.h"
 #include "page/PinyinStyle.h"
+#include "prosody/VerseChecker.h"
 #include "text/PoemText.h"
 
 #include <QFontMetricsF>
@@ -114,17 +115,34 @@ PoemLayout PoemLayout::lay(const QString &text, double width, const PageStyle &s
     // advances are kept as last measured, in the font the text is set in.
     std::unique_ptr<Advances> advances;
     QList<Pieces> pieces;
-    const FitScale fit = FitScale::of(style.font, room, style.minScale, [&](const QFont &font) {
+    const auto widestOf = [&](const QFont &font, bool wholeLines) {
         advances = std::make_unique<Advances>(font);
         pieces.clear();
         double widest = 0;
         for (int l = 0; l < layout.lineTexts.size(); ++l) {
             pieces << piecesOf(layout.lineTexts[l], starts[l], *advances);
+            if (wholeLines)
+                widest = std::max(widest, pieces.last().total);
             for (double w : pieces.last().widths)
                 widest = std::max(widest, w);
         }
         return widest;
-    });
+    };
+    // Regulated verse is read by its couplets: the text shrinks (to the floor at most) before
+    // a line is broken. A couplet too long even at the floor breaks at the size its clauses
+    // fit, as any other text does.
+    FitScale fit;
+    bool fitted = false;
+    // At most eight lines hold eight clauses: a long text is not looked at.
+    if (layout.lineTexts.size() <= 8
+        && VerseChecker::isRegulated(PoemText::sizes(PoemText::hanClauses(text)))) {
+        fit = FitScale::of(style.font, room, style.minScale,
+                           [&](const QFont &font) { return widestOf(font, true); });
+        fitted = widestOf(fit.font, true) <= room;
+    }
+    if (!fitted)
+        fit = FitScale::of(style.font, room, style.minScale,
+                           [&](const QFont &font) { return widestOf(font, false); });
     layout.setIn = fit.font;
     layout.shrunk = fit.scale;
 

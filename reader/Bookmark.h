@@ -16,6 +16,9 @@ public:
     QString poetNo;
     QString poemNo;
     QString text;
+    // Drawn only, never stored nor compared: the first clause of the poem where its poet's
+    // list holds the title more than once, as the lists show it.
+    QString opening;
 
     bool operator==(const Bookmark &other) const;
     bool operator!=(const Bookmark &other) const { return !(*this == other); }

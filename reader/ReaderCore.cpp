@@ -1,5 +1,6 @@
 #include "reader/ReaderCore.h"
 
+#include "db/CatalogueSummary.h"
 #include "db/CollectionFacts.h"
 #include "db/SqlAction.h"
 #include "db/StoreQueries.h"
@@ -708,13 +709,54 @@ void ReaderCore::historyNext()
 void ReaderCore::clearHistory()
 {
     run([&] {
+        // Read first, so that the clear can be undone: no question is asked.
+        const Reply<QList<HistoryStore::Entry>> entries = historyStore.all();
         if (!historyStore.clear()) {
             writeFailed(tr("阅读记录未能清除，请稍后再试。"));
             return;
         }
+        clearedHistory = entries.value_or({});
+        clearedHistoryId = state.historyId;
+        clearedHistoryTime = state.historyTime;
         state.minHistoryId = -1;
         state.maxHistoryId = -1;
         setHistoryNone();
+        if (!clearedHistory.isEmpty())
+            emit historyCleared();
+    });
+}
+
+void ReaderCore::undoClearHistory()
+{
+    run([&] {
+        if (clearedHistory.isEmpty())
+            return;
+        if (!historyStore.restore(clearedHistory)) {
+            writeFailed(tr("阅读记录未能恢复，请稍后再试。"));
+            return;
+        }
+        clearedHistory.clear();
+        // A poem read since the clear keeps its place; otherwise the place is as it was.
+        if (state.historyId == -1) {
+            state.historyId = clearedHistoryId;
+            state.historyTime = clearedHistoryTime;
+        }
+        history();
+    });
+}
+
+QList<HistoryStore::Listed> ReaderCore::historyList()
+{
+    QList<HistoryStore::Listed> rows;
+    run([&] { rows = historyStore.listed().value_or({}); });
+    return rows;
+}
+
+void ReaderCore::showHistoryEntry(int id)
+{
+    run([&] {
+        if (const Reply<HistoryStore::Entry> entry = historyStore.at(id))
+            takeHistoryEntry(*entry);
     });
 }
 
@@ -726,11 +768,19 @@ void ReaderCore::bookmark()
         const Reply<QList<BookmarkStore::Row>> rows = bookmarkStore.list();
         if (!rows.answered())
             return;
+        // A repeated title is told apart by its first clause, as in the lists.
+        Reply<QHash<QString, QString>> openings = QHash<QString, QString>();
+        if (!rows->isEmpty())
+            openings = bookmarkStore.repeatedOpenings(CatalogueSummary::openingLength);
+        if (!openings.answered())
+            return;
         bookmarks.clear();
         for (const BookmarkStore::Row &row : *rows) {
             const QString text =
                 row.dynasty + QLatin1Char('-') + row.poet + QLatin1Char('-') + row.caption;
-            bookmarks.append(Bookmark(row.key.dynastyNo, row.key.poetNo, row.key.poemNo, text));
+            Bookmark bm(row.key.dynastyNo, row.key.poetNo, row.key.poemNo, text);
+            bm.opening = PoemText::firstClause(openings->value(BookmarkStore::keyText(row.key)));
+            bookmarks.append(bm);
         }
         emit bookmarkChanged(bookmarks);
     });
@@ -789,8 +839,29 @@ void ReaderCore::deleteBookmarks(const BookmarkList &checked)
 void ReaderCore::clearBookmark()
 {
     run([&] {
-        if (!bookmarkStore.clear())
+        // Read first, so that the clear can be undone: no question is asked.
+        const Reply<QList<BookmarkStore::Kept>> rows = bookmarkStore.kept();
+        const bool cleared = bookmarkStore.clear();
+        if (!cleared)
             writeFailed(tr("书签未能删除，请稍后再试。"));
+        else
+            clearedBookmarks = rows.value_or({});
+        bookmark();
+        if (cleared && !clearedBookmarks.isEmpty() && SqlAction::answered())
+            emit bookmarksCleared();
+    });
+}
+
+void ReaderCore::undoClearBookmarks()
+{
+    run([&] {
+        if (clearedBookmarks.isEmpty())
+            return;
+        if (!bookmarkStore.restore(clearedBookmarks)) {
+            writeFailed(tr("书签未能恢复，请稍后再试。"));
+            return;
+        }
+        clearedBookmarks.clear();
         bookmark();
     });
 }

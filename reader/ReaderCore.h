@@ -59,6 +59,9 @@ public:
     int firstNumber() const { return state.minPoemId; }
     int lastNumber() const { return state.maxPoemId; }
     BookmarkList bookmarkList() const { return bookmarks; }
+    // Whether the history held no entry when it was read last.
+    // (Ids start at 1; the bounds of an empty history are 0 and 0.)
+    bool historyEmpty() const { return state.maxHistoryId <= 0; }
 
     void initialize();
     void dynastyActivated(int index);
@@ -70,6 +73,12 @@ public:
     void historyPrev();
     void historyNext();
     void clearHistory();
+    // Puts back the history that the last clearHistory() deleted, entries and place.
+    void undoClearHistory();
+    // The whole history for a list, newest first; empty when the server did not answer.
+    QList<HistoryStore::Listed> historyList();
+    // An entry of the history, shown as history navigation shows it.
+    void showHistoryEntry(int id);
     void record();
     void recordFirst();
     void recordPrev();
@@ -81,6 +90,8 @@ public:
     void addBookmark();
     void deleteBookmarks(const BookmarkList &checked);
     void clearBookmark();
+    // Puts back the bookmarks that the last clearBookmark() deleted, as they were.
+    void undoClearBookmarks();
     void selectBookmark(const Bookmark &bm);
     // A poem found by a search, by its running number: shown as a choice in the lists
     // shows it (and recorded in the history), the words marked until another poem is shown.
@@ -105,6 +116,9 @@ signals:
     // What addBookmark() did with the poem selected: added it (after bookmarkChanged
     // announced the new list), or found it bookmarked already.
     void bookmarkAdded(Bookmark bm, bool already);
+    // clearHistory() and clearBookmark() deleted rows that the undo commands can put back.
+    void historyCleared();
+    void bookmarksCleared();
     // A command that the database did not carry out: what it could not read or write.
     void databaseError(QString message);
     // A command that sent statements and had every one answered and carried out.
@@ -191,6 +205,11 @@ private:
     State state;
     bool fromUser = false;
     BookmarkList bookmarks;
+    // What the last clear deleted, for its undo; the place in the history beside it.
+    QList<HistoryStore::Entry> clearedHistory;
+    int clearedHistoryId = -1;
+    QDateTime clearedHistoryTime;
+    QList<BookmarkStore::Kept> clearedBookmarks;
     // What the running command could not write.
     QString failure;
     // Seeded per run; LUMO_RANDOM_SEED makes the sequence reproducible.

@@ -72,18 +72,24 @@ void SearchController::search()
     const bool shown = results->isVisible();
     results->show();
     results->raise();
-    // Opened at a third of the window's width, room for its three columns without
-    // breaking the poem's lines on a small screen; opened again, it keeps the width the
-    // reader gave it, up to that third.
+    // Opened at a third of the window's width (a quarter in a window under 1,280 pixels),
+    // room for its three columns without breaking the poem's lines on a small screen;
+    // opened again, it keeps the width the reader gave it, up to that share.
     if (shown || results->isFloating())
         return;
     const bool first = !dockOpened;
     dockOpened = true;
     // Once the layout has placed it: until then it holds the width it was hidden with.
     QTimer::singleShot(0, this, [this, first] {
-        if (results->isVisible() && (first || results->width() > window->width() / 3))
-            window->resizeDocks({results}, {window->width() / 3}, Qt::Horizontal);
+        const int widest = dockWidth(window->width());
+        if (results->isVisible() && (first || results->width() > widest))
+            window->resizeDocks({results}, {widest}, Qt::Horizontal);
     });
+}
+
+int SearchController::dockWidth(int windowWidth)
+{
+    return windowWidth < 1280 ? windowWidth / 4 : windowWidth / 3;
 }
 
 void SearchController::openPoem(int id, const QByteArray &cursor)

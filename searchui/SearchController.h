@@ -27,6 +27,9 @@ public:
     SearchField *field() const { return searchField; }
     SearchDock *dock() const { return results; }
     SearchResultModel *model() const { return rows; }
+    // The widest the results' dock opens in a window this wide: a third of it, a quarter
+    // under 1,280 pixels, where the poem needs the room.
+    static int dockWidth(int windowWidth);
 
     // 查找: the keyboard to the field, its text selected.
     void focusField();

@@ -3,6 +3,7 @@
 #include "browser/LumoWidget.h"
 #include "db/BookmarkStore.h"
 #include "db/Schema.h"
+#include "reader/ReaderCore.h"
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
 #include "tests/SignalLog.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +36,8 @@ private slots:
     void deleteChecked_data();
     void deleteChecked();
     void clearRemovesEveryRow();
+    void clearUndone();
+    void repeatedTitleOpening();
     void cancelledDialogChangesNothing();
     void addedAtOnce();
     void oldTableGetsUniqueKey();
@@ -304,6 +308,69 @@ void TestBookmarks::clearRemovesEveryRow()
     QCOMPARE(log.entries.size(), 1);
     // The one left out of the list goes too.
     QCOMPARE(db->count("bookmark"), 0);
+}
+
+// Every row as it was: ids, order, and the one whose poem left the catalogue.
+void TestBookmarks::clearUndone()
+{
+    addRows({4, 1, 6, 5, 2});
+    db->exec("DELETE FROM bookmark WHERE id = 2");
+    const auto rows = [this] {
+        QStringList found;
+        QSqlQuery q = db->exec("SELECT id, dynastyno, poetno, poemno FROM bookmark ORDER BY id");
+        while (q.next())
+            found << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                 q.value(2).toString(), q.value(3).toString()}
+                         .join('/');
+        return found;
+    };
+    const QStringList before = rows();
+    LumoWidget w(connectReader());
+    w.initialize();
+    QSignalSpy cleared(w.reader(), &ReaderCore::bookmarksCleared);
+    SignalLog log(&w);
+    w.clearBookmark();
+    QCOMPARE(cleared.count(), 1);
+    QCOMPARE(db->count("bookmark"), 0);
+    w.reader()->undoClearBookmarks();
+    QCOMPARE(rows(), before);
+    QCOMPARE(log.bookmarkLists.last(), bookmarksOf({4, 5, 2}));
+    // Undone once: a second undo adds nothing.
+    w.reader()->undoClearBookmarks();
+    QCOMPARE(rows(), before);
+
+    // A poem bookmarked again after the clear keeps its new row.
+    w.clearBookmark();
+    Fixture::choose(w, "dynasty", 0);
+    Fixture::choose(w, "poet", 1);
+    w.addBookmark();
+    w.reader()->undoClearBookmarks();
+    QCOMPARE(db->count("bookmark"), 4);
+    QCOMPARE(log.bookmarkLists.last(), bookmarksOf({5, 2, 4}));
+
+    // Nothing cleared, nothing offered.
+    db->exec("DELETE FROM bookmark");
+    w.bookmark();
+    w.clearBookmark();
+    QCOMPARE(cleared.count(), 2);
+}
+
+// The menu tells a repeated title by its first clause; the bookmark itself is unchanged.
+void TestBookmarks::repeatedTitleOpening()
+{
+    db->exec("UPDATE poem SET content = ? WHERE id = ?", {"相见时难别亦难，东风无力百花残。", 2});
+    db->exec("UPDATE poem SET content = ? WHERE id = ?", {"昨夜星辰昨夜风，画楼西畔桂堂东。", 3});
+    db->exec("UPDATE poem SET content = ? WHERE id = ?", {"床前明月光，疑是地上霜。", 1});
+    addRows({3, 1, 2});
+    LumoWidget w(connectReader());
+    SignalLog log(&w);
+    w.initialize();
+    const BookmarkList list = log.bookmarkLists.last();
+    QCOMPARE(list, bookmarksOf({3, 1, 2}));
+    QCOMPARE(list[0].opening, "昨夜星辰昨夜风");
+    QCOMPARE(list[1].opening, QString());
+    QCOMPARE(list[2].opening, "相见时难别亦难");
+    QCOMPARE(list[0].text, "唐-李白-无题");
 }
 
 void TestBookmarks::cancelledDialogChangesNothing()

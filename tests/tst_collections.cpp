@@ -136,6 +136,10 @@ void TestCollections::afterThePackage()
     QCOMPARE(single(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dynastyno, dynasty) ORDER BY "
                                    "dynastyno SEPARATOR ' ') FROM catalogue_dynasty")),
              QStringLiteral("A先秦 B汉魏 C唐 D五代 E宋 F元 G清 H明"));
+    // In the order of history, which the list follows.
+    QCOMPARE(single(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dynastyno, dynasty) ORDER BY "
+                                   "era, dynastyno SEPARATOR ' ') FROM catalogue_dynasty")),
+             QStringLiteral("A先秦 B汉魏 C唐 D五代 E宋 F元 H明 G清"));
     QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM collection_code WHERE present = 1")),
              QStringLiteral("4"));
 }

@@ -1,11 +1,13 @@
 // The reading history: what is recorded, where the reader reopens, walking it.
 #include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
+#include "reader/ReaderCore.h"
 #include "tests/Fixture.h"
 #include "tests/SignalLog.h"
 #include "tests/TestDb.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -29,6 +31,8 @@ private slots:
     void pickingTheNewestAddsNothing();
     void walkingBackKeepsLaterEntries();
     void clearHistory();
+    void clearUndone();
+    void historyList();
     void reopensAtTheLastPoem();
 
 private:
@@ -268,6 +272,74 @@ void TestHistory::clearHistory()
     Fixture::choose(w, "caption", 2);
     QCOMPARE(states(log), "0 0");
     QCOMPARE(keys(), QStringList{keyOf(3)});
+}
+
+// Every entry as it was (ids, times, order), and the place in the history.
+void TestHistory::clearUndone()
+{
+    addEntries({{1, 300}, {2, 200}, {3, 100}});
+    const auto rows = [this] {
+        QStringList found;
+        QSqlQuery q = db->exec(QStringLiteral(
+            "SELECT id, dynastyno, poetno, poemno, history FROM history ORDER BY id"));
+        while (q.next())
+            found << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                 q.value(2).toString(), q.value(3).toString(),
+                                 q.value(4).toDateTime().toString(Qt::ISODate)}
+                         .join(' ');
+        return found;
+    };
+    const QStringList before = rows();
+    LumoWidget w(connectReader());
+    w.initialize();
+    w.historyPrev();
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 2");
+    QSignalSpy cleared(w.reader(), &ReaderCore::historyCleared);
+    SignalLog log(&w);
+    w.clearHistory();
+    QCOMPARE(cleared.count(), 1);
+    QCOMPARE(db->count("history"), 0);
+    QCOMPARE(states(log), "0 0");
+    w.reader()->undoClearHistory();
+    QCOMPARE(rows(), before);
+    // Back at the entry it was at, with the history on both sides.
+    QCOMPARE(states(log), "1 1");
+    w.historyPrev();
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 1");
+    w.reader()->undoClearHistory();
+    QCOMPARE(rows(), before);
+
+    // Cleared again and a poem read since: that one stays the newest.
+    w.clearHistory();
+    Fixture::choose(w, "caption", 3);
+    w.reader()->undoClearHistory();
+    QCOMPARE(keys(), (QStringList{keyOf(1), keyOf(2), keyOf(3), keyOf(4)}));
+    QCOMPARE(states(log), "1 0");
+}
+
+// The history as a list, newest first; an entry opened as history navigation opens one.
+void TestHistory::historyList()
+{
+    addEntries({{1, 300}, {5, 200}, {3, 100}});
+    db->exec(QStringLiteral("INSERT INTO history (dynastyno, poetno, poemno, history) "
+                            "VALUES ('Q', '0001', '0001', ?)"),
+             {now.addSecs(-400)});
+    LumoWidget w(connectReader());
+    w.initialize();
+    const QList<HistoryStore::Listed> list = w.reader()->historyList();
+    QStringList got;
+    for (const HistoryStore::Listed &e : list)
+        got << e.caption + "/" + e.poet + "/" + e.entry.time.toString(Qt::ISODate);
+    const auto at = [this](int age) { return now.addSecs(-age).toString(Qt::ISODate); };
+    QCOMPARE(got,
+             (QStringList{"望庐山瀑布/李白/" + at(100), "春望/杜甫/" + at(200),
+                          "静夜思/李白/" + at(300), "//" + at(400)}));
+    SignalLog log(&w);
+    w.reader()->showHistoryEntry(list.at(1).entry.id);
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 5");
+    QCOMPARE(states(log), "1 1");
+    // No entry of its own, as history navigation adds none.
+    QCOMPARE(db->count("history"), 4);
 }
 
 void TestHistory::reopensAtTheLastPoem()

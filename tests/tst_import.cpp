@@ -372,7 +372,8 @@ void TestImport::skippedCounted()
 
 void TestImport::extras()
 {
-    QCOMPARE(dump(QStringLiteral("catalogue_dynasty")),
+    // Beside each pair its era rank, which only orders the list (tst_collections).
+    QCOMPARE(dump(QStringLiteral("(SELECT dynastyno, dynasty FROM catalogue_dynasty) c")),
              dump(QStringLiteral("(SELECT DISTINCT dynastyno, dynasty FROM tsc) d")));
     QCOMPARE(dump(QStringLiteral("catalogue_poet")),
              dump(QStringLiteral("(SELECT dynastyno, poetno, poet, COUNT(*) FROM tsc "

@@ -1,6 +1,9 @@
 #include "browser/LumoWidget.h"
+#include "dialogs/HistoryDialog.h"
+#include "dialogs/ManualDialog.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "mainwindow/StatusLabels.h"
 #include "tests/ModalAnswer.h"
 #include "tests/TestDb.h"
 #include "tests/WindowFixture.h"
@@ -14,6 +17,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -22,10 +26,14 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -72,6 +80,12 @@ private slots:
     void bookmarkIdentity();
     void bookmarkCommandsSelectNothing();
     void bookmarkAddSays();
+    void clearOffersUndo_data();
+    void clearOffersUndo();
+    void historyDialog();
+    void manual();
+    void firstHelp_data();
+    void firstHelp();
     void emptyNotice_data();
     void emptyNotice();
     void importThroughDialog();
@@ -165,6 +179,9 @@ void TestMainWindow::init()
     if ((test == "emptyNotice" && QByteArray(QTest::currentDataTag()) == "empty")
         || test == "importThroughDialog")
         db->clear();
+    // A first run: nothing read yet.
+    if (test == "firstHelp")
+        db->exec(QStringLiteral("DELETE FROM history"));
     if (test != "fonts")
         build();
 }
@@ -231,12 +248,15 @@ void TestMainWindow::menus_data()
                             << QStringList{"第一首记录", "上一首记录", "下一首记录", "最后一首记录",
                                            "",           "乱翻书",     "第...首"};
     QTest::newRow("history") << 2 << "历史(&I)"
-                             << QStringList{"上一首(&P)", "下一首(&N)", "-", "清空历史记录(&C)"}
-                             << QStringList{"上一首历史记录", "下一首历史记录", "", "清空历史记录"};
-    // The stored bookmark was announced by initialize() and is in the menu already.
+                             << QStringList{"上一首(&P)", "下一首(&N)", "阅读记录…", "-",
+                                            "清空历史记录(&C)"}
+                             << QStringList{"上一首历史记录", "下一首历史记录",
+                                            "按时间列出读过的作品，最近的在前", "", "清空历史记录"};
+    // The stored bookmark was announced by initialize() and is in the menu already; its
+    // title stands twice in 李白's list, so its first clause follows it.
     QTest::newRow("bookmark") << 3 << "书签(&B)"
                               << QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-",
-                                             "唐-李白-月下独酌"}
+                                             "唐-李白-月下独酌（月下独酌的诗句）"}
                               << QStringList{"添加书签", "修改书签", "清空书签", "", ""};
     QTest::newRow("view")
         << 4 << "查看(&V)"
@@ -263,8 +283,9 @@ void TestMainWindow::menus_data()
                        "词调的各体、平仄与韵脚，由诗库中同调之词统计而得",
                        "",
                        "当前搜索的首个词在全部作品中的用例：按朝代、诗人统计，逐条列出上下文"};
-    QTest::newRow("help") << 5 << "帮助(&H)" << QStringList{"关于(&A)", "关于Qt(&Q)"}
-                          << QStringList{"", ""};
+    QTest::newRow("help") << 5 << "帮助(&H)"
+                          << QStringList{"使用说明(&M)", "关于(&A)", "关于Qt(&Q)"}
+                          << QStringList{"", "", ""};
 }
 
 void TestMainWindow::menus()
@@ -311,11 +332,12 @@ void TestMainWindow::accelerators()
                 keyed << a->text() + QLatin1Char('=') + a->shortcut().toString();
         }
     }
-    QCOMPARE(keyed,
-             (QStringList{"打印(&P)…=Ctrl+P", "退出(&Q)=Ctrl+Q",
-                          "放大=" + QKeySequence(QKeySequence::ZoomIn).toString(),
-                          "缩小=" + QKeySequence(QKeySequence::ZoomOut).toString(),
-                          "原始大小=Ctrl+0", "用例(&U)=Ctrl+U", "关于(&A)=F1"}));
+    QCOMPARE(
+        keyed,
+        (QStringList{"打印(&P)…=Ctrl+P", "退出(&Q)=Ctrl+Q",
+                     "放大=" + QKeySequence(QKeySequence::ZoomIn).toString(),
+                     "缩小=" + QKeySequence(QKeySequence::ZoomOut).toString(), "原始大小=Ctrl+0",
+                     "用例(&U)=Ctrl+U", "使用说明(&M)=Shift+F1", "关于(&A)=F1"}));
 
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -709,7 +731,151 @@ void TestMainWindow::bookmarkAddSays()
     window->statusBar()->clearMessage();
     action(QStringLiteral("添加书签"))->trigger();
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已在书签中：唐-李白-月下独酌"));
-    QCOMPARE(bookmarkTexts(), (QStringList{"唐-李白-月下独酌", "唐-李白-月下独酌"}));
+    // Both of the title that 李白's list holds twice: each with its first clause.
+    QCOMPARE(
+        bookmarkTexts(),
+        (QStringList{"唐-李白-月下独酌（月下独酌的诗句）", "唐-李白-月下独酌（月下独酌的诗句）"}));
+}
+
+void TestMainWindow::clearOffersUndo_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("offer");
+    QTest::newRow("bookmarks") << "清空书签"
+                               << "bookmark"
+                               << "已清空书签 ·";
+    QTest::newRow("history") << "清空历史记录"
+                             << "history"
+                             << "已清空历史记录 ·";
+}
+
+// No question before a clear: the status bar offers 撤销 for ten seconds instead, which
+// puts every row back as it was.
+void TestMainWindow::clearOffersUndo()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, table);
+    QFETCH(QString, offer);
+    const auto rows = [&] {
+        QStringList found;
+        QSqlQuery q = db->exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
+        while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << q.value(c).toString();
+            found << row.join(QLatin1Char('|'));
+        }
+        return found;
+    };
+    const QStringList before = rows();
+    const QStringList menuBefore = bookmarkTexts();
+    auto *undo = window->findChild<QPushButton *>(QStringLiteral("undoClear"));
+    QVERIFY(undo);
+    QVERIFY(!undo->isVisibleTo(window.get()));
+    action(command)->trigger();
+    QCOMPARE(db->count(table), 0);
+    QVERIFY(undo->isVisibleTo(window.get()));
+    QCOMPARE(undo->text(), QStringLiteral("撤销"));
+    auto *label = undo->parentWidget()->findChild<QLineEdit *>(QStringLiteral("undoText"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), offer);
+    undo->click();
+    QCOMPARE(rows(), before);
+    QCOMPARE(bookmarkTexts(), menuBefore);
+    QVERIFY(!undo->isVisibleTo(window.get()));
+    QVERIFY(action(QStringLiteral("上一首历史记录"))->isEnabled());
+
+    // Gone after the confirmation's time, the rows with it.
+    action(command)->trigger();
+    QVERIFY(undo->isVisibleTo(window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!undo->isVisibleTo(window.get()), StatusLabels::messageTime + 2000);
+    QCOMPARE(db->count(table), 0);
+}
+
+// 阅读记录…: newest first, with the date and time, title and poet; Enter opens the entry.
+void TestMainWindow::historyDialog()
+{
+    QStringList shown;
+    int entries = 0;
+    ModalAnswer answer([&](QDialog *dialog, bool first) {
+        auto *history = qobject_cast<HistoryDialog *>(dialog);
+        if (!history) {
+            dialog->reject();
+            return;
+        }
+        if (!first)
+            return;
+        QTreeWidget *list = history->list();
+        entries = list->topLevelItemCount();
+        for (int i = 0; i < entries; ++i) {
+            QStringList row;
+            for (int c = 0; c < 3; ++c)
+                row << list->topLevelItem(i)->text(c);
+            shown << row.join(QLatin1Char('|'));
+        }
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    QSignalSpy index(browser, &LumoWidget::poemIndex);
+    action(QStringLiteral("按时间列出读过的作品，最近的在前"))->trigger();
+    QVERIFY(!answer.timedOut());
+    QCOMPARE(shown,
+             (QStringList{"2026-01-02 10:00:00|月下独酌|李白", "2026-01-01 10:00:00|静夜思|李白"}));
+    // The older entry, as history navigation shows it: no entry of its own.
+    QCOMPARE(index.last().at(0).toInt(), 1);
+    QCOMPARE(db->count(QStringLiteral("history")), 2);
+    QVERIFY(!action(QStringLiteral("上一首历史记录"))->isEnabled());
+    QVERIFY(action(QStringLiteral("下一首历史记录"))->isEnabled());
+}
+
+// 帮助 → 使用说明 (Shift+F1): the manual compiled in, from its Markdown.
+void TestMainWindow::manual()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keySequence(window.get(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    auto *manual = window->findChild<ManualDialog *>();
+    QVERIFY(manual);
+    QTRY_VERIFY(manual->isVisible());
+    QFile source(ManualDialog::source());
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QVERIFY(source.readAll().startsWith("# Lumo 使用手册"));
+    const QTextDocument *document = manual->browser()->document();
+    // Markdown read as Markdown: the heading's text without its mark, a heading block.
+    QVERIFY(document->toPlainText().startsWith(QStringLiteral("Lumo 使用手册")));
+    QCOMPARE(document->firstBlock().blockFormat().headingLevel(), 1);
+    QVERIFY(document->toPlainText().contains(QStringLiteral("使用说明")));
+    // One window however often it is asked for.
+    window->findChild<QAction *>(QStringLiteral("manual"))->trigger();
+    QCOMPARE(window->findChildren<ManualDialog *>().size(), 1);
+    manual->close();
+}
+
+void TestMainWindow::firstHelp_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::newRow("a command") << "command";
+    QTest::newRow("a click") << "click";
+    QTest::newRow("a key") << "key";
+}
+
+// A first run, nothing read yet: one line of help until the first action.
+void TestMainWindow::firstHelp()
+{
+    QFETCH(QString, first);
+    const QString help = window->statusBar()->currentMessage();
+    QVERIFY2(help.startsWith(QStringLiteral("输入诗句、标题或作者，按 Enter 搜索（Ctrl+F）")),
+             qPrintable(help));
+    QTest::qWait(StatusLabels::messageTime / 20);
+    QCOMPARE(window->statusBar()->currentMessage(), help);
+    if (first == QLatin1String("command"))
+        action(QStringLiteral("下一首记录"))->trigger();
+    else if (first == QLatin1String("click"))
+        QTest::mouseClick(window->statusBar(), Qt::LeftButton);
+    else
+        QTest::keyClick(window->statusBar(), Qt::Key_Shift);
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 
 void TestMainWindow::emptyNotice_data()

@@ -199,8 +199,8 @@ void TestSearchWindow::nothingToSearch()
     QCOMPARE(model()->rowCount(), 0);
 }
 
-// On a small screen the dock opens at a third of the window at most, and a width the
-// reader gives it stays through later searches.
+// On a small screen the dock opens at a quarter of the window at most (a third from 1,280
+// pixels), and a width the reader gives it stays through later searches.
 void TestSearchWindow::dockWidth()
 {
     // Left wide in a larger window, as a restored state can leave it.
@@ -215,20 +215,20 @@ void TestSearchWindow::dockWidth()
     QTRY_COMPARE(window->width(), 1024);
     search(QStringLiteral("明月"));
     QVERIFY(dock()->isVisible());
-    QTRY_VERIFY(dock()->width() <= 1024 / 3);
-    QVERIFY2(dock()->width() >= 1024 / 3 - 10, qPrintable(QString::number(dock()->width())));
+    QTRY_VERIFY(dock()->width() <= 1024 / 4);
+    QVERIFY2(dock()->width() >= 1024 / 4 - 10, qPrintable(QString::number(dock()->width())));
 
-    window->resizeDocks({dock()}, {260}, Qt::Horizontal);
-    QTRY_COMPARE(dock()->width(), 260);
+    window->resizeDocks({dock()}, {240}, Qt::Horizontal);
+    QTRY_COMPARE(dock()->width(), 240);
     search(QStringLiteral("月夜"));
     QCoreApplication::processEvents();
-    QCOMPARE(dock()->width(), 260);
+    QCOMPARE(dock()->width(), 240);
     // Closed and opened again by the next search: still the reader's width.
     dock()->hide();
     search(QStringLiteral("明月"));
     QTRY_VERIFY(dock()->isVisible());
     QCoreApplication::processEvents();
-    QCOMPARE(dock()->width(), 260);
+    QCOMPARE(dock()->width(), 240);
 }
 
 void TestSearchWindow::enterSearches()

@@ -143,10 +143,10 @@ void TestStartup::emptyBrowser()
             ++actions;
         }
     }
-    QCOMPARE(disabled, 6 + 3);
-    // 系统 with 打印 and 导出为 PDF; 查看 with 横排, 竖排, 底本, 标注平仄, 标注拼音, 平仄图例, 词谱,
-    // 用例 and their separators.
-    QCOMPARE(actions, 8 + 7 + 4 + 4 + 20 + 2);
+    QCOMPARE(disabled, 6 + 4);
+    // 系统 with 打印 and 导出为 PDF; 历史 with 阅读记录…; 查看 with 横排, 竖排, 底本, 标注平仄, 标注拼音,
+    // 平仄图例, 词谱, 用例 and their separators; 帮助 with 使用说明.
+    QCOMPARE(actions, 8 + 7 + 5 + 4 + 20 + 3);
     // Nothing below the bookmark commands and their separator.
     QCOMPARE(lumo->menuBar()->actions().at(3)->menu()->actions().size(), 4);
 

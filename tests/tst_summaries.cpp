@@ -5,6 +5,7 @@
 #include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "db/CatalogueSummary.h"
+#include "reader/ReaderCore.h"
 #include "tests/Fixture.h"
 #include "tests/TestDb.h"
 
@@ -34,6 +35,8 @@ private slots:
     void reimportSeenByNextAction();
     void separatorInACaption();
     void missingPackedListsFallBack();
+    void dynastiesInEraOrder_data();
+    void dynastiesInEraOrder();
 
 private:
     void summarize();
@@ -120,6 +123,42 @@ void TestSummaries::missingPackedListsFallBack()
     w.recordNumberChosen(2);
     QCOMPARE(items(Fixture::box(w, "poet")), (QStringList{"李白", "杜甫"}));
     QCOMPARE(items(Fixture::box(w, "caption")), (QStringList{"春望"}));
+}
+
+void TestSummaries::dynastiesInEraOrder_data()
+{
+    QTest::addColumn<QString>("summaries");
+    QTest::newRow("import's") << "ranked";
+    QTest::newRow("import's, before the era rank") << "unranked";
+    QTest::newRow("none") << "none";
+}
+
+void TestSummaries::dynastiesInEraOrder()
+{
+    QFETCH(QString, summaries);
+    // 明 came last and took the code H; 某朝 is of no known era.
+    Fixture::poem(db, 1, "A", "先秦", "0001", "诗经", "0000", "关雎");
+    Fixture::poem(db, 2, "C", "唐", "0001", "李白", "0000", "静夜思");
+    Fixture::poem(db, 3, "F", "元", "0001", "马致远", "0000", "天净沙");
+    Fixture::poem(db, 4, "G", "清", "0001", "纳兰性德", "0000", "长相思");
+    Fixture::poem(db, 5, "H", "明", "0001", "高启", "0000", "梅花");
+    Fixture::poem(db, 6, "B", "某朝", "0001", "某人", "0000", "某诗");
+    if (summaries != QLatin1String("none"))
+        summarize();
+    if (summaries == QLatin1String("unranked"))
+        db.exec(QStringLiteral("ALTER TABLE catalogue_dynasty DROP COLUMN era"));
+
+    LumoWidget w(connectReader(), nullptr, "Lumo Widget");
+    w.initialize();
+    QCOMPARE(items(Fixture::box(w, "dynasty")),
+             (QStringList{"先秦", "唐", "元", "明", "清", "某朝"}));
+    // The codes and the running numbers are as they were: 清 (4) is followed by 明 (5).
+    w.recordNumberChosen(4);
+    QCOMPARE(Fixture::box(w, "dynasty")->currentText(), QStringLiteral("清"));
+    w.recordNext();
+    QCOMPARE(Fixture::box(w, "dynasty")->currentText(), QStringLiteral("明"));
+    QCOMPARE(w.reader()->dynasties()->codeAt(Fixture::box(w, "dynasty")->currentIndex()),
+             QStringLiteral("H"));
 }
 
 QTEST_MAIN(TestSummaries)

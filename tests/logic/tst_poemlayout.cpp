@@ -19,6 +19,8 @@ private slots:
     void shrinks();
     void scrollsBelowTheFloor();
     void unbrokenLineShrinks();
+    void regulatedCouplets_data();
+    void regulatedCouplets();
     void glyphs();
     void header_data();
     void header();
@@ -153,6 +155,39 @@ void TestPoemLayout::unbrokenLineShrinks()
     QCOMPARE(layout.rows().size(), 1);
     QCOMPARE(layout.rows().first().text, line);
     QVERIFY(layout.scale() < 1);
+}
+
+void TestPoemLayout::regulatedCouplets_data()
+{
+    // The page's room, in widths of one couplet.
+    QTest::addColumn<double>("share");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("shrunk");
+    QTest::newRow("a couplet fits") << 1.05 << 4 << false;
+    // Shrunk before a couplet is broken in two.
+    QTest::newRow("a little narrower than a couplet") << 0.8 << 4 << true;
+    // Not even at the floor: broken, at the size at which its clauses fit.
+    QTest::newRow("narrower than the floor allows") << 0.6 << 8 << false;
+}
+
+void TestPoemLayout::regulatedCouplets()
+{
+    QFETCH(double, share);
+    QFETCH(int, rows);
+    QFETCH(bool, shrunk);
+    const QString spring = QStringLiteral("國破山河在，城春草木深。\n感時花濺淚，恨別鳥驚心。\n"
+                                          "烽火連三月，家書抵萬金。\n白頭搔更短，渾欲不勝簪。");
+    const double couplet = widthOf(QStringLiteral("國破山河在，城春草木深。"));
+    const double width = couplet * share + 2 * style.margin;
+    // The page's own floor.
+    PageStyle page = style;
+    page.minScale = 0.7;
+    const PoemLayout layout = PoemLayout::lay(spring, width, page);
+    QCOMPARE(layout.rows().size(), rows);
+    QCOMPARE(layout.scale() < 1, shrunk);
+    QVERIFY(layout.scale() >= page.minScale);
+    QVERIFY(!layout.scrolls());
+    QVERIFY(clausesWhole(layout));
 }
 
 void TestPoemLayout::glyphs()

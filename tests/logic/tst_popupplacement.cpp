@@ -26,9 +26,13 @@ void TestPopupPlacement::within_data()
         << QRect(800, 100, 300, 300) << window << QRect(600, 100, 300, 300);
     QTest::newRow("out on the left")
         << QRect(20, 100, 300, 300) << window << QRect(100, 100, 300, 300);
-    // Up and down is the box's own choice (above or below it).
+    // Never higher than the window: the list scrolls.
     QTest::newRow("taller than the window")
-        << QRect(300, 0, 200, 900) << window << QRect(300, 0, 200, 900);
+        << QRect(300, 0, 200, 900) << window << QRect(300, 50, 200, 600);
+    QTest::newRow("out at the bottom")
+        << QRect(300, 500, 200, 300) << window << QRect(300, 350, 200, 300);
+    QTest::newRow("out at the top")
+        << QRect(300, 20, 200, 300) << window << QRect(300, 50, 200, 300);
     QTest::newRow("no window") << QRect(300, 100, 16000, 300) << QRect()
                                << QRect(300, 100, 16000, 300);
 }
