@@ -89,15 +89,18 @@ QStringList syllablesOf(const QList<PinyinChoice> &pinyin)
 
 bool inked(const QImage &image, const QRectF &area, const QColor &colour)
 {
+    const auto distance = [&](const QColor &c) {
+        return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+            + std::abs(c.blue() - colour.blue());
+    };
+    // Small letters, and a regulated line set smaller to keep its couplet whole, are drawn
+    // mostly in the grey of their edges: a pixel nearer the ink than the paper is ink.
+    const int paper = distance(Qt::white);
     const QRect r = area.toAlignedRect().intersected(image.rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
-                    + std::abs(c.blue() - colour.blue())
-                < 150) // small letters are drawn mostly in the grey of their edges
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (distance(image.pixelColor(x, y)) * 5 < paper * 3)
                 return true;
-        }
     return false;
 }
 
