@@ -114,6 +114,10 @@ DbSettings DbSettings::load(const QString &path)
     s.port = file.value(QStringLiteral("port"), 0).toInt();
     s.timeout = file.value(QStringLiteral("timeout"), s.timeout).toInt();
     s.sslCa = text(file, QStringLiteral("ssl_ca"));
+    // A CA named without a folder lies beside the settings: a reader's folder that
+    // lumo-db add-reader wrote is copied to the reader's machine as it is.
+    if (!s.sslCa.isEmpty() && QFileInfo(s.sslCa).isRelative())
+        s.sslCa = QFileInfo(path).absoluteDir().absoluteFilePath(s.sslCa);
     QString ssl = text(file, QStringLiteral("ssl"));
     file.endGroup();
 

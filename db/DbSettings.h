@@ -17,7 +17,8 @@ public:
     QString host;
     QString socket;
     int port = 0;
-    // TLS to a shared server: the CA file of that server's own authority ("ssl_ca"), and
+    // TLS to a shared server: the CA file of that server's own authority ("ssl_ca", beside
+    // the settings file when it names no folder), and
     // whether a session without TLS is refused ("ssl" = "required"). Qt 6.4's driver takes
     // the CA, and the connector then checks the server's chain against it; it has no way to
     // ask for the host name to be checked.

@@ -36,6 +36,8 @@ private slots:
     void noMroongaCommand();
     void passwordsNeverShown();
     void statusBarNamesServerAndReader();
+    void caBesideTheSettings();
+    void renewedCertificateServed();
     void removedReaderAndRows();
 
 private:
@@ -311,6 +313,47 @@ void TestSharedServer::statusBarNamesServerAndReader()
     QVERIFY2(tip.contains(QStringLiteral("127.0.0.1:%1").arg(server.port())), qPrintable(tip));
     QVERIFY2(tip.contains(QStringLiteral("TLS")), qPrintable(tip));
     QVERIFY2(tip.contains(QStringLiteral("读者：alice")), qPrintable(tip));
+}
+
+// The reader's folder moves to another machine as it is: the CA is found beside it.
+void TestSharedServer::caBesideTheSettings()
+{
+    QFile file(server.readerSettings(QStringLiteral("alice")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\nssl_ca=\"lumo-ca.pem\"\n"));
+    QCOMPARE(DbSettings::load(server.readerSettings(QStringLiteral("alice"))).sslCa,
+             server.readerHome(QStringLiteral("alice")) + QStringLiteral("/lumo/lumo-ca.pem"));
+    QTemporaryDir moved;
+    QVERIFY(QFile::copy(server.readerSettings(QStringLiteral("alice")),
+                        moved.filePath(QStringLiteral("lumo.conf"))));
+    QVERIFY(QFile::copy(server.readerHome(QStringLiteral("alice"))
+                            + QStringLiteral("/lumo/lumo-ca.pem"),
+                        moved.filePath(QStringLiteral("lumo-ca.pem"))));
+    const DbSettings there = DbSettings::load(moved.filePath(QStringLiteral("lumo.conf")));
+    QCOMPARE(there.sslCa, moved.filePath(QStringLiteral("lumo-ca.pem")));
+    QVERIFY(there.sslRequired);
+}
+
+// A new server certificate from the same CA: the running server serves it at once, and
+// the readers' settings stay as they are.
+void TestSharedServer::renewedCertificateServed()
+{
+    const auto serial = [&] {
+        QProcess p;
+        p.start(QStringLiteral("openssl"),
+                {QStringLiteral("x509"), QStringLiteral("-noout"), QStringLiteral("-serial"),
+                 QStringLiteral("-in"), server.folder() + QStringLiteral("/tls/server.pem")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAll()).trimmed();
+    };
+    const QString before = serial();
+    QString output;
+    QCOMPARE(server.lumoDb({QStringLiteral("renew-certificates")}, &output), 0);
+    QVERIFY2(output.contains(QStringLiteral("valid until")), qPrintable(output));
+    QVERIFY(serial() != before);
+    QVERIFY(openAs(QStringLiteral("alice")));
+    QCOMPARE(value(QStringLiteral("alice"), QStringLiteral("SELECT COUNT(*) FROM bookmark")),
+             QStringLiteral("1"));
 }
 
 void TestSharedServer::removedReaderAndRows()
