@@ -20,8 +20,15 @@ bool connectDatabase()
     const DbSettings settings = DbSettings::load();
     settings.applyTo(db, DbSettings::Use::Reader);
     Sql::setSession(name, settings.readerSession());
+    Sql::setEncryptionRequired(name, settings.sslRequired);
     if (Sql::open(name))
         return true;
+    const QString refused = Sql::refusal(name);
+    if (!refused.isEmpty()) {
+        qWarning("%s", qPrintable(QStringLiteral("Failed to open LUMO database: ") + refused));
+        qWarning("%s", qPrintable(QStringLiteral("server: ") + settings.server()));
+        return false;
+    }
     qWarning(
         "%s",
         qPrintable(QStringLiteral("Failed to open LUMO database: ") + db.lastError().driverText()));

@@ -5,11 +5,15 @@
 #include "db/DbSettings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTranslator>
 #include <QtGlobal>
@@ -57,6 +61,26 @@ bool BenchProcess::openServer(const QString &connection, QTextStream &out)
         return true;
     out << "bench: cannot reach the server: " << db.lastError().text() << Qt::endl;
     return false;
+}
+
+bool BenchProcess::useReaderSettings(const QString &file, const QTemporaryDir &home,
+                                     QTextStream &out)
+{
+    const DbSettings reader = DbSettings::load(file);
+    const QString folder = home.filePath(QStringLiteral("lumo"));
+    if (!QDir().mkpath(folder) || !QFile::copy(file, folder + QStringLiteral("/lumo.conf"))) {
+        out << "bench: cannot copy the reader's settings " << file << Qt::endl;
+        return false;
+    }
+    // A CA named without a folder is found beside the copy too.
+    if (!reader.sslCa.isEmpty()) {
+        const QString beside = folder + QLatin1Char('/') + QFileInfo(reader.sslCa).fileName();
+        if (!QFileInfo::exists(beside))
+            QFile::copy(reader.sslCa, beside);
+    }
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qunsetenv("LUMO_DB_NAME");
+    return true;
 }
 
 long BenchProcess::peakMegabytes()

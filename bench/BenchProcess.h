@@ -4,6 +4,7 @@
 
 class QApplication;
 class QString;
+class QTemporaryDir;
 class QTextStream;
 class QTranslator;
 
@@ -22,6 +23,10 @@ public:
     // Opens a connection under this name to the server of the settings, on no database in
     // particular; says why on `out` when it cannot.
     static bool openServer(const QString &connection, QTextStream &out);
+    // From now on the reader's connections use the settings of FILE (a reader's lumo.conf
+    // that lumo-db add-reader wrote for a shared server): copied with its CA into a lumo/
+    // folder of `home`, which becomes XDG_CONFIG_HOME; LUMO_DB_NAME no longer overrides.
+    static bool useReaderSettings(const QString &file, const QTemporaryDir &home, QTextStream &out);
     // The maximum resident set of this process so far, in megabytes.
     static long peakMegabytes();
     // The median of some timings; 0 of none.

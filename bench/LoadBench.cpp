@@ -6,7 +6,9 @@
 // round's end. A last row, a round long with no reader, shows what it gave back.
 //
 //   lumo-load-bench [--readers N] [--rounds N] [--seconds S] [--database NAME]
-//                   [--table-cache N]
+//                   [--table-cache N] [--config FILE]
+// --config FILE: the settings to connect with, a reader's lumo.conf of a shared server on
+// this machine (TCP on the loopback, TLS): every reader signs in with them.
 // --table-cache sets the server's table_open_cache first: the baseline runs with the
 // server's default of 2000, which keeps every Mroonga table of every connection open.
 
@@ -172,6 +174,7 @@ int main(int argc, char *argv[])
     int seconds = 30;
     QString database;
     int tableCache = 0;
+    QString config;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--readers"))
@@ -184,16 +187,20 @@ int main(int argc, char *argv[])
             database = args[i + 1];
         else if (args[i] == QLatin1String("--table-cache"))
             tableCache = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--config"))
+            config = args[i + 1];
     }
     readers = std::clamp(readers, 1, 100);
     rounds = std::clamp(rounds, 1, 20);
     seconds = std::clamp(seconds, 1, 600);
 
-    DbSettings settings = DbSettings::load();
+    DbSettings settings = config.isEmpty() ? DbSettings::load() : DbSettings::load(config);
     if (!database.isEmpty())
         settings.name = database;
-    // Only the local server: a socket, never a host.
-    if (!settings.host.isEmpty() && settings.host != QLatin1String("localhost")) {
+    // Only the local server, whose memory can be read: a socket or the loopback.
+    const QStringList local{QString(), QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
+                            QStringLiteral("::1")};
+    if (!local.contains(settings.host)) {
         out << "load: the settings name a server on " << settings.host
             << "; the load goes to a local one only" << Qt::endl;
         return 1;

@@ -2,6 +2,7 @@
 // statements of BaselineQueries, no summary tables, no indexes beyond the keys), in one run.
 //
 //   lumo-reader-bench [--package DIR] [--runs N] [--reuse] [--no-baseline]
+//                     [--reader-config FILE]
 //
 // Needs a server account that may create databases (scripts/bench starts one). Imports
 // the package into the scratch database "lumo_bench" (kept with --reuse), copies it into
@@ -19,7 +20,13 @@
 // their own, and a handout PDF of one poem as the handout opens at first (一页), across and
 // down. With --handout only that last part runs.
 //
+// --reader-config FILE: then the same actions once more as the reader of FILE, a reader's
+// settings that lumo-db add-reader wrote for a shared server (TCP, TLS) holding the same
+// collection, with the same history and bookmarks kept through the reader's own views, and
+// the two side by side.
+//
 //   lumo-reader-bench [--package DIR] [--runs N] [--reuse] [--no-baseline] [--handout]
+//                     [--reader-config FILE]
 
 #include "app/connectdatabase.h"
 #include "bench/BaselineQueries.h"
@@ -29,6 +36,7 @@
 #include "browser/PoemPage.h"
 #include "browser/PoemView.h"
 #include "db/Catalogue.h"
+#include "db/DbSettings.h"
 #include "db/Sql.h"
 #include "export/PoemExport.h"
 #include "page/BaseText.h"
@@ -64,12 +72,15 @@ namespace {
 const QString admin = QStringLiteral("bench_admin");
 const QString benchDb = QStringLiteral("lumo_bench");
 const QString baseDb = QStringLiteral("lumo_bench_base");
+// Where the reader's history and bookmarks are written for a run: the administrator's
+// connection, or on a shared server the reader's own.
+QString memoryConnection = admin;
 
 QTextStream out(stdout);
 
-bool run(const QString &sql, const QVariantList &values = {})
+bool run(const QString &sql, const QVariantList &values = {}, const QString &connection = admin)
 {
-    QSqlQuery q = Sql::run(sql, values, admin);
+    QSqlQuery q = Sql::run(sql, values, connection);
     if (q.lastError().isValid()) {
         out << "bench: " << sql.left(80) << ": " << q.lastError().text() << Qt::endl;
         return false;
@@ -466,7 +477,7 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
     run(QStringLiteral("INSERT INTO `%1`.history (dynastyno, poetno, poemno, history) "
                        "SELECT dynastyno, poetno, poemno, ? FROM `%1`.tsc WHERE id = ?")
             .arg(database),
-        {newest, p.luYouFirst});
+        {newest, p.luYouFirst}, memoryConnection);
     r["start-up at 陸游"] = measure(
         runs,
         [&](int) {
@@ -475,7 +486,8 @@ Results runActions(const StoreQueries &queries, const QString &database, int run
         },
         startUp);
     delete w;
-    run(QStringLiteral("DELETE FROM `%1`.history WHERE history = ?").arg(database), {newest});
+    run(QStringLiteral("DELETE FROM `%1`.history WHERE history = ?").arg(database), {newest},
+        memoryConnection);
     return r;
 }
 
@@ -501,7 +513,8 @@ bool importPackage(const QString &package, bool reuse)
     return import.exitStatus() == QProcess::NormalExit && import.exitCode() == 0;
 }
 
-// The baseline's database: the five tables with their keys only, no summary tables. The
+// The baseline's database: the five tables with their keys only, no summary tables, and
+// history and bookmark as the plain tables they were before readers were told apart. The
 // bookmarks keep their unique key: it is what makes an added bookmark one per poem.
 bool copyBaseline()
 {
@@ -511,35 +524,46 @@ bool copyBaseline()
     const std::map<QString, QStringList> secondary{
         {QStringLiteral("tsc"), {}},
         {QStringLiteral("poet"), {}},
-        {QStringLiteral("poem"), {QStringLiteral("poem_poet")}},
-        {QStringLiteral("history"), {QStringLiteral("history_time")}},
-        {QStringLiteral("bookmark"), {}}};
+        {QStringLiteral("poem"), {QStringLiteral("poem_poet")}}};
     for (const auto &[table, indexes] : secondary) {
         if (!run(QStringLiteral("CREATE TABLE `%1`.%2 LIKE `%3`.%2").arg(baseDb, table, benchDb)))
             return false;
         for (const QString &index : indexes)
             run(QStringLiteral("ALTER TABLE `%1`.%2 DROP INDEX %3").arg(baseDb, table, index));
-        if (table != QLatin1String("history") && table != QLatin1String("bookmark"))
-            run(QStringLiteral("INSERT INTO `%1`.%2 SELECT * FROM `%3`.%2")
-                    .arg(baseDb, table, benchDb));
+        run(QStringLiteral("INSERT INTO `%1`.%2 SELECT * FROM `%3`.%2")
+                .arg(baseDb, table, benchDb));
     }
-    return true;
+    return run(QStringLiteral(
+                   "CREATE TABLE `%1`.history (id INT NOT NULL AUTO_INCREMENT, dynastyno "
+                   "VARCHAR(16) NOT NULL, poetno VARCHAR(16) NOT NULL, poemno VARCHAR(16) NOT "
+                   "NULL, history DATETIME NOT NULL, PRIMARY KEY (id)) ENGINE=InnoDB DEFAULT "
+                   "CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin")
+                   .arg(baseDb))
+        && run(QStringLiteral(
+                   "CREATE TABLE `%1`.bookmark (id INT NOT NULL AUTO_INCREMENT, dynastyno "
+                   "VARCHAR(16) NOT NULL, poetno VARCHAR(16) NOT NULL, poemno VARCHAR(16) NOT "
+                   "NULL, PRIMARY KEY (id), UNIQUE KEY bookmark_poem (dynastyno, poetno, poemno)) "
+                   "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin")
+                   .arg(baseDb));
 }
 
 // 10,000 history entries (time stamps growing with the id) and 500 bookmarks.
-void fillMemory(const QString &database)
+void fillMemory(const QString &database, const QString &source = benchDb,
+                const QString &connection = admin)
 {
-    run(QStringLiteral("DELETE FROM `%1`.history").arg(database));
-    run(QStringLiteral("DELETE FROM `%1`.bookmark").arg(database));
+    run(QStringLiteral("DELETE FROM `%1`.history").arg(database), {}, connection);
+    run(QStringLiteral("DELETE FROM `%1`.bookmark").arg(database), {}, connection);
     run(QStringLiteral("INSERT INTO `%1`.history (dynastyno, poetno, poemno, history) "
                        "SELECT dynastyno, poetno, poemno, "
                        "TIMESTAMP '2026-01-01 00:00:00' + INTERVAL id SECOND "
                        "FROM `%2`.tsc WHERE id % 34 = 7 ORDER BY id LIMIT 10000")
-            .arg(database, benchDb));
+            .arg(database, source),
+        {}, connection);
     run(QStringLiteral("INSERT INTO `%1`.bookmark (dynastyno, poetno, poemno) "
                        "SELECT dynastyno, poetno, poemno FROM `%2`.tsc WHERE id % 690 = 3 "
                        "ORDER BY id LIMIT 500")
-            .arg(database, benchDb));
+            .arg(database, source),
+        {}, connection);
 }
 
 // 底本 switched on the poem on show, each way in turn (painted), and a handout PDF of it
@@ -620,6 +644,7 @@ int main(int argc, char *argv[])
     bool reuse = false;
     bool baseline = true;
     bool handoutOnly = false;
+    QString readerConfig;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--package") && i + 1 < args.size())
@@ -632,6 +657,8 @@ int main(int argc, char *argv[])
             baseline = false;
         else if (args[i] == QLatin1String("--handout"))
             handoutOnly = true;
+        else if (args[i] == QLatin1String("--reader-config") && i + 1 < args.size())
+            readerConfig = args[++i];
     }
 
     if (!BenchProcess::openServer(admin, out))
@@ -698,6 +725,32 @@ int main(int argc, char *argv[])
     const Results base = baseline
         ? runActions(plain, baseDb, runs, points, exportFile, DisplayScript::Stored, false)
         : Results();
+    // The same as the reader of a shared server, over TCP with TLS.
+    Results shared;
+    QString sharedDb;
+    QTemporaryDir sharedHome;
+    if (!readerConfig.isEmpty()) {
+        if (!BenchProcess::useReaderSettings(readerConfig, sharedHome, out))
+            return 1;
+        const DbSettings settings = DbSettings::load();
+        sharedDb = settings.name;
+        memoryConnection = QStringLiteral("bench_shared_reader");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), memoryConnection);
+        settings.applyTo(db);
+        if (!db.open()) {
+            out << "bench: cannot reach the shared server: " << db.lastError().text() << Qt::endl;
+            return 1;
+        }
+        // The points were found in the private copy: the same import's ids.
+        QSqlQuery last = Sql::run(QStringLiteral("SELECT MAX(id) FROM tsc"), {}, memoryConnection);
+        if (!last.next() || last.value(0).toInt() != points.maxId) {
+            out << "bench: the shared server holds another collection than " << benchDb << Qt::endl;
+            return 1;
+        }
+        fillMemory(sharedDb, sharedDb, memoryConnection);
+        shared =
+            runActions(indexed, sharedDb, runs, points, exportFile, DisplayScript::Stored, false);
+    }
 
     const QStringList order{QStringLiteral("start-up"),
                             QStringLiteral("start-up at 陸游"),
@@ -797,6 +850,24 @@ int main(int argc, char *argv[])
             << " |\n";
     }
     printHandout(handout, points);
+    if (!shared.empty()) {
+        out << "\nThe reader of a shared server (" << DbSettings::load().server()
+            << ", TLS) against the private instance, as stored (原文), " << runs
+            << " runs each, milliseconds\n\n";
+        out << "| action | private median | shared median | shared slowest | shared / private |\n";
+        out << "|---|---:|---:|---:|---:|\n";
+        double worst = 0;
+        for (const QString &action : order) {
+            const Timing &a = ours.at(action);
+            const Timing &t = shared.at(action);
+            const double ratio = a.median() > 0 ? t.median() / a.median() : 0;
+            worst = std::max(worst, ratio);
+            out << "| " << action << " | " << ms(a.median()) << " | " << ms(t.median()) << " | "
+                << ms(t.slowest()) << " | " << QString::number(ratio, 'f', 2) << "× |\n";
+        }
+        out << "\nlargest ratio of the medians: " << QString::number(worst, 'f', 2)
+            << "× (goal <= 1.5×)\n";
+    }
     out << "\npeak memory: " << oursPeak << " MB after our two runs, "
         << BenchProcess::peakMegabytes()
         << " MB after both (maximum resident set of this process)\n";

@@ -4,18 +4,22 @@
 // table, for the same hits in the same order (its groups and prominence by a CASE and an
 // ORDER BY of its own); both counts, which must be equal.
 //
-//   lumo-search-bench [--runs N] [--fts5 FILE]
+//   lumo-search-bench [--runs N] [--fts5 FILE] [--reader-config FILE]
 //
 // Beside them the peer: SQLite FTS5 over the same normalized texts (bench/Fts5Peer), kept
 // in FILE (built again when it was made for another index), its count of each query.
 //
 // Runs on the database "lumo_bench" that lumo-reader-bench imports (its search index is
 // built first when it has none); the scan's table goes into "lumo_bench_base".
+// --reader-config FILE: the window searches as the reader of FILE instead, a reader's
+// settings that lumo-db add-reader wrote for a shared server (TCP, TLS, no mroonga_command)
+// holding the same collection; the scan and the peer stay where they are.
 
 #include "app/connectdatabase.h"
 #include "bench/BenchProcess.h"
 #include "bench/Fts5Peer.h"
 #include "bench/PaintClock.h"
+#include "db/DbSettings.h"
 #include "db/Sql.h"
 #include "import/BatchInsert.h"
 #include "import/Importer.h"
@@ -36,6 +40,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTranslator>
 #include <QTreeView>
@@ -207,12 +212,15 @@ int main(int argc, char *argv[])
     BenchProcess::translate(app, translator);
     int runs = 20;
     QString peerFile = QDir::temp().filePath(QStringLiteral("lumo-fts5-peer.sqlite"));
+    QString readerConfig;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--fts5") && i + 1 < args.size())
             peerFile = args[++i];
+        else if (args[i] == QLatin1String("--reader-config") && i + 1 < args.size())
+            readerConfig = args[++i];
     }
 
     if (!BenchProcess::openServer(admin, out))
@@ -280,6 +288,13 @@ int main(int argc, char *argv[])
                               QStringLiteral("春江花月夜"),
                               QStringLiteral("将进酒")};
 
+    QTemporaryDir sharedHome;
+    if (!readerConfig.isEmpty()) {
+        if (!BenchProcess::useReaderSettings(readerConfig, sharedHome, out))
+            return 1;
+        out << "searching as the reader of " << readerConfig << " on "
+            << DbSettings::load().server() << Qt::endl;
+    }
     LumoMainWindow window(connectReader(), nullptr, "Lumo Main Window");
     // The reader benchmark's size: the dock shows about 35 rows, fewer than a page.
     window.resize(1200, 800);

@@ -10,7 +10,7 @@
 class QSqlQuery;
 class StoreQueries;
 
-// The SQL of the bookmarks (table "bookmark").
+// The SQL of the bookmarks (the view "bookmark": the reader's own).
 class BookmarkStore
 {
 public:
@@ -29,8 +29,8 @@ public:
     // left the catalogue is not returned (its row stays).
     Reply<QList<Row>> list() const;
     bool contains(const PoemKey &key) const;
-    // Adds the poem unless it has a bookmark already, in one statement, so two readers
-    // adding it at once make one row.
+    // Adds the poem unless it has a bookmark already, in one statement, so two sessions of
+    // one reader adding it at once make one row.
     enum class Added { NewRow, Already, Failed };
     Added add(const PoemKey &key) const;
     // Each says whether its statement was carried out.

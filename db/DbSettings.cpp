@@ -75,8 +75,36 @@ QString DbSettings::configPath()
 
 DbSettings DbSettings::load()
 {
+    return load(configPath());
+}
+
+DbSettings DbSettings::forImporter(const QString &file)
+{
+    if (!file.isEmpty())
+        return load(file);
+    const DbSettings reader = load();
+    if (!reader.socket.isEmpty()) {
+        const QString own =
+            QFileInfo(reader.socket).absolutePath() + QStringLiteral("/importer.conf");
+        if (QFileInfo(own).isReadable())
+            return load(own);
+    }
+    return reader;
+}
+
+QString DbSettings::server() const
+{
+    if (!host.isEmpty() && host != QLatin1String("localhost"))
+        return port > 0 ? QStringLiteral("%1:%2").arg(host).arg(port) : host;
+    if (!socket.isEmpty())
+        return socket;
+    return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
+
+DbSettings DbSettings::load(const QString &path)
+{
     DbSettings s;
-    QSettings file(configPath(), QSettings::IniFormat);
+    QSettings file(path, QSettings::IniFormat);
     file.beginGroup(QStringLiteral("database"));
     s.name = text(file, QStringLiteral("name"), s.name);
     s.user = text(file, QStringLiteral("user"), s.user);
@@ -85,6 +113,12 @@ DbSettings DbSettings::load()
     s.socket = text(file, QStringLiteral("socket"));
     s.port = file.value(QStringLiteral("port"), 0).toInt();
     s.timeout = file.value(QStringLiteral("timeout"), s.timeout).toInt();
+    s.sslCa = text(file, QStringLiteral("ssl_ca"));
+    // A CA named without a folder lies beside the settings: a reader's folder that
+    // lumo-db add-reader wrote is copied to the reader's machine as it is.
+    if (!s.sslCa.isEmpty() && QFileInfo(s.sslCa).isRelative())
+        s.sslCa = QFileInfo(path).absoluteDir().absoluteFilePath(s.sslCa);
+    QString ssl = text(file, QStringLiteral("ssl"));
     file.endGroup();
 
     override(s.name, "LUMO_DB_NAME");
@@ -94,6 +128,9 @@ DbSettings DbSettings::load()
     override(s.socket, "LUMO_DB_SOCKET");
     if (qEnvironmentVariableIsSet("LUMO_DB_PORT"))
         s.port = qEnvironmentVariableIntValue("LUMO_DB_PORT");
+    override(s.sslCa, "LUMO_DB_SSL_CA");
+    override(ssl, "LUMO_DB_SSL");
+    s.sslRequired = ssl.trimmed().compare(QLatin1String("required"), Qt::CaseInsensitive) == 0;
     if (qEnvironmentVariableIsSet("LUMO_DB_TIMEOUT"))
         s.timeout = qEnvironmentVariableIntValue("LUMO_DB_TIMEOUT");
     // The lock wait must end before the read time-out: two seconds at least.
@@ -117,6 +154,9 @@ void DbSettings::applyTo(QSqlDatabase &db, Use use) const
                 << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout);
     if (!socket.isEmpty())
         options << QStringLiteral("UNIX_SOCKET=") + optionSafe(socket);
+    // With a CA the connector speaks TLS and checks the server's certificate against it.
+    if (!sslCa.isEmpty())
+        options << QStringLiteral("SSL_CA=") + sslCa;
     db.setConnectOptions(options.join(QLatin1Char(';')));
 }
 

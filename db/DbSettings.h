@@ -17,6 +17,13 @@ public:
     QString host;
     QString socket;
     int port = 0;
+    // TLS to a shared server: the CA file of that server's own authority ("ssl_ca", beside
+    // the settings file when it names no folder), and
+    // whether a session without TLS is refused ("ssl" = "required"). Qt 6.4's driver takes
+    // the CA, and the connector then checks the server's chain against it; it has no way to
+    // ask for the host name to be checked.
+    QString sslCa;
+    bool sslRequired = false;
     // Seconds: how long a connect waits, and how long a reader's statement waits for its
     // answer ("timeout" in the file, LUMO_DB_TIMEOUT). The tests of an outage shorten it.
     int timeout = 5;
@@ -28,6 +35,15 @@ public:
 
     static QString configPath();
     static DbSettings load();
+    // The settings of one file, then the LUMO_DB_* variables.
+    static DbSettings load(const QString &file);
+    // The importer's: FILE when given (lumo-import --config); else those of the private
+    // instance's importer, importer.conf beside the socket that the settings name, when
+    // there is one; else the settings as load() finds them.
+    static DbSettings forImporter(const QString &file = QString());
+
+    // Where the server is, for the reader to see: "host:port" or the socket's path.
+    QString server() const;
 
     void applyTo(QSqlDatabase &db, Use use = Use::Unbounded) const;
     // What the reader's session runs after each connect: a lock held elsewhere (LOCK

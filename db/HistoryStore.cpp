@@ -20,16 +20,21 @@ Reply<HistoryStore::Entry> HistoryStore::newest() const
     return queries.newestHistory();
 }
 
-int HistoryStore::add(const PoemKey &key, const QDateTime &time) const
+HistoryStore::Entry HistoryStore::add(const PoemKey &key) const
 {
-    QSqlQuery q = Sql::run(
-        QStringLiteral(
-            "INSERT INTO history (dynastyno, poetno, poemno, history) VALUES (?, ?, ?, ?)"),
-        key.values() << time);
-    if (!q.isActive())
-        return -1;
-    const QVariant id = q.lastInsertId();
-    return id.isValid() ? id.toInt() : -1;
+    // The time stamp is the column's default, the server's clock, read back by the id.
+    // (Qt's driver leaves a prepared INSERT ... RETURNING's rows unread, and the connection
+    // out of step.)
+    const QSqlQuery q =
+        Sql::run(QStringLiteral("INSERT INTO history (dynastyno, poetno, poemno) VALUES (?, ?, ?)"),
+                 key.values());
+    const QVariant id = q.isActive() ? q.lastInsertId() : QVariant();
+    if (!id.isValid())
+        return {};
+    QSqlQuery time =
+        Sql::run(QStringLiteral("SELECT history FROM history WHERE id = ?"), {id.toInt()});
+    // The entry is made even when its time cannot be read: it is known by its id.
+    return {id.toInt(), key, time.next() ? time.value(0).toDateTime() : QDateTime()};
 }
 
 Reply<HistoryStore::Bounds> HistoryStore::bounds() const

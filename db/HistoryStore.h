@@ -8,7 +8,7 @@
 class QSqlQuery;
 class StoreQueries;
 
-// The SQL of the reading history (table "history").
+// The SQL of the reading history (the view "history": the reader's own entries).
 class HistoryStore
 {
 public:
@@ -30,8 +30,9 @@ public:
 
     // The entry with the latest time stamp.
     Reply<Entry> newest() const;
-    // Inserts one entry; its id, or -1 when the insert failed.
-    int add(const PoemKey &key, const QDateTime &time) const;
+    // Inserts one entry at the server's time, so that readers with other clocks keep one
+    // order; the entry with its id and that time, or an id of -1 when the insert failed.
+    Entry add(const PoemKey &key) const;
     // The smallest and largest ids; 0 and 0 for an empty history.
     Reply<Bounds> bounds() const;
     // Whether the entry is still there.

@@ -19,6 +19,8 @@ std::atomic<quint64> reopened{0};
 
 QMutex sharedState;
 QHash<QString, QStringList> sessions;
+QHash<QString, bool> encrypted;
+QHash<QString, QString> refusals;
 QHash<QString, QElapsedTimer> lastTry;
 
 // What the error codes mean, from the one table of them (SqlFailure).
@@ -166,9 +168,29 @@ bool Sql::open(const QString &connection)
     if (!db.open())
         return false;
     QStringList session;
+    bool mustEncrypt = false;
     {
         QMutexLocker lock(&sharedState);
         session = sessions.value(connection);
+        mustEncrypt = encrypted.value(connection);
+        refusals.remove(connection);
+    }
+    if (mustEncrypt) {
+        QSqlQuery status(db);
+        QString version;
+        if (execute(status, QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'"), {})
+            && status.next())
+            version = status.value(1).toString();
+        if (version.isEmpty()) {
+            status = QSqlQuery();
+            db.close();
+            QMutexLocker lock(&sharedState);
+            refusals.insert(connection,
+                            QStringLiteral("the connection to the server is not encrypted (its "
+                                           "Ssl_version is empty), and the settings require TLS "
+                                           "(ssl = required): it is not used"));
+            return false;
+        }
     }
     for (const QString &statement : std::as_const(session)) {
         QSqlQuery q(db);
@@ -181,6 +203,18 @@ void Sql::setSession(const QString &connection, const QStringList &statements)
 {
     QMutexLocker lock(&sharedState);
     sessions.insert(connection, statements);
+}
+
+void Sql::setEncryptionRequired(const QString &connection, bool required)
+{
+    QMutexLocker lock(&sharedState);
+    encrypted.insert(connection, required);
+}
+
+QString Sql::refusal(const QString &connection)
+{
+    QMutexLocker lock(&sharedState);
+    return refusals.value(connection);
 }
 
 quint64 Sql::statementCount()

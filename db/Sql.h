@@ -36,6 +36,12 @@ public:
     // connection gets them again.
     static bool open(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
     static void setSession(const QString &connection, const QStringList &statements);
+    // A connection that must be encrypted: open() refuses (and closes) a session whose
+    // Ssl_version status is empty, and refusal() says why. Over TCP to a shared server the
+    // driver's own TLS options are all that ask for encryption.
+    static void setEncryptionRequired(const QString &connection, bool required);
+    static QString
+    refusal(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection));
 
     // Statements sent so far by this process; the benchmark reports it per action.
     static quint64 statementCount();

@@ -1,4 +1,4 @@
--- The five tables of the Lumo database.
+-- The tables of the Lumo database: the reading tables, and each reader's memory.
 --
 -- Everything is utf8mb4: the collection holds thousands of characters outside the
 -- Basic Multilingual Plane, which MariaDB's 3-byte "utf8" rejects.
@@ -58,31 +58,63 @@ CREATE TABLE IF NOT EXISTS anthology_text (
     PRIMARY KEY (dynastyno, poetno, poemno, seq)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
--- Reading history: one row per poem picked in the poem list.
-CREATE TABLE IF NOT EXISTS history (
-    id        INT         NOT NULL AUTO_INCREMENT,
-    dynastyno VARCHAR(16) NOT NULL,
-    poetno    VARCHAR(16) NOT NULL,
-    poemno    VARCHAR(16) NOT NULL,
-    history   DATETIME    NOT NULL,
-    PRIMARY KEY (id),
-    KEY history_time (history)
+-- Each reader's memory: the reading history and the bookmarks (and any later table of
+-- a reader's own) live in a database of their own, `lumo_memory` beside `lumo`, keyed by
+-- the reader, its account name. The reader reaches them only through the views of the
+-- same names in `lumo`, which show and take the rows of the account that is signed in,
+-- USER() (never CURRENT_USER(), which inside a view names its definer), and grant nothing
+-- in `lumo_memory` itself: the server keeps readers apart, not the reader's statements.
+-- A view made for another database names its own memory database: db/Schema.cpp puts
+-- "<database>_memory" for `lumo_memory`.
+-- The importer runs the statements above this line only; the ones below need the
+-- administrator (lumo-db) or the tests' own account.
+CREATE DATABASE IF NOT EXISTS `lumo_memory` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+
+-- Reading history: one row per poem picked in the poem list. The time is the server's
+-- (readers with other clocks keep one order); the id grows across all readers.
+CREATE TABLE IF NOT EXISTS `lumo_memory`.history (
+    reader    VARCHAR(128) NOT NULL DEFAULT (SUBSTRING_INDEX(USER(), '@', 1)),
+    id        INT          NOT NULL AUTO_INCREMENT,
+    dynastyno VARCHAR(16)  NOT NULL,
+    poetno    VARCHAR(16)  NOT NULL,
+    poemno    VARCHAR(16)  NOT NULL,
+    history   DATETIME     NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    PRIMARY KEY (reader, id),
+    UNIQUE KEY history_id (id),
+    KEY history_time (reader, history)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
--- Bookmarks, listed in id order; one per poem, however many readers add it at once.
-CREATE TABLE IF NOT EXISTS bookmark (
-    id        INT         NOT NULL AUTO_INCREMENT,
-    dynastyno VARCHAR(16) NOT NULL,
-    poetno    VARCHAR(16) NOT NULL,
-    poemno    VARCHAR(16) NOT NULL,
-    PRIMARY KEY (id),
-    UNIQUE KEY bookmark_poem (dynastyno, poetno, poemno)
+-- Bookmarks, listed in id order; one per poem and reader, however many sessions of the
+-- reader add it at once.
+CREATE TABLE IF NOT EXISTS `lumo_memory`.bookmark (
+    reader    VARCHAR(128) NOT NULL DEFAULT (SUBSTRING_INDEX(USER(), '@', 1)),
+    id        INT          NOT NULL AUTO_INCREMENT,
+    dynastyno VARCHAR(16)  NOT NULL,
+    poetno    VARCHAR(16)  NOT NULL,
+    poemno    VARCHAR(16)  NOT NULL,
+    PRIMARY KEY (reader, id),
+    UNIQUE KEY bookmark_id (id),
+    UNIQUE KEY bookmark_poem (reader, dynastyno, poetno, poemno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
--- A bookmark table made before the key was unique can hold one poem more than once:
--- each poem keeps its oldest bookmark (the lowest id), then the key becomes unique.
--- Both do nothing on a table that has the unique key already.
-DELETE b FROM bookmark b JOIN bookmark k
-    ON k.dynastyno = b.dynastyno AND k.poetno = b.poetno AND k.poemno = b.poemno AND k.id < b.id;
-ALTER TABLE bookmark ADD UNIQUE KEY IF NOT EXISTS bookmark_poem (dynastyno, poetno, poemno),
-    DROP KEY IF EXISTS bookmark_key;
+-- A database from before readers were told apart holds history and bookmark as tables
+-- of its own: their rows become those of the private instance's one reader, "lumo", with
+-- their ids (so their order) kept, and the tables make way for the views. A bookmark table
+-- from before its key was unique can hold a poem more than once: the oldest bookmark (the
+-- lowest id) is kept. Once moved, the tables are views, and these do nothing; a move cut
+-- off in the middle is done again without a second copy of a row.
+SET @lumo_old_history = (SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND table_name = 'history' AND table_type = 'BASE TABLE');
+SET @lumo_old_bookmark = (SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND table_name = 'bookmark' AND table_type = 'BASE TABLE');
+EXECUTE IMMEDIATE IF(@lumo_old_history, 'INSERT IGNORE INTO `lumo_memory`.history (reader, id, dynastyno, poetno, poemno, history) SELECT ''lumo'', id, dynastyno, poetno, poemno, history FROM history ORDER BY id', 'DO 0');
+EXECUTE IMMEDIATE IF(@lumo_old_bookmark, 'INSERT IGNORE INTO `lumo_memory`.bookmark (reader, id, dynastyno, poetno, poemno) SELECT ''lumo'', id, dynastyno, poetno, poemno FROM bookmark ORDER BY id', 'DO 0');
+EXECUTE IMMEDIATE IF(@lumo_old_history, 'DROP TABLE history', 'DO 0');
+EXECUTE IMMEDIATE IF(@lumo_old_bookmark, 'DROP TABLE bookmark', 'DO 0');
+
+-- The reader's own rows, and only those. CHECK OPTION: nothing written through a view
+-- becomes another reader's row.
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW history AS
+    SELECT id, dynastyno, poetno, poemno, history FROM `lumo_memory`.history
+    WHERE reader = SUBSTRING_INDEX(USER(), '@', 1) WITH CHECK OPTION;
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW bookmark AS
+    SELECT id, dynastyno, poetno, poemno FROM `lumo_memory`.bookmark
+    WHERE reader = SUBSTRING_INDEX(USER(), '@', 1) WITH CHECK OPTION;

@@ -141,7 +141,7 @@ int Importer::run(const QString &packageFolder, Progress *progress)
 
     // The import lock first: a second import stops here, before it reads anything.
     TableLoader loader;
-    if (!loader.open(DbSettings::load())) {
+    if (!loader.open(DbSettings::forImporter(settingsFile))) {
         message = loader.error() + QLatin1Char('\n') + unchanged;
         return 1;
     }
@@ -313,14 +313,14 @@ int Importer::rebuildSearch(Progress *progress)
         return 1;
     // The import lock: an import and a rebuild at once would drop each other's tables.
     TableLoader loader;
-    if (!loader.open(DbSettings::load())) {
+    if (!loader.open(DbSettings::forImporter(settingsFile))) {
         message = loader.error() + QLatin1Char('\n') + unchanged;
         return 1;
     }
     const QString on = TableLoader::connectionName;
     // A database filled by other means may lack the anthologies' table.
     QString schemaError;
-    if (!Schema::create(on, &schemaError)) {
+    if (!Schema::createReading(on, &schemaError)) {
         message =
             tr("cannot create the tables: %1").arg(schemaError) + QLatin1Char('\n') + unchanged;
         return 1;

@@ -35,6 +35,9 @@ public:
         qint64 loadMs = 0;
     };
 
+    // The settings file to connect with (lumo-import --config); without one the importer's
+    // settings are found as DbSettings::forImporter() finds them.
+    void setSettingsFile(const QString &file) { settingsFile = file; }
     // `progress` may be null (no progress output).
     int run(const QString &packageFolder, Progress *progress = nullptr);
     // Builds the search index anew from the reading tables as they are (lumo-import
@@ -49,4 +52,5 @@ public:
 private:
     QString message;
     Summary result;
+    QString settingsFile;
 };

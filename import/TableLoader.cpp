@@ -105,7 +105,7 @@ bool TableLoader::run(const QString &statement, const QVariantList &values)
 bool TableLoader::prepare()
 {
     QString error;
-    if (!Schema::create(connection, &error)) {
+    if (!Schema::createReading(connection, &error)) {
         message = tr("cannot create the tables: %1").arg(error);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "import/Progress.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -31,9 +32,23 @@ int main(int argc, char **argv)
     const bool forProgram = !args.isEmpty() && args.first() == QLatin1String("--progress-lines");
     if (forProgram)
         args.removeFirst();
+    // Another server's settings: the administrator's of a shared instance.
+    QString settingsFile;
+    if (args.size() >= 2 && args.first() == QLatin1String("--config")) {
+        settingsFile = args.at(1);
+        args.remove(0, 2);
+        if (!QFileInfo(settingsFile).isReadable()) {
+            std::fprintf(
+                stderr, "lumo-import: %s\n",
+                qPrintable(QCoreApplication::translate("main", "cannot read the settings file %1")
+                               .arg(settingsFile)));
+            return 1;
+        }
+    }
     if (args.size() == 1 && args.first() == QLatin1String("--rebuild-search")) {
         Progress progress = forProgram ? Progress::forProgram(stdout) : Progress(stdout);
         Importer importer;
+        importer.setSettingsFile(settingsFile);
         if (importer.rebuildSearch(&progress) != 0) {
             std::fprintf(stderr, "lumo-import: %s\n", qPrintable(importer.error()));
             return 1;
@@ -53,10 +68,12 @@ int main(int argc, char **argv)
             stderr, "%s\n",
             qPrintable(QCoreApplication::translate(
                 "main",
-                "usage: lumo-import [--progress-lines] PACKAGE_FOLDER\n"
-                "       lumo-import [--progress-lines] --rebuild-search\n"
+                "usage: lumo-import [--progress-lines] [--config FILE] PACKAGE_FOLDER\n"
+                "       lumo-import [--progress-lines] [--config FILE] --rebuild-search\n"
                 "       lumo-import --manifest PACKAGE_FOLDER\n"
                 "  PACKAGE_FOLDER: the chinese-poetry package, the folder that holds dist/\n"
+                "  --config FILE: the settings to connect with (a shared server's, that\n"
+                "    lumo-db start --shared wrote); without it the importer's own\n"
                 "  --progress-lines: progress as \"progress STAGE DONE TOTAL NAME\" lines\n"
                 "  --rebuild-search: build the search index anew from the poems in the database\n"
                 "  --manifest: write the list of the package's files that the import reads")));
@@ -66,6 +83,7 @@ int main(int argc, char **argv)
     }
     Progress progress = forProgram ? Progress::forProgram(stdout) : Progress(stdout);
     Importer importer;
+    importer.setSettingsFile(settingsFile);
     const int status = importer.run(args.first(), &progress);
     if (status != 0) {
         std::fprintf(stderr, "lumo-import: %s\n", qPrintable(importer.error()));

@@ -1,5 +1,6 @@
 #include "mainwindow/StatusLabels.h"
 
+#include "db/DbSettings.h"
 #include "reader/ReaderCore.h"
 #include "text/DisplayScript.h"
 
@@ -19,6 +20,16 @@ StatusLabels::StatusLabels(QStatusBar *statusBar, const DisplayScript *displaySc
     poetCountLabel = new QLabel(bar);
     bar->addPermanentWidget(poetCountLabel, 0);
     connect(script, &DisplayScript::changed, this, &StatusLabels::showPoetCount);
+    // On a classroom's server the reader sees whose history and bookmarks these are.
+    bar->setToolTip(serverTip(DbSettings::load()));
+}
+
+QString StatusLabels::serverTip(const DbSettings &settings)
+{
+    const QString server = settings.sslRequired || !settings.sslCa.isEmpty()
+        ? tr("服务器：%1（TLS 加密）").arg(settings.server())
+        : tr("服务器：%1").arg(settings.server());
+    return server + QLatin1Char('\n') + tr("读者：%1").arg(settings.user);
 }
 
 void StatusLabels::poemCount(int count)

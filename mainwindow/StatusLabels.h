@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class DbSettings;
 class DisplayScript;
 class QLabel;
 class QStatusBar;
@@ -31,6 +32,8 @@ public:
     // Stays until the next message: a bookmark that was not saved must not go unnoticed.
     void databaseError(const QString &message);
     void databaseAnswered();
+    // The status bar's tooltip: which server and which reader the settings name.
+    static QString serverTip(const DbSettings &settings);
 
 private:
     void showPoetCount();

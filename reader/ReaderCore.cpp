@@ -630,18 +630,15 @@ void ReaderCore::addHistory()
             return;
         }
         setWanted(selected);
-        // Stored to the second.
-        const QDateTime now = QDateTime::currentDateTime();
-        const QDateTime time = now.addMSecs(-now.time().msec());
         // The new entry is known by its own id: several picks can share one second.
-        const int id = historyStore.add(selected, time);
-        if (id < 0) {
+        const HistoryStore::Entry added = historyStore.add(selected);
+        if (added.id < 0) {
             // The place in the history stays where it was.
             writeFailed(tr("阅读记录未能保存，请稍后再试。"));
             return;
         }
-        state.historyId = id;
-        state.historyTime = time;
+        state.historyId = added.id;
+        state.historyTime = added.time;
         history();
     });
 }

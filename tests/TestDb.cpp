@@ -36,6 +36,9 @@ TestDb::TestDb(const QString &tag)
         }
         Sql::run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database), {}, adminConnection);
         Sql::run(
+            QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Schema::memoryDatabase(database)),
+            {}, adminConnection);
+        Sql::run(
             QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin")
                 .arg(database),
             {}, adminConnection);
@@ -59,7 +62,15 @@ TestDb::~TestDb()
 {
     if (QSqlDatabase::contains(adminConnection)) {
         Sql::run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database), {}, adminConnection);
+        Sql::run(
+            QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Schema::memoryDatabase(database)),
+            {}, adminConnection);
     }
+}
+
+QString TestDb::memory() const
+{
+    return Schema::memoryDatabase(database);
 }
 
 QString TestDb::connection() const

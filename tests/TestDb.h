@@ -5,7 +5,8 @@
 #include <QVariantList>
 
 // A scratch database of its own for one test program, on the private test server named
-// by the settings (scripts/test writes them). It holds the five empty tables, and
+// by the settings (scripts/test writes them), with the memory database beside it that its
+// history and bookmark views show. It holds the empty tables, and
 // LUMO_DB_NAME points at it, so a LumoWidget built afterwards connects to it.
 // Dropped again on destruction.
 class TestDb
@@ -16,6 +17,8 @@ public:
 
     bool isOpen() const { return open; }
     QString name() const { return database; }
+    // The database that holds the readers' history and bookmark rows.
+    QString memory() const;
     QString connection() const;
 
     // Runs a statement on the scratch database (not on the reader's connection).

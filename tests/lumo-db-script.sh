@@ -19,20 +19,21 @@ check "first start starts" '[ $? = 0 ] && "$script" status --dir "$dir/db" >/dev
 pid=$(cat "$dir/db/mysqld.pid")
 out2=$("$script" start --dir "$dir/db" --config "$conf" 2>&1)
 check "second start is a no-op" '[ "$(cat "$dir/db/mysqld.pid")" = "$pid" ] && [[ "$out2" == *running* ]]'
-check "the first start creates the six tables" \
+check "the first start creates the six tables (history and bookmark as views)" \
     '[ "$("$script" query "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = \"lumo\"" --dir "$dir/db")" = 6 ]'
-# A bookmark table from before its key was unique, a poem bookmarked twice: a start
-# keeps the oldest bookmark of each poem and makes the key unique.
-"$script" query "USE lumo; DROP TABLE bookmark; CREATE TABLE bookmark (id INT NOT NULL AUTO_INCREMENT,
+# A bookmark table from before its key was unique and before readers were told apart, a
+# poem bookmarked twice: a start keeps the oldest bookmark of each poem, as the instance's
+# reader's, and the key is unique for each reader.
+"$script" query "USE lumo; DROP VIEW bookmark; CREATE TABLE bookmark (id INT NOT NULL AUTO_INCREMENT,
     dynastyno VARCHAR(16) NOT NULL, poetno VARCHAR(16) NOT NULL, poemno VARCHAR(16) NOT NULL, PRIMARY KEY (id),
     KEY bookmark_key (dynastyno, poetno, poemno)) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
     INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES ('C','0001','0000'), ('A','0001','0000'),
     ('C','0001','0000'), ('A','0001','0000');" --dir "$dir/db"
 "$script" start --dir "$dir/db" --config "$conf" >/dev/null 2>&1
 check "a start merges duplicate bookmarks into the oldest and makes their key unique" \
-    '[ "$("$script" query "SELECT GROUP_CONCAT(id ORDER BY id) FROM lumo.bookmark" --dir "$dir/db")" = 1,2 ] &&
-     [ "$("$script" query "SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = \"lumo\"
-        AND table_name = \"bookmark\" AND index_name = \"bookmark_poem\" AND non_unique = 0" --dir "$dir/db")" = 3 ]'
+    '[ "$("$script" query "SELECT GROUP_CONCAT(id ORDER BY id) FROM lumo_memory.bookmark WHERE reader = \"lumo\"" --dir "$dir/db")" = 1,2 ] &&
+     [ "$("$script" query "SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = \"lumo_memory\"
+        AND table_name = \"bookmark\" AND index_name = \"bookmark_poem\" AND non_unique = 0" --dir "$dir/db")" = 4 ]'
 check "settings file is mode 0600" '[ "$(stat -c %a "$conf")" = 600 ]'
 # As the reader's settings read it: quoted, with \\ and \" escaped.
 setting() { sed -n "s/^$1=\"\(.*\)\"\$/\1/p" "$2" | sed 's/\\\(.\)/\1/g'; }
@@ -50,6 +51,23 @@ check "eight malloc arenas" 'tr "\\0" "\\n" </proc/"$pid"/environ | grep -qx MAL
 check "no TCP port" '! grep -q "port: [1-9]" "$dir/db/mysqld.log"'
 check "the user lumo logs in with it" \
     'mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -e "SELECT 1" lumo 2>/dev/null | grep -q 1'
+# The reader's account reads and keeps its own memory, and may do nothing else.
+as_reader() { mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -B lumo -e "$1" 2>/dev/null; }
+check "the reader has the reader role and keeps bookmarks through the view" \
+    '[ "$(as_reader "SELECT CURRENT_ROLE()")" = lumo_reader ] &&
+     as_reader "INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES (\"B\", \"0001\", \"0000\")" &&
+     [ "$(as_reader "SELECT COUNT(*) FROM bookmark")" = 3 ]'
+check "the reader can neither drop bookmark, nor write a reading table, nor read lumo_memory" \
+    '! as_reader "DROP VIEW bookmark" && ! as_reader "INSERT INTO tsc VALUES (1, \"A\", \"a\", \"0001\", \"p\", \"0000\", \"c\")" &&
+     ! as_reader "SELECT COUNT(*) FROM lumo_memory.bookmark" && ! as_reader "CREATE TABLE mine (a INT)" &&
+     [ "$(as_reader "SHOW DATABASES" | tr "\n" " ")" = "information_schema lumo " ]'
+importer=$(setting password "$dir/db/importer.conf")
+check "the importer has an account of its own, its settings in the instance's folder, mode 0600" \
+    '[ "$(stat -c %a "$dir/db/importer.conf")" = 600 ] && [ "$(setting user "$dir/db/importer.conf")" = lumo_import ] &&
+     [ "$(mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo_import --password="$importer" -N -B lumo -e "SELECT CURRENT_ROLE()")" = lumo_importer ] &&
+     [[ "$out1$out2" != *"$importer"* ]]'
+check "the private instance has mroonga_command" \
+    '[ "$("$script" query "SELECT COUNT(*) FROM mysql.func WHERE name = \"mroonga_command\"" --dir "$dir/db")" = 1 ]'
 rm "$conf"
 "$script" start --dir "$dir/db" --config "$conf" >/dev/null 2>&1
 password=$(setting password "$conf" 2>/dev/null)

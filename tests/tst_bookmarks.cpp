@@ -91,8 +91,9 @@ void TestBookmarks::initTestCase()
 void TestBookmarks::init()
 {
     Fixture::reset(*db);
-    // The bookmark table as the set-up makes it, whatever the test before did to it.
-    db->exec("DROP TABLE bookmark");
+    // The bookmark view as the set-up makes it, whatever the test before did to it.
+    db->exec("DROP VIEW IF EXISTS bookmark");
+    db->exec("DROP TABLE IF EXISTS bookmark");
     QVERIFY(Schema::create(db->connection()));
     for (int id = 1; id <= listedPoems; ++id) {
         const auto &p = poems[id - 1];
@@ -115,11 +116,12 @@ void TestBookmarks::addRows(const Ids &ids)
     }
 }
 
-// The bookmark table as it was made before its key was unique: a reader may still meet
-// it, with a poem bookmarked twice, until the set-up runs.
+// The bookmark table as it was made before its key was unique and before readers were
+// told apart: a reader may still meet it, with a poem bookmarked twice, until the set-up
+// runs.
 void TestBookmarks::oldTable()
 {
-    db->exec("DROP TABLE bookmark");
+    db->exec("DROP VIEW bookmark");
     db->exec(
         "CREATE TABLE bookmark (id INT NOT NULL AUTO_INCREMENT, dynastyno VARCHAR(16) NOT NULL, "
         "poetno VARCHAR(16) NOT NULL, poemno VARCHAR(16) NOT NULL, PRIMARY KEY (id), "
@@ -156,7 +158,7 @@ void TestBookmarks::add_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<QList<BookmarkList>>("announced");
     QTest::addColumn<int>("count");
-    // Rows that another reader of the database adds after this one has read its list.
+    // Rows that another session of the same reader adds after this one has read its list.
     QTest::addColumn<Ids>("meanwhile");
     // Whether the add says the poem was there already.
     QTest::addColumn<bool>("already");
@@ -170,7 +172,7 @@ void TestBookmarks::add_data()
     QTest::newRow("the same title as a bookmarked poem")
         << Ids{2} << 3 << QList<BookmarkList>{bookmarksOf({2, 3})} << 2 << Ids{} << false;
     // The add changes no row, but the list on show lacks the poem: it is read again.
-    QTest::newRow("bookmarked by another reader meanwhile")
+    QTest::newRow("bookmarked by another session of the reader meanwhile")
         << Ids{4} << 1 << QList<BookmarkList>{bookmarksOf({4, 2, 1})} << 3 << Ids{2, 1} << true;
 }
 
@@ -399,8 +401,9 @@ void TestBookmarks::addedAtOnce()
 {
     LumoWidget w(connectReader()); // opens the connection that the stores use
     const PoemKey key{QStringLiteral("A"), QStringLiteral("0001"), QStringLiteral("0000")};
-    // Two readers add the same poem at once: each finds it not bookmarked yet, then
-    // each inserts it. One row comes of it, and only the first insert says it added.
+    // Two sessions of one reader add the same poem at once: each finds it not bookmarked
+    // yet, then each inserts it. One row comes of it, and only the first insert says it
+    // added.
     QVERIFY(!BookmarkStore().contains(key));
     QVERIFY(!BookmarkStore().contains(key));
     QVERIFY(BookmarkStore().add(key) == BookmarkStore::Added::NewRow);
@@ -425,12 +428,20 @@ void TestBookmarks::oldTableGetsUniqueKey()
         kept << rows.value(0).toString() + ":" + rows.value(1).toString() + "/"
                 + rows.value(2).toString();
     QCOMPARE(kept, QStringList({"1:0002/0000", "2:0001/0000", "4:0001/0001"}));
+    // The rows are the private instance's one reader's now, one per poem and reader.
     QSqlQuery key = db->exec(
-        "SELECT GROUP_CONCAT(column_name ORDER BY seq_in_index) FROM information_schema.statistics "
-        "WHERE table_schema = DATABASE() AND table_name = 'bookmark' AND non_unique = 0 "
-        "AND index_name <> 'PRIMARY'");
+        QStringLiteral(
+            "SELECT GROUP_CONCAT(column_name ORDER BY seq_in_index) FROM information_schema.statistics "
+            "WHERE table_schema = '%1' AND table_name = 'bookmark' AND index_name = 'bookmark_poem' "
+            "AND non_unique = 0")
+            .arg(db->memory()));
     QVERIFY(key.next());
-    QCOMPARE(key.value(0).toString(), QStringLiteral("dynastyno,poetno,poemno"));
+    QCOMPARE(key.value(0).toString(), QStringLiteral("reader,dynastyno,poetno,poemno"));
+    QSqlQuery readers =
+        db->exec(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT reader) FROM `%1`.bookmark")
+                     .arg(db->memory()));
+    QVERIFY(readers.next());
+    QCOMPARE(readers.value(0).toString(), QStringLiteral("lumo"));
     // A second run changes nothing.
     QVERIFY(Schema::create(db->connection()));
     QCOMPARE(db->count("bookmark"), 3);

@@ -1,6 +1,7 @@
 // The reading history: what is recorded, where the reader reopens, walking it.
 #include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
+#include "db/Schema.h"
 #include "reader/ReaderCore.h"
 #include "tests/Fixture.h"
 #include "tests/SignalLog.h"
@@ -34,6 +35,8 @@ private slots:
     void clearUndone();
     void historyList();
     void reopensAtTheLastPoem();
+    void timeIsTheServers();
+    void oldTableMovesToItsReader();
 
 private:
     void fill();
@@ -363,6 +366,73 @@ void TestHistory::reopensAtTheLastPoem()
     QCOMPARE(Fixture::pane(again, "Poem"), "poem 6");
     QCOMPARE(states(log), "1 0");
     QCOMPARE(db->count("history"), 2);
+}
+
+// A pick is stamped by the server's clock, read back with the entry.
+void TestHistory::timeIsTheServers()
+{
+    LumoWidget w(connectReader());
+    w.initialize();
+    Fixture::choose(w, "caption", 2);
+    QSqlQuery q = db->exec(QStringLiteral(
+        "SELECT TIMESTAMPDIFF(SECOND, history, NOW()) FROM history ORDER BY id DESC LIMIT 1"));
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).toInt() >= 0 && q.value(0).toInt() < 60);
+    QSqlQuery column = db->exec(
+        QStringLiteral(
+            "SELECT column_default FROM information_schema.columns WHERE table_schema = '%1' AND "
+            "table_name = 'history' AND column_name = 'history'")
+            .arg(db->memory()));
+    QVERIFY(column.next());
+    QCOMPARE(column.value(0).toString().toLower(), QStringLiteral("current_timestamp()"));
+}
+
+// A database from before readers were told apart: its history table's rows become the
+// instance's one reader's, with their ids and times, once; the reader walks them as before.
+void TestHistory::oldTableMovesToItsReader()
+{
+    db->exec(QStringLiteral("DROP VIEW history"));
+    db->exec(QStringLiteral(
+        "CREATE TABLE history (id INT NOT NULL AUTO_INCREMENT, dynastyno VARCHAR(16) NOT NULL, "
+        "poetno VARCHAR(16) NOT NULL, poemno VARCHAR(16) NOT NULL, history DATETIME NOT NULL, "
+        "PRIMARY KEY (id), KEY history_time (history)) "
+        "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin"));
+    const QDateTime first(QDate(2025, 3, 1), QTime(9, 0, 0));
+    for (int id : {7, 9, 12})
+        db->exec(QStringLiteral("INSERT INTO history (id, dynastyno, poetno, poemno, history) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+                 {id, poems[id % 6].dynastyNo, poems[id % 6].poetNo, poems[id % 6].poemNo,
+                  first.addSecs(id)});
+    QVERIFY(Schema::create(db->connection()));
+    QSqlQuery kind = db->exec(QStringLiteral(
+        "SELECT table_type FROM information_schema.tables WHERE table_schema = DATABASE() "
+        "AND table_name = 'history'"));
+    QVERIFY(kind.next());
+    QCOMPARE(kind.value(0).toString(), QStringLiteral("VIEW"));
+    const QString moved =
+        QStringLiteral(
+            "SELECT GROUP_CONCAT(CONCAT(reader, ':', id, ':', poemno, ':', history) ORDER BY id) "
+            "FROM `%1`.history")
+            .arg(db->memory());
+    QSqlQuery rows = db->exec(moved);
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toString(),
+             QStringLiteral("lumo:7:0001:2025-03-01 09:00:07,lumo:9:0003:2025-03-01 09:00:09,"
+                            "lumo:12:0000:2025-03-01 09:00:12"));
+    // A second run moves nothing again.
+    QVERIFY(Schema::create(db->connection()));
+    QCOMPARE(db->count("history"), 3);
+    // The reader reopens at the newest and walks back through the moved entries.
+    LumoWidget w(connectReader());
+    SignalLog log(&w);
+    w.initialize();
+    QCOMPARE(Fixture::pane(w, "Poem"), "poem 1");
+    QCOMPARE(states(log), "1 0");
+    // A new pick comes after them.
+    Fixture::choose(w, "caption", 3);
+    QSqlQuery newest = db->exec(QStringLiteral("SELECT MAX(id) FROM history"));
+    QVERIFY(newest.next());
+    QVERIFY(newest.value(0).toInt() > 12);
 }
 
 QTEST_MAIN(TestHistory)

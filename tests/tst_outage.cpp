@@ -397,9 +397,12 @@ void TestOutage::timedOutInsertNotRepeated()
     const QStringList before = view();
     db->exec(
         QStringLiteral(
-            "CREATE TRIGGER slow_bookmark BEFORE INSERT ON bookmark FOR EACH ROW SET @slept = SLEEP(%1)")
+            "CREATE TRIGGER `%1`.slow_bookmark BEFORE INSERT ON `%1`.bookmark FOR EACH ROW SET "
+            "@slept = SLEEP(%2)")
+            .arg(db->memory())
             .arg(timeout + 2));
-    auto dropTrigger = qScopeGuard([&] { db->exec(QStringLiteral("DROP TRIGGER slow_bookmark")); });
+    auto dropTrigger = qScopeGuard(
+        [&] { db->exec(QStringLiteral("DROP TRIGGER `%1`.slow_bookmark").arg(db->memory())); });
 
     w.addBookmark();
     QCOMPARE(log.of(QStringLiteral("databaseError")),
