@@ -316,7 +316,8 @@ void TestBookmarks::clearRemovesEveryRow()
 void TestBookmarks::clearUndone()
 {
     addRows({4, 1, 6, 5, 2});
-    db->exec("DELETE FROM bookmark WHERE id = 2");
+    // A gap in the ids (静夜思's row gone), which the undo keeps.
+    db->exec("DELETE FROM bookmark WHERE dynastyno = 'A' AND poetno = '0001' AND poemno = '0000'");
     const auto rows = [this] {
         QStringList found;
         QSqlQuery q = db->exec("SELECT id, dynastyno, poetno, poemno FROM bookmark ORDER BY id");
