@@ -3,6 +3,7 @@
 #include "browser/AnthologyNotes.h"
 #include "browser/PaneZoom.h"
 #include "browser/PoemPage.h"
+#include "browser/RepeatNotes.h"
 #include "browser/TextPane.h"
 #include "browser/VerticalPage.h"
 #include "export/PoemExport.h"
@@ -77,6 +78,11 @@ PoemView::PoemView(ReaderCore *reader, const DisplayScript *script, QWidget *par
         connect(p, &TextPane::zoomRequested, this,
                 [this](int steps) { setZoomStep(zoom + steps); });
     }
+    // A poem of the notes' 重出 list, opened as a search's hit is.
+    connect(memoEdit, &TextPane::linkClicked, this, [this](const QString &href) {
+        if (const int id = RepeatNotes::idOf(href))
+            emit repeatChosen(id);
+    });
     connect(page, &PoemPage::zoomRequested, this, [this](int steps) { setZoomStep(zoom + steps); });
     connect(verticalPage, &VerticalPage::zoomRequested, this,
             [this](int steps) { setZoomStep(zoom + steps); });
@@ -112,7 +118,8 @@ TextPane *PoemView::pane(ReaderCore::Pane which) const
 
 void PoemView::showText(ReaderCore::Pane which, const QString &text)
 {
-    if (which == ReaderCore::Pane::Notes && !core->anthologies().isEmpty())
+    if (which == ReaderCore::Pane::Notes
+        && (!core->anthologies().isEmpty() || !core->repeats().isEmpty()))
         showNotes();
     else if (setPane(pane(which), display->show(text)) && which == ReaderCore::Pane::Notes)
         formatNotes();
@@ -134,10 +141,17 @@ void PoemView::showNotes()
         t.title = display->show(t.title);
         t.text = display->show(t.text);
     }
+    RepeatedPoems repeats = core->repeats();
+    for (RepeatedPoem &r : repeats) {
+        r.title = display->show(r.title);
+        r.poet = display->show(r.poet);
+        r.corpus = display->show(r.corpus);
+    }
     if (setPane(memoEdit,
                 AnthologyNotes::html(display->show(core->text(ReaderCore::Pane::Notes)),
                                      display->show(core->text(ReaderCore::Pane::Poem)), shown,
-                                     core->marks())))
+                                     core->marks())
+                    + RepeatNotes::html(repeats)))
         formatNotes();
 }
 
@@ -191,7 +205,7 @@ void PoemView::applyHighlight()
     else
         page->setMarks(spansIn(page->text()));
     // A poem found through an anthology's text shows the words there.
-    if (!core->anthologies().isEmpty())
+    if (!core->anthologies().isEmpty() || !core->repeats().isEmpty())
         showNotes();
 }
 

@@ -81,6 +81,8 @@ public slots:
 
 signals:
     void zoomChanged(int step);
+    // A poem of the notes' 重出 list clicked, by its running number.
+    void repeatChosen(int id);
 
 private:
     TextPane *pane(ReaderCore::Pane which) const;
