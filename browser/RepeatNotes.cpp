@@ -24,11 +24,16 @@ QString RepeatNotes::html(const RepeatedPoems &poems)
 {
     if (poems.isEmpty())
         return QString();
-    QString out = QStringLiteral("<p style=\"margin-top: 1em\"><b>%1</b></p>")
-                      .arg(tr("重出：").toHtmlEscaped());
-    for (const RepeatedPoem &p : poems)
-        out += QStringLiteral("<div><a href=\"%1\">%2</a>%3</div>")
-                   .arg(link(p.id), p.title.toHtmlEscaped(),
-                        tr("（%1，%2）").arg(p.poet, p.corpus).toHtmlEscaped());
+    // A section of the notes (NotesFormat): the label, the first poem on its line, the
+    // others under it.
+    QString out;
+    for (const RepeatedPoem &p : poems) {
+        const QString item = QStringLiteral("<a href=\"%1\">%2</a>%3")
+                                 .arg(link(p.id), p.title.toHtmlEscaped(),
+                                      tr("（%1，%2）").arg(p.poet, p.corpus).toHtmlEscaped());
+        out += out.isEmpty() ? QStringLiteral("<p style=\"margin-top: 1em\">%1%2</p>")
+                                   .arg(tr("重出：").toHtmlEscaped(), item)
+                             : QStringLiteral("<div>%1</div>").arg(item);
+    }
     return out;
 }

@@ -287,7 +287,7 @@ void TestPage::repeatsListed()
     QVERIFY(memo);
     // After the notes, as they were.
     QVERIFY(memo->toPlainText().startsWith(memoText));
-    QVERIFY2(memo->toPlainText().endsWith(QStringLiteral("\n重出：\n夜思（无名氏，千家诗）")),
+    QVERIFY2(memo->toPlainText().endsWith(QStringLiteral("\n重出：夜思（无名氏，千家诗）")),
              qPrintable(memo->toPlainText()));
     // A click on the title opens it, as a search's hit is opened.
     const QTextCursor title = memo->document()->find(QStringLiteral("夜思"));
@@ -301,7 +301,7 @@ void TestPage::repeatsListed()
     QCOMPARE(Fixture::box(w, "poet")->currentText(), QStringLiteral("无名氏"));
     QCOMPARE(Fixture::core(w).runningNumber(), 5);
     // Which lists the first in its turn.
-    QVERIFY(memo->toPlainText().endsWith(QStringLiteral("重出：\n靜夜思（李白，全唐诗）")));
+    QVERIFY(memo->toPlainText().endsWith(QStringLiteral("\n重出：靜夜思（李白，全唐诗）")));
     // A poem of none lists none.
     w.recordNumberChosen(2);
     QVERIFY(!memo->toPlainText().contains(QStringLiteral("重出")));
