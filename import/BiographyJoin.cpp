@@ -21,21 +21,6 @@ bool closes(QChar c)
     return cat == QChar::Punctuation_Close || cat == QChar::Punctuation_FinalQuote;
 }
 
-QString hanOf(const QString &text)
-{
-    QString han;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair =
-            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const char32_t c =
-            pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
-        if (PoemText::isHan(c))
-            han += pair ? text.mid(i, 2) : QString(text.at(i));
-        i += pair ? 1 : 0;
-    }
-    return han;
-}
-
 } // namespace
 
 QStringList BiographyJoin::sentences(const QString &text)
@@ -75,7 +60,7 @@ QString BiographyJoin::joined(const QStringList &texts)
     for (const QString &piece : std::as_const(pieces)) {
         QString kept;
         for (const QString &sentence : sentences(piece)) {
-            const QString han = hanOf(sentence);
+            const QString han = PoemText::hanOf(sentence);
             // Without Han characters, a sentence is its own key: "(1084－1151)".
             const QString key = han.isEmpty() ? sentence.trimmed() : han;
             if (key.isEmpty())

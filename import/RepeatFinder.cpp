@@ -8,28 +8,9 @@
 
 #include <algorithm>
 
-QString RepeatFinder::hanOf(const QString &normalized)
-{
-    QString han;
-    han.reserve(normalized.size());
-    for (qsizetype i = 0; i < normalized.size(); ++i) {
-        const bool pair = normalized.at(i).isHighSurrogate() && i + 1 < normalized.size()
-            && normalized.at(i + 1).isLowSurrogate();
-        const char32_t c = pair ? QChar::surrogateToUcs4(normalized.at(i), normalized.at(i + 1))
-                                : normalized.at(i).unicode();
-        if (PoemText::isHan(c)) {
-            han += normalized.at(i);
-            if (pair)
-                han += normalized.at(i + 1);
-        }
-        i += pair ? 1 : 0;
-    }
-    return han;
-}
-
 quint64 RepeatFinder::keyOf(const QString &normalized)
 {
-    const QString han = hanOf(normalized);
+    const QString han = PoemText::hanOf(normalized);
     if (PoemText::hanCount(han) < minimum)
         return 0;
     // Never 0, which means no key; a fixed seed, so that a run does not depend on the process.
@@ -57,7 +38,7 @@ QList<ImportData::Repeat> RepeatFinder::find(const QList<ImportData::Poem> &poem
     QHash<QString, QList<int>> byText; // into candidates
     QList<QString> order;
     for (int c = 0; c < candidates.size(); ++c) {
-        const QString han = hanOf(texts.at(c));
+        const QString han = PoemText::hanOf(texts.at(c));
         auto it = byText.find(han);
         if (it == byText.end()) {
             order << han;

@@ -18,9 +18,8 @@ class RepeatFinder
 public:
     static constexpr int minimum = 10;
 
-    // The Han characters of a normalized text, in order.
-    static QString hanOf(const QString &normalized);
-    // What a normalized text is grouped by: a hash of its Han characters; 0 for a text of
+    // What a normalized text is grouped by: a hash of its Han characters
+    // (PoemText::hanOf); 0 for a text of
     // fewer than `minimum`.
     static quint64 keyOf(const QString &normalized);
 
