@@ -58,6 +58,7 @@ void LumoWidget::buildView()
     gridLayout->addWidget(poemBox, 0, 4, 1, 3);
 
     poemView = new PoemView(core, display.get(), this);
+    connect(poemView, &PoemView::repeatChosen, this, [this](int id) { core->showFound(id, {}); });
     gridLayout->addWidget(poemView, 1, 0, 1, 10);
 }
 

@@ -3,6 +3,7 @@
 #include "browser/AnthologyNotes.h"
 #include "browser/PaneZoom.h"
 #include "browser/PoemPage.h"
+#include "browser/RepeatNotes.h"
 #include "browser/TextPane.h"
 #include "browser/VerticalPage.h"
 #include "export/PoemExport.h"
@@ -86,6 +87,11 @@ PoemView::PoemView(ReaderCore *reader, const DisplayScript *script, QWidget *par
     }
     connect(page, &PoemPage::copyWithPinyinRequested, this, &PoemView::copyWithPinyin);
     connect(verticalPage, &VerticalPage::copyWithPinyinRequested, this, &PoemView::copyWithPinyin);
+    // A poem of the notes' 重出 list, opened as a search's hit is.
+    connect(memoEdit, &TextPane::linkClicked, this, [this](const QString &href) {
+        if (const int id = RepeatNotes::idOf(href))
+            emit repeatChosen(id);
+    });
     connect(page, &PoemPage::zoomRequested, this, [this](int steps) { setZoomStep(zoom + steps); });
     connect(page, &PoemPage::formCheckClicked, this, &PoemView::checkLineClicked);
     connect(verticalPage, &VerticalPage::zoomRequested, this,
@@ -122,7 +128,8 @@ TextPane *PoemView::pane(ReaderCore::Pane which) const
 
 void PoemView::showText(ReaderCore::Pane which, const QString &text)
 {
-    if (which == ReaderCore::Pane::Notes && !core->anthologies().isEmpty())
+    if (which == ReaderCore::Pane::Notes
+        && (!core->anthologies().isEmpty() || !core->repeats().isEmpty()))
         showNotes();
     else if (setPane(pane(which), display->show(text)) && which == ReaderCore::Pane::Notes)
         formatNotes();
@@ -138,12 +145,20 @@ void PoemView::showText(ReaderCore::Pane which, const QString &text)
 void PoemView::showNotes()
 {
     // The other texts under the notes, never in the poem pane, which keeps the poem's own
-    // text.
+    // text; the 重出 after them.
     const AnthologyTexts listed = listedTexts();
     const QString notes = display->show(core->text(ReaderCore::Pane::Notes));
+    RepeatedPoems repeats = core->repeats();
+    for (RepeatedPoem &r : repeats) {
+        r.title = display->show(r.title);
+        r.poet = display->show(r.poet);
+        r.corpus = display->show(r.corpus);
+    }
     if (setPane(memoEdit,
-                listed.isEmpty() ? notes
-                                 : AnthologyNotes::html(notes, pageText(), listed, core->marks())))
+                listed.isEmpty() && repeats.isEmpty()
+                    ? notes
+                    : AnthologyNotes::html(notes, pageText(), listed, core->marks())
+                        + RepeatNotes::html(repeats)))
         formatNotes();
 }
 
@@ -268,7 +283,7 @@ void PoemView::applyHighlight()
     else
         page->setMarks(spansIn(page->text()));
     // A poem found through an anthology's text shows the words there.
-    if (!core->anthologies().isEmpty())
+    if (!core->anthologies().isEmpty() || !core->repeats().isEmpty())
         showNotes();
 }
 

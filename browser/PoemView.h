@@ -109,6 +109,8 @@ signals:
     void zoomChanged(int step);
     // The reader clicked the line under the poem.
     void checkLineClicked();
+    // A poem of the notes' 重出 list clicked, by its running number.
+    void repeatChosen(int id);
 
 private:
     TextPane *pane(ReaderCore::Pane which) const;

@@ -3,14 +3,43 @@
 #include "browser/PaneZoom.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QTextDocument>
 #include <QWheelEvent>
+
+#include <utility>
 
 TextPane::TextPane(QWidget *parent) : QTextEdit(parent)
 {
     // A scroll bar that comes and goes with the text's length would make every long
     // biography or poem be laid out twice, once at each width.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The pointer shows a link before it is clicked.
+    viewport()->setMouseTracking(true);
+}
+
+void TextPane::mousePressEvent(QMouseEvent *event)
+{
+    pressedLink = event->button() == Qt::LeftButton ? anchorAt(event->pos()) : QString();
+    QTextEdit::mousePressEvent(event);
+}
+
+void TextPane::mouseMoveEvent(QMouseEvent *event)
+{
+    if (anchorAt(event->pos()).isEmpty())
+        viewport()->setCursor(isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+    else
+        viewport()->setCursor(Qt::PointingHandCursor);
+    QTextEdit::mouseMoveEvent(event);
+}
+
+void TextPane::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    const QString link = std::exchange(pressedLink, QString());
+    if (event->button() == Qt::LeftButton && !link.isEmpty() && anchorAt(event->pos()) == link
+        && !textCursor().hasSelection())
+        emit linkClicked(link);
 }
 
 // The answer must be an empty value, not no value: for no value the document opens a

@@ -355,6 +355,25 @@ Reply<AnthologyTexts> Catalogue::anthologyTexts(const PoemKey &key) const
     return texts;
 }
 
+Reply<RepeatedPoems> Catalogue::repeats(const PoemKey &key) const
+{
+    QSqlQuery q = Sql::run(
+        QStringLiteral("SELECT o.id, o.dynastyno, o.poetno, o.poemno, t.caption, t.poet, "
+                       "t.dynasty, o.corpus FROM repeat_poem r "
+                       "JOIN repeat_poem o ON o.grp = r.grp AND o.entry <> r.entry "
+                       "JOIN tsc t ON t.id = o.id "
+                       "WHERE r.dynastyno = ? AND r.poetno = ? AND r.poemno = ? ORDER BY o.id"),
+        key.values());
+    if (!Sql::answered(q))
+        return {};
+    // A missing table is an answer: no repeats.
+    RepeatedPoems poems;
+    while (q.next())
+        poems.append({q.value(0).toInt(), PoemKey::fromRow(q, 1), q.value(4).toString(),
+                      q.value(5).toString(), q.value(6).toString(), q.value(7).toString()});
+    return poems;
+}
+
 Reply<Catalogue::Totals> Catalogue::totals() const
 {
     // An empty table gives NULL bounds, which read as 0.

@@ -4,6 +4,7 @@
 #include "db/Reply.h"
 #include "poem/AnthologyText.h"
 #include "poem/PoemKey.h"
+#include "poem/RepeatedPoem.h"
 
 #include <QHash>
 #include <QList>
@@ -103,6 +104,9 @@ public:
     Reply<Text> poemText(const PoemKey &key) const;
     // The anthologies' own texts of a poem, where they differ from its text.
     Reply<AnthologyTexts> anthologyTexts(const PoemKey &key) const;
+    // The poems with the same text under another title or poet (重出), in id order; none
+    // where the import wrote no repeat_poem (an older one's tables).
+    Reply<RepeatedPoems> repeats(const PoemKey &key) const;
 
     // No row when the query yielded none (the caller then reports zeros).
     Reply<Totals> totals() const;

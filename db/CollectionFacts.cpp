@@ -1,5 +1,6 @@
 #include "db/CollectionFacts.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 PoemKey CollectionFacts::firstPoem()
@@ -27,6 +28,20 @@ QString CollectionFacts::biographyFrom(const QString &templateText, const QStrin
     QString text = templateText;
     text.replace(namePosition, nameLength, poetName);
     return text;
+}
+
+bool CollectionFacts::isAnonymous(const QString &name)
+{
+    static const QStringList names = {
+        QStringLiteral("不詳"),   QStringLiteral("不详"), QStringLiteral("無名氏"),
+        QStringLiteral("无名氏"), QStringLiteral("佚名"), QStringLiteral("闕名"),
+        QStringLiteral("阙名"),   QStringLiteral("失名"), QStringLiteral("未詳")};
+    return names.contains(name.trimmed());
+}
+
+QString CollectionFacts::anonymousBiography()
+{
+    return QCoreApplication::translate("CollectionFacts", "作者不详。");
 }
 
 bool CollectionFacts::isBook(const QString &name)

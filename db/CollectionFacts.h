@@ -24,6 +24,12 @@ public:
     static constexpr int namePosition = 11;
     static constexpr int nameLength = 2;
 
+    // The names that stand for no known author (不詳, 無名氏, 佚名, 闕名, 失名, 未詳, in
+    // either script): no poet of that name to write of, so not the template either.
+    static bool isAnonymous(const QString &name);
+    // What stands in such a poet's biography pane when the package gives none.
+    static QString anonymousBiography();
+
     // Some entries of the poet list are books, not people: 诗经 (its poems have no poet
     // of their own), 楚辞, and the 元曲 plays listed under their author and title
     // ("高明《蔡伯喈琵琶记》"). None of them has a biography.

@@ -5,6 +5,7 @@ DELETE FROM tsc;
 DELETE FROM poem;
 DELETE FROM poet;
 DELETE FROM anthology_text;
+DELETE FROM repeat_poem;
 -- An import's stamp and summaries describe the collection it loaded, not these poems:
 -- without them the reader reads the five tables alone. So does its search index, which
 -- `lumo-import --rebuild-search` then builds for these poems.

@@ -58,6 +58,25 @@ CREATE TABLE IF NOT EXISTS anthology_text (
     PRIMARY KEY (dynastyno, poetno, poemno, seq)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
+-- 重出: the poems that the collection carries more than once, the same text under another
+-- title or poet (import/RepeatFinder), one row each with its running number, its group
+-- (numbered by the group's first id), its entry in the group (the poems of one title and
+-- poet are one), the corpus it comes from, and how many of the group stand under another
+-- entry. Written by the import beside the other reading tables and swapped in with them.
+CREATE TABLE IF NOT EXISTS repeat_poem (
+    id        INT          NOT NULL,
+    dynastyno VARCHAR(16)  NOT NULL,
+    poetno    VARCHAR(16)  NOT NULL,
+    poemno    VARCHAR(16)  NOT NULL,
+    grp       INT          NOT NULL,
+    entry     INT          NOT NULL,
+    corpus    VARCHAR(255) NOT NULL,
+    others    INT          NOT NULL,
+    PRIMARY KEY (dynastyno, poetno, poemno),
+    UNIQUE KEY repeat_id (id),
+    KEY repeat_group (grp)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
 -- Each reader's memory: the reading history and the bookmarks (and any later table of
 -- a reader's own) live in a database of their own, `lumo_memory` beside `lumo`, keyed by
 -- the reader, its account name. The reader reaches them only through the views of the

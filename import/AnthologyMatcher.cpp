@@ -237,6 +237,7 @@ QList<Anthology::Loose> AnthologyMatcher::apply(QList<Anthology> &anthologies,
             l.poem.title = TextCleaner::title(e.title);
             l.poem.content = e.content;
             l.poem.firstLine = e.firstLine;
+            l.poem.corpus = e.source;
             enrich(l.poem, a, e, anthologies);
             const int at = int(loose.size());
             loose.append(l);

@@ -1,6 +1,7 @@
 #include "import/CodeAssigner.h"
 
 #include "db/CollectionFacts.h"
+#include "import/BiographyJoin.h"
 #include "import/CatalogueCode.h"
 #include "import/MemoBuilder.h"
 #include "text/ChineseConverter.h"
@@ -165,8 +166,10 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
         for (const PoetEntry &poet : d.poets) {
             const QString poetno = CatalogueCode::of(poet.code);
             ++data.poetCount;
-            if (!poet.biographies.isEmpty())
-                data.poets.append({d.code, poetno, poet.biographies.join(QLatin1Char('\n'))});
+            // A name whose texts hold nothing ("--" alone) has the template.
+            const QString biography = BiographyJoin::joined(poet.biographies);
+            if (!biography.isEmpty())
+                data.poets.append({d.code, poetno, biography});
             for (int i = 0; i < poet.poems.size(); ++i) {
                 const SourcePoem &p = *poet.poems.at(i);
                 ImportData::Poem row;
@@ -178,6 +181,7 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                 row.poemno = CatalogueCode::of(i);
                 row.caption = p.title;
                 row.content = p.content;
+                row.corpus = p.corpus;
                 row.anthologyTexts = p.anthologyTexts;
                 data.anthologyTextCount += int(p.anthologyTexts.size());
                 sources << &p;

@@ -182,6 +182,7 @@ bool CollectionCodes::assign(const QList<CollectionFolder> &collections, const Q
             row.poemno = poemno;
             row.caption = p.title;
             row.content = p.content;
+            row.corpus = c.name;
             rows << Row{row, &c, &p};
         }
     }

@@ -20,6 +20,17 @@ struct ImportData
         QString content;
         QString memo;
         AnthologyTexts anthologyTexts;
+        QString corpus; // as the reader is told where it comes from
+    };
+    // A poem carried more than once (重出), by its index in `poems`: its group, the place of
+    // its title and poet among the group's (poems of one title and poet share one), and
+    // how many poems of the group stand under another.
+    struct Repeat
+    {
+        qsizetype poem = 0;
+        int group = 0;
+        int entry = 0;
+        int others = 0;
     };
     struct Poet
     {
@@ -30,6 +41,7 @@ struct ImportData
 
     QList<Poem> poems;
     QList<Poet> poets; // biographies, the template row included
+    QList<Repeat> repeats; // in poem order
     int poetCount = 0; // poets in the catalogue
     int memoCount = 0;
     int anthologyTextCount = 0;

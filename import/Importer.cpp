@@ -12,6 +12,7 @@
 #include "import/KeptCodes.h"
 #include "import/PackageReader.h"
 #include "import/Progress.h"
+#include "import/RepeatFinder.h"
 #include "import/SearchIndexBuilder.h"
 #include "import/TableLoader.h"
 #include "setup/CollectionsConfig.h"
@@ -20,6 +21,7 @@
 #include "text/SearchText.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -245,10 +248,20 @@ int Importer::run(const QString &packageFolder, Progress *progress)
     bool loaded = normalizationAvailable(&message) && search.prepare() && loader.fit(data);
     if (loaded) {
         const QList<SearchIndexBuilder::Poem> poems = searchPoems(data);
+        // 重出 from the texts as the index normalizes them, each by its own part's thread.
+        std::vector<quint64> textKeys(size_t(poems.size()), 0);
+        search.normalizedText = [&textKeys](qsizetype i, const QString &normalized) {
+            textKeys[size_t(i)] = RepeatFinder::keyOf(normalized);
+        };
         bool indexed = false;
         std::thread indexing([&] { indexed = search.load(poems, loader.version()); });
         loaded = loader.load(data);
         indexing.join();
+        search.normalizedText = nullptr;
+        if (loaded && indexed) {
+            data.repeats = RepeatFinder::find(data.poems, textKeys);
+            loaded = loader.loadRepeats(data);
+        }
         if (loaded && !indexed) {
             message = search.error();
             loaded = false;
@@ -262,6 +275,13 @@ int Importer::run(const QString &packageFolder, Progress *progress)
         message = loader.error().isEmpty() ? search.error() : loader.error();
     }
     result.cut = loader.cut();
+    result.repeatPoems = int(data.repeats.size());
+    {
+        QSet<int> groups;
+        for (const ImportData::Repeat &r : std::as_const(data.repeats))
+            groups.insert(r.group);
+        result.repeatGroups = int(groups.size());
+    }
     if (progress)
         progress->finish();
     if (!loaded) {
@@ -420,6 +440,11 @@ QString Importer::summaryText() const
                  .arg(tags.join(QStringLiteral(", ")))
                  .arg(result.loosePoems)
                  .arg(result.anthologyTexts);
+    if (result.repeatGroups > 0)
+        s += tr("%1 texts carried more than once under another title or poet (重出), "
+                "%2 poems in all.\n")
+                 .arg(result.repeatGroups)
+                 .arg(result.repeatPoems);
     if (result.collections > 0)
         s += tr("%1 poems of %2 collections of the reader's own, after the package's.\n")
                  .arg(result.collectionPoems)

@@ -29,6 +29,8 @@ public:
         int collections = 0; // the reader's own (collections.conf)
         int collectionPoems = 0;
         int anthologyTexts = 0; // anthology texts kept beside the corpus texts
+        int repeatGroups = 0; // 重出: texts carried more than once, and their poems
+        int repeatPoems = 0;
         // Old tables of the search index that could not be dropped, with the reason.
         QStringList leftOver;
         qint64 readMs = 0;

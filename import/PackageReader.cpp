@@ -156,6 +156,7 @@ QStringList paragraphsOf(const QJsonObject &o)
 
 void readPoems(const QJsonArray &records, const CorpusSpec &spec, JobResult &r)
 {
+    const QString corpus = QString::fromUtf8(spec.name);
     for (const QJsonValue &value : records) {
         if (!value.isObject()) {
             ++r.skipped[PackageReader::tr("not a record")];
@@ -187,6 +188,7 @@ void readPoems(const QJsonArray &records, const CorpusSpec &spec, JobResult &r)
         p.notes = TextCleaner::strings(o.value(QLatin1String("notes")));
         p.tags = TextCleaner::strings(o.value(QLatin1String("tags")));
         p.sourceId = text(o, "id");
+        p.corpus = corpus;
         r.poems << p;
     }
 }

@@ -259,6 +259,8 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
         rows.reserve(size_t(last - first));
         for (qsizetype i = first; i < last; ++i) {
             Row row = rowOf(poems.at(i));
+            if (normalizedText)
+                normalizedText(i, row.texts.at(2));
             for (int c = 0; c < probes.size(); ++c) {
                 const QString &probe = probes.at(c);
                 const bool title = row.texts.at(0).contains(probe);

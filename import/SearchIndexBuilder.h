@@ -84,6 +84,10 @@ public:
     QStringList leftOver() const { return left; }
     // Steps done and in all: each poem is written, then indexed in its part and the head.
     std::function<void(qint64, qint64)> progress;
+    // Called by load() with each poem's text as the index holds it, normalized, by the
+    // poem's place in the list, on the thread of the poem's part (several at once): what
+    // else needs every text normalized reads it here rather than normalize it again.
+    std::function<void(qsizetype, const QString &)> normalizedText;
     // The steps of load() for so many poems: its total from the start.
     static qint64 steps(qsizetype poems) { return 3 * qint64(poems); }
 

@@ -15,6 +15,7 @@ struct SourcePoem
     QString sourceId; // the package's id, joins strains
     QString rhythmic; // 词牌
     QString chapter; // 诗经's chapter·section, 楚辞's section
+    QString corpus; // where it comes from, as the reader is told: 全唐诗, 宋词, 千家诗
     QStringList notes;
     QStringList tags;
     // Filled by the anthology matching.

@@ -18,6 +18,7 @@
 #include <memory>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,7 +46,7 @@ TableLoader::~TableLoader()
 QStringList TableLoader::readingTables()
 {
     return {QStringLiteral("tsc"), QStringLiteral("poet"), QStringLiteral("poem"),
-            QStringLiteral("anthology_text")};
+            QStringLiteral("anthology_text"), QStringLiteral("repeat_poem")};
 }
 
 QStringList TableLoader::extraTables()
@@ -384,6 +385,8 @@ bool TableLoader::load(const ImportData &data)
         {QStringLiteral("poet"), data.poets.size()},
         {QStringLiteral("poem"), poems.size()},
         {QStringLiteral("anthology_text"), anthologyRows.size()},
+        // loadRepeats() writes them, when they are known.
+        {QStringLiteral("repeat_poem"), 0},
         {QStringLiteral("catalogue_dynasty"), dynastyNames.size()},
         {QStringLiteral("catalogue_poet"), poetNames.size()},
         {QStringLiteral("catalogue_poet_list"), dynasties.size()},
@@ -398,6 +401,40 @@ bool TableLoader::load(const ImportData &data)
         }
         expected.append({StagedTables::newName(t), rows.value(t)});
     }
+    return true;
+}
+
+bool TableLoader::loadRepeats(const ImportData &data)
+{
+    const QList<ImportData::Repeat> &repeats = data.repeats;
+    const auto row = [&](qint64 i, QVariantList &out) {
+        const ImportData::Repeat &r = repeats.at(i);
+        const ImportData::Poem &p = data.poems.at(r.poem);
+        // A collection of the reader's own may have a long name.
+        out << p.id << p.dynastyno << p.poetno << p.poemno << r.group << r.entry
+            << text(fitted(p.corpus, 255, 1020)) << r.others;
+    };
+    const auto size = [&](qint64 i) {
+        return qint64(64 + 3 * data.poems.at(repeats.at(i).poem).corpus.size());
+    };
+    const QString table = StagedTables::newName(QStringLiteral("repeat_poem"));
+    // A few thousand rows after the bar's total was set: not counted on it.
+    const auto report = std::exchange(progress, nullptr);
+    QString error;
+    const bool inserted =
+        insert(connection, table,
+               {QStringLiteral("id"), QStringLiteral("dynastyno"), QStringLiteral("poetno"),
+                QStringLiteral("poemno"), QStringLiteral("grp"), QStringLiteral("entry"),
+                QStringLiteral("corpus"), QStringLiteral("others")},
+               repeats.size(), row, size, error);
+    progress = report;
+    if (!inserted) {
+        message = error;
+        return false;
+    }
+    for (StagedTables::Expected &e : expected)
+        if (e.table == table)
+            e.rows = repeats.size();
     return true;
 }
 

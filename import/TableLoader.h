@@ -46,6 +46,9 @@ public:
     static QString fitted(const QString &text, qint64 characters, qint64 bytes);
 
     bool load(const ImportData &data);
+    // After load(): the rows of repeat_poem (data.repeats), known only once the search
+    // index has normalized the texts.
+    bool loadRepeats(const ImportData &data);
     // The stamp of the new catalogue, made by prepare().
     QString version() const { return stamp; }
     // Checks that the new tables still hold what load() wrote, then swaps them in. `more`

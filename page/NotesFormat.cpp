@@ -12,7 +12,7 @@ QStringList NotesFormat::labels()
 {
     return {QStringLiteral("来源"), QStringLiteral("章节"), QStringLiteral("词牌"),
             QStringLiteral("选本"), QStringLiteral("标签"), QStringLiteral("题解"),
-            QStringLiteral("注释"), QStringLiteral("平仄")};
+            QStringLiteral("注释"), QStringLiteral("平仄"), QStringLiteral("重出")};
 }
 
 QString NotesFormat::labelOf(const QString &line)

@@ -13,7 +13,8 @@ class QTextDocument;
 class NotesFormat
 {
 public:
-    // The labels that open a section, in the order the importer writes them.
+    // The labels that open a section, in the order the importer writes them, then 重出,
+    // which the view adds (browser/RepeatNotes).
     static QStringList labels();
     // The label that opens a line ("注释："), or an empty string.
     static QString labelOf(const QString &line);

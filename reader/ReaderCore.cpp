@@ -452,6 +452,11 @@ void ReaderCore::loadPoetText()
         setText(Pane::Biography, CollectionFacts::bookBiography(poetList->currentText()));
         return;
     }
+    // 不詳 is no one's name: the template would make it one.
+    if (CollectionFacts::isAnonymous(poetList->currentText())) {
+        setText(Pane::Biography, CollectionFacts::anonymousBiography());
+        return;
+    }
     const Reply<QString> blank = catalogue.biographyTemplate();
     if (!blank.answered())
         return;
@@ -471,8 +476,13 @@ void ReaderCore::loadPoemText()
         text ? catalogue.anthologyTexts(selectedKey()) : Reply<AnthologyTexts>::none();
     if (!anthologies.answered())
         return;
+    const Reply<RepeatedPoems> repeats =
+        text ? catalogue.repeats(selectedKey()) : Reply<RepeatedPoems>::none();
+    if (!repeats.answered())
+        return;
     // Given before the notes, which the view shows with them.
     state.anthologiesStored = anthologies.value_or({});
+    state.repeatsStored = repeats.value_or({});
     setText(Pane::Poem, text ? text->content : QString());
     setText(Pane::Notes, text ? text->memo : QString());
 }

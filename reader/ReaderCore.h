@@ -50,6 +50,8 @@ public:
     ShownPoem poem() const;
     // The anthologies' own texts of the poem on show, where they differ from its text.
     AnthologyTexts anthologies() const { return state.anthologiesStored; }
+    // The poems with the same text under another title or poet (重出), in id order.
+    RepeatedPoems repeats() const { return state.repeatsStored; }
     // The words marked in the poem text; empty when none are.
     QStringList marks() const { return state.marked; }
     // The one place of the first word marked; -1 while every place of every word is.
@@ -190,6 +192,7 @@ private:
         QString memoStored;
         QString poetStored;
         AnthologyTexts anthologiesStored;
+        RepeatedPoems repeatsStored;
         int poemTotal = 0;
         int poetPoemTotal = 0;
         int poemId = 0;

@@ -573,6 +573,18 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> 
         row.anthologyNames = Prominence::anthologiesOf(q.value(5).toString());
         byId.insert(row.id, row);
     }
+    // Tables an older import wrote have no repeat_poem: an answer, with no repeats.
+    q = Sql::run(QStringLiteral("SELECT id, others FROM repeat_poem WHERE id IN (%1)").arg(marks),
+                 values, connection);
+    if (!Sql::answered(q)) {
+        fail(q);
+        return result;
+    }
+    while (!q.lastError().isValid() && q.next()) {
+        const auto row = byId.find(q.value(0).toInt());
+        if (row != byId.end())
+            row->repeats = q.value(1).toInt();
+    }
     if (!withAnthologies.isEmpty()) {
         QVariantList some;
         for (int id : withAnthologies)

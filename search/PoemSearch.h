@@ -68,6 +68,8 @@ public:
         AnthologyTexts anthologies;
         // The anthologies that hold it, by name, as its memo names them.
         QStringList anthologyNames;
+        // How many poems carry its text under another title or poet (重出).
+        int repeats = 0;
     };
 
     // The longest query taken, in characters: a longer paste is cut to it.
@@ -115,8 +117,8 @@ public:
     void countByMatch(bool on = true) { forcedMatch = on; }
     std::optional<int> count() const;
 
-    // The poems to show for hits, in the order of the ids; with their anthologies' texts
-    // for those of `withAnthologies`.
+    // The poems to show for hits, in the order of the ids, with their 重出 counted; with
+    // their anthologies' texts for those of `withAnthologies`.
     QList<Row> rows(const QList<int> &ids, const QList<int> &withAnthologies = {});
     // Whether a hit's words are in its anthologies' texts and nowhere in its own.
     static bool inAnthologyAlone(const Hit &hit, const QStringList &words);

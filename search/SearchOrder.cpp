@@ -66,6 +66,7 @@ QList<SearchSource::Entry> SearchOrder::next(int count, bool quick)
         entry.poet = row.poet;
         entry.dynasty = row.dynasty;
         entry.anthologies = row.anthologyNames;
+        entry.repeats = row.repeats;
         // The first line that holds a word, found in the index's normalized text, which
         // keeps the stored text's lines; the first line when the words are elsewhere.
         const QStringList lines = row.text.split(QLatin1Char('\n'));

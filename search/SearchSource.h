@@ -31,6 +31,8 @@ public:
         QString source;
         // The anthologies that hold the poem, by name.
         QStringList anthologies;
+        // How many poems carry its text under another title or poet (重出).
+        int repeats = 0;
     };
 
     virtual ~SearchSource() = default;

@@ -42,25 +42,57 @@ QRect HitDelegate::textArea(const QStyleOptionViewItem &opt) const
     return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -2, 0);
 }
 
-QRect HitDelegate::markRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QString HitDelegate::repeatNote(int others)
 {
-    if (index.data(SearchResultModel::AnthologiesRole).toStringList().isEmpty())
-        return QRect();
+    return tr("（另见 %1 处）").arg(others);
+}
+
+HitDelegate::Marks HitDelegate::marksOf(const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    const bool selected = !index.data(SearchResultModel::AnthologiesRole).toStringList().isEmpty();
+    const int others = index.data(SearchResultModel::RepeatsRole).toInt();
+    if (!selected && others <= 0)
+        return {};
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QRect area = textArea(opt);
-    const int width = QFontMetrics(markFont(opt.font)).horizontalAdvance(mark());
+    const QFontMetrics metrics(markFont(opt.font));
+    const int markWidth = selected ? metrics.horizontalAdvance(mark()) : 0;
+    const int noteWidth = others > 0 ? metrics.horizontalAdvance(repeatNote(others)) : 0;
+    const int both = markWidth + noteWidth + (selected && others > 0 ? markGap : 0);
     const int text = QFontMetrics(opt.font).horizontalAdvance(opt.text);
     // Right after the title; at the cell's end when the title fills it.
-    const int left = std::min(area.left() + text + markGap, area.right() - width);
-    return QRect(left, area.top(), width, area.height());
+    int left = std::min(area.left() + text + markGap, area.right() - both);
+    Marks marks;
+    if (selected) {
+        marks.select = QRect(left, area.top(), markWidth, area.height());
+        left += markWidth + markGap;
+    }
+    if (others > 0)
+        marks.repeat = QRect(left, area.top(), noteWidth, area.height());
+    return marks;
+}
+
+QRect HitDelegate::markRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return marksOf(option, index).select;
+}
+
+QRect HitDelegate::repeatRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return marksOf(option, index).repeat;
 }
 
 QSize HitDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QFontMetrics metrics(markFont(option.font));
     if (!index.data(SearchResultModel::AnthologiesRole).toStringList().isEmpty())
-        size.rwidth() += markGap + QFontMetrics(markFont(option.font)).horizontalAdvance(mark());
+        size.rwidth() += markGap + metrics.horizontalAdvance(mark());
+    const int others = index.data(SearchResultModel::RepeatsRole).toInt();
+    if (others > 0)
+        size.rwidth() += markGap + metrics.horizontalAdvance(repeatNote(others));
     return size;
 }
 
@@ -81,8 +113,10 @@ void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 {
     const QList<SearchText::Span> spans =
         index.data(SearchResultModel::SpansRole).value<QList<SearchText::Span>>();
-    const QRect markAt = markRect(option, index);
-    if (spans.isEmpty() && markAt.isNull()) {
+    const Marks marks = marksOf(option, index);
+    const QRect markAt = marks.select;
+    const QRect noteAt = marks.repeat;
+    if (spans.isEmpty() && markAt.isNull() && noteAt.isNull()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -96,9 +130,9 @@ void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     QRect area = textArea(opt);
-    if (!markAt.isNull())
-        area.setRight(markAt.left() - markGap);
-    QList<QTextLayout::FormatRange> marks;
+    if (!markAt.isNull() || !noteAt.isNull())
+        area.setRight((markAt.isNull() ? noteAt : markAt).left() - markGap);
+    QList<QTextLayout::FormatRange> found;
     for (const SearchText::Span &s : spans) {
         QTextLayout::FormatRange mark;
         mark.start = s.start;
@@ -106,10 +140,10 @@ void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         mark.format.setFontWeight(QFont::Bold);
         mark.format.setBackground(QColor(255, 224, 130));
         mark.format.setForeground(QColor(Qt::black));
-        marks << mark;
+        found << mark;
     }
     QTextLayout layout(text, opt.font);
-    layout.setFormats(marks);
+    layout.setFormats(found);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(textOption);
@@ -125,12 +159,23 @@ void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     layout.draw(painter, QPointF(area.left(), y));
     painter->restore();
-    if (markAt.isNull())
-        return;
-    // The mark in a seal's red, apart from the words found.
-    painter->save();
-    painter->setFont(markFont(opt.font));
-    painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText) : QColor(178, 34, 34));
-    painter->drawText(markAt, Qt::AlignLeft | Qt::AlignVCenter, mark());
-    painter->restore();
+    if (!markAt.isNull()) {
+        // The mark in a seal's red, apart from the words found.
+        painter->save();
+        painter->setFont(markFont(opt.font));
+        painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText)
+                                 : QColor(178, 34, 34));
+        painter->drawText(markAt, Qt::AlignLeft | Qt::AlignVCenter, mark());
+        painter->restore();
+    }
+    if (!noteAt.isNull()) {
+        // A note, not a mark: in the text's own colour, lighter.
+        painter->save();
+        painter->setFont(markFont(opt.font));
+        painter->setPen(
+            opt.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter->drawText(noteAt, Qt::AlignLeft | Qt::AlignVCenter,
+                          repeatNote(index.data(SearchResultModel::RepeatsRole).toInt()));
+        painter->restore();
+    }
 }

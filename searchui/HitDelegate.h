@@ -6,7 +6,9 @@
 // SearchResultModel::SpansRole): bold, on a highlight colour. After the title of a poem
 // that an anthology holds (SearchResultModel::AnthologiesRole) it draws a short mark,
 // 「选」, whose tool tip names the anthologies: drawn, not written into the cell, so that
-// the cell's text stays the title.
+// the cell's text stays the title. After them, for a poem whose text the collection carries
+// under another title or poet too (SearchResultModel::RepeatsRole), "（另见 N 处）", drawn
+// the same way: the row stays the poem's own.
 class HitDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -25,8 +27,18 @@ public:
     static QString markToolTip(const QStringList &anthologies);
     // Where the mark of the cell is drawn; empty for a cell without one.
     QRect markRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // The note of the poems with the same text, and where it is drawn (empty for none).
+    static QString repeatNote(int others);
+    QRect repeatRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
 private:
+    struct Marks
+    {
+        QRect select;
+        QRect repeat;
+    };
+    // Both marks of a cell, after its text, at the cell's end when the text fills it.
+    Marks marksOf(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     // The text's own area in the cell, and how wide the text runs in it.
     QRect textArea(const QStyleOptionViewItem &opt) const;
 };

@@ -33,7 +33,8 @@ SearchDock::SearchDock(SearchResultModel *rows, QWidget *parent)
     results->header()->setStretchLastSection(true);
     results->header()->setSectionResizeMode(QHeaderView::Interactive);
     const int em = fontMetrics().horizontalAdvance(QChar(0x6C34));
-    results->header()->resizeSection(SearchResultModel::TitleColumn, 10 * em);
+    // Room for a short title with both of the delegate's marks after it (「选」（另见 2 处）).
+    results->header()->resizeSection(SearchResultModel::TitleColumn, 14 * em);
     results->header()->resizeSection(SearchResultModel::PoetColumn, 7 * em);
     // The columns scroll: the dock may be narrower than they are.
     results->setMinimumWidth(8 * em);

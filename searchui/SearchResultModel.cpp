@@ -175,6 +175,10 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
         return entry && index.column() == TitleColumn && !entry->anthologies.isEmpty()
             ? QVariant(entry->anthologies)
             : QVariant();
+    case RepeatsRole:
+        return entry && index.column() == TitleColumn && entry->repeats > 0
+            ? QVariant(entry->repeats)
+            : QVariant();
     default:
         return QVariant();
     }

@@ -40,6 +40,9 @@ public:
     // On a poem's title: the anthologies that hold it, by name (a QStringList), which the
     // delegate marks after the title; none on other cells.
     static constexpr int AnthologiesRole = Qt::UserRole + 6;
+    // On a poem's title: how many poems carry its text under another title or poet (重出),
+    // which the delegate notes after the title; none on other cells or for none.
+    static constexpr int RepeatsRole = Qt::UserRole + 7;
     // Rows fetched at a time.
     static constexpr int pageSize = 50;
 

@@ -82,6 +82,7 @@ private slots:
     void searchIndex();
     void anthologyTextKept();
     void anthologyPoemsOfTheirOwn();
+    void repeatsLinked();
     void determinism();
     void swapWhileReading();
     void badPackage_data();
@@ -254,9 +255,10 @@ void TestImport::biographies_data()
     QTest::addColumn<QString>("content");
     QTest::newRow("tang") << "C/0001"
                           << "帝姓李氏，諱世民。";
-    // Two 诗 entries of one name and the 词 entry of the joined name, one text.
+    // Two 诗 entries of one name and the 词 entry of the joined name, one text, the
+    // longest first (BiographyJoin).
     QTest::newRow("joined") << "E/0001"
-                            << "蘇軾，字子瞻。\n號東坡居士。\n苏轼：北宋文学家。";
+                            << "苏轼：北宋文学家。\n蘇軾，字子瞻。\n號東坡居士。";
     QTest::newRow("nantang") << "D/0002"
                              << "李煜，南唐后主。";
     QTest::newRow("none") << "C/0002" << QString();
@@ -596,6 +598,67 @@ void TestImport::anthologyPoemsOfTheirOwn()
     QCOMPARE(back.run(fixture()), 0);
 }
 
+void TestImport::repeatsLinked()
+{
+    // The fixture has one text twice, too short to count: 張先's 句 of 全宋诗 and his 天仙子
+    // of 宋词, 云破月来花弄影 (7 characters).
+    QCOMPARE(first.repeatGroups, 0);
+    QCOMPARE(db.count(QStringLiteral("repeat_poem")), 0);
+    // 唐诗补录 with 王維's 相思 again under 佚名 in simplified script and other punctuation,
+    // and 佚名's own poem again under his own title: only the first is 重出.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("poetry"));
+    QVERIFY(copyFixture(folder));
+    const QString addendum = folder + QStringLiteral("/dist/quantangshi/唐诗补录.json");
+    QFile file(addendum);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonArray records = QJsonDocument::fromJson(file.readAll()).array();
+    file.close();
+    const auto record = [](const char *title, const QStringList &paragraphs) {
+        return QJsonObject{{QStringLiteral("author"), QStringLiteral("佚名")},
+                           {QStringLiteral("title"), QString::fromUtf8(title)},
+                           {QStringLiteral("paragraphs"), QJsonArray::fromStringList(paragraphs)}};
+    };
+    records.append(record(
+        "红豆",
+        {QStringLiteral("红豆生南国，春来发几枝！"), QStringLiteral("愿君多采撷，此物最相思！")}));
+    records.append(record("", {QStringLiteral("住在绿池边，朝朝学采莲")}));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(records).toJson());
+    file.close();
+    QVERIFY(relist(folder));
+    Importer importer;
+    QCOMPARE(importer.run(folder), 0);
+    QCOMPARE(importer.summary().repeatGroups, 1);
+    QCOMPARE(importer.summary().repeatPoems, 2);
+    QVERIFY(importer.summaryText().contains(
+        QStringLiteral("1 texts carried more than once under another title or poet (重出), "
+                       "2 poems in all.")));
+    // 相思 is id 7; the new poems come last of 佚名's, after his 无题 (id 9).
+    QCOMPARE(dump(QStringLiteral("(SELECT r.id, r.dynastyno, r.poetno, r.poemno, r.grp, r.entry, "
+                                 "r.corpus, r.others, t.caption FROM repeat_poem r "
+                                 "JOIN tsc t USING (id) ORDER BY r.id) r")),
+             QStringLiteral("10|C|0004|0001|7|1|唐诗补录|1|红豆\n"
+                            "7|C|0002|0000|7|0|全唐诗|1|相思"));
+    // Search keeps both rows, each with its count.
+    PoemSearch search(db.connection());
+    QVERIFY(search.start(PoemSearch::wordsOf(QStringLiteral("此物最相思"))));
+    QList<int> ids;
+    for (const PoemSearch::Hit &h : search.next(10))
+        ids << h.id;
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, (QList<int>{7, 10}));
+    const QList<PoemSearch::Row> rows = search.rows(ids);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).repeats, 1);
+    QCOMPARE(rows.at(1).repeats, 1);
+    QCOMPARE(search.rows({8}).value(0).repeats, 0);
+    // The fixture as the other tests have it: no repeats.
+    Importer back;
+    QCOMPARE(back.run(fixture()), 0);
+    QCOMPARE(db.count(QStringLiteral("repeat_poem")), 0);
+}
+
 void TestImport::determinism()
 {
     const QString tsc = dump(QStringLiteral("tsc")), poem = dump(QStringLiteral("poem")),
@@ -913,14 +976,16 @@ void TestImport::sampleOverImport()
     for (const QString &statement : sample)
         QVERIFY2(!db.exec(statement).lastError().isValid(), qPrintable(statement));
     // Only the tables of the schema are left, so the reader lists the sample, not the
-    // import's summaries of a collection that is gone; the anthologies' texts go with it.
+    // import's summaries of a collection that is gone; the anthologies' texts and the
+    // repeats (重出) go with it.
     QSqlQuery q =
         db.exec(QStringLiteral("SELECT GROUP_CONCAT(table_name ORDER BY table_name) "
                                "FROM information_schema.tables WHERE table_schema = DATABASE()"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(),
-             QStringLiteral("anthology_text,bookmark,history,poem,poet,tsc"));
+             QStringLiteral("anthology_text,bookmark,history,poem,poet,repeat_poem,tsc"));
     QCOMPARE(db.count(QStringLiteral("anthology_text")), 0);
+    QCOMPARE(db.count(QStringLiteral("repeat_poem")), 0);
     QCOMPARE(db.count(QStringLiteral("tsc")), 5);
     QCOMPARE(db.count(QStringLiteral("poem")), 5);
     // An import afterwards brings the whole collection and its summaries back.

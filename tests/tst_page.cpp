@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScrollBar>
@@ -44,6 +45,9 @@ private slots:
     void notes();
     void biographies_data();
     void biographies();
+    void anonymousBiography_data();
+    void anonymousBiography();
+    void repeatsListed();
     void marks();
     void editAndExport();
     void copy();
@@ -230,6 +234,79 @@ void TestPage::biographies()
     QVERIFY(!biography.contains(QStringLiteral("诗人")) || number == 4);
     QCOMPARE(CollectionFacts::bookBiography(QStringLiteral("某某")),
              CollectionFacts::bookTemplateText());
+}
+
+void TestPage::anonymousBiography_data()
+{
+    QTest::addColumn<QString>("poet");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("biography");
+    // 不詳 is no one's name: not the template's "不詳的生平事蹟".
+    for (const char *name :
+         {"不詳", "不详", "無名氏", "无名氏", "佚名", "闕名", "阙名", "失名", "未詳"})
+        QTest::newRow(name) << QString::fromUtf8(name) << QString()
+                            << CollectionFacts::anonymousBiography();
+    QTest::newRow("a biography of its own") << "無名氏"
+                                            << "無傳。"
+                                            << "無傳。";
+    QTest::newRow("a name that holds one")
+        << "不詳子" << QString() << Fixture::templateFor(QStringLiteral("不詳子"));
+}
+
+void TestPage::anonymousBiography()
+{
+    QFETCH(QString, poet);
+    QFETCH(QString, own);
+    QFETCH(QString, biography);
+    QCOMPARE(CollectionFacts::anonymousBiography(), QStringLiteral("作者不详。"));
+    Fixture::poem(*db, 5, "C", "唐", "0002", poet, "0000", "无题", "住在绿池边，朝朝学采莲。");
+    if (!own.isEmpty())
+        Fixture::biography(*db, "C", "0002", own);
+    Fixture::ready(*db);
+    LumoWidget w(connectReader());
+    w.initialize();
+    w.recordNumberChosen(5);
+    QCOMPARE(Fixture::pane(w, "Poet"), biography);
+}
+
+void TestPage::repeatsListed()
+{
+    // 靜夜思 again under another title and poet (重出), as the import links them.
+    Fixture::poem(*db, 5, "C", "唐", "0002", "无名氏", "0000", "夜思", poemText);
+    db->exec(QStringLiteral("INSERT INTO repeat_poem (id, dynastyno, poetno, poemno, grp, entry, "
+                            "corpus, others) VALUES (1, 'C', '0001', '0000', 1, 0, '全唐诗', 1), "
+                            "(5, 'C', '0002', '0000', 1, 1, '千家诗', 1)"));
+    Fixture::ready(*db);
+    LumoWidget w(connectReader());
+    w.initialize();
+    w.recordNumberChosen(1);
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(Fixture::core(w).repeats().size(), 1);
+    QCOMPARE(Fixture::core(w).repeats().first().corpus, QStringLiteral("千家诗"));
+    auto *memo = w.findChild<QTextEdit *>(QStringLiteral("Memo"));
+    QVERIFY(memo);
+    // After the notes, as they were.
+    QVERIFY(memo->toPlainText().startsWith(memoText));
+    QVERIFY2(memo->toPlainText().endsWith(QStringLiteral("\n重出：夜思（无名氏，千家诗）")),
+             qPrintable(memo->toPlainText()));
+    // A click on the title opens it, as a search's hit is opened.
+    const QTextCursor title = memo->document()->find(QStringLiteral("夜思"));
+    QVERIFY(!title.isNull());
+    QTextCursor inside(memo->document());
+    inside.setPosition(title.selectionStart() + 1);
+    const QPoint at = memo->cursorRect(inside).center();
+    QVERIFY(!memo->anchorAt(at).isEmpty());
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(Fixture::box(w, "caption")->currentText(), QStringLiteral("夜思"));
+    QCOMPARE(Fixture::box(w, "poet")->currentText(), QStringLiteral("无名氏"));
+    QCOMPARE(Fixture::core(w).runningNumber(), 5);
+    // Which lists the first in its turn.
+    QVERIFY(memo->toPlainText().endsWith(QStringLiteral("\n重出：靜夜思（李白，全唐诗）")));
+    // A poem of none lists none.
+    w.recordNumberChosen(2);
+    QVERIFY(!memo->toPlainText().contains(QStringLiteral("重出")));
 }
 
 void TestPage::marks()

@@ -88,7 +88,9 @@ void TestRealPackage::realPackage()
     QCOMPARE(importer.summary().poems, 344992 + 165);
     QCOMPARE(importer.summary().loosePoems, 165);
     QCOMPARE(importer.summary().poets, 13783 + 21);
-    QCOMPARE(importer.summary().biographies, 12369);
+    // The 795 poets whose only biography was a 宋词 description of "--" alone have none
+    // (BiographyJoin): 12,369 with them.
+    QCOMPARE(importer.summary().biographies, 11574);
     const auto single = [this](const QString &sql) {
         QSqlQuery q = db.exec(sql);
         return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
@@ -126,6 +128,31 @@ void TestRealPackage::realPackage()
                  "SELECT CONCAT(dynasty, poet, caption) FROM tsc "
                  "WHERE dynastyno = 'A' AND poetno = '0001' AND poemno = '0000' AND id = 1")),
              QStringLiteral("先秦诗经关雎"));
+    // One name's biographies, each account once: 杜甫's text carries his three times over.
+    const QString du =
+        single(QStringLiteral("SELECT p.content FROM poet p JOIN tsc t USING (dynastyno, poetno) "
+                              "WHERE t.poet = '杜甫' AND t.dynastyno = 'C' LIMIT 1"));
+    QCOMPARE(du.count(QStringLiteral("杜甫，字子美")), 1);
+    QVERIFY(du.endsWith(QStringLiteral("今編詩十九卷。")));
+    const QString li =
+        single(QStringLiteral("SELECT p.content FROM poet p JOIN tsc t USING (dynastyno, poetno) "
+                              "WHERE t.poet = '李清照' LIMIT 1"));
+    QCOMPARE(li.count(QStringLiteral("号易安居士")), 2);
+    QVERIFY(!li.contains(QStringLiteral("--")));
+    // 重出: texts of ten Han characters or more under another title or poet.
+    qInfo("重出: %d texts, %d poems", importer.summary().repeatGroups,
+          importer.summary().repeatPoems);
+    QCOMPARE(importer.summary().repeatGroups, 2544);
+    QCOMPARE(importer.summary().repeatPoems, 5166);
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM repeat_poem")),
+             QString::number(importer.summary().repeatPoems));
+    // 两个黄鹂鸣翠柳: 全唐诗's 絕句四首 三, and 水墨唐诗's and 千家诗's 绝句 of their own.
+    QCOMPARE(single(QStringLiteral(
+                 "SELECT GROUP_CONCAT(CONCAT(t.caption, '|', r.corpus, '|', r.others) "
+                 "ORDER BY r.id SEPARATOR ' ') FROM repeat_poem r JOIN tsc t USING (id) "
+                 "WHERE r.grp = (SELECT r2.grp FROM repeat_poem r2 JOIN poem p USING (id) "
+                 "WHERE p.content LIKE '%窗含西嶺千秋雪%' LIMIT 1)")),
+             QStringLiteral("絕句四首 三|全唐诗|2 绝句|水墨唐诗|2 絕句|千家诗|2"));
     // The search index of the whole collection.
     QCOMPARE(single(QStringLiteral("SELECT poems FROM search_info")),
              QString::number(importer.summary().poems));

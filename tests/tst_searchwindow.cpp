@@ -7,6 +7,7 @@
 #include "browser/PoemPage.h"
 #include "db/CatalogueSummary.h"
 #include "db/HistoryStore.h"
+#include "db/Schema.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "search/SearchIndex.h"
@@ -73,6 +74,7 @@ private slots:
     void rebuildFromMenu();
     void poetRows();
     void headingAsTyped();
+    void repeatsNoted();
     void foundThroughAnAnthology();
     void anthologyMarked();
     void stepThroughResults();
@@ -814,6 +816,56 @@ void TestSearchWindow::anthologyMarked()
     QCOMPARE(shownIds(), QList<int>{124});
     QVERIFY(delegate->markRect(option, model()->index(0, SearchResultModel::TitleColumn)).isNull());
     db->exec(QStringLiteral("UPDATE poem SET memo = 'memo 123' WHERE id = 123"));
+}
+
+void TestSearchWindow::repeatsNoted()
+{
+    // 相思 carried twice more under other titles or poets (重出): its row stays its own, the
+    // delegate notes "（另见 2 处）" after the title; the hits are the same.
+    search(QStringLiteral("相思"));
+    const QList<int> before = shownIds();
+    db->exec(
+        QStringLiteral("INSERT INTO repeat_poem (id, dynastyno, poetno, poemno, grp, entry, "
+                       "corpus, others) VALUES (123, 'C', '0003', '0000', 123, 0, '全唐诗', 2)"));
+    search(QStringLiteral("相思"));
+    QCOMPARE(shownIds(), before);
+    const QModelIndex title = model()->index(0, SearchResultModel::TitleColumn);
+    QCOMPARE(title.data().toString(), QStringLiteral("相思"));
+    QCOMPARE(title.data(SearchResultModel::RepeatsRole).toInt(), 2);
+    QVERIFY(!model()
+                 ->index(0, SearchResultModel::PoetColumn)
+                 .data(SearchResultModel::RepeatsRole)
+                 .isValid());
+    auto *delegate = qobject_cast<HitDelegate *>(results()->itemDelegate());
+    QVERIFY(delegate);
+    QStyleOptionViewItem option;
+    option.initFrom(results());
+    option.rect = results()->visualRect(title);
+    const QRect note = delegate->repeatRect(option, title);
+    QVERIFY(!note.isEmpty());
+    QVERIFY(option.rect.intersects(note));
+    // No anthology mark: the note stands right after the title.
+    QVERIFY(delegate->markRect(option, title).isNull());
+    QCOMPARE(HitDelegate::repeatNote(2), QStringLiteral("（另见 2 处）"));
+    // With the anthologies' mark too, the note after it.
+    db->exec(QStringLiteral("UPDATE poem SET memo = ? WHERE id = 123"),
+             {QStringLiteral("选本：唐诗三百首")});
+    search(QStringLiteral("相思"));
+    const QModelIndex marked = model()->index(0, SearchResultModel::TitleColumn);
+    option.rect = results()->visualRect(marked);
+    QVERIFY(delegate->markRect(option, marked).right()
+            < delegate->repeatRect(option, marked).left());
+    db->exec(QStringLiteral("UPDATE poem SET memo = 'memo 123' WHERE id = 123"));
+    db->exec(QStringLiteral("DELETE FROM repeat_poem"));
+    // Without the table (an older import's tables), no note and the same hits.
+    db->exec(QStringLiteral("DROP TABLE repeat_poem"));
+    search(QStringLiteral("相思"));
+    QCOMPARE(shownIds(), before);
+    QVERIFY(!model()
+                 ->index(0, SearchResultModel::TitleColumn)
+                 .data(SearchResultModel::RepeatsRole)
+                 .isValid());
+    QVERIFY(Schema::create(db->connection()));
 }
 
 void TestSearchWindow::foundThroughAnAnthology()

@@ -12,6 +12,8 @@ class ChineseConverter;
 // The script the collection is shown in: as stored, simplified or traditional (OpenCC).
 // For display only: what is stored, compared, signalled and kept stays as it was read,
 // and a view converts a copy at the moment it shows a text. Every view follows changed().
+// A character that a conversion gives and the reading font lacks (text/data/font-gaps.tsv,
+// 鞾 → 𫖇 in 简体) is shown as stored, never as a box.
 class DisplayScript : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,14 @@ public:
     // The same for many texts, in one call of OpenCC: one call per text would cost more
     // than the conversion itself on a list of thousands of names.
     QStringList show(const QStringList &stored) const;
+
+    // The characters that the conversion to `script` gives and the reading font lacks,
+    // each with the one it came from: what the table of scripts/font-gaps holds.
+    static const QHash<char32_t, char32_t> &fontGaps(Script script);
+    // `shown`, the conversion of `stored` to `script`, with each character of fontGaps()
+    // put back to the one it came from: the one at the same place of `stored` where the
+    // two are as long, else the table's.
+    static QString withoutGaps(const QString &stored, const QString &shown, Script script);
 
     // The names the window settings keep: "stored", "simplified", "traditional".
     static QString name(Script script);

@@ -64,6 +64,16 @@ int PoemText::hanCount(QStringView text)
     return count;
 }
 
+QString PoemText::hanOf(QStringView text)
+{
+    QString han;
+    han.reserve(text.size());
+    for (int i = 0, units = 1; i < text.size(); i += units)
+        if (isHan(codePointAt(text, i, &units)))
+            han += text.mid(i, units);
+    return han;
+}
+
 bool PoemText::opens(char32_t c)
 {
     const QChar::Category cat = QChar::category(c);

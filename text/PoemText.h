@@ -25,6 +25,9 @@ public:
     // Unicode Script=Han: the unified ideographs, their extensions and compatibility forms.
     static bool isHan(char32_t c);
     static int hanCount(QStringView text);
+    // The Han characters of a text, in order, nothing else: what a repeated sentence of a
+    // biography and a poem carried twice (重出) are compared by.
+    static QString hanOf(QStringView text);
     // Opening punctuation (「《“（ and the like) belongs to what follows it.
     static bool opens(char32_t c);
 
