@@ -12,12 +12,14 @@ CREATE TABLE IF NOT EXISTS catalogue_dynasty (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
 -- Exactly the distinct (dynastyno, poetno, poet) triples of tsc, with the poet's
--- number of poem rows.
+-- number of poem rows and the Han characters of those poems' texts (text/PoemText), which
+-- the concordance divides its occurrences by.
 CREATE TABLE IF NOT EXISTS catalogue_poet (
     dynastyno VARCHAR(16)  NOT NULL,
     poetno    VARCHAR(16)  NOT NULL,
     poet      VARCHAR(255) NOT NULL,
     poems     INT          NOT NULL,
+    han       BIGINT       NOT NULL DEFAULT 0,
     PRIMARY KEY (dynastyno, poetno, poet)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 

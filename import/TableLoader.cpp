@@ -6,6 +6,7 @@
 #include "db/Sql.h"
 #include "db/WorkerConnection.h"
 #include "import/StagedTables.h"
+#include "text/PoemText.h"
 
 #include <QHash>
 #include <QSet>
@@ -363,8 +364,13 @@ bool TableLoader::load(const ImportData &data)
         message = failed;
         return false;
     }
+    // Each poet's Han characters from the texts at hand, for the concordance's rate.
+    CatalogueSummary::HanCounts han;
+    for (const ImportData::Poem &p : poems)
+        han[CatalogueSummary::poetKey(p.dynastyno, p.poetno)] += PoemText::hanCount(p.content);
     QString error;
     if (!CatalogueSummary::fillCounts(connection, QStringLiteral("_new"), stamp, &error)
+        || !CatalogueSummary::fillHanCounts(connection, QStringLiteral("_new"), &han, &error)
         || !CatalogueSummary::fillPoetListExtras(connection, QStringLiteral("_new"), &error)) {
         message = tr("database statement failed: %1").arg(error);
         return false;

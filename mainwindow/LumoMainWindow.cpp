@@ -20,6 +20,7 @@
 #include "searchui/SearchController.h"
 #include "searchui/SearchDock.h"
 #include "searchui/SearchField.h"
+#include "searchui/SearchResultModel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -71,6 +72,12 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
                     reader->showFound(id, {word}, occurrence);
             });
     connect(concordanceDock, &ConcordanceDock::message, status, &StatusLabels::confirm);
+    // After the results dock has shown the count: the search's own rows come first. A
+    // newer search's start makes the earlier count never come.
+    connect(searchController->model(), &SearchResultModel::counted, concordanceDock, [this] {
+        const SearchSession *session = searchController->session();
+        concordanceDock->followSearch(session->words(), session->query());
+    });
     // Saved the one way the poem's exports are.
     ExportController *exporter = browser->exporter();
     ConcordanceView *concordance = concordanceDock->view();

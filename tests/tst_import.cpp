@@ -78,6 +78,7 @@ private slots:
     void text();
     void skippedCounted();
     void extras();
+    void hanCounted();
     void packedListExtras();
     void searchIndex();
     void anthologyTextKept();
@@ -374,7 +375,7 @@ void TestImport::extras()
 {
     QCOMPARE(dump(QStringLiteral("catalogue_dynasty")),
              dump(QStringLiteral("(SELECT DISTINCT dynastyno, dynasty FROM tsc) d")));
-    QCOMPARE(dump(QStringLiteral("catalogue_poet")),
+    QCOMPARE(dump(QStringLiteral("(SELECT dynastyno, poetno, poet, poems FROM catalogue_poet) c")),
              dump(QStringLiteral("(SELECT dynastyno, poetno, poet, COUNT(*) FROM tsc "
                                  "GROUP BY dynastyno, poetno, poet) p")));
     QSqlQuery q =
@@ -385,6 +386,22 @@ void TestImport::extras()
     QCOMPARE(q.value(2).toInt(), 19);
     QVERIFY(!q.value(3).toString().isEmpty());
     QVERIFY(!q.next());
+}
+
+// Each poet's Han characters, for the concordance's rate: those of its poems' texts.
+void TestImport::hanCounted()
+{
+    QMap<QString, qint64> expected;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT dynastyno, poetno, content FROM poem"));
+    while (q.next())
+        expected[q.value(0).toString() + q.value(1).toString()] +=
+            PoemText::hanCount(q.value(2).toString());
+    QMap<QString, qint64> counted;
+    q = db.exec(QStringLiteral("SELECT dynastyno, poetno, han FROM catalogue_poet"));
+    while (q.next())
+        counted[q.value(0).toString() + q.value(1).toString()] += q.value(2).toLongLong();
+    QCOMPARE(counted, expected);
+    QVERIFY(std::any_of(counted.cbegin(), counted.cend(), [](qint64 n) { return n > 0; }));
 }
 
 void TestImport::packedListExtras()

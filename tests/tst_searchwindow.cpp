@@ -5,6 +5,7 @@
 #include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
 #include "browser/PoemPage.h"
+#include "concordanceui/ConcordanceView.h"
 #include "db/CatalogueSummary.h"
 #include "db/HistoryStore.h"
 #include "import/Importer.h"
@@ -80,6 +81,8 @@ private slots:
     void damagedIndex();
     void concordanceOfTheSearch();
     void concordanceSaved();
+    void concordanceFollowsTheSearch();
+    void concordanceCounts();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -353,6 +356,94 @@ void TestSearchWindow::concordanceOfTheSearch()
     // A search's result still marks every place.
     Fixture::core(*browser).showFound(1, {QStringLiteral("明月")});
     QCOMPARE(page->markedSpans().size(), 2);
+}
+
+// While the concordance is open, a new search's concordance follows once the search's
+// count is shown; a search begun before an earlier one was counted is the one it follows.
+void TestSearchWindow::concordanceFollowsTheSearch()
+{
+    search(QStringLiteral("明月"));
+    QTest::keyClick(field(), Qt::Key_U, Qt::ControlModifier);
+    auto *view = window->findChild<ConcordanceView *>(QStringLiteral("concordance"));
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(view->words(), QStringList{QStringLiteral("明月")});
+    // Not before the count: the results come first.
+    field()->setText(QStringLiteral("故乡"));
+    QTest::keyClick(field(), Qt::Key_Return);
+    QCOMPARE(view->words(), QStringList{QStringLiteral("明月")});
+    // A newer search before that count: the earlier one is never followed.
+    field()->setText(QStringLiteral("夜"));
+    QTest::keyClick(field(), Qt::Key_Return);
+    QTRY_VERIFY(model()->count().has_value());
+    QTRY_COMPARE(view->words(), QStringList{QStringLiteral("夜")});
+    // 月夜's 今夜; 静夜思 holds it in its title alone.
+    QTRY_COMPARE(view->kwicView()->model()->rowCount(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->words(), QStringList{QStringLiteral("夜")});
+    // The focus stays in the field.
+    QCOMPARE(QApplication::focusWidget(), field());
+    // Closed, it follows nothing.
+    window->findChild<QDockWidget *>(QStringLiteral("concordanceDock"))->hide();
+    search(QStringLiteral("明月"));
+    QTRY_VERIFY(model()->count().has_value());
+    QCoreApplication::processEvents();
+    QCOMPARE(view->words(), QStringList{QStringLiteral("夜")});
+}
+
+// The counts' columns: tips that say what 诗数 and 次数 count, occurrences per 10,000
+// Han characters, and a dynasty without a hit last in either order.
+void TestSearchWindow::concordanceCounts()
+{
+    // The summaries an import writes, unless the run has them already.
+    const bool given = qEnvironmentVariableIsSet("LUMO_TEST_SUMMARIES");
+    if (!given) {
+        for (const QString &statement : CatalogueSummary::createStatements())
+            db->exec(statement);
+        QString error;
+        QVERIFY2(
+            CatalogueSummary::fill(db->connection(), QString(), QStringLiteral("counts"), &error),
+            qPrintable(error));
+    }
+    // 几时 is 张三's alone: 宋 120, 唐 none.
+    search(QStringLiteral("几时"));
+    QTest::keyClick(field(), Qt::Key_U, Qt::ControlModifier);
+    auto *counts = window->findChild<QTableView *>(QStringLiteral("counts"));
+    QVERIFY(counts);
+    QAbstractItemModel *m = counts->model();
+    QCOMPARE(m->columnCount(), 4);
+    QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("每万字"));
+    QVERIFY(m->headerData(1, Qt::Horizontal, Qt::ToolTipRole)
+                .toString()
+                .contains(QStringLiteral("诗题")));
+    QVERIFY(m->headerData(2, Qt::Horizontal, Qt::ToolTipRole)
+                .toString()
+                .contains(QStringLiteral("正文")));
+    QVERIFY(!m->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
+    const auto rowOf = [&](const QString &name) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == name)
+                return r;
+        return -1;
+    };
+    // 张三's 120 texts of 8 Han characters each, 明月几时有，第N首 (the digits are not Han).
+    const int song = rowOf(QStringLiteral("宋"));
+    QVERIFY(song >= 0);
+    QCOMPARE(m->index(song, 2).data().toString(), QStringLiteral("120"));
+    QCOMPARE(m->index(song, 3).data().toString(),
+             QLocale().toString(120 * 10000.0 / (120 * 7), 'f', 2));
+    // 唐 stays, with 0, below every row with a count, whichever the order.
+    for (const int column : {0, 1, 2, 3}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            counts->sortByColumn(column, order);
+            const int tang = rowOf(QStringLiteral("唐"));
+            QCOMPARE(tang, m->rowCount() - 1);
+            QCOMPARE(m->index(tang, 2).data().toString(), QStringLiteral("0"));
+        }
+    }
+    counts->sortByColumn(0, Qt::AscendingOrder);
+    if (!given)
+        for (const QString &table : CatalogueSummary::tables())
+            db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
 }
 
 // The concordance's two CSV files go out as the poem's exports do: from the folder last
