@@ -16,6 +16,7 @@
 
 class DisplayScript;
 class PoemPage;
+class QAction;
 class PoemProsody;
 class QStackedWidget;
 class TextPane;
@@ -53,9 +54,13 @@ public:
     // The check of the poem on show, as its line shows it; none while the marks are off.
     FormCheck formCheck() const;
 
+    // A command on the poem on show, offered in the page's context menu, across and down.
+    void addPageAction(QAction *action);
+
     // The poem's title as shown.
     QString title() const;
-    // What the text export writes: the three panes' plain texts as they now stand.
+    // What the text export writes: the three panes' plain texts as they now stand, the
+    // reader's note left out.
     QString exportText() const;
     // The page as shown, with the notes and the biography, as sheets to print.
     PoemSheets::Poem sheets();
@@ -88,6 +93,13 @@ private:
     void showText(ReaderCore::Pane which, const QString &text);
     // The notes pane with the anthologies' own texts of the poem.
     void showNotes();
+    // The reader's own note (批注) under the notes, in blocks of its own that the exports
+    // leave out: the handout's choice includes it, from ReaderCore::note().
+    void appendReaderNote();
+    void styleReaderNote();
+    // The notes pane's text without the reader's note; `visibleOnly`: without the blocks
+    // it hides too.
+    QString notesText(bool visibleOnly) const;
     void showScript();
     void applyZoom();
     // Marks the searched words in the poem pane, as extra selections: the text stays.

@@ -1,4 +1,5 @@
--- The five tables of the Lumo database.
+-- The tables of the Lumo database: the reading tables, the reader's history, bookmarks
+-- and notes.
 --
 -- Everything is utf8mb4: the collection holds thousands of characters outside the
 -- Basic Multilingual Plane, which MariaDB's 3-byte "utf8" rejects.
@@ -77,6 +78,22 @@ CREATE TABLE IF NOT EXISTS bookmark (
     poemno    VARCHAR(16) NOT NULL,
     PRIMARY KEY (id),
     UNIQUE KEY bookmark_poem (dynastyno, poetno, poemno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- The reader's own notes (批注), one per poem, modelled on the bookmarks: plain text of
+-- any length, and that text as text/SearchText normalizes it (of the version in
+-- `normalization`), which a search scans after the index's hits.
+CREATE TABLE IF NOT EXISTS note (
+    id            INT         NOT NULL AUTO_INCREMENT,
+    dynastyno     VARCHAR(16) NOT NULL,
+    poetno        VARCHAR(16) NOT NULL,
+    poemno        VARCHAR(16) NOT NULL,
+    content       MEDIUMTEXT  NOT NULL,
+    normalized    MEDIUMTEXT  NOT NULL,
+    normalization VARCHAR(64) NOT NULL DEFAULT '',
+    written       DATETIME    NOT NULL,
+    PRIMARY KEY (id),
+    UNIQUE KEY note_poem (dynastyno, poetno, poemno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
 -- A bookmark table made before the key was unique can hold one poem more than once:

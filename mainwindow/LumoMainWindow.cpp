@@ -184,7 +184,9 @@ void LumoMainWindow::connectCommands()
         connect(a.downAction, &QAction::toggled, view, &PoemView::setVertical);
         connect(a.editPoemAction, &QAction::toggled, view, &PoemView::setEditing);
         connect(a.toneMarksAction, &QAction::toggled, view, &PoemView::setToneMarksShown);
+        view->addPageAction(a.noteAction);
     }
+    connect(a.noteAction, &QAction::triggered, browser, &LumoWidget::editNote);
     connect(a.toneLegendAction, &QAction::triggered, systemCommands,
             &SystemCommands::showToneLegend);
     connect(a.concordanceAction, &QAction::triggered, this, [this] {

@@ -48,6 +48,7 @@ public:
     QAction *acrossAction = nullptr;
     QAction *downAction = nullptr;
     QAction *editPoemAction = nullptr;
+    QAction *noteAction = nullptr;
     QAction *toneMarksAction = nullptr;
     QAction *toneLegendAction = nullptr;
     QAction *concordanceAction = nullptr;

@@ -52,7 +52,7 @@ void WindowMenus::createMenus(QMainWindow *window, const WindowActions &a, Scrip
     viewMenu->addSeparator();
     viewMenu->addActions({a.acrossAction, a.downAction});
     viewMenu->addSeparator();
-    viewMenu->addAction(a.editPoemAction);
+    viewMenu->addActions({a.editPoemAction, a.noteAction});
     viewMenu->addSeparator();
     viewMenu->addActions({a.toneMarksAction, a.toneLegendAction});
     viewMenu->addSeparator();

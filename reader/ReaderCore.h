@@ -3,6 +3,7 @@
 #include "db/BookmarkStore.h"
 #include "db/Catalogue.h"
 #include "db/HistoryStore.h"
+#include "db/NoteStore.h"
 #include "poem/PoemKey.h"
 #include "poem/ShownPoem.h"
 #include "reader/BookmarkList.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +56,16 @@ public:
     QStringList marks() const { return state.marked; }
     // The one place of the first word marked; -1 while every place of every word is.
     int markedOccurrence() const { return state.markedPlace; }
+
+    // The reader's own note on the poem on show (批注), as written; empty when it has none.
+    // What an export or a printout that includes the notes takes.
+    QString note() const { return state.noteStored; }
+    // Whether a poem has a note, by running number or by key (the marks in the lists).
+    bool isNoted(int id) const { return notedIds.contains(id); }
+    bool isNoted(const PoemKey &key) const;
+    // Writes the note of the poem on show (empty: none). False when it was not saved,
+    // with why in `reason`; the note on show is then the one before.
+    bool writeNote(const QString &text, QString *reason = nullptr);
 
     int runningNumber() const { return state.poemId; }
     int firstNumber() const { return state.minPoemId; }
@@ -112,6 +124,8 @@ signals:
     // A pane's text as stored, given anew (often the same text again).
     void textShown(ReaderCore::Pane pane, const QString &text);
     void marksChanged(const QStringList &words);
+    // A note was written or removed: the marks of the poems that have one change.
+    void notesChanged();
 
 private:
     class Action;
@@ -137,6 +151,9 @@ private:
     void loadPoems();
     void loadPoetText();
     void loadPoemText();
+    // Which poems have a note, read once and kept as notes are written.
+    void loadNotes();
+    static QString keyText(const PoemKey &key);
     void countPoems();
     void countPoetPoems();
     void queryPoemId();
@@ -161,6 +178,9 @@ private:
     Catalogue catalogue;
     HistoryStore historyStore;
     BookmarkStore bookmarkStore;
+    NoteStore noteStore;
+    QSet<int> notedIds;
+    QSet<QString> notedKeys;
 
     CatalogueList *dynastyList;
     CatalogueList *poetList;
@@ -176,6 +196,7 @@ private:
         QString memoStored;
         QString poetStored;
         AnthologyTexts anthologiesStored;
+        QString noteStored;
         int poemTotal = 0;
         int poetPoemTotal = 0;
         int poemId = 0;

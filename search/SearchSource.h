@@ -31,6 +31,8 @@ public:
         QString source;
         // The anthologies that hold the poem, by name.
         QStringList anthologies;
+        // Found in the reader's own note on the poem, which the line is from.
+        bool inNote = false;
     };
 
     virtual ~SearchSource() = default;

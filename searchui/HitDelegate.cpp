@@ -35,6 +35,21 @@ QString HitDelegate::markToolTip(const QStringList &anthologies)
     return tr("选本：%1").arg(anthologies.join(tr("、")));
 }
 
+QString HitDelegate::noteMark()
+{
+    return tr("「批」");
+}
+
+QString HitDelegate::marksOf(const QModelIndex &index)
+{
+    QString marks;
+    if (!index.data(SearchResultModel::AnthologiesRole).toStringList().isEmpty())
+        marks += mark();
+    if (index.data(SearchResultModel::NotedRole).toBool())
+        marks += noteMark();
+    return marks;
+}
+
 QRect HitDelegate::textArea(const QStyleOptionViewItem &opt) const
 {
     const QWidget *widget = opt.widget;
@@ -44,12 +59,13 @@ QRect HitDelegate::textArea(const QStyleOptionViewItem &opt) const
 
 QRect HitDelegate::markRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (index.data(SearchResultModel::AnthologiesRole).toStringList().isEmpty())
+    const QString marks = marksOf(index);
+    if (marks.isEmpty())
         return QRect();
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QRect area = textArea(opt);
-    const int width = QFontMetrics(markFont(opt.font)).horizontalAdvance(mark());
+    const int width = QFontMetrics(markFont(opt.font)).horizontalAdvance(marks);
     const int text = QFontMetrics(opt.font).horizontalAdvance(opt.text);
     // Right after the title; at the cell's end when the title fills it.
     const int left = std::min(area.left() + text + markGap, area.right() - width);
@@ -59,8 +75,9 @@ QRect HitDelegate::markRect(const QStyleOptionViewItem &option, const QModelInde
 QSize HitDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (!index.data(SearchResultModel::AnthologiesRole).toStringList().isEmpty())
-        size.rwidth() += markGap + QFontMetrics(markFont(option.font)).horizontalAdvance(mark());
+    const QString marks = marksOf(index);
+    if (!marks.isEmpty())
+        size.rwidth() += markGap + QFontMetrics(markFont(option.font)).horizontalAdvance(marks);
     return size;
 }
 
@@ -68,9 +85,15 @@ bool HitDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
                             const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     const QStringList anthologies = index.data(SearchResultModel::AnthologiesRole).toStringList();
-    if (event && event->type() == QEvent::ToolTip && !anthologies.isEmpty()
+    const bool noted = index.data(SearchResultModel::NotedRole).toBool();
+    if (event && event->type() == QEvent::ToolTip && (!anthologies.isEmpty() || noted)
         && markRect(option, index).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), markToolTip(anthologies), view);
+        QStringList tips;
+        if (!anthologies.isEmpty())
+            tips << markToolTip(anthologies);
+        if (noted)
+            tips << tr("有我的批注");
+        QToolTip::showText(event->globalPos(), tips.join(QLatin1Char('\n')), view);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
@@ -131,6 +154,6 @@ void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->save();
     painter->setFont(markFont(opt.font));
     painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText) : QColor(178, 34, 34));
-    painter->drawText(markAt, Qt::AlignLeft | Qt::AlignVCenter, mark());
+    painter->drawText(markAt, Qt::AlignLeft | Qt::AlignVCenter, marksOf(index));
     painter->restore();
 }

@@ -6,7 +6,8 @@
 // SearchResultModel::SpansRole): bold, on a highlight colour. After the title of a poem
 // that an anthology holds (SearchResultModel::AnthologiesRole) it draws a short mark,
 // 「选」, whose tool tip names the anthologies: drawn, not written into the cell, so that
-// the cell's text stays the title.
+// the cell's text stays the title. A poem the reader has a note on gets 「批」 there too
+// (SearchResultModel::NotedRole).
 class HitDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
     // The mark after the title, and its tool tip for the anthologies.
     static QString mark();
     static QString markToolTip(const QStringList &anthologies);
+    static QString noteMark();
+    // What is drawn after the cell's text: the marks it has, none for most cells.
+    static QString marksOf(const QModelIndex &index);
     // Where the mark of the cell is drawn; empty for a cell without one.
     QRect markRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 

@@ -31,8 +31,11 @@ SearchController::SearchController(QMainWindow *mainWindow, ReaderCore *reader,
     connect(searchField, &QLineEdit::returnPressed, this, &SearchController::search);
     connect(searchField, &SearchField::resultsWanted, results, &SearchDock::focusResults);
     connect(results, &SearchDock::poemChosen, this, &SearchController::openPoem);
-    if (reader)
+    if (reader) {
         connect(results, &SearchDock::poetChosen, reader, &ReaderCore::choosePoet);
+        rows->setNoted([reader](int id) { return reader->isNoted(id); });
+        connect(reader, &ReaderCore::notesChanged, rows, &SearchResultModel::notesChanged);
+    }
 }
 
 void SearchController::focusField()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class DisplayScript;
@@ -40,11 +41,19 @@ public:
     // On a poem's title: the anthologies that hold it, by name (a QStringList), which the
     // delegate marks after the title; none on other cells.
     static constexpr int AnthologiesRole = Qt::UserRole + 6;
+    // On a poem's title: whether the reader has a note on it (a bool), which the delegate
+    // marks after the title too.
+    static constexpr int NotedRole = Qt::UserRole + 7;
     // Rows fetched at a time.
     static constexpr int pageSize = 50;
 
     SearchResultModel(SearchSession *searchSession, const DisplayScript *displayScript,
                       QObject *parent = nullptr);
+
+    // Which poems have a note of the reader's, by running number; none: no marks.
+    void setNoted(const std::function<bool(int id)> &noted);
+    // The notes changed: the titles' marks are drawn again.
+    void notesChanged();
 
     // The query as it was typed, for the heading.
     QString query() const;
@@ -90,4 +99,5 @@ private:
     SearchSession *session;
     const DisplayScript *script;
     QList<Shown> rows;
+    std::function<bool(int)> isNoted;
 };

@@ -84,6 +84,7 @@ int TestDb::count(const QString &table)
 
 void TestDb::clear()
 {
-    for (const char *table : {"tsc", "poet", "poem", "anthology_text", "history", "bookmark"})
+    for (const char *table :
+         {"tsc", "poet", "poem", "anthology_text", "history", "bookmark", "note"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
 }
