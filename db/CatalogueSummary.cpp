@@ -1,5 +1,6 @@
 #include "db/CatalogueSummary.h"
 
+#include "db/CatalogueSelections.h"
 #include "db/Sql.h"
 #include "db/SqlFile.h"
 #include "text/PoemText.h"
@@ -16,9 +17,9 @@
 
 QStringList CatalogueSummary::tables()
 {
-    return {QStringLiteral("catalogue_dynasty"), QStringLiteral("catalogue_poet"),
+    return {QStringLiteral("catalogue_dynasty"),   QStringLiteral("catalogue_poet"),
             QStringLiteral("catalogue_poet_list"), QStringLiteral("catalogue_poem_list"),
-            QStringLiteral("catalogue_info")};
+            QStringLiteral("catalogue_info"),      QStringLiteral("catalogue_selection")};
 }
 
 QStringList CatalogueSummary::createStatements(const QString &suffix)
@@ -103,6 +104,7 @@ bool CatalogueSummary::fill(const QString &connection, const QString &suffix,
 {
     return fillLists(connection, suffix, error) && fillCounts(connection, suffix, version, error)
         && fillHanCounts(connection, suffix, nullptr, error)
+        && CatalogueSelections::fill(connection, suffix, error)
         && fillExtras(connection, suffix, error);
 }
 

@@ -62,3 +62,15 @@ CREATE TABLE IF NOT EXISTS catalogue_info (
     max_id  INT         NOT NULL,
     PRIMARY KEY (version)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- The 选本 menu: the anthologies (by the name of each file, 唐诗三百首（蒙学本）) and the
+-- school grades the tags name, each with its poems' running numbers joined by commas in
+-- its own order: an anthology's as its file lists them, a grade's as the catalogue runs.
+-- kind 0 is an anthology, 1 a grade; place is the entry's place in the menu.
+CREATE TABLE IF NOT EXISTS catalogue_selection (
+    kind  TINYINT     NOT NULL,
+    place INT         NOT NULL,
+    name  VARCHAR(64) NOT NULL,
+    ids   MEDIUMTEXT  NOT NULL,
+    PRIMARY KEY (kind, place)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;

@@ -179,6 +179,7 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                 row.caption = p.title;
                 row.content = p.content;
                 row.anthologyTexts = p.anthologyTexts;
+                row.anthologyPlaces = p.anthologyPlaces;
                 data.anthologyTextCount += int(p.anthologyTexts.size());
                 sources << &p;
                 data.poems.append(std::move(row));

@@ -3,6 +3,7 @@
 #include "poem/AnthologyText.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 // The rows of the reading tables, in code order (and so in id order).
@@ -20,6 +21,8 @@ struct ImportData
         QString content;
         QString memo;
         AnthologyTexts anthologyTexts;
+        // SourcePoem::anthologyPlaces.
+        QList<QPair<QString, int>> anthologyPlaces;
     };
     struct Poet
     {

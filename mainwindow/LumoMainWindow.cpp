@@ -10,6 +10,7 @@
 #include "mainwindow/BookmarkMenu.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/ScriptActions.h"
+#include "mainwindow/SelectionMenu.h"
 #include "mainwindow/StatusLabels.h"
 #include "mainwindow/SystemCommands.h"
 #include "mainwindow/WindowActions.h"
@@ -60,6 +61,8 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
         menus.bookmarkMenu,
         {actions->addBookmarkAction, actions->modifyBookmarkAction, actions->clearBookmarkAction},
         script, this);
+    auto *selections = new SelectionMenu(menus.selectionMenu, browser->reader(), this);
+    connect(selections, &SelectionMenu::chosen, searchController, &SearchController::showList);
     connect(menus.aboutItem, &QAction::triggered, systemCommands, &SystemCommands::about);
     connect(menus.aboutQtItem, &QAction::triggered, systemCommands, &SystemCommands::aboutQt);
     menus.toolBar->addWidget(searchController->field());

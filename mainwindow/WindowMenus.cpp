@@ -44,6 +44,7 @@ void WindowMenus::createMenus(QMainWindow *window, const WindowActions &a, Scrip
     historyMenu->addAction(a.clearHistoryAction);
 
     bookmarkMenu = bar->addMenu(tr("书签(&B)"));
+    selectionMenu = bar->addMenu(tr("选本(&A)"));
 
     QMenu *viewMenu = bar->addMenu(tr("查看(&V)"));
     viewMenu->addActions(scripts->actions());

@@ -507,6 +507,13 @@ void ReaderCore::loadNotes()
     }
 }
 
+QList<CatalogueSelections::Selection> ReaderCore::selections()
+{
+    QList<CatalogueSelections::Selection> found;
+    run([&] { found = CatalogueSelections::read().value_or({}); });
+    return found;
+}
+
 bool ReaderCore::writeNote(const QString &text, QString *reason)
 {
     bool saved = false;

@@ -2,6 +2,7 @@
 
 #include "db/BookmarkStore.h"
 #include "db/Catalogue.h"
+#include "db/CatalogueSelections.h"
 #include "db/HistoryStore.h"
 #include "db/NoteStore.h"
 #include "poem/PoemKey.h"
@@ -66,6 +67,10 @@ public:
     // Writes the note of the poem on show (empty: none). False when it was not saved,
     // with why in `reason`; the note on show is then the one before.
     bool writeNote(const QString &text, QString *reason = nullptr);
+
+    // What the 选本 menu lists: the anthologies and the school grades, each with its poems
+    // in its own order; none while the server does not answer.
+    QList<CatalogueSelections::Selection> selections();
 
     int runningNumber() const { return state.poemId; }
     int firstNumber() const { return state.minPoemId; }

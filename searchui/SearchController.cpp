@@ -2,6 +2,7 @@
 
 #include "dialogs/PoetryImport.h"
 #include "reader/ReaderCore.h"
+#include "search/PoemList.h"
 #include "search/SearchSession.h"
 #include "searchui/SearchDock.h"
 #include "searchui/SearchField.h"
@@ -72,6 +73,19 @@ void SearchController::search()
         return;
     if (searching->failure().isEmpty())
         emit answered();
+    openDock();
+}
+
+void SearchController::showList(const QString &name, const QList<int> &ids)
+{
+    searching->start(std::make_unique<PoemList>(ids), name);
+    if (searching->failure().isEmpty())
+        emit answered();
+    openDock();
+}
+
+void SearchController::openDock()
+{
     const bool shown = results->isVisible();
     results->show();
     results->raise();

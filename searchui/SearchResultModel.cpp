@@ -34,6 +34,11 @@ QString SearchResultModel::query() const
     return session->query();
 }
 
+bool SearchResultModel::isList() const
+{
+    return session->words().isEmpty();
+}
+
 QList<int> SearchResultModel::poemIds() const
 {
     QList<int> ids;

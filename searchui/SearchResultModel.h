@@ -55,8 +55,10 @@ public:
     // The notes changed: the titles' marks are drawn again.
     void notesChanged();
 
-    // The query as it was typed, for the heading.
+    // The query as it was typed, for the heading; a list's name.
     QString query() const;
+    // Whether the rows are a list of poems (an anthology's), not a search's.
+    bool isList() const;
     // The running numbers of the poems found so far, in their order (poets' rows left out).
     QList<int> poemIds() const;
     // The row of an entry of the session, or -1.

@@ -583,6 +583,9 @@ void TestImport::anthologyPoemsOfTheirOwn()
     QCOMPARE(importer.summary().loosePoems, 2);
     QCOMPARE(importer.summary().anthologies.value(QStringLiteral("千家诗")),
              QStringLiteral("1/2/3"));
+    // The 选本 menu's lists: each file's poems in the file's order (靜夜思, then 明's two).
+    QCOMPARE(dump(QStringLiteral("catalogue_selection")),
+             QStringLiteral("0|0|唐诗三百首（全唐诗本）|7\n0|1|千家诗|8,20,21"));
     QCOMPARE(dump(QStringLiteral("(SELECT id, dynastyno, dynasty, poetno, poet, poemno, caption "
                                  "FROM tsc WHERE dynastyno >= 'H') n")),
              QStringLiteral("20|H|明|0001|太宗皇帝|0000|帝京篇十首 一\n"
@@ -935,7 +938,7 @@ void TestImport::sampleOverImport()
                                "FROM information_schema.tables WHERE table_schema = DATABASE()"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(),
-             QStringLiteral("anthology_text,bookmark,history,poem,poet,tsc"));
+             QStringLiteral("anthology_text,bookmark,history,note,poem,poet,tsc"));
     QCOMPARE(db.count(QStringLiteral("anthology_text")), 0);
     QCOMPARE(db.count(QStringLiteral("tsc")), 5);
     QCOMPARE(db.count(QStringLiteral("poem")), 5);

@@ -238,11 +238,13 @@ void TestMainWindow::menus_data()
                               << QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-",
                                              "唐-李白-月下独酌"}
                               << QStringList{"添加书签", "修改书签", "清空书签", "", ""};
+    // No lists in a database whose import wrote none.
+    QTest::newRow("selection") << 4 << "选本(&A)" << QStringList{"没有选本"} << QStringList{""};
     QTest::newRow("view")
-        << 4 << "查看(&V)"
-        << QStringList{"原文",     "简体",     "繁體",      "-",    "放大",    "缩小",
-                       "原始大小", "-",        "横排",      "竖排", "-",       "编辑诗文",
-                       "-",        "标注平仄", "平仄图例…", "-",    "用例(&U)"}
+        << 5 << "查看(&V)"
+        << QStringList{"原文",     "简体", "繁體",     "-",         "放大", "缩小",
+                       "原始大小", "-",    "横排",     "竖排",      "-",    "编辑诗文",
+                       "批注…",    "-",    "标注平仄", "平仄图例…", "-",    "用例(&U)"}
         << QStringList{"按诗库原文显示",
                        "以简体字显示",
                        "以繁體字顯示",
@@ -255,12 +257,13 @@ void TestMainWindow::menus_data()
                        "诗页竖排，从上到下、从右到左",
                        "",
                        "在诗页的位置显示可编辑的诗文",
+                       "为这首作品写下自己的批注",
                        "",
                        "在诗页每字之下标注平仄、韵脚，并检查近体诗的格律",
                        "诗页所标平仄各记号的含义",
                        "",
                        "当前搜索的首个词在全部作品中的用例：按朝代、诗人统计，逐条列出上下文"};
-    QTest::newRow("help") << 5 << "帮助(&H)" << QStringList{"关于(&A)", "关于Qt(&Q)"}
+    QTest::newRow("help") << 6 << "帮助(&H)" << QStringList{"关于(&A)", "关于Qt(&Q)"}
                           << QStringList{"", ""};
 }
 
@@ -272,7 +275,7 @@ void TestMainWindow::menus()
     QFETCH(QStringList, tips);
 
     const QList<QAction *> bar = window->menuBar()->actions();
-    QCOMPARE(bar.size(), 6);
+    QCOMPARE(bar.size(), 7);
     QCOMPARE(bar.at(position)->text(), title);
     QStringList gotEntries, gotTips;
     for (QAction *a : bar.at(position)->menu()->actions()) {

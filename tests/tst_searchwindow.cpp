@@ -6,6 +6,7 @@
 #include "browser/LumoWidget.h"
 #include "browser/PoemPage.h"
 #include "concordanceui/ConcordanceView.h"
+#include "db/CatalogueSelections.h"
 #include "db/CatalogueSummary.h"
 #include "db/HistoryStore.h"
 #include "import/Importer.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -83,6 +85,7 @@ private slots:
     void concordanceSaved();
     void concordanceFollowsTheSearch();
     void concordanceCounts();
+    void selectionMenu();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -367,6 +370,7 @@ void TestSearchWindow::concordanceFollowsTheSearch()
     auto *view = window->findChild<ConcordanceView *>(QStringLiteral("concordance"));
     QVERIFY(view && view->isVisible());
     QCOMPARE(view->words(), QStringList{QStringLiteral("明月")});
+    QWidget *focused = QApplication::focusWidget();
     // Not before the count: the results come first.
     field()->setText(QStringLiteral("故乡"));
     QTest::keyClick(field(), Qt::Key_Return);
@@ -380,8 +384,8 @@ void TestSearchWindow::concordanceFollowsTheSearch()
     QTRY_COMPARE(view->kwicView()->model()->rowCount(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(view->words(), QStringList{QStringLiteral("夜")});
-    // The focus stays in the field.
-    QCOMPARE(QApplication::focusWidget(), field());
+    // The focus stays where it was.
+    QCOMPARE(QApplication::focusWidget(), focused);
     // Closed, it follows nothing.
     window->findChild<QDockWidget *>(QStringLiteral("concordanceDock"))->hide();
     search(QStringLiteral("明月"));
@@ -441,6 +445,56 @@ void TestSearchWindow::concordanceCounts()
         }
     }
     counts->sortByColumn(0, Qt::AscendingOrder);
+    if (!given)
+        for (const QString &table : CatalogueSummary::tables())
+            db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+}
+
+// 选本(&A) after 书签: the anthologies, then the school grades; each opens its poems in the
+// results, in its own order, and F3 steps through them.
+void TestSearchWindow::selectionMenu()
+{
+    const bool given = qEnvironmentVariableIsSet("LUMO_TEST_SUMMARIES");
+    if (!given)
+        for (const QString &statement : CatalogueSummary::createStatements())
+            db->exec(statement);
+    db->exec(QStringLiteral("DELETE FROM catalogue_selection"));
+    using Selection = CatalogueSelections::Selection;
+    QString error;
+    QVERIFY2(
+        CatalogueSelections::write(
+            db->connection(), QString(),
+            {Selection{Selection::Anthology, QStringLiteral("唐诗三百首（蒙学本）"), {123, 1, 2}},
+             Selection{Selection::Anthology, QStringLiteral("千家诗"), {2}},
+             Selection{Selection::Grade, QStringLiteral("一年级上册"), {124, 1}}},
+            &error),
+        qPrintable(error));
+    buildExposed();
+    const QList<QAction *> bar = window->menuBar()->actions();
+    QCOMPARE(bar.at(4)->text(), QStringLiteral("选本(&A)"));
+    QCOMPARE(bar.at(3)->text(), QStringLiteral("书签(&B)"));
+    QMenu *selections = menu(QStringLiteral("选本(&A)"));
+    QCOMPARE(entryTexts(selections),
+             (QStringList{QStringLiteral("唐诗三百首（蒙学本）"), QStringLiteral("千家诗"),
+                          QStringLiteral("-"), QStringLiteral("一年级上册")}));
+    entry(selections, QStringLiteral("唐诗三百首（蒙学本）"))->trigger();
+    QVERIFY(dock()->isVisible());
+    QCOMPARE(model()->poemIds(), (QList<int>{123, 1, 2}));
+    QCOMPARE(model()->query(), QStringLiteral("唐诗三百首（蒙学本）"));
+    auto *status = dock()->findChild<QLabel *>(QStringLiteral("searchStatus"));
+    QVERIFY(status);
+    QTRY_COMPARE(status->text(), QStringLiteral("唐诗三百首（蒙学本）：共 3 首"));
+    auto *next = window->findChild<QAction *>(QStringLiteral("nextResult"));
+    next->trigger();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("相思"));
+    next->trigger();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
+    // A grade, in its own order.
+    entry(selections, QStringLiteral("一年级上册"))->trigger();
+    QCOMPARE(model()->poemIds(), (QList<int>{124, 1}));
+    next->trigger();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("江雪"));
+    db->exec(QStringLiteral("DELETE FROM catalogue_selection"));
     if (!given)
         for (const QString &table : CatalogueSummary::tables())
             db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
