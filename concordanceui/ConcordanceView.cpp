@@ -71,6 +71,11 @@ ConcordanceView::ConcordanceView(const DisplayScript *displayScript, QWidget *pa
     countsTable->setItemDelegateForColumn(CountsModel::Occurrences, bars);
     countsTable->setItemDelegateForColumn(CountsModel::PerTenThousand, bars);
     countsTable->horizontalHeader()->setSectionResizeMode(CountsModel::Name, QHeaderView::Stretch);
+    // The figures as wide as they need, so that a narrow dock leaves the names their room.
+    for (const int figure :
+         {CountsModel::Poems, CountsModel::Occurrences, CountsModel::PerTenThousand})
+        countsTable->horizontalHeader()->setSectionResizeMode(figure,
+                                                              QHeaderView::ResizeToContents);
 
     kwic = new KwicModel(logic.get(), displayScript, this);
     kwicTable = new QTableView(this);
