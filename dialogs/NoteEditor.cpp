@@ -52,8 +52,11 @@ void NoteEditor::save()
     QString reason;
     if (write && !write(text(), &reason)) {
         // Open with the text as typed: nothing is lost, and the reader can try again.
-        failed = tr("批注未能保存：%1。文字仍在这里，可以稍后再按“保存”。")
-                     .arg(reason.isEmpty() ? tr("数据库没有回应") : reason);
+        // The reason as a clause of the sentence, without its own full stop.
+        QString why = reason.isEmpty() ? tr("数据库没有回应") : reason.trimmed();
+        while (why.endsWith(QStringLiteral("。")) || why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        failed = tr("批注未能保存：%1。文字仍在这里，可以稍后再按“保存”。").arg(why);
         problem->setText(failed);
         problem->show();
         return;

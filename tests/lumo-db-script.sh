@@ -19,8 +19,8 @@ check "first start starts" '[ $? = 0 ] && "$script" status --dir "$dir/db" >/dev
 pid=$(cat "$dir/db/mysqld.pid")
 out2=$("$script" start --dir "$dir/db" --config "$conf" 2>&1)
 check "second start is a no-op" '[ "$(cat "$dir/db/mysqld.pid")" = "$pid" ] && [[ "$out2" == *running* ]]'
-check "the first start creates the six tables" \
-    '[ "$("$script" query "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = \"lumo\"" --dir "$dir/db")" = 6 ]'
+check "the first start creates the seven tables" \
+    '[ "$("$script" query "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = \"lumo\"" --dir "$dir/db")" = 7 ]'
 # A bookmark table from before its key was unique, a poem bookmarked twice: a start
 # keeps the oldest bookmark of each poem and makes the key unique.
 "$script" query "USE lumo; DROP TABLE bookmark; CREATE TABLE bookmark (id INT NOT NULL AUTO_INCREMENT,
