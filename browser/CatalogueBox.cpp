@@ -84,6 +84,11 @@ void CatalogueBox::showOpenings()
     extras = Extras::Openings;
 }
 
+void CatalogueBox::markNoted(const std::function<bool(int position)> &isNoted)
+{
+    noted = isNoted;
+}
+
 QVariant CatalogueBox::extra(int row, int role) const
 {
     if (role == ScriptListModel::NormalizedTextRole
@@ -113,11 +118,13 @@ QVariant CatalogueBox::extra(int row, int role) const
         if (role == ScriptListModel::WeightRole)
             return QVariant();
         const QString opening = list->extra(row).opening;
-        if (opening.isEmpty())
-            return QString();
         if (role == ScriptListModel::StoredNoteRole)
-            return opening;
-        return tr("（%1）").arg(script ? script->show(opening) : opening);
+            return opening.isEmpty() ? QString() : opening;
+        // Drawn only: the typed filter matches the opening, never the mark.
+        const QString mark = noted && noted(row) ? tr(" 「批」") : QString();
+        if (opening.isEmpty())
+            return mark;
+        return tr("（%1）").arg(script ? script->show(opening) : opening) + mark;
     }
     }
     return QVariant();

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include <functional>
+
 class CatalogueList;
 class DisplayScript;
 class FilterPopup;
@@ -30,6 +32,9 @@ public:
     // The poems: a title the list holds more than once, with its first clause; the typed
     // text matches either.
     void showOpenings();
+    // The poems: after the title of one the reader has a note on, a mark (「批」), drawn
+    // only; `noted` tells by the entry's position.
+    void markNoted(const std::function<bool(int position)> &noted);
 
 protected:
     // Keeps the popup of the whole list inside the window (PopupPlacement).
@@ -43,5 +48,6 @@ private:
     FilterPopup *popup = nullptr;
     enum class Extras { None, Sizes, Ranks, Openings };
     Extras extras = Extras::None;
+    std::function<bool(int)> noted;
     QVariant extra(int row, int role) const;
 };

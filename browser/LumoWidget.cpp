@@ -5,6 +5,7 @@
 #include "browser/ExportController.h"
 #include "browser/PoemView.h"
 #include "dialogs/BMDialog.h"
+#include "dialogs/NoteEditor.h"
 #include "reader/CatalogueList.h"
 #include "text/DisplayScript.h"
 
@@ -52,6 +53,11 @@ void LumoWidget::buildView()
     poets->filterAsTyped();
     auto *poems = new CatalogueBox(poemBox, core->poems(), display.get());
     poems->showOpenings();
+    poems->markNoted([this](int position) {
+        const QStringList parents = core->poems()->parents();
+        return core->isNoted(
+            PoemKey{parents.value(0), parents.value(1), core->poems()->codeAt(position)});
+    });
     poems->filterAsTyped();
     gridLayout->addWidget(dynastyBox, 0, 0, 1, 2);
     gridLayout->addWidget(poetBox, 0, 2, 1, 2);
@@ -225,6 +231,17 @@ void LumoWidget::modifyBookmark()
     if (dialog->exec() == QDialog::Accepted)
         deleteBookmarks(dialog->checkedBookmarks());
     delete dialog;
+}
+
+void LumoWidget::editNote()
+{
+    if (!core || core->runningNumber() <= 0)
+        return;
+    NoteEditor editor(
+        display->show(core->poem().title), core->note(),
+        [this](const QString &text, QString *reason) { return core->writeNote(text, reason); },
+        this);
+    editor.exec();
 }
 
 // The export's own dialogs, which the printout and the PDF share.

@@ -73,6 +73,8 @@ public slots:
     void modifyBookmark();
     void clearBookmark();
     void selectBookmark(Bookmark bm);
+    // 批注…: the editor of the reader's own note on the poem on show.
+    void editNote();
 
 signals:
     void poemCount(int count);

@@ -22,12 +22,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -35,9 +37,14 @@ namespace {
 // the same text, and laying out a long biography again costs more than all the queries:
 // a pane that still holds exactly what it was given last is left alone. One that the
 // reader has edited since is replaced. True when the text was set.
+const char *const given = "lumoGivenText";
+// The reader's note the notes pane was last given.
+const char *const givenNote = "lumoGivenNote";
+// The first block of the reader's note in the notes pane, which runs to the end; -1: none.
+const char *const noteFrom = "lumoNoteFrom";
+
 bool setPane(QTextEdit *pane, const QString &text)
 {
-    static const char *const given = "lumoGivenText";
     const QVariant last = pane->property(given);
     if (last.isValid() && last.toString() == text && !pane->document()->isModified())
         return false;
@@ -128,11 +135,17 @@ TextPane *PoemView::pane(ReaderCore::Pane which) const
 
 void PoemView::showText(ReaderCore::Pane which, const QString &text)
 {
+    // A note written or removed since the pane was given its text: given anew.
     if (which == ReaderCore::Pane::Notes
-        && (!core->anthologies().isEmpty() || !core->repeats().isEmpty()))
+        && memoEdit->property(givenNote).toString() != core->note())
+        memoEdit->setProperty(given, QVariant());
+    if (which == ReaderCore::Pane::Notes
+        && (!core->anthologies().isEmpty() || !core->repeats().isEmpty())) {
         showNotes();
-    else if (setPane(pane(which), display->show(text)) && which == ReaderCore::Pane::Notes)
+    } else if (setPane(pane(which), display->show(text)) && which == ReaderCore::Pane::Notes) {
+        appendReaderNote();
         formatNotes();
+    }
     // The page reads the text as the pane shows it: a stored text with markup in it (a
     // few hold <br>) shows as the pane shows it, not as its source.
     if (which == ReaderCore::Pane::Poem)
@@ -158,8 +171,69 @@ void PoemView::showNotes()
                 listed.isEmpty() && repeats.isEmpty()
                     ? notes
                     : AnthologyNotes::html(notes, pageText(), listed, core->marks())
-                        + RepeatNotes::html(repeats)))
+                        + RepeatNotes::html(repeats))) {
+        appendReaderNote();
         formatNotes();
+    }
+}
+
+void PoemView::appendReaderNote()
+{
+    const QString note = core->note();
+    memoEdit->setProperty(givenNote, note);
+    QTextDocument *notes = memoEdit->document();
+    if (note.isEmpty()) {
+        memoEdit->setProperty(noteFrom, -1);
+        return;
+    }
+    // The reader's own text as written, in no display script.
+    QTextCursor at(notes);
+    at.movePosition(QTextCursor::End);
+    if (!notes->isEmpty())
+        at.insertBlock();
+    memoEdit->setProperty(noteFrom, at.blockNumber());
+    at.insertText(tr("我的批注"));
+    for (const QString &line : note.split(QLatin1Char('\n'))) {
+        at.insertBlock();
+        at.insertText(line);
+    }
+    notes->setModified(false);
+}
+
+void PoemView::styleReaderNote()
+{
+    const int from =
+        memoEdit->property(noteFrom).isValid() ? memoEdit->property(noteFrom).toInt() : -1;
+    QTextDocument *notes = memoEdit->document();
+    QTextBlock head = notes->findBlockByNumber(from);
+    if (from < 0 || !head.isValid())
+        return;
+    // Not a line of the notes' last section: set apart, under a head of its own.
+    QTextCursor at(notes);
+    for (QTextBlock b = head; b.isValid(); b = b.next()) {
+        QTextBlockFormat plain;
+        if (b == head && from > 0)
+            plain.setTopMargin(QFontMetrics(memoEdit->font()).height() * 2 / 3);
+        at.setPosition(b.position());
+        at.setBlockFormat(plain);
+    }
+    at.setPosition(head.position());
+    at.setPosition(head.position() + head.length() - 1, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    at.mergeCharFormat(bold);
+}
+
+QString PoemView::notesText(bool visibleOnly) const
+{
+    const QVariant from = memoEdit->property(noteFrom);
+    const int end = from.isValid() && from.toInt() >= 0 ? from.toInt() : INT_MAX;
+    QStringList lines;
+    for (QTextBlock b = memoEdit->document()->begin(); b.isValid() && b.blockNumber() < end;
+         b = b.next())
+        if (!visibleOnly || b.isVisible())
+            lines << b.text();
+    return lines.join(QLatin1Char('\n'));
 }
 
 AnthologyTexts PoemView::listedTexts() const
@@ -244,6 +318,7 @@ void PoemView::formatNotes()
     QTextDocument *notes = memoEdit->document();
     const bool modified = notes->isModified();
     NotesFormat::apply(notes, memoEdit->font());
+    styleReaderNote();
     // The notes are the document's first lines, also with the anthologies' texts after them.
     const QString stored = core->text(ReaderCore::Pane::Notes);
     const int strains = Strains::firstLine(stored);
@@ -505,9 +580,16 @@ QString PoemView::title() const
     return display->show(core->poem().title);
 }
 
+void PoemView::addPageAction(QAction *action)
+{
+    page->addAction(action);
+    verticalPage->addAction(action);
+}
+
 QString PoemView::exportText() const
 {
-    return PoemExport::compose(poemEdit->toPlainText(), memoEdit->toPlainText(),
+    return PoemExport::compose(poemEdit->toPlainText(),
+                               core->note().isEmpty() ? memoEdit->toPlainText() : notesText(false),
                                poetEdit->toPlainText());
 }
 

@@ -20,6 +20,7 @@
 
 class DisplayScript;
 class PoemPage;
+class QAction;
 class PoemProsody;
 class QStackedWidget;
 class TextPane;
@@ -71,9 +72,13 @@ public:
     // The poem's text as the page shows it, in the display script.
     QString pageText() const;
 
+    // A command on the poem on show, offered in the page's context menu, across and down.
+    void addPageAction(QAction *action);
+
     // The poem's title as shown.
     QString title() const;
-    // What the text export writes: the three panes' plain texts as they now stand.
+    // What the text export writes: the three panes' plain texts as they now stand, the
+    // reader's note left out.
     QString exportText() const;
     // What the handout's text export (讲义文本) writes: the title, the poet's line, the text
     // as the page shows it, the notes and the biography.
@@ -118,6 +123,13 @@ private:
     void showText(ReaderCore::Pane which, const QString &text);
     // The notes pane with the anthologies' own texts of the poem.
     void showNotes();
+    // The reader's own note (批注) under the notes, in blocks of its own that the exports
+    // leave out: the handout's choice includes it, from ReaderCore::note().
+    void appendReaderNote();
+    void styleReaderNote();
+    // The notes pane's text without the reader's note; `visibleOnly`: without the blocks
+    // it hides too.
+    QString notesText(bool visibleOnly) const;
     void showScript();
     void applyZoom();
     // Marks the searched words in the poem pane, as extra selections: the text stays.

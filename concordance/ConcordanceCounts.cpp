@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <numeric>
 
+std::optional<double> ConcordanceCounts::Row::perTenThousand() const
+{
+    if (han <= 0)
+        return std::nullopt;
+    return occurrences * 10000.0 / double(han);
+}
+
 QList<ConcordanceCounts::Row> ConcordanceCounts::of(const PoetRanges &ranges,
                                                     const QList<int> &poems,
                                                     const QList<int> &occurrences)
@@ -15,6 +22,7 @@ QList<ConcordanceCounts::Row> ConcordanceCounts::of(const PoetRanges &ranges,
         for (int p : d.poets) {
             row.poems += poems.value(p);
             row.occurrences += occurrences.value(p);
+            row.han += ranges.poets().at(p).han;
             row.poets << p;
         }
         rows << row;
@@ -37,6 +45,7 @@ QList<ConcordanceCounts::Row> ConcordanceCounts::of(const PoetRanges &ranges,
         row.dynasty = ranges.dynasties().at(poet.dynasty).name;
         row.poems = poems.value(p);
         row.occurrences = occurrences.value(p);
+        row.han = poet.han;
         row.poets = {p};
         rows << row;
     }
@@ -47,6 +56,7 @@ QList<ConcordanceCounts::Row> ConcordanceCounts::of(const PoetRanges &ranges,
             const int p = found.at(i);
             rest.poems += poems.value(p);
             rest.occurrences += occurrences.value(p);
+            rest.han += ranges.poets().at(p).han;
             rest.poets << p;
         }
         rest.poetCount = int(rest.poets.size());

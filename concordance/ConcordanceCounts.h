@@ -5,9 +5,12 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The counts of a concordance: every dynasty, then the poets with the most occurrences
 // (topPoets of them; on a tie more poems first, then in code order), then the rest of the
-// poets summed. Poems and occurrences for each.
+// poets summed. Poems and occurrences for each, and the occurrences per 10,000 Han
+// characters of the texts it counts, so that a large dynasty's size does not decide.
 class ConcordanceCounts
 {
 public:
@@ -25,6 +28,10 @@ public:
         QList<int> poets;
         // For the rest: how many poets it sums.
         int poetCount = 0;
+        // The Han characters of the texts of the poets it counts (PoetRanges::Poet::han).
+        qint64 han = 0;
+        // Occurrences per 10,000 of those characters; none while they are not known.
+        std::optional<double> perTenThousand() const;
     };
 
     // poems and occurrences per poet, indexed as ranges.poets().

@@ -35,6 +35,18 @@ Reply<PoetRanges> PoetRanges::read(const QString &connection)
         }
         poets << p;
     }
+    // The summaries of an import before they counted characters lack the column: the rate
+    // is then not known, and everything else is as it was.
+    QSqlQuery han = Sql::run(QStringLiteral("SELECT dynastyno, poetno, han FROM catalogue_poet"),
+                             {}, connection);
+    if (!Sql::answered(han))
+        return {};
+    QHash<QString, qint64> counted;
+    while (han.next())
+        counted[han.value(0).toString() + QChar(0x1f) + han.value(1).toString()] +=
+            han.value(2).toLongLong();
+    for (Poet &p : poets)
+        p.han = counted.value(p.dynastyno + QChar(0x1f) + p.poetno);
     return of(poets, names);
 }
 

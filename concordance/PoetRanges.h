@@ -21,6 +21,8 @@ public:
         int dynasty = 0; // index into dynasties()
         int first = 0;
         int last = 0;
+        // The Han characters of the poet's texts, counted at import; 0 when not known.
+        qint64 han = 0;
     };
     struct Dynasty
     {

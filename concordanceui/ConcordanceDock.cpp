@@ -33,3 +33,11 @@ void ConcordanceDock::showConcordance(const QStringList &words, const QString &q
         window->resizeDocks({this}, {window->height() * 2 / 5}, Qt::Vertical);
     concordance->kwicView()->setFocus(Qt::OtherFocusReason);
 }
+
+void ConcordanceDock::followSearch(const QStringList &words, const QString &query)
+{
+    if (!isVisible() || words.isEmpty())
+        return;
+    if (concordance->words() != words || concordance->incomplete())
+        concordance->showWords(words, query);
+}

@@ -21,6 +21,10 @@ public:
     // when there is none.
     void showConcordance(const QStringList &words, const QString &query);
 
+    // While it is open, the concordance of a newer search, its count shown by then; where
+    // the focus is stays. Nothing while hidden, or for the words on show already.
+    void followSearch(const QStringList &words, const QString &query);
+
     ConcordanceView *view() const { return concordance; }
 
 signals:

@@ -3,6 +3,7 @@
 #include "concordance/Concordance.h"
 #include "concordanceui/CountBarDelegate.h"
 #include "concordanceui/CountsModel.h"
+#include "concordanceui/CountsSortModel.h"
 #include "concordanceui/KwicModel.h"
 #include "text/DisplayScript.h"
 
@@ -51,7 +52,7 @@ ConcordanceView::ConcordanceView(const DisplayScript *displayScript, QWidget *pa
     saveCountsButton->setToolTip(tr("把统计存为 CSV 文件"));
 
     counts = new CountsModel(displayScript, this);
-    sortedCounts = new QSortFilterProxyModel(this);
+    sortedCounts = new CountsSortModel(this);
     sortedCounts->setSourceModel(counts);
     sortedCounts->setSortRole(Qt::UserRole);
     countsTable = new QTableView(this);
@@ -68,7 +69,13 @@ ConcordanceView::ConcordanceView(const DisplayScript *displayScript, QWidget *pa
     auto *bars = new CountBarDelegate(countsTable);
     countsTable->setItemDelegateForColumn(CountsModel::Poems, bars);
     countsTable->setItemDelegateForColumn(CountsModel::Occurrences, bars);
+    countsTable->setItemDelegateForColumn(CountsModel::PerTenThousand, bars);
     countsTable->horizontalHeader()->setSectionResizeMode(CountsModel::Name, QHeaderView::Stretch);
+    // The figures as wide as they need, so that a narrow dock leaves the names their room.
+    for (const int figure :
+         {CountsModel::Poems, CountsModel::Occurrences, CountsModel::PerTenThousand})
+        countsTable->horizontalHeader()->setSectionResizeMode(figure,
+                                                              QHeaderView::ResizeToContents);
 
     kwic = new KwicModel(logic.get(), displayScript, this);
     kwicTable = new QTableView(this);

@@ -1,5 +1,6 @@
 #include "db/CatalogueSummary.h"
 
+#include "db/CatalogueSelections.h"
 #include "db/DynastyEra.h"
 #include "db/Sql.h"
 #include "db/SqlFile.h"
@@ -9,14 +10,17 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 #include <utility>
 
 QStringList CatalogueSummary::tables()
 {
-    return {QStringLiteral("catalogue_dynasty"), QStringLiteral("catalogue_poet"),
+    return {QStringLiteral("catalogue_dynasty"),   QStringLiteral("catalogue_poet"),
             QStringLiteral("catalogue_poet_list"), QStringLiteral("catalogue_poem_list"),
-            QStringLiteral("catalogue_info")};
+            QStringLiteral("catalogue_info"),      QStringLiteral("catalogue_selection")};
 }
 
 QStringList CatalogueSummary::createStatements(const QString &suffix)
@@ -106,6 +110,8 @@ bool CatalogueSummary::fill(const QString &connection, const QString &suffix,
                             const QString &version, QString *error)
 {
     return fillLists(connection, suffix, error) && fillCounts(connection, suffix, version, error)
+        && fillHanCounts(connection, suffix, nullptr, error)
+        && CatalogueSelections::fill(connection, suffix, error)
         && fillExtras(connection, suffix, error);
 }
 
@@ -186,6 +192,51 @@ QStringList split(const QString &packed)
 }
 
 } // namespace
+
+QString CatalogueSummary::poetKey(const QString &dynastyno, const QString &poetno)
+{
+    return dynastyno + separator() + poetno;
+}
+
+bool CatalogueSummary::fillHanCounts(const QString &connection, const QString &suffix,
+                                     const HanCounts *given, QString *error)
+{
+    HanCounts counted;
+    if (!given) {
+        const QString statement =
+            QStringLiteral("SELECT dynastyno, poetno, content FROM poem%1").arg(suffix);
+        // Only where the texts are not at hand: a database filled by other means.
+        QSqlQuery q = Sql::run(statement, {}, connection);
+        if (failed(q, statement, error))
+            return false;
+        while (q.next())
+            counted[poetKey(q.value(0).toString(), q.value(1).toString())] +=
+                PoemText::hanCount(q.value(2).toString());
+        given = &counted;
+    }
+    // A derived table of a few hundred poets to a statement, joined on the key.
+    QList<QString> keys = given->keys();
+    std::sort(keys.begin(), keys.end());
+    constexpr qsizetype batch = 500;
+    for (qsizetype at = 0; at < keys.size(); at += batch) {
+        QStringList selects;
+        QVariantList values;
+        for (qsizetype i = at; i < std::min(at + batch, keys.size()); ++i) {
+            const QString &key = keys.at(i);
+            selects << (i == at ? QStringLiteral("SELECT ? AS d, ? AS p, ? AS h")
+                                : QStringLiteral("SELECT ?, ?, ?"));
+            values << key.section(separator(), 0, 0) << key.section(separator(), 1)
+                   << given->value(key);
+        }
+        const QString statement =
+            QStringLiteral("UPDATE catalogue_poet%1 c JOIN (%2) v "
+                           "ON c.dynastyno = v.d AND c.poetno = v.p SET c.han = v.h")
+                .arg(suffix, selects.join(QStringLiteral(" UNION ALL ")));
+        if (failed(Sql::run(statement, values, connection), statement, error))
+            return false;
+    }
+    return true;
+}
 
 bool CatalogueSummary::fillExtras(const QString &connection, const QString &suffix, QString *error)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,12 @@ public:
                                    const TextStart &start, QString *error = nullptr);
     static bool fillPoetListExtras(const QString &connection, const QString &suffix,
                                    QString *error = nullptr);
+    // Each poet's Han characters (catalogue_poet.han), keyed by poetKey(): from `given`
+    // where an import has the texts at hand, else counted from the poem table of the suffix.
+    using HanCounts = QHash<QString, qint64>;
+    static bool fillHanCounts(const QString &connection, const QString &suffix,
+                              const HanCounts *given, QString *error = nullptr);
+    static QString poetKey(const QString &dynastyno, const QString &poetno);
     static constexpr int openingLength = 120;
     // Separates the codes and the names in the packed lists.
     static QChar separator() { return QChar(0x1f); }

@@ -14,12 +14,14 @@ CREATE TABLE IF NOT EXISTS catalogue_dynasty (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
 -- Exactly the distinct (dynastyno, poetno, poet) triples of tsc, with the poet's
--- number of poem rows.
+-- number of poem rows and the Han characters of those poems' texts (text/PoemText), which
+-- the concordance divides its occurrences by.
 CREATE TABLE IF NOT EXISTS catalogue_poet (
     dynastyno VARCHAR(16)  NOT NULL,
     poetno    VARCHAR(16)  NOT NULL,
     poet      VARCHAR(255) NOT NULL,
     poems     INT          NOT NULL,
+    han       BIGINT       NOT NULL DEFAULT 0,
     PRIMARY KEY (dynastyno, poetno, poet)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
@@ -61,4 +63,16 @@ CREATE TABLE IF NOT EXISTS catalogue_info (
     min_id  INT         NOT NULL,
     max_id  INT         NOT NULL,
     PRIMARY KEY (version)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
+-- The 选本 menu: the anthologies (by the name of each file, 唐诗三百首（蒙学本）) and the
+-- school grades the tags name, each with its poems' running numbers joined by commas in
+-- its own order: an anthology's as its file lists them, a grade's as the catalogue runs.
+-- kind 0 is an anthology, 1 a grade; place is the entry's place in the menu.
+CREATE TABLE IF NOT EXISTS catalogue_selection (
+    kind  TINYINT     NOT NULL,
+    place INT         NOT NULL,
+    name  VARCHAR(64) NOT NULL,
+    ids   MEDIUMTEXT  NOT NULL,
+    PRIMARY KEY (kind, place)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;

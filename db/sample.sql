@@ -10,7 +10,7 @@ DELETE FROM repeat_poem;
 -- without them the reader reads the five tables alone. So does its search index, which
 -- `lumo-import --rebuild-search` then builds for these poems.
 DROP TABLE IF EXISTS catalogue_dynasty, catalogue_poet, catalogue_poet_list, catalogue_poem_list,
-    catalogue_info;
+    catalogue_info, catalogue_selection;
 -- The index's tables carry the name of the build that made them: every one of them goes.
 SET @lumo_drop = NULL;
 SELECT CONCAT('DROP TABLE IF EXISTS ', GROUP_CONCAT(table_name SEPARATOR ', ')) INTO @lumo_drop

@@ -1,4 +1,5 @@
--- The tables of the Lumo database: the reading tables, and each reader's memory.
+-- The tables of the Lumo database: the reading tables, and each reader's memory (history,
+-- bookmarks and notes).
 --
 -- Everything is utf8mb4: the collection holds thousands of characters outside the
 -- Basic Multilingual Plane, which MariaDB's 3-byte "utf8" rejects.
@@ -116,6 +117,24 @@ CREATE TABLE IF NOT EXISTS `lumo_memory`.bookmark (
     UNIQUE KEY bookmark_poem (reader, dynastyno, poetno, poemno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
+-- The reader's own notes (批注), one per poem and reader: plain text of any length, and
+-- that text as text/SearchText normalizes it (of the version in `normalization`), which a
+-- search scans after the index's hits.
+CREATE TABLE IF NOT EXISTS `lumo_memory`.note (
+    reader        VARCHAR(128) NOT NULL DEFAULT (SUBSTRING_INDEX(USER(), '@', 1)),
+    id            INT          NOT NULL AUTO_INCREMENT,
+    dynastyno     VARCHAR(16)  NOT NULL,
+    poetno        VARCHAR(16)  NOT NULL,
+    poemno        VARCHAR(16)  NOT NULL,
+    content       MEDIUMTEXT   NOT NULL,
+    normalized    MEDIUMTEXT   NOT NULL,
+    normalization VARCHAR(64)  NOT NULL DEFAULT '',
+    written       DATETIME     NOT NULL,
+    PRIMARY KEY (reader, id),
+    UNIQUE KEY note_id (id),
+    UNIQUE KEY note_poem (reader, dynastyno, poetno, poemno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
 -- A database from before readers were told apart holds history and bookmark as tables
 -- of its own: their rows become those of the private instance's one reader, "lumo", with
 -- their ids (so their order) kept, and the tables make way for the views. A bookmark table
@@ -136,4 +155,8 @@ CREATE OR REPLACE SQL SECURITY DEFINER VIEW history AS
     WHERE reader = SUBSTRING_INDEX(USER(), '@', 1) WITH CHECK OPTION;
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW bookmark AS
     SELECT id, dynastyno, poetno, poemno FROM `lumo_memory`.bookmark
+    WHERE reader = SUBSTRING_INDEX(USER(), '@', 1) WITH CHECK OPTION;
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW note AS
+    SELECT id, dynastyno, poetno, poemno, content, normalized, normalization, written
+    FROM `lumo_memory`.note
     WHERE reader = SUBSTRING_INDEX(USER(), '@', 1) WITH CHECK OPTION;

@@ -145,11 +145,12 @@ std::optional<Poem> find(const QList<const Index<Poem> *> &indexes, const QStrin
 
 // What an anthology adds to the poem it holds: its tag, its other tags, its prologue, and
 // its text where that differs from the poem's and from what the same source gave already.
-void enrich(SourcePoem &poem, const Anthology &a, const Anthology::Entry &e,
+void enrich(SourcePoem &poem, const Anthology &a, const Anthology::Entry &e, int place,
             const QList<Anthology> &anthologies)
 {
     if (!poem.anthologies.contains(a.tag))
         poem.anthologies << a.tag;
+    poem.anthologyPlaces.append({e.source, place});
     for (const QString &t : e.tags) {
         const bool isAnthology =
             std::any_of(anthologies.cbegin(), anthologies.cend(),
@@ -201,7 +202,10 @@ QList<Anthology::Loose> AnthologyMatcher::apply(QList<Anthology> &anthologies,
         }
         a.matched = 0;
         a.loaded = 0;
+        // Each file's entries in its own order: the place of each in its file.
+        QHash<QString, int> places;
         for (const Anthology::Entry &e : std::as_const(a.entries)) {
+            const int place = places[e.source]++;
             const QString authors[] = {e.author, converter.convert(e.author)};
             const QString lines[] = {e.firstLine, converter.convert(e.firstLine)};
             const QString titles[] = {e.title, converter.convert(e.title)};
@@ -209,7 +213,7 @@ QList<Anthology::Loose> AnthologyMatcher::apply(QList<Anthology> &anthologies,
                 find(targets, authors, lines, titles, e.content, poemText).value_or(nullptr);
             if (found) {
                 ++a.matched;
-                enrich(*found, a, e, anthologies);
+                enrich(*found, a, e, place, anthologies);
                 continue;
             }
             if (e.content.isEmpty())
@@ -218,7 +222,7 @@ QList<Anthology::Loose> AnthologyMatcher::apply(QList<Anthology> &anthologies,
             const std::optional<int> again =
                 find(looseTargets, authors, lines, titles, e.content, looseText);
             if (again) {
-                enrich(loose[*again].poem, a, e, anthologies);
+                enrich(loose[*again].poem, a, e, place, anthologies);
                 continue;
             }
             Anthology::Loose l;
@@ -238,7 +242,7 @@ QList<Anthology::Loose> AnthologyMatcher::apply(QList<Anthology> &anthologies,
             l.poem.content = e.content;
             l.poem.firstLine = e.firstLine;
             l.poem.corpus = e.source;
-            enrich(l.poem, a, e, anthologies);
+            enrich(l.poem, a, e, place, anthologies);
             const int at = int(loose.size());
             loose.append(l);
             if (!looseIndex.byLine.contains(key(e.author, e.firstLine)))

@@ -183,6 +183,7 @@ bool CodeAssigner::assign(const QList<Collection> &collections, const ChineseCon
                 row.content = p.content;
                 row.corpus = p.corpus;
                 row.anthologyTexts = p.anthologyTexts;
+                row.anthologyPlaces = p.anthologyPlaces;
                 data.anthologyTextCount += int(p.anthologyTexts.size());
                 sources << &p;
                 data.poems.append(std::move(row));

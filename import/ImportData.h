@@ -3,6 +3,7 @@
 #include "poem/AnthologyText.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 // The rows of the reading tables, in code order (and so in id order).
@@ -21,6 +22,8 @@ struct ImportData
         QString memo;
         AnthologyTexts anthologyTexts;
         QString corpus; // as the reader is told where it comes from
+        // SourcePoem::anthologyPlaces.
+        QList<QPair<QString, int>> anthologyPlaces;
     };
     // A poem carried more than once (重出), by its index in `poems`: its group, the place of
     // its title and poet among the group's (poems of one title and poet share one), and

@@ -2,6 +2,8 @@
 
 #include "poem/AnthologyText.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -23,4 +25,7 @@ struct SourcePoem
     QString prologue;
     // The anthologies' own texts that differ from this one, in the order they were found.
     AnthologyTexts anthologyTexts;
+    // Where each anthology file lists the poem: its name for the reader (the source) and
+    // the place in the file, from 0; the 选本 menu lists them in that order.
+    QList<QPair<QString, int>> anthologyPlaces;
 };

@@ -1,11 +1,13 @@
 #include "import/TableLoader.h"
 
+#include "db/CatalogueSelections.h"
 #include "db/CatalogueSummary.h"
 #include "db/DbSettings.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "db/WorkerConnection.h"
 #include "import/StagedTables.h"
+#include "text/PoemText.h"
 
 #include <QHash>
 #include <QSet>
@@ -364,9 +366,21 @@ bool TableLoader::load(const ImportData &data)
         message = failed;
         return false;
     }
+    // The 选本 menu's lists: the anthologies' places kept from the matching.
+    QList<CatalogueSelections::Poem> listed;
+    for (const ImportData::Poem &p : poems)
+        if (!p.anthologyPlaces.isEmpty() || p.memo.contains(QStringLiteral("标签：")))
+            listed.append({p.id, p.anthologyPlaces, p.memo, true});
+    const QList<CatalogueSelections::Selection> selections = CatalogueSelections::of(listed);
+    // Each poet's Han characters from the texts at hand, for the concordance's rate.
+    CatalogueSummary::HanCounts han;
+    for (const ImportData::Poem &p : poems)
+        han[CatalogueSummary::poetKey(p.dynastyno, p.poetno)] += PoemText::hanCount(p.content);
     QString error;
     if (!CatalogueSummary::fillCounts(connection, QStringLiteral("_new"), stamp, &error)
-        || !CatalogueSummary::fillPoetListExtras(connection, QStringLiteral("_new"), &error)) {
+        || !CatalogueSummary::fillHanCounts(connection, QStringLiteral("_new"), &han, &error)
+        || !CatalogueSummary::fillPoetListExtras(connection, QStringLiteral("_new"), &error)
+        || !CatalogueSelections::write(connection, QStringLiteral("_new"), selections, &error)) {
         message = tr("database statement failed: %1").arg(error);
         return false;
     }
@@ -392,6 +406,7 @@ bool TableLoader::load(const ImportData &data)
         {QStringLiteral("catalogue_poet_list"), dynasties.size()},
         {QStringLiteral("catalogue_poem_list"), poets.size()},
         {QStringLiteral("catalogue_info"), 1},
+        {QStringLiteral("catalogue_selection"), selections.size()},
     };
     expected.clear();
     for (const QString &t : readingTables() + extraTables()) {

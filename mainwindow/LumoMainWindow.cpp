@@ -12,6 +12,7 @@
 #include "mainwindow/BookmarkMenu.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/ScriptActions.h"
+#include "mainwindow/SelectionMenu.h"
 #include "mainwindow/StatusLabels.h"
 #include "mainwindow/SystemCommands.h"
 #include "mainwindow/UndoOffer.h"
@@ -23,6 +24,7 @@
 #include "searchui/SearchController.h"
 #include "searchui/SearchDock.h"
 #include "searchui/SearchField.h"
+#include "searchui/SearchResultModel.h"
 #include "text/DisplayScript.h"
 
 #include <QAction>
@@ -65,6 +67,8 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
         {actions->addBookmarkAction, actions->modifyBookmarkAction, actions->clearBookmarkAction},
         script, this);
     connect(menus.manualItem, &QAction::triggered, this, &LumoMainWindow::showManual);
+    auto *selections = new SelectionMenu(menus.selectionMenu, browser->reader(), this);
+    connect(selections, &SelectionMenu::chosen, searchController, &SearchController::showList);
     connect(menus.aboutItem, &QAction::triggered, systemCommands, &SystemCommands::about);
     connect(menus.aboutQtItem, &QAction::triggered, systemCommands, &SystemCommands::aboutQt);
     menus.toolBar->addWidget(searchController->field());
@@ -77,6 +81,12 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
                     reader->showFound(id, {word}, occurrence);
             });
     connect(concordanceDock, &ConcordanceDock::message, status, &StatusLabels::confirm);
+    // After the results dock has shown the count: the search's own rows come first. A
+    // newer search's start makes the earlier count never come.
+    connect(searchController->model(), &SearchResultModel::counted, concordanceDock, [this] {
+        const SearchSession *session = searchController->session();
+        concordanceDock->followSearch(session->words(), session->query());
+    });
     // Saved the one way the poem's exports are.
     ExportController *exporter = browser->exporter();
     ConcordanceView *concordance = concordanceDock->view();
@@ -203,7 +213,9 @@ void LumoMainWindow::connectCommands()
             view->setBaseText(anthology ? BaseText::Choice::Anthology : BaseText::Choice::Corpus);
         });
         connect(a.pinyinAction, &QAction::toggled, view, &PoemView::setPinyinShown);
+        view->addPageAction(a.noteAction);
     }
+    connect(a.noteAction, &QAction::triggered, browser, &LumoWidget::editNote);
     connect(a.toneLegendAction, &QAction::triggered, systemCommands,
             &SystemCommands::showToneLegend);
     connect(a.tunePageAction, &QAction::triggered, systemCommands, &SystemCommands::showTunePage);

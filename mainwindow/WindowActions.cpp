@@ -109,6 +109,9 @@ void WindowActions::createViewActions()
     // The page reads the poem; this shows the editable text in its place.
     editPoemAction = newTipped(tr("编辑诗文"), tr("在诗页的位置显示可编辑的诗文"));
     editPoemAction->setCheckable(true);
+    // The reader's own note on the poem on show, also in the page's context menu.
+    noteAction = newTipped(tr("批注…"), tr("为这首作品写下自己的批注"));
+    noteAction->setObjectName(QStringLiteral("editNote"));
 
     toneMarksAction =
         newTipped(tr("标注平仄"), tr("在诗页每字之下标注平仄、韵脚，并检查近体诗的格律"));

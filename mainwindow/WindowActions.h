@@ -52,6 +52,7 @@ public:
     // 查看 → 底本: the collection's text (全集本) or an anthology's (选本) on the page.
     QAction *corpusTextAction = nullptr;
     QAction *anthologyTextAction = nullptr;
+    QAction *noteAction = nullptr;
     QAction *toneMarksAction = nullptr;
     QAction *pinyinAction = nullptr;
     QAction *toneLegendAction = nullptr;

@@ -44,6 +44,7 @@ void WindowMenus::createMenus(QMainWindow *window, const WindowActions &a, Scrip
     historyMenu->addAction(a.clearHistoryAction);
 
     bookmarkMenu = bar->addMenu(tr("书签(&B)"));
+    selectionMenu = bar->addMenu(tr("选本(&A)"));
 
     QMenu *viewMenu = bar->addMenu(tr("查看(&V)"));
     viewMenu->addActions(scripts->actions());
@@ -57,7 +58,7 @@ void WindowMenus::createMenus(QMainWindow *window, const WindowActions &a, Scrip
     baseMenu->menuAction()->setToolTip(baseMenu->menuAction()->statusTip());
     baseMenu->addActions({a.corpusTextAction, a.anthologyTextAction});
     viewMenu->addSeparator();
-    viewMenu->addAction(a.editPoemAction);
+    viewMenu->addActions({a.editPoemAction, a.noteAction});
     viewMenu->addSeparator();
     viewMenu->addActions({a.toneMarksAction, a.pinyinAction, a.toneLegendAction, a.tunePageAction});
     viewMenu->addSeparator();

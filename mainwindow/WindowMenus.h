@@ -9,7 +9,7 @@ class QToolBar;
 class ScriptActions;
 class WindowActions;
 
-// The window's menu bar, left to right 系统, 记录, 历史, 书签, 查看 and 帮助, and its tool bar
+// The window's menu bar, left to right 系统, 记录, 历史, 书签, 选本, 查看 and 帮助, and its tool bar
 // of the navigation commands, in the order the reader finds them.
 class WindowMenus
 {
@@ -20,6 +20,8 @@ public:
 
     // 书签(&B), filled by BookmarkMenu.
     QMenu *bookmarkMenu = nullptr;
+    // 选本(&A), filled by SelectionMenu.
+    QMenu *selectionMenu = nullptr;
     // The tool bar ("Tool Bar"), which the search field ends.
     QToolBar *toolBar = nullptr;
     // 帮助(&H)'s entries.

@@ -289,6 +289,7 @@ void ReaderCore::initialize()
 {
     run([&] {
         catalogue.refresh();
+        loadNotes();
         loadHistory();
         loadDynasties();
         loadPoets();
@@ -480,11 +481,86 @@ void ReaderCore::loadPoemText()
         text ? catalogue.repeats(selectedKey()) : Reply<RepeatedPoems>::none();
     if (!repeats.answered())
         return;
+    // Only a poem that has one costs a statement.
+    const PoemKey key = selectedKey();
+    const Reply<QString> note =
+        text && isNoted(key) ? noteStore.text(key) : Reply<QString>(QString());
+    if (!note.answered())
+        return;
+    state.noteStored = note.value_or({});
     // Given before the notes, which the view shows with them.
     state.anthologiesStored = anthologies.value_or({});
     state.repeatsStored = repeats.value_or({});
     setText(Pane::Poem, text ? text->content : QString());
     setText(Pane::Notes, text ? text->memo : QString());
+}
+
+QString ReaderCore::keyText(const PoemKey &key)
+{
+    return key.dynastyNo + QChar(0x1f) + key.poetNo + QChar(0x1f) + key.poemNo;
+}
+
+bool ReaderCore::isNoted(const PoemKey &key) const
+{
+    return notedKeys.contains(keyText(key));
+}
+
+void ReaderCore::loadNotes()
+{
+    const Reply<QList<NoteStore::Noted>> noted = noteStore.annotated();
+    if (!noted.answered())
+        return;
+    notedIds.clear();
+    notedKeys.clear();
+    for (const NoteStore::Noted &n : noted.value_or({})) {
+        notedIds.insert(n.id);
+        notedKeys.insert(keyText(n.key));
+    }
+}
+
+QList<CatalogueSelections::Selection> ReaderCore::selections()
+{
+    QList<CatalogueSelections::Selection> found;
+    run([&] { found = CatalogueSelections::read().value_or({}); });
+    return found;
+}
+
+bool ReaderCore::writeNote(const QString &text, QString *reason)
+{
+    bool saved = false;
+    run([&] {
+        // The poem selected in the lists, as a bookmark is.
+        const PoemKey key = selectedKey();
+        if (key.poemNo.isEmpty() && key.poetNo.isEmpty()) {
+            if (reason)
+                *reason = tr("没有选中作品。");
+            return;
+        }
+        QString why;
+        if (!noteStore.write(key, text, &why)) {
+            if (why.isEmpty())
+                why = noAnswer();
+            if (reason)
+                *reason = why;
+            writeFailed(tr("批注未能保存：%1").arg(why));
+            return;
+        }
+        saved = true;
+        const bool kept = !text.trimmed().isEmpty();
+        state.noteStored = kept ? text : QString();
+        if (kept) {
+            notedKeys.insert(keyText(key));
+            if (state.poemId > 0)
+                notedIds.insert(state.poemId);
+        } else {
+            notedKeys.remove(keyText(key));
+            notedIds.remove(state.poemId);
+        }
+        // The notes pane shows it under the notes.
+        emit textShown(Pane::Notes, state.memoStored);
+        emit notesChanged();
+    });
+    return saved;
 }
 
 // ---- Counts and position ---------------------------------------------------------------

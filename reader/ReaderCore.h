@@ -2,7 +2,9 @@
 
 #include "db/BookmarkStore.h"
 #include "db/Catalogue.h"
+#include "db/CatalogueSelections.h"
 #include "db/HistoryStore.h"
+#include "db/NoteStore.h"
 #include "poem/PoemKey.h"
 #include "poem/ShownPoem.h"
 #include "reader/BookmarkList.h"
@@ -11,6 +13,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +59,20 @@ public:
     QStringList marks() const { return state.marked; }
     // The one place of the first word marked; -1 while every place of every word is.
     int markedOccurrence() const { return state.markedPlace; }
+
+    // The reader's own note on the poem on show (批注), as written; empty when it has none.
+    // What an export or a printout that includes the notes takes.
+    QString note() const { return state.noteStored; }
+    // Whether a poem has a note, by running number or by key (the marks in the lists).
+    bool isNoted(int id) const { return notedIds.contains(id); }
+    bool isNoted(const PoemKey &key) const;
+    // Writes the note of the poem on show (empty: none). False when it was not saved,
+    // with why in `reason`; the note on show is then the one before.
+    bool writeNote(const QString &text, QString *reason = nullptr);
+
+    // What the 选本 menu lists: the anthologies and the school grades, each with its poems
+    // in its own order; none while the server does not answer.
+    QList<CatalogueSelections::Selection> selections();
 
     int runningNumber() const { return state.poemId; }
     int firstNumber() const { return state.minPoemId; }
@@ -128,6 +145,8 @@ signals:
     // A pane's text as stored, given anew (often the same text again).
     void textShown(ReaderCore::Pane pane, const QString &text);
     void marksChanged(const QStringList &words);
+    // A note was written or removed: the marks of the poems that have one change.
+    void notesChanged();
 
 private:
     class Action;
@@ -153,6 +172,9 @@ private:
     void loadPoems();
     void loadPoetText();
     void loadPoemText();
+    // Which poems have a note, read once and kept as notes are written.
+    void loadNotes();
+    static QString keyText(const PoemKey &key);
     void countPoems();
     void countPoetPoems();
     void queryPoemId();
@@ -177,6 +199,9 @@ private:
     Catalogue catalogue;
     HistoryStore historyStore;
     BookmarkStore bookmarkStore;
+    NoteStore noteStore;
+    QSet<int> notedIds;
+    QSet<QString> notedKeys;
 
     CatalogueList *dynastyList;
     CatalogueList *poetList;
@@ -193,6 +218,7 @@ private:
         QString poetStored;
         AnthologyTexts anthologiesStored;
         RepeatedPoems repeatsStored;
+        QString noteStored;
         int poemTotal = 0;
         int poetPoemTotal = 0;
         int poemId = 0;

@@ -2,6 +2,7 @@
 
 #include "db/OtherReadings.h"
 #include "search/SearchIndex.h"
+#include "text/SearchText.h"
 
 #include <QHash>
 
@@ -28,7 +29,64 @@ SearchOrder::SearchOrder(const QStringList &words, const QString &connectionName
 
 bool SearchOrder::start()
 {
-    return searcher.start(wanted);
+    inNotes.clear();
+    notesGiven = 0;
+    if (!searcher.start(wanted))
+        return false;
+    // A few notes beside 300,000 poems: one statement, scanned here.
+    inNotes = NoteStore(connection).find(searcher.words()).value_or({});
+    return true;
+}
+
+bool SearchOrder::atEnd() const
+{
+    return searcher.atEnd() && notesGiven >= inNotes.size();
+}
+
+std::optional<int> SearchOrder::count() const
+{
+    const std::optional<int> found = searcher.count();
+    if (!found)
+        return std::nullopt;
+    return *found + int(inNotes.size());
+}
+
+QList<SearchSource::Entry> SearchOrder::noteEntries(int count)
+{
+    const QList<NoteStore::Found> some = inNotes.mid(notesGiven, count);
+    QList<int> ids;
+    for (const NoteStore::Found &f : some)
+        ids << f.id;
+    const QList<PoemSearch::Row> stored = searcher.rows(ids);
+    if (!searcher.error().isEmpty())
+        return {};
+    QHash<int, PoemSearch::Row> byId;
+    for (const PoemSearch::Row &r : stored)
+        byId.insert(r.id, r);
+    const QStringList words = searcher.words();
+    QList<Entry> page;
+    for (const NoteStore::Found &f : some) {
+        ++notesGiven;
+        const auto row = byId.constFind(f.id);
+        if (row == byId.constEnd())
+            continue;
+        Entry entry;
+        entry.id = f.id;
+        // A group of its own: the poem may be among the index's hits too, for its text.
+        entry.cursor = QByteArrayLiteral("note:") + QByteArray::number(f.id);
+        entry.title = row->title;
+        entry.poet = row->poet;
+        entry.dynasty = row->dynasty;
+        entry.anthologies = row->anthologyNames;
+        const QStringList lines = f.note.split(QLatin1Char('\n'));
+        entry.line =
+            lines
+                .value(std::max<qsizetype>(0, lineWithWord(SearchText::normalizeAll(lines), words)))
+                .trimmed();
+        entry.inNote = true;
+        page.append(entry);
+    }
+    return page;
 }
 
 bool SearchOrder::isStale() const
@@ -41,6 +99,8 @@ bool SearchOrder::isStale() const
 
 QList<SearchSource::Entry> SearchOrder::next(int count, bool quick)
 {
+    if (searcher.atEnd())
+        return noteEntries(count);
     const QList<PoemSearch::Hit> hits = searcher.next(count, quick);
     const QStringList words = searcher.words();
     QList<int> ids, inAnthologies;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/NoteStore.h"
 #include "search/PoemSearch.h"
 #include "search/SearchSource.h"
 
@@ -8,7 +9,10 @@
 // A search's hits as a source, in the search's own order (PoemSearch): the poets of the
 // query's name, then the poems group by group. A cursor is the group and the running
 // number, a place that no other hit of the search shares. The row of a poem found through
-// an anthology's text alone shows that text's line, with its source.
+// an anthology's text alone shows that text's line, with its source. After the index's
+// hits come the poems whose note of the reader's holds every word (db/NoteStore), a group
+// of their own, found by a scan of the notes and added to the count; each row shows the
+// note's line.
 class SearchOrder : public SearchSource
 {
 public:
@@ -18,9 +22,9 @@ public:
 
     bool start() override;
     QList<Entry> next(int count, bool quick) override;
-    bool atEnd() const override { return searcher.atEnd(); }
+    bool atEnd() const override;
     bool countStep() override { return searcher.countStep(); }
-    std::optional<int> count() const override { return searcher.count(); }
+    std::optional<int> count() const override;
 
     QStringList words() const override { return searcher.words(); }
     QList<PoemSearch::Poet> poets() const override { return searcher.poets(); }
@@ -36,4 +40,9 @@ private:
     QStringList wanted;
     QString connection;
     PoemSearch searcher;
+    // The notes that hold the words, read as the search starts, and how many are given.
+    QList<NoteStore::Found> inNotes;
+    qsizetype notesGiven = 0;
+    // The rows of notes' hits, after the index's.
+    QList<Entry> noteEntries(int count);
 };

@@ -33,6 +33,8 @@ public:
         QStringList anthologies;
         // How many poems carry its text under another title or poet (重出).
         int repeats = 0;
+        // Found in the reader's own note on the poem, which the line is from.
+        bool inNote = false;
     };
 
     virtual ~SearchSource() = default;

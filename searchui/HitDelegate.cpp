@@ -35,6 +35,21 @@ QString HitDelegate::markToolTip(const QStringList &anthologies)
     return tr("选本：%1").arg(anthologies.join(tr("、")));
 }
 
+QString HitDelegate::noteMark()
+{
+    return tr("「批」");
+}
+
+QString HitDelegate::markText(const QModelIndex &index)
+{
+    QString marks;
+    if (!index.data(SearchResultModel::AnthologiesRole).toStringList().isEmpty())
+        marks += mark();
+    if (index.data(SearchResultModel::NotedRole).toBool())
+        marks += noteMark();
+    return marks;
+}
+
 QRect HitDelegate::textArea(const QStyleOptionViewItem &opt) const
 {
     const QWidget *widget = opt.widget;
@@ -50,7 +65,8 @@ QString HitDelegate::repeatNote(int others)
 HitDelegate::Marks HitDelegate::marksOf(const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
 {
-    const bool selected = !index.data(SearchResultModel::AnthologiesRole).toStringList().isEmpty();
+    const QString marked = markText(index);
+    const bool selected = !marked.isEmpty();
     const int others = index.data(SearchResultModel::RepeatsRole).toInt();
     if (!selected && others <= 0)
         return {};
@@ -58,7 +74,7 @@ HitDelegate::Marks HitDelegate::marksOf(const QStyleOptionViewItem &option,
     initStyleOption(&opt, index);
     const QRect area = textArea(opt);
     const QFontMetrics metrics(markFont(opt.font));
-    const int markWidth = selected ? metrics.horizontalAdvance(mark()) : 0;
+    const int markWidth = selected ? metrics.horizontalAdvance(marked) : 0;
     const int noteWidth = others > 0 ? metrics.horizontalAdvance(repeatNote(others)) : 0;
     const int both = markWidth + noteWidth + (selected && others > 0 ? markGap : 0);
     const int text = QFontMetrics(opt.font).horizontalAdvance(opt.text);
@@ -88,8 +104,9 @@ QSize HitDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInde
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     const QFontMetrics metrics(markFont(option.font));
-    if (!index.data(SearchResultModel::AnthologiesRole).toStringList().isEmpty())
-        size.rwidth() += markGap + metrics.horizontalAdvance(mark());
+    const QString marked = markText(index);
+    if (!marked.isEmpty())
+        size.rwidth() += markGap + metrics.horizontalAdvance(marked);
     const int others = index.data(SearchResultModel::RepeatsRole).toInt();
     if (others > 0)
         size.rwidth() += markGap + metrics.horizontalAdvance(repeatNote(others));
@@ -100,9 +117,15 @@ bool HitDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
                             const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     const QStringList anthologies = index.data(SearchResultModel::AnthologiesRole).toStringList();
-    if (event && event->type() == QEvent::ToolTip && !anthologies.isEmpty()
+    const bool noted = index.data(SearchResultModel::NotedRole).toBool();
+    if (event && event->type() == QEvent::ToolTip && (!anthologies.isEmpty() || noted)
         && markRect(option, index).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), markToolTip(anthologies), view);
+        QStringList tips;
+        if (!anthologies.isEmpty())
+            tips << markToolTip(anthologies);
+        if (noted)
+            tips << tr("有我的批注");
+        QToolTip::showText(event->globalPos(), tips.join(QLatin1Char('\n')), view);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
@@ -165,7 +188,7 @@ void HitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->setFont(markFont(opt.font));
         painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText)
                                  : QColor(178, 34, 34));
-        painter->drawText(markAt, Qt::AlignLeft | Qt::AlignVCenter, mark());
+        painter->drawText(markAt, Qt::AlignLeft | Qt::AlignVCenter, markText(index));
         painter->restore();
     }
     if (!noteAt.isNull()) {

@@ -9,6 +9,8 @@
 // the cell's text stays the title. After them, for a poem whose text the collection carries
 // under another title or poet too (SearchResultModel::RepeatsRole), "（另见 N 处）", drawn
 // the same way: the row stays the poem's own.
+// the cell's text stays the title. A poem the reader has a note on gets 「批」 there too
+// (SearchResultModel::NotedRole).
 class HitDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     // The mark after the title, and its tool tip for the anthologies.
     static QString mark();
     static QString markToolTip(const QStringList &anthologies);
+    static QString noteMark();
+    // What is drawn after the cell's text: the marks it has, none for most cells.
+    static QString markText(const QModelIndex &index);
     // Where the mark of the cell is drawn; empty for a cell without one.
     QRect markRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     // The note of the poems with the same text, and where it is drawn (empty for none).

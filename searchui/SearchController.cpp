@@ -2,6 +2,7 @@
 
 #include "dialogs/PoetryImport.h"
 #include "reader/ReaderCore.h"
+#include "search/PoemList.h"
 #include "search/SearchSession.h"
 #include "searchui/SearchDock.h"
 #include "searchui/SearchField.h"
@@ -31,8 +32,11 @@ SearchController::SearchController(QMainWindow *mainWindow, ReaderCore *reader,
     connect(searchField, &QLineEdit::returnPressed, this, &SearchController::search);
     connect(searchField, &SearchField::resultsWanted, results, &SearchDock::focusResults);
     connect(results, &SearchDock::poemChosen, this, &SearchController::openPoem);
-    if (reader)
+    if (reader) {
         connect(results, &SearchDock::poetChosen, reader, &ReaderCore::choosePoet);
+        rows->setNoted([reader](int id) { return reader->isNoted(id); });
+        connect(reader, &ReaderCore::notesChanged, rows, &SearchResultModel::notesChanged);
+    }
 }
 
 void SearchController::focusField()
@@ -69,6 +73,19 @@ void SearchController::search()
         return;
     if (searching->failure().isEmpty())
         emit answered();
+    openDock();
+}
+
+void SearchController::showList(const QString &name, const QList<int> &ids)
+{
+    searching->start(std::make_unique<PoemList>(ids), name);
+    if (searching->failure().isEmpty())
+        emit answered();
+    openDock();
+}
+
+void SearchController::openDock()
+{
     const bool shown = results->isVisible();
     results->show();
     results->raise();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -35,6 +36,9 @@ public:
     void focusField();
     // Searches for what the field holds, and opens the dock.
     void search();
+    // A list of poems (an anthology, a school grade) in the results, in its own order,
+    // under its name; F3 steps through it as through a search's.
+    void showList(const QString &name, const QList<int> &ids);
     // F3, Shift+F3: the next or previous poem of the results, or a word at either end.
     void step(int direction);
     // Whether search is available, shown on the field and in the dock.
@@ -50,6 +54,8 @@ signals:
 
 private:
     void showAvailability();
+    // Opens the results dock, at its first width on the first time.
+    void openDock();
     void openPoem(int id, const QByteArray &cursor);
 
     QMainWindow *window;

@@ -68,7 +68,10 @@ void SearchDock::showStatus()
     // The query as typed: 蘇軾 stays 蘇軾.
     const QString words = model->query();
     const QLocale locale;
-    if (const std::optional<int> found = model->count()) {
+    if (model->isList()) {
+        const int found = model->count().value_or(model->rowCount());
+        status->setText(tr("%1：共 %2 首").arg(words, locale.toString(found)));
+    } else if (const std::optional<int> found = model->count()) {
         status->setText(*found == 0
                             ? tr("没有找到含“%1”的作品").arg(words)
                             : tr("含“%1”的作品共 %2 首").arg(words, locale.toString(*found)));

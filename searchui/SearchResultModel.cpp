@@ -17,9 +17,26 @@ SearchResultModel::SearchResultModel(SearchSession *searchSession,
     connect(session, &SearchSession::failed, this, &SearchResultModel::failed);
 }
 
+void SearchResultModel::setNoted(const std::function<bool(int id)> &noted)
+{
+    isNoted = noted;
+}
+
+void SearchResultModel::notesChanged()
+{
+    if (!rows.isEmpty())
+        emit dataChanged(index(0, TitleColumn), index(int(rows.size()) - 1, TitleColumn),
+                         {NotedRole});
+}
+
 QString SearchResultModel::query() const
 {
     return session->query();
+}
+
+bool SearchResultModel::isList() const
+{
+    return session->words().isEmpty();
 }
 
 QList<int> SearchResultModel::poemIds() const
@@ -121,7 +138,10 @@ QList<SearchResultModel::Shown> SearchResultModel::show(int first, int count) co
         // The source follows the line, unmarked.
         const QString line = shown.at(4 * n + 3);
         row.spans[LineColumn] = SearchText::find(line, words);
-        row.cells[LineColumn] = source.isEmpty() ? line : tr("%1（见《%2》）").arg(line, source);
+        row.cells[LineColumn] = entries.at(i - poets.size()).inNote
+            ? tr("%1（见我的批注）").arg(line)
+            : source.isEmpty() ? line
+                               : tr("%1（见《%2》）").arg(line, source);
     }
     return result;
 }
@@ -171,6 +191,8 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
         return !entry || entry->source.isEmpty() ? QVariant() : QVariant(entry->source);
     case CursorRole:
         return entry ? QVariant(entry->cursor) : QVariant();
+    case NotedRole:
+        return entry && index.column() == TitleColumn && isNoted && isNoted(entry->id);
     case AnthologiesRole:
         return entry && index.column() == TitleColumn && !entry->anthologies.isEmpty()
             ? QVariant(entry->anthologies)

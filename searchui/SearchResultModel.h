@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class DisplayScript;
@@ -43,14 +44,24 @@ public:
     // On a poem's title: how many poems carry its text under another title or poet (重出),
     // which the delegate notes after the title; none on other cells or for none.
     static constexpr int RepeatsRole = Qt::UserRole + 7;
+    // On a poem's title: whether the reader has a note on it (a bool), which the delegate
+    // marks after the title too.
+    static constexpr int NotedRole = Qt::UserRole + 8;
     // Rows fetched at a time.
     static constexpr int pageSize = 50;
 
     SearchResultModel(SearchSession *searchSession, const DisplayScript *displayScript,
                       QObject *parent = nullptr);
 
-    // The query as it was typed, for the heading.
+    // Which poems have a note of the reader's, by running number; none: no marks.
+    void setNoted(const std::function<bool(int id)> &noted);
+    // The notes changed: the titles' marks are drawn again.
+    void notesChanged();
+
+    // The query as it was typed, for the heading; a list's name.
     QString query() const;
+    // Whether the rows are a list of poems (an anthology's), not a search's.
+    bool isList() const;
     // The running numbers of the poems found so far, in their order (poets' rows left out).
     QList<int> poemIds() const;
     // The row of an entry of the session, or -1.
@@ -108,4 +119,5 @@ private:
     const DisplayScript *script;
     QList<Shown> rows;
     int holds = 0;
+    std::function<bool(int)> isNoted;
 };

@@ -96,6 +96,6 @@ int TestDb::count(const QString &table)
 void TestDb::clear()
 {
     for (const char *table :
-         {"tsc", "poet", "poem", "anthology_text", "repeat_poem", "history", "bookmark"})
+         {"tsc", "poet", "poem", "anthology_text", "repeat_poem", "history", "bookmark", "note"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
 }

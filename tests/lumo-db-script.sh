@@ -19,8 +19,8 @@ check "first start starts" '[ $? = 0 ] && "$script" status --dir "$dir/db" >/dev
 pid=$(cat "$dir/db/mysqld.pid")
 out2=$("$script" start --dir "$dir/db" --config "$conf" 2>&1)
 check "second start is a no-op" '[ "$(cat "$dir/db/mysqld.pid")" = "$pid" ] && [[ "$out2" == *running* ]]'
-check "the first start creates the seven tables (history and bookmark as views)" \
-    '[ "$("$script" query "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = \"lumo\"" --dir "$dir/db")" = 7 ]'
+check "the first start creates the eight tables (history, bookmark and note as views)" \
+    '[ "$("$script" query "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = \"lumo\"" --dir "$dir/db")" = 8 ]'
 # A bookmark table from before its key was unique and before readers were told apart, a
 # poem bookmarked twice: a start keeps the oldest bookmark of each poem, as the instance's
 # reader's, and the key is unique for each reader.

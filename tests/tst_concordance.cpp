@@ -4,6 +4,7 @@
 
 #include "concordance/Concordance.h"
 #include "concordance/KwicContext.h"
+#include "db/CatalogueSummary.h"
 #include "import/Importer.h"
 #include "search/GroongaCommand.h"
 #include "search/SearchIndex.h"
@@ -115,6 +116,7 @@ private slots:
     void orders_data();
     void orders();
     void narrowedToAPoet();
+    void ratePerTenThousand();
     void noIndex();
     void otherNormalizationRefused();
     void longAnswer();
@@ -422,6 +424,50 @@ void TestConcordance::narrowedToAPoet()
     QCOMPARE(c.rowCount(), 5);
     c.narrow({});
     QCOMPARE(c.rowCount(), 9);
+}
+
+// Occurrences per 10,000 Han characters of each dynasty's and poet's texts, the
+// characters counted into the summaries; without them (an older import) no rate at all.
+void TestConcordance::ratePerTenThousand()
+{
+    {
+        Concordance c(db.connection());
+        QVERIFY(c.start(PoemSearch::wordsOf(QStringLiteral("明月"))));
+        c.wait();
+        for (const ConcordanceCounts::Row &row : c.counts())
+            QVERIFY(!row.perTenThousand());
+    }
+    for (const QString &statement : CatalogueSummary::createStatements())
+        db.exec(statement);
+    QString error;
+    QVERIFY2(CatalogueSummary::fill(db.connection(), QString(), QStringLiteral("rate"), &error),
+             qPrintable(error));
+    QMap<QString, qint64> han;
+    for (const Poem &p : poems()) {
+        han[p.dynasty] += PoemText::hanCount(p.text);
+        han[p.dynastyno + p.poetno] += PoemText::hanCount(p.text);
+    }
+    Concordance c(db.connection());
+    QVERIFY(c.start(PoemSearch::wordsOf(QStringLiteral("明月"))));
+    c.wait();
+    int checked = 0;
+    for (const ConcordanceCounts::Row &row : c.counts()) {
+        qint64 expected = 0;
+        if (row.kind == ConcordanceCounts::Row::Dynasty) {
+            expected = han.value(row.name);
+        } else {
+            const PoetRanges::Poet &p = c.ranges().poets().at(row.poets.first());
+            expected = han.value(p.dynastyno + p.poetno);
+        }
+        QVERIFY(expected > 0);
+        QCOMPARE(row.han, expected);
+        QVERIFY(row.perTenThousand());
+        QCOMPARE(*row.perTenThousand(), row.occurrences * 10000.0 / double(expected));
+        ++checked;
+    }
+    QVERIFY(checked > 2);
+    for (const QString &table : CatalogueSummary::tables())
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
 }
 
 void TestConcordance::noIndex()

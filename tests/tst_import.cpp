@@ -78,6 +78,7 @@ private slots:
     void text();
     void skippedCounted();
     void extras();
+    void hanCounted();
     void packedListExtras();
     void searchIndex();
     void anthologyTextKept();
@@ -377,7 +378,7 @@ void TestImport::extras()
     // Beside each pair its era rank, which only orders the list (tst_collections).
     QCOMPARE(dump(QStringLiteral("(SELECT dynastyno, dynasty FROM catalogue_dynasty) c")),
              dump(QStringLiteral("(SELECT DISTINCT dynastyno, dynasty FROM tsc) d")));
-    QCOMPARE(dump(QStringLiteral("catalogue_poet")),
+    QCOMPARE(dump(QStringLiteral("(SELECT dynastyno, poetno, poet, poems FROM catalogue_poet) c")),
              dump(QStringLiteral("(SELECT dynastyno, poetno, poet, COUNT(*) FROM tsc "
                                  "GROUP BY dynastyno, poetno, poet) p")));
     QSqlQuery q =
@@ -388,6 +389,22 @@ void TestImport::extras()
     QCOMPARE(q.value(2).toInt(), 19);
     QVERIFY(!q.value(3).toString().isEmpty());
     QVERIFY(!q.next());
+}
+
+// Each poet's Han characters, for the concordance's rate: those of its poems' texts.
+void TestImport::hanCounted()
+{
+    QMap<QString, qint64> expected;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT dynastyno, poetno, content FROM poem"));
+    while (q.next())
+        expected[q.value(0).toString() + q.value(1).toString()] +=
+            PoemText::hanCount(q.value(2).toString());
+    QMap<QString, qint64> counted;
+    q = db.exec(QStringLiteral("SELECT dynastyno, poetno, han FROM catalogue_poet"));
+    while (q.next())
+        counted[q.value(0).toString() + q.value(1).toString()] += q.value(2).toLongLong();
+    QCOMPARE(counted, expected);
+    QVERIFY(std::any_of(counted.cbegin(), counted.cend(), [](qint64 n) { return n > 0; }));
 }
 
 void TestImport::packedListExtras()
@@ -569,6 +586,9 @@ void TestImport::anthologyPoemsOfTheirOwn()
     QCOMPARE(importer.summary().loosePoems, 2);
     QCOMPARE(importer.summary().anthologies.value(QStringLiteral("千家诗")),
              QStringLiteral("1/2/3"));
+    // The 选本 menu's lists: each file's poems in the file's order (靜夜思, then 明's two).
+    QCOMPARE(dump(QStringLiteral("catalogue_selection")),
+             QStringLiteral("0|0|唐诗三百首（全唐诗本）|7\n0|1|千家诗|8,20,21"));
     QCOMPARE(dump(QStringLiteral("(SELECT id, dynastyno, dynasty, poetno, poet, poemno, caption "
                                  "FROM tsc WHERE dynastyno >= 'H') n")),
              QStringLiteral("20|H|明|0001|太宗皇帝|0000|帝京篇十首 一\n"
@@ -983,7 +1003,7 @@ void TestImport::sampleOverImport()
                                "FROM information_schema.tables WHERE table_schema = DATABASE()"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(),
-             QStringLiteral("anthology_text,bookmark,history,poem,poet,repeat_poem,tsc"));
+             QStringLiteral("anthology_text,bookmark,history,note,poem,poet,repeat_poem,tsc"));
     QCOMPARE(db.count(QStringLiteral("anthology_text")), 0);
     QCOMPARE(db.count(QStringLiteral("repeat_poem")), 0);
     QCOMPARE(db.count(QStringLiteral("tsc")), 5);

@@ -258,11 +258,13 @@ void TestMainWindow::menus_data()
                               << QStringList{"添加书签(&A)", "修改书签(&M)", "清空书签(&C)", "-",
                                              "唐-李白-月下独酌（月下独酌的诗句）"}
                               << QStringList{"添加书签", "修改书签", "清空书签", "", ""};
+    // No lists in a database whose import wrote none.
+    QTest::newRow("selection") << 4 << "选本(&A)" << QStringList{"没有选本"} << QStringList{""};
     QTest::newRow("view")
-        << 4 << "查看(&V)"
-        << QStringList{"原文",     "简体",     "繁體",      "-",     "放大", "缩小",     "原始大小",
-                       "-",        "横排",     "竖排",      "底本",  "-",    "编辑诗文", "-",
-                       "标注平仄", "标注拼音", "平仄图例…", "词谱…", "-",    "用例(&U)"}
+        << 5 << "查看(&V)"
+        << QStringList{"原文", "简体",     "繁體",     "-",         "放大",  "缩小",     "原始大小",
+                       "-",    "横排",     "竖排",     "底本",      "-",     "编辑诗文", "批注…",
+                       "-",    "标注平仄", "标注拼音", "平仄图例…", "词谱…", "-",        "用例(&U)"}
         << QStringList{"按诗库原文显示",
                        "以简体字显示",
                        "以繁體字顯示",
@@ -276,6 +278,7 @@ void TestMainWindow::menus_data()
                        "诗页、打印与 PDF 用全集本还是选本的诗文",
                        "",
                        "在诗页的位置显示可编辑的诗文",
+                       "为这首作品写下自己的批注",
                        "",
                        "在诗页每字之下标注平仄、韵脚，并检查近体诗的格律",
                        "在诗页每字之上（竖排时在其右）标注拼音，近体诗依格律取律读",
@@ -283,7 +286,7 @@ void TestMainWindow::menus_data()
                        "词调的各体、平仄与韵脚，由诗库中同调之词统计而得",
                        "",
                        "当前搜索的首个词在全部作品中的用例：按朝代、诗人统计，逐条列出上下文"};
-    QTest::newRow("help") << 5 << "帮助(&H)"
+    QTest::newRow("help") << 6 << "帮助(&H)"
                           << QStringList{"使用说明(&M)", "关于(&A)", "关于Qt(&Q)"}
                           << QStringList{"", "", ""};
 }
@@ -296,7 +299,7 @@ void TestMainWindow::menus()
     QFETCH(QStringList, tips);
 
     const QList<QAction *> bar = window->menuBar()->actions();
-    QCOMPARE(bar.size(), 6);
+    QCOMPARE(bar.size(), 7);
     QCOMPARE(bar.at(position)->text(), title);
     QStringList gotEntries, gotTips;
     for (QAction *a : bar.at(position)->menu()->actions()) {

@@ -8,15 +8,19 @@
 #include "concordanceui/ConcordanceDock.h"
 #include "concordanceui/ConcordanceView.h"
 #include "db/DbSettings.h"
+#include "db/NoteStore.h"
 #include "db/ServerWatch.h"
 #include "db/Sql.h"
 #include "db/SqlAction.h"
+#include "dialogs/NoteEditor.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "reader/ReaderCore.h"
 #include "search/GroongaCommand.h"
 #include "search/PoemSearch.h"
 #include "search/SearchIndex.h"
 #include "tests/Fixture.h"
+#include "tests/ModalAnswer.h"
 #include "tests/PrivateServer.h"
 #include "tests/Rescue.h"
 #include "tests/SignalLog.h"
@@ -32,6 +36,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSqlError>
 #include <QStatusBar>
 #include <QtTest>
@@ -99,6 +104,7 @@ private slots:
     void partUnansweredIsNoAnswer();
     void concordanceCountedAgain();
     void engineFileGoneUnderWindow();
+    void noteKeptWhenTheWriteFails();
 
 private:
     // Everything the window shows of the reader: the lists, the panes, the status labels
@@ -576,6 +582,56 @@ void TestOutage::engineFileGoneUnderWindow()
     status = window->findChild<QLabel *>(QStringLiteral("searchStatus"));
     search(QStringLiteral("poem"));
     QTRY_COMPARE(status->text(), found);
+}
+
+// A note that cannot be written: the editor stays open with the text as typed and says
+// why; 保存 once the server is back writes it and closes the editor.
+void TestOutage::noteKeptWhenTheWriteFails()
+{
+    build();
+    ReaderCore &core = *browser->reader();
+    QVERIFY(core.runningNumber() > 0);
+    const QString typed = QStringLiteral("此诗写于安史之乱后。\n第二行");
+    QString failure, kept;
+    bool openAfterFailure = false;
+    int saves = 0;
+    const ModalAnswer answer(
+        [&](QDialog *dialog, bool first) {
+            auto *editor = qobject_cast<NoteEditor *>(dialog);
+            if (!editor)
+                return;
+            if (first) {
+                editor->findChild<QPlainTextEdit *>(QStringLiteral("noteText"))
+                    ->setPlainText(typed);
+                QVERIFY(server.stop());
+                editor->save();
+                ++saves;
+                failure = editor->failure();
+                kept = editor->text();
+                openAfterFailure = editor->isVisible() && editor->result() == 0;
+                QVERIFY(server.start());
+                return;
+            }
+            if (saves == 1) {
+                ++saves;
+                editor->save();
+            }
+        },
+        60000);
+    window->findChild<QAction *>(QStringLiteral("editNote"))->trigger();
+    QVERIFY(!answer.timedOut());
+    QCOMPARE(saves, 2);
+    QVERIFY(openAfterFailure);
+    QCOMPARE(kept, typed);
+    QVERIFY2(failure.startsWith(QStringLiteral("批注未能保存：")), qPrintable(failure));
+    QVERIFY2(failure.size() > QStringLiteral("批注未能保存：。").size() + 10, qPrintable(failure));
+    // Written once the server was back.
+    QCOMPARE(core.note(), typed);
+    const Reply<QList<NoteStore::Found>> found = NoteStore().find({QStringLiteral("安史")});
+    QVERIFY(found);
+    QCOMPARE(found->size(), 1);
+    QCOMPARE(found->first().note, typed);
+    QVERIFY(Sql::run(QStringLiteral("DELETE FROM note")).isActive());
 }
 
 QTEST_MAIN(TestOutage)

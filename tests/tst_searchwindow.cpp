@@ -5,6 +5,8 @@
 #include "browser/ExportController.h"
 #include "browser/LumoWidget.h"
 #include "browser/PoemPage.h"
+#include "concordanceui/ConcordanceView.h"
+#include "db/CatalogueSelections.h"
 #include "db/CatalogueSummary.h"
 #include "db/HistoryStore.h"
 #include "db/Schema.h"
@@ -29,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -83,6 +86,9 @@ private slots:
     void damagedIndex();
     void concordanceOfTheSearch();
     void concordanceSaved();
+    void concordanceFollowsTheSearch();
+    void concordanceCounts();
+    void selectionMenu();
 
 private:
     QLineEdit *field() const { return window->findChild<QLineEdit *>(QStringLiteral("search")); }
@@ -374,6 +380,145 @@ void TestSearchWindow::concordanceOfTheSearch()
     // A search's result still marks every place.
     Fixture::core(*browser).showFound(1, {QStringLiteral("明月")});
     QCOMPARE(page->markedSpans().size(), 2);
+}
+
+// While the concordance is open, a new search's concordance follows once the search's
+// count is shown; a search begun before an earlier one was counted is the one it follows.
+void TestSearchWindow::concordanceFollowsTheSearch()
+{
+    search(QStringLiteral("明月"));
+    QTest::keyClick(field(), Qt::Key_U, Qt::ControlModifier);
+    auto *view = window->findChild<ConcordanceView *>(QStringLiteral("concordance"));
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(view->words(), QStringList{QStringLiteral("明月")});
+    QWidget *focused = QApplication::focusWidget();
+    // Not before the count: the results come first.
+    field()->setText(QStringLiteral("故乡"));
+    QTest::keyClick(field(), Qt::Key_Return);
+    QCOMPARE(view->words(), QStringList{QStringLiteral("明月")});
+    // A newer search before that count: the earlier one is never followed.
+    field()->setText(QStringLiteral("夜"));
+    QTest::keyClick(field(), Qt::Key_Return);
+    QTRY_VERIFY(model()->count().has_value());
+    QTRY_COMPARE(view->words(), QStringList{QStringLiteral("夜")});
+    // 月夜's 今夜; 静夜思 holds it in its title alone.
+    QTRY_COMPARE(view->kwicView()->model()->rowCount(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->words(), QStringList{QStringLiteral("夜")});
+    // The focus stays where it was.
+    QCOMPARE(QApplication::focusWidget(), focused);
+    // Closed, it follows nothing.
+    window->findChild<QDockWidget *>(QStringLiteral("concordanceDock"))->hide();
+    search(QStringLiteral("明月"));
+    QTRY_VERIFY(model()->count().has_value());
+    QCoreApplication::processEvents();
+    QCOMPARE(view->words(), QStringList{QStringLiteral("夜")});
+}
+
+// The counts' columns: tips that say what 诗数 and 次数 count, occurrences per 10,000
+// Han characters, and a dynasty without a hit last in either order.
+void TestSearchWindow::concordanceCounts()
+{
+    // The summaries an import writes, unless the run has them already.
+    const bool given = qEnvironmentVariableIsSet("LUMO_TEST_SUMMARIES");
+    if (!given) {
+        for (const QString &statement : CatalogueSummary::createStatements())
+            db->exec(statement);
+        QString error;
+        QVERIFY2(
+            CatalogueSummary::fill(db->connection(), QString(), QStringLiteral("counts"), &error),
+            qPrintable(error));
+    }
+    // 几时 is 张三's alone: 宋 120, 唐 none.
+    search(QStringLiteral("几时"));
+    QTest::keyClick(field(), Qt::Key_U, Qt::ControlModifier);
+    auto *counts = window->findChild<QTableView *>(QStringLiteral("counts"));
+    QVERIFY(counts);
+    QAbstractItemModel *m = counts->model();
+    QCOMPARE(m->columnCount(), 4);
+    QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("每万字"));
+    QVERIFY(m->headerData(1, Qt::Horizontal, Qt::ToolTipRole)
+                .toString()
+                .contains(QStringLiteral("诗题")));
+    QVERIFY(m->headerData(2, Qt::Horizontal, Qt::ToolTipRole)
+                .toString()
+                .contains(QStringLiteral("正文")));
+    QVERIFY(!m->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
+    const auto rowOf = [&](const QString &name) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == name)
+                return r;
+        return -1;
+    };
+    // 张三's 120 texts of 8 Han characters each, 明月几时有，第N首 (the digits are not Han).
+    const int song = rowOf(QStringLiteral("宋"));
+    QVERIFY(song >= 0);
+    QCOMPARE(m->index(song, 2).data().toString(), QStringLiteral("120"));
+    QCOMPARE(m->index(song, 3).data().toString(),
+             QLocale().toString(120 * 10000.0 / (120 * 7), 'f', 2));
+    // 唐 stays, with 0, below every row with a count, whichever the order.
+    for (const int column : {0, 1, 2, 3}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            counts->sortByColumn(column, order);
+            const int tang = rowOf(QStringLiteral("唐"));
+            QCOMPARE(tang, m->rowCount() - 1);
+            QCOMPARE(m->index(tang, 2).data().toString(), QStringLiteral("0"));
+        }
+    }
+    counts->sortByColumn(0, Qt::AscendingOrder);
+    if (!given)
+        for (const QString &table : CatalogueSummary::tables())
+            db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+}
+
+// 选本(&A) after 书签: the anthologies, then the school grades; each opens its poems in the
+// results, in its own order, and F3 steps through them.
+void TestSearchWindow::selectionMenu()
+{
+    const bool given = qEnvironmentVariableIsSet("LUMO_TEST_SUMMARIES");
+    if (!given)
+        for (const QString &statement : CatalogueSummary::createStatements())
+            db->exec(statement);
+    db->exec(QStringLiteral("DELETE FROM catalogue_selection"));
+    using Selection = CatalogueSelections::Selection;
+    QString error;
+    QVERIFY2(
+        CatalogueSelections::write(
+            db->connection(), QString(),
+            {Selection{Selection::Anthology, QStringLiteral("唐诗三百首（蒙学本）"), {123, 1, 2}},
+             Selection{Selection::Anthology, QStringLiteral("千家诗"), {2}},
+             Selection{Selection::Grade, QStringLiteral("一年级上册"), {124, 1}}},
+            &error),
+        qPrintable(error));
+    buildExposed();
+    const QList<QAction *> bar = window->menuBar()->actions();
+    QCOMPARE(bar.at(4)->text(), QStringLiteral("选本(&A)"));
+    QCOMPARE(bar.at(3)->text(), QStringLiteral("书签(&B)"));
+    QMenu *selections = menu(QStringLiteral("选本(&A)"));
+    QCOMPARE(entryTexts(selections),
+             (QStringList{QStringLiteral("唐诗三百首（蒙学本）"), QStringLiteral("千家诗"),
+                          QStringLiteral("-"), QStringLiteral("一年级上册")}));
+    entry(selections, QStringLiteral("唐诗三百首（蒙学本）"))->trigger();
+    QVERIFY(dock()->isVisible());
+    QCOMPARE(model()->poemIds(), (QList<int>{123, 1, 2}));
+    QCOMPARE(model()->query(), QStringLiteral("唐诗三百首（蒙学本）"));
+    auto *status = dock()->findChild<QLabel *>(QStringLiteral("searchStatus"));
+    QVERIFY(status);
+    QTRY_COMPARE(status->text(), QStringLiteral("唐诗三百首（蒙学本）：共 3 首"));
+    auto *next = window->findChild<QAction *>(QStringLiteral("nextResult"));
+    next->trigger();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("相思"));
+    next->trigger();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("静夜思"));
+    // A grade, in its own order.
+    entry(selections, QStringLiteral("一年级上册"))->trigger();
+    QCOMPARE(model()->poemIds(), (QList<int>{124, 1}));
+    next->trigger();
+    QCOMPARE(Fixture::box(*browser, "caption")->currentText(), QStringLiteral("江雪"));
+    db->exec(QStringLiteral("DELETE FROM catalogue_selection"));
+    if (!given)
+        for (const QString &table : CatalogueSummary::tables())
+            db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
 }
 
 // The concordance's two CSV files go out as the poem's exports do: from the folder last

@@ -131,8 +131,10 @@ void TestStartup::emptyBrowser()
     for (QLabel *label : labels)
         QVERIFY(label->text().isEmpty());
 
-    // With nothing to step through, the 记录 and 历史 commands are off; the rest stay on.
-    const QStringList off{QStringLiteral("记录(&R)"), QStringLiteral("历史(&I)")};
+    // With nothing to step through, the 记录 and 历史 commands are off, and 选本 has nothing
+    // to list; the rest stay on.
+    const QStringList off{QStringLiteral("记录(&R)"), QStringLiteral("历史(&I)"),
+                          QStringLiteral("选本(&A)")};
     int actions = 0;
     int disabled = 0;
     for (QAction *menu : lumo->menuBar()->actions()) {
@@ -143,10 +145,11 @@ void TestStartup::emptyBrowser()
             ++actions;
         }
     }
-    QCOMPARE(disabled, 6 + 4);
-    // 系统 with 打印 and 导出为 PDF; 历史 with 阅读记录…; 查看 with 横排, 竖排, 底本, 标注平仄, 标注拼音,
-    // 平仄图例, 词谱, 用例 and their separators; 帮助 with 使用说明.
-    QCOMPARE(actions, 8 + 7 + 5 + 4 + 20 + 3);
+    QCOMPARE(disabled, 6 + 4 + 1);
+    // 系统 with 打印 and 导出为 PDF; 历史 with 阅读记录…; 选本's one entry that says there is none;
+    // 查看 with 横排, 竖排, 底本, 批注, 标注平仄, 标注拼音, 平仄图例, 词谱, 用例 and their separators;
+    // 帮助 with 使用说明.
+    QCOMPARE(actions, 8 + 7 + 5 + 4 + 1 + 21 + 3);
     // Nothing below the bookmark commands and their separator.
     QCOMPARE(lumo->menuBar()->actions().at(3)->menu()->actions().size(), 4);
 

@@ -159,9 +159,11 @@ void TestWindowParts::menuOrder()
     QCOMPARE(texts(window.menuBar()->actions()),
              QStringList({QStringLiteral("系统(&S)"), QStringLiteral("记录(&R)"),
                           QStringLiteral("历史(&I)"), QStringLiteral("书签(&B)"),
-                          QStringLiteral("查看(&V)"), QStringLiteral("帮助(&H)")}));
-    // The bookmark menu is BookmarkMenu's to fill.
+                          QStringLiteral("选本(&A)"), QStringLiteral("查看(&V)"),
+                          QStringLiteral("帮助(&H)")}));
+    // The bookmark menu is BookmarkMenu's to fill, 选本 SelectionMenu's.
     QVERIFY(menus.bookmarkMenu->actions().isEmpty());
+    QVERIFY(menus.selectionMenu->actions().isEmpty());
     QCOMPARE(menus.toolBar->objectName(), QStringLiteral("Tool Bar"));
     QCOMPARE(menus.toolBar->actions(),
              QList<QAction *>({actions.recordFirstAction, actions.recordPrevAction,
@@ -170,7 +172,7 @@ void TestWindowParts::menuOrder()
                                actions.historyNextAction, menus.toolBar->actions().at(7)}));
     QVERIFY(menus.toolBar->actions().at(4)->isSeparator());
     QCOMPARE(
-        texts(window.menuBar()->actions().at(4)->menu()->actions().mid(0, 4)),
+        texts(window.menuBar()->actions().at(5)->menu()->actions().mid(0, 4)),
         QStringList({QStringLiteral("原文"), QStringLiteral("简体"), QStringLiteral("繁體"), "-"}));
     // Searched for wherever the focus is, so the window holds them itself.
     QCOMPARE(window.actions(),
