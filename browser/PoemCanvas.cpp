@@ -38,6 +38,14 @@ void PoemCanvas::show(const PoemLayout &layout, int headerHeight, const QList<QR
     update();
 }
 
+void PoemCanvas::setSpoken(const QList<QRectF> &cells)
+{
+    if (cells == spoken)
+        return;
+    spoken = cells;
+    update();
+}
+
 bool PoemCanvas::event(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
@@ -71,7 +79,9 @@ void PoemCanvas::paintEvent(QPaintEvent *event)
     PagePainter::Colours colours;
     colours.text = palette().color(QPalette::Text);
     const double height = QFontMetricsF(laid.font()).height();
-    PagePainter(painter, colours).paintRows(laid, marked, exposed.adjusted(0, -height, 0, height));
+    PagePainter page(painter, colours);
+    page.paintSpoken(spoken, exposed);
+    page.paintRows(laid, marked, exposed.adjusted(0, -height, 0, height));
     // In text order, so row by row as well.
     for (const PlacedMark &p : tones) {
         const QRectF area = ToneMarkStyle::markRect(p.cell, ToneMarkStyle::Placement::Below);

@@ -34,6 +34,9 @@ public:
     // Takes a layout, the text drawn under a header of `headerHeight` pixels.
     void show(const PoemLayout &layout, int headerHeight, const QList<QRectF> &marks,
               const QList<PlacedMark> &toneMarks);
+    // The cells of the line being read aloud, in the text's coordinates; none: no line.
+    void setSpoken(const QList<QRectF> &cells);
+    const QList<QRectF> &spokenCells() const { return spoken; }
     // The tone marks as drawn, their cells in the text's coordinates (under the header).
     const QList<PlacedMark> &toneMarks() const { return tones; }
 
@@ -47,5 +50,6 @@ private:
     PoemLayout laid;
     int top = 0;
     QList<QRectF> marked;
+    QList<QRectF> spoken;
     QList<PlacedMark> tones;
 };

@@ -229,6 +229,24 @@ void PoemView::showProsody()
                        marking ? prosody->check().tip() : QString());
 }
 
+QString PoemView::pageText() const
+{
+    return vertical ? verticalPage->text() : page->text();
+}
+
+SearchText::Span PoemView::spokenLine() const
+{
+    return vertical ? verticalPage->spokenLine() : page->spokenLine();
+}
+
+void PoemView::setSpokenLine(int start, int length)
+{
+    // Both pages: the one out of view drops it with its poem, or shows it when it comes.
+    const SearchText::Span line{start, length};
+    page->setSpokenLine(line);
+    verticalPage->setSpokenLine(line);
+}
+
 FormCheck PoemView::formCheck() const
 {
     return marking && prosody ? prosody->check() : FormCheck();

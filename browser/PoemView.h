@@ -5,6 +5,7 @@
 #include "prosody/CharMark.h"
 #include "prosody/FormCheck.h"
 #include "reader/ReaderCore.h"
+#include "text/SearchText.h"
 
 #include <QFont>
 #include <QList>
@@ -53,6 +54,11 @@ public:
     // The check of the poem on show, as its line shows it; none while the marks are off.
     FormCheck formCheck() const;
 
+    // The poem's text as the page in view shows it: what is read aloud.
+    QString pageText() const;
+    // The line being read aloud, as a span of pageText(); length 0: none.
+    SearchText::Span spokenLine() const;
+
     // The poem's title as shown.
     QString title() const;
     // What the text export writes: the three panes' plain texts as they now stand.
@@ -78,6 +84,8 @@ public slots:
     void setVertical(bool down);
     // The tone marks on the page, across and down, and on paper.
     void setToneMarksShown(bool shown);
+    // Marks the line being read aloud on the page, across and down; length 0: none.
+    void setSpokenLine(int start, int length);
 
 signals:
     void zoomChanged(int step);

@@ -16,6 +16,14 @@ void VerticalCanvas::show(const VerticalLayout &layout, const QList<QRectF> &mar
     update();
 }
 
+void VerticalCanvas::setSpoken(const QList<QRectF> &cells)
+{
+    if (cells == spoken)
+        return;
+    spoken = cells;
+    update();
+}
+
 void VerticalCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -25,6 +33,7 @@ void VerticalCanvas::paintEvent(QPaintEvent *event)
     colours.byLine = palette().color(QPalette::PlaceholderText);
     PagePainter page(painter, colours);
     const QRectF exposed(event->rect());
+    page.paintSpoken(spoken, exposed);
     page.paintColumns(laid, marked, exposed);
     page.paintTones(laid, toneMarks, exposed);
 }

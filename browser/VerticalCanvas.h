@@ -20,11 +20,16 @@ public:
     void show(const VerticalLayout &layout, const QList<QRectF> &marks,
               const QList<CharMark> &tones);
 
+    // The cells of the line being read aloud; none: no line.
+    void setSpoken(const QList<QRectF> &cells);
+    const QList<QRectF> &spokenCells() const { return spoken; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     VerticalLayout laid;
     QList<QRectF> marked;
+    QList<QRectF> spoken;
     QList<CharMark> toneMarks;
 };

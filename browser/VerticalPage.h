@@ -27,6 +27,9 @@ public:
     void setPoem(const QString &title, const QString &dynasty, const QString &poet,
                  const QString &text);
     void setMarks(const QList<SearchText::Span> &spans);
+    // The line being read aloud, as a span of the text, brought into view; length 0: none.
+    void setSpokenLine(const SearchText::Span &line);
+    SearchText::Span spokenLine() const { return content.spoken; }
     // The tone marks of the text as shown; none to draw none.
     void setToneMarks(const QList<CharMark> &marks);
     void setStyle(const PageStyle &style);

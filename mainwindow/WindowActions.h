@@ -51,6 +51,7 @@ public:
     QAction *toneMarksAction = nullptr;
     QAction *toneLegendAction = nullptr;
     QAction *concordanceAction = nullptr;
+    QAction *readAloudAction = nullptr;
     QAction *findAction = nullptr;
     QAction *nextResultAction = nullptr;
     QAction *previousResultAction = nullptr;

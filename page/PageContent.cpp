@@ -13,5 +13,6 @@ bool PageContent::setPoem(const QString &newTitle, const QString &dynasty, const
     text = newText;
     marks.clear();
     tones.clear();
+    spoken = {};
     return true;
 }

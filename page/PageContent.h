@@ -16,6 +16,8 @@ struct PageContent
     QString text;
     QList<SearchText::Span> marks;
     QList<CharMark> tones;
+    // The line being read aloud; none while its length is 0.
+    SearchText::Span spoken;
 
     // Takes a poem; false when it is the one held, which then keeps its marks. A new poem
     // has none until they are set for it.
