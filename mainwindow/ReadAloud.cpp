@@ -34,10 +34,8 @@ void ReadAloud::setEngine(std::unique_ptr<SpeechEngine> engine)
     connect(reader.get(), &PoemSpeaker::unavailable, this, &ReadAloud::showUnavailable);
     if (view)
         connect(reader.get(), &PoemSpeaker::lineStarted, view, &PoemView::setSpokenLine);
-    const QString reason = reader->unavailableReason();
-    entry->setEnabled(reason.isEmpty() && view);
-    entry->setToolTip(reason.isEmpty() ? tip : reason);
-    entry->setStatusTip(reason.isEmpty() ? tip : reason);
+    // On without a database, as the other commands of the view are; it then reads nothing.
+    showUnavailable(reader->unavailableReason());
 }
 
 void ReadAloud::toggled(bool on)
@@ -66,8 +64,9 @@ void ReadAloud::readingChanged(bool reading)
 
 void ReadAloud::showUnavailable(const QString &reason)
 {
-    entry->setEnabled(false);
-    entry->setToolTip(reason);
-    entry->setStatusTip(reason);
-    emit message(reason);
+    // The status bar keeps the entry's description; the menu shows the tip.
+    entry->setEnabled(reason.isEmpty());
+    entry->setToolTip(reason.isEmpty() ? tip : reason);
+    if (!reason.isEmpty())
+        emit message(reason);
 }

@@ -36,6 +36,7 @@ signals:
 private:
     void toggled(bool on);
     void readingChanged(bool reading);
+    // Off, with REASON as its tip; on again when it is empty.
     void showUnavailable(const QString &reason);
 
     QAction *entry;

@@ -5,6 +5,7 @@
 #include "speech/ChineseVoice.h"
 #include "speech/PoemSpeaker.h"
 #include "speech/SpeechEngine.h"
+#include "tests/LoggedEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,31 +17,6 @@
 #include <memory>
 
 namespace {
-
-// An engine that notes what it is told to do into the test's log and finishes a text only
-// when the test says so.
-class LoggedEngine : public SpeechEngine
-{
-public:
-    explicit LoggedEngine(QStringList *into) : log(into) { }
-
-    QString quick;
-    QString atPrepare;
-    QString quickReason() const override { return quick; }
-    QString prepare() override
-    {
-        *log << QStringLiteral("prepare");
-        return atPrepare;
-    }
-    void say(const QString &text) override { *log << QStringLiteral("say(%1)").arg(text); }
-    void stop() override { *log << QStringLiteral("stop"); }
-    QString voiceName() const override { return QStringLiteral("logged"); }
-    void finish() { emit finished(); }
-    void fail(const QString &why) { emit failed(why); }
-
-private:
-    QStringList *log;
-};
 
 const QString quiet = QStringLiteral("床前明月光，疑是地上霜。\n\n举头望明月，低头思故乡。");
 
