@@ -23,9 +23,12 @@ int ChineseVoice::choose(const QList<Voice> &voices)
         const Kind kind = kindOf(voices[i].language);
         if (kind == Kind::None)
             continue;
-        // Lower is better: Mandarin, then the plain voice.
-        const int rank =
-            (kind == Kind::Mandarin ? 0 : 2) + (voices[i].name.contains(QLatin1Char('+')) ? 1 : 0);
+        // Lower is better: Mandarin, the plain voice, then the romanization read as such.
+        const QString &name = voices[i].name;
+        const bool romanized = name.contains(QLatin1String("Pinyin"), Qt::CaseInsensitive)
+            || name.contains(QLatin1String("Jyutping"), Qt::CaseInsensitive);
+        const int rank = (kind == Kind::Mandarin ? 0 : 4)
+            + (name.contains(QLatin1Char('+')) ? 2 : 0) + (romanized ? 0 : 1);
         if (best < 0 || rank < bestRank) {
             best = i;
             bestRank = rank;

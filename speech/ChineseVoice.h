@@ -4,8 +4,11 @@
 #include <QString>
 
 // Which of an engine's voices reads a poem: a Chinese voice is one whose language is zh,
-// cmn (Mandarin) or yue (Cantonese). Mandarin comes first, and an engine's plain voice
-// before its variants (espeak-ng's "…+female2").
+// cmn (Mandarin) or yue (Cantonese). Mandarin comes first, an engine's plain voice before
+// its variants (espeak-ng's "…+female2"), and one that reads romanized text as pinyin or
+// jyutping before one that reads it as English: espeak-ng turns the characters it has no
+// sound of its own for into pinyin, which its "latin as English" voice then spells out
+// ("ci two" for 辞).
 class ChineseVoice
 {
 public:

@@ -204,6 +204,13 @@ void TestPoemSpeaker::chineseVoice_data()
         << QStringList{"yue", "cmn", "cmn"} << 2;
     QTest::newRow("zh is Mandarin")
         << QStringList{"粤语", "普通话"} << QStringList{"zh-yue", "zh-CN"} << 1;
+    // espeak-ng's two Mandarins and their variants, as Qt lists them.
+    QTest::newRow("latin as pinyin") << QStringList{"Chinese (Mandarin, latin as English)",
+                                                    "Chinese (Mandarin, latin as English)+Adam",
+                                                    "Chinese (Mandarin, latin as Pinyin)+Adam",
+                                                    "Chinese (Mandarin, latin as Pinyin)",
+                                                    "Chinese (Cantonese, latin as Jyutping)"}
+                                     << QStringList{"cmn", "cmn", "cmn", "cmn", "yue"} << 3;
     QTest::newRow("a variant before Cantonese")
         << QStringList{"Chinese (Cantonese)", "Chinese (Mandarin)+croak"}
         << QStringList{"yue", "cmn"} << 1;
@@ -271,6 +278,9 @@ void TestPoemSpeaker::systemEngine()
     if (!speaker.read(quiet))
         QSKIP(qPrintable(unavailable.value(0).value(0).toString()));
     qInfo("voice: %s", qPrintable(speaker.voiceName()));
+    // The one that reads every character (ChineseVoice), where espeak-ng gives the voices.
+    if (speaker.voiceName().startsWith(QLatin1String("Chinese (Mandarin")))
+        QCOMPARE(speaker.voiceName(), QStringLiteral("Chinese (Mandarin, latin as Pinyin)"));
     QVERIFY(!speaker.voiceName().isEmpty());
     // Read to the end, line by line.
     QTRY_VERIFY_WITH_TIMEOUT(!speaker.isReading(), 30000);
