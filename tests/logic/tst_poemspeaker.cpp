@@ -260,9 +260,10 @@ void TestPoemSpeaker::systemEngine()
     qputenv("ALSA_CONFIG_PATH", alsa.fileName().toLocal8Bit());
     // The server goes with the test, not seconds after.
     const auto stopServer = qScopeGuard([runtime] {
-        QFile pid(runtime + QStringLiteral("/speech-dispatcher/pid"));
-        if (pid.open(QIODevice::ReadOnly)) {
-            const int id = pid.readAll().trimmed().toInt();
+        const QDir pids(runtime + QStringLiteral("/speech-dispatcher/pid"));
+        for (const QString &name : pids.entryList(QDir::Files)) {
+            QFile pid(pids.filePath(name));
+            const int id = pid.open(QIODevice::ReadOnly) ? pid.readAll().trimmed().toInt() : 0;
             if (id > 0)
                 ::kill(id, SIGTERM);
         }
