@@ -63,6 +63,8 @@ QString QtSpeechEngine::prepare()
         speech.reset();
         return reason;
     }
+    // The voice's own locale first: the engine lists and sets voices by locale.
+    speech->setLocale(voices[chosen].locale());
     speech->setVoice(voices[chosen]);
     connect(speech.get(), &QTextToSpeech::stateChanged, this, &QtSpeechEngine::stateChanged);
     return {};
