@@ -46,6 +46,14 @@ void PoemCanvas::setPinyin(const QList<PinyinChoice> &pinyin)
     update();
 }
 
+void PoemCanvas::setSpoken(const QList<QRectF> &cells)
+{
+    if (cells == spoken)
+        return;
+    spoken = cells;
+    update();
+}
+
 bool PoemCanvas::event(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
@@ -94,6 +102,7 @@ void PoemCanvas::paintEvent(QPaintEvent *event)
     colours.text = palette().color(QPalette::Text);
     const double height = QFontMetricsF(laid.font()).height();
     PagePainter page(painter, colours);
+    page.paintSpoken(spoken, exposed);
     page.paintRows(laid, marked, exposed.adjusted(0, -height, 0, height));
     page.paintPinyin(laid, syllables, exposed.adjusted(0, -height, 0, height));
     // In text order, so row by row as well.

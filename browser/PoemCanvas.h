@@ -35,6 +35,9 @@ public:
     // Takes a layout, the text drawn under a header of `headerHeight` pixels.
     void show(const PoemLayout &layout, int headerHeight, const QList<QRectF> &marks,
               const QList<PlacedMark> &toneMarks);
+    // The cells of the line being read aloud, in the text's coordinates; none: no line.
+    void setSpoken(const QList<QRectF> &cells);
+    const QList<QRectF> &spokenCells() const { return spoken; }
     // The tone marks as drawn, their cells in the text's coordinates (under the header).
     const QList<PlacedMark> &toneMarks() const { return tones; }
     // The pinyin over the characters, at places of the layout's text.
@@ -51,6 +54,7 @@ private:
     PoemLayout laid;
     int top = 0;
     QList<QRectF> marked;
+    QList<QRectF> spoken;
     QList<PlacedMark> tones;
     QList<PinyinChoice> syllables;
 };

@@ -78,6 +78,19 @@ void PoemPage::setMarks(const QList<SearchText::Span> &spans)
     }
 }
 
+void PoemPage::setSpokenLine(const SearchText::Span &line)
+{
+    if (line == content.spoken)
+        return;
+    content.spoken = line;
+    const QList<QRectF> cells = paper->layout().boxes(line.start, line.length);
+    paper->setSpoken(cells);
+    if (!cells.isEmpty()) {
+        const QPointF centre = cells.first().center() + QPointF(0, paper->textTop());
+        ensureVisible(int(centre.x()), int(centre.y()), 40, viewport()->height() / 3);
+    }
+}
+
 void PoemPage::setToneMarks(const QList<CharMark> &newMarks)
 {
     content.tones = newMarks;
@@ -178,6 +191,7 @@ void PoemPage::place(const PoemLayout &laid, int top)
             placed.append({mark, cell.first()});
     }
     paper->show(laid, top, boxes, placed);
+    paper->setSpoken(laid.boxes(content.spoken.start, content.spoken.length));
     const int margin = int(style.margin);
     int height = top + int(std::ceil(laid.size().height()));
     QLabel *check = paper->formCheck();

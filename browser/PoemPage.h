@@ -29,6 +29,9 @@ public:
                  const QString &text, const QString &basis = QString());
     // The characters to mark, as spans of the text.
     void setMarks(const QList<SearchText::Span> &spans);
+    // The line being read aloud, as a span of the text, brought into view; length 0: none.
+    void setSpokenLine(const SearchText::Span &line);
+    SearchText::Span spokenLine() const { return content.spoken; }
     // The tone marks, at their places in the text as shown; none: no marks.
     void setToneMarks(const QList<CharMark> &marks);
     // The pinyin, at its places in the text as shown; none: none drawn. The room for it is

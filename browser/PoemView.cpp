@@ -407,6 +407,19 @@ void PoemView::showProsody()
                                   : prosody->check().tip());
 }
 
+SearchText::Span PoemView::spokenLine() const
+{
+    return vertical ? verticalPage->spokenLine() : page->spokenLine();
+}
+
+void PoemView::setSpokenLine(int start, int length)
+{
+    // Both pages: the one out of view drops it with its poem, or shows it when it comes.
+    const SearchText::Span line{start, length};
+    page->setSpokenLine(line);
+    verticalPage->setSpokenLine(line);
+}
+
 FormCheck PoemView::formCheck() const
 {
     return marking && prosody ? prosody->check() : FormCheck();

@@ -8,6 +8,7 @@
 #include "prosody/CharMark.h"
 #include "prosody/FormCheck.h"
 #include "reader/ReaderCore.h"
+#include "text/SearchText.h"
 #include "tunes/TuneCheck.h"
 
 #include <QFont>
@@ -69,11 +70,14 @@ public:
     // the collection's own: under 选本 the one BaseText picks, except while a mark stands
     // at a place of the collection's text (a row of the concordance opened).
     int shownAnthology() const;
-    // The poem's text as the page shows it, in the display script.
+    // The poem's text as the page shows it, in the display script: also what is read aloud.
     QString pageText() const;
 
     // A command on the poem on show, offered in the page's context menu, across and down.
     void addPageAction(QAction *action);
+
+    // The line being read aloud, as a span of pageText(); length 0: none.
+    SearchText::Span spokenLine() const;
 
     // The poem's title as shown.
     QString title() const;
@@ -109,6 +113,8 @@ public slots:
     void setPinyinShown(bool shown);
     // 复制带拼音: the text as shown, each line under its pinyin.
     void copyWithPinyin();
+    // Marks the line being read aloud on the page, across and down; length 0: none.
+    void setSpokenLine(int start, int length);
 
 signals:
     void zoomChanged(int step);

@@ -47,6 +47,14 @@ bool VerticalCanvas::event(QEvent *event)
     return true;
 }
 
+void VerticalCanvas::setSpoken(const QList<QRectF> &cells)
+{
+    if (cells == spoken)
+        return;
+    spoken = cells;
+    update();
+}
+
 void VerticalCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -56,6 +64,7 @@ void VerticalCanvas::paintEvent(QPaintEvent *event)
     colours.byLine = palette().color(QPalette::PlaceholderText);
     PagePainter page(painter, colours);
     const QRectF exposed(event->rect());
+    page.paintSpoken(spoken, exposed);
     page.paintColumns(laid, marked, exposed);
     page.paintTones(laid, toneMarks, exposed);
     page.paintPinyin(laid, syllables, exposed);

@@ -24,6 +24,10 @@ public:
     void setPinyin(const QList<PinyinChoice> &pinyin);
     const QList<PinyinChoice> &pinyin() const { return syllables; }
 
+    // The cells of the line being read aloud; none: no line.
+    void setSpoken(const QList<QRectF> &cells);
+    const QList<QRectF> &spokenCells() const { return spoken; }
+
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -31,6 +35,7 @@ protected:
 private:
     VerticalLayout laid;
     QList<QRectF> marked;
+    QList<QRectF> spoken;
     QList<CharMark> toneMarks;
     QList<PinyinChoice> syllables;
 };

@@ -53,6 +53,19 @@ void VerticalPage::setMarks(const QList<SearchText::Span> &spans)
     }
 }
 
+void VerticalPage::setSpokenLine(const SearchText::Span &line)
+{
+    if (line == content.spoken)
+        return;
+    content.spoken = line;
+    const QList<QRectF> cells = canvas->layout().boxes(line.start, line.length);
+    canvas->setSpoken(cells);
+    if (!cells.isEmpty()) {
+        const QPointF centre = cells.first().center();
+        ensureVisible(int(centre.x()), int(centre.y()), viewport()->width() / 3, 40);
+    }
+}
+
 void VerticalPage::setToneMarks(const QList<CharMark> &marksToDraw)
 {
     content.tones = marksToDraw;
@@ -115,6 +128,7 @@ void VerticalPage::relayout()
     for (const SearchText::Span &span : content.marks)
         boxes += laid.boxes(span.start, span.length);
     canvas->show(laid, boxes, content.tones);
+    canvas->setSpoken(laid.boxes(content.spoken.start, content.spoken.length));
     canvas->resize(int(std::ceil(laid.size().width())), int(std::ceil(laid.size().height())));
 }
 

@@ -27,6 +27,9 @@ public:
     void setPoem(const QString &title, const QString &dynasty, const QString &poet,
                  const QString &text, const QString &basis = QString());
     void setMarks(const QList<SearchText::Span> &spans);
+    // The line being read aloud, as a span of the text, brought into view; length 0: none.
+    void setSpokenLine(const SearchText::Span &line);
+    SearchText::Span spokenLine() const { return content.spoken; }
     // The tone marks of the text as shown; none to draw none.
     void setToneMarks(const QList<CharMark> &marks);
     // The pinyin of the text as shown, to the right of the characters; none to draw none.

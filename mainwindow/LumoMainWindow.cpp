@@ -11,6 +11,7 @@
 #include "dialogs/PoetryImport.h"
 #include "mainwindow/BookmarkMenu.h"
 #include "mainwindow/EmptyNotice.h"
+#include "mainwindow/ReadAloud.h"
 #include "mainwindow/ScriptActions.h"
 #include "mainwindow/SelectionMenu.h"
 #include "mainwindow/StatusLabels.h"
@@ -73,6 +74,8 @@ LumoMainWindow::LumoMainWindow(std::unique_ptr<ReaderCore> core, QWidget *parent
     connect(menus.aboutQtItem, &QAction::triggered, systemCommands, &SystemCommands::aboutQt);
     menus.toolBar->addWidget(searchController->field());
     status = new StatusLabels(statusBar(), script, this);
+    readAloud = new ReadAloud(actions->readAloudAction, browser->view(), browser->reader(), this);
+    connect(readAloud, &ReadAloud::message, status, &StatusLabels::confirm);
     connect(searchController, &SearchController::answered, status, &StatusLabels::databaseAnswered);
     concordanceDock = new ConcordanceDock(script, this);
     connect(concordanceDock, &ConcordanceDock::poemChosen, this,

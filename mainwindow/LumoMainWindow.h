@@ -14,6 +14,7 @@ class ReaderCore;
 class LumoWidget;
 class SearchController;
 class QCloseEvent;
+class ReadAloud;
 class StatusLabels;
 class SystemCommands;
 class UndoOffer;
@@ -73,4 +74,5 @@ private:
     // The field, the results' dock and the session behind them.
     SearchController *searchController = nullptr;
     ConcordanceDock *concordanceDock = nullptr;
+    ReadAloud *readAloud = nullptr;
 };

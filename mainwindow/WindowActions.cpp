@@ -128,6 +128,10 @@ void WindowActions::createViewActions()
     concordanceAction = newTipped(
         tr("用例(&U)"), tr("当前搜索的首个词在全部作品中的用例：按朝代、诗人统计，逐条列出上下文"));
     concordanceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    readAloudAction = newTipped(
+        tr("朗读"), tr("逐行朗读诗页上的诗，标出正读的一行；再按一次、换一首诗或按 Esc 停止"));
+    readAloudAction->setObjectName(QStringLiteral("readAloud"));
+    readAloudAction->setCheckable(true);
 }
 
 void WindowActions::createSearchActions()

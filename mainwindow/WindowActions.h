@@ -58,6 +58,7 @@ public:
     QAction *toneLegendAction = nullptr;
     QAction *tunePageAction = nullptr;
     QAction *concordanceAction = nullptr;
+    QAction *readAloudAction = nullptr;
     QAction *findAction = nullptr;
     QAction *nextResultAction = nullptr;
     QAction *previousResultAction = nullptr;

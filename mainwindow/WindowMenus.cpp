@@ -63,6 +63,8 @@ void WindowMenus::createMenus(QMainWindow *window, const WindowActions &a, Scrip
     viewMenu->addActions({a.toneMarksAction, a.pinyinAction, a.toneLegendAction, a.tunePageAction});
     viewMenu->addSeparator();
     viewMenu->addAction(a.concordanceAction);
+    viewMenu->addSeparator();
+    viewMenu->addAction(a.readAloudAction);
     // A script that cannot be chosen says why in its tip, which a menu hides by default.
     viewMenu->setToolTipsVisible(true);
     QObject::connect(viewMenu, &QMenu::aboutToShow, scripts, &ScriptActions::checkScripts);

@@ -22,5 +22,6 @@ bool PageContent::setPoem(const QString &newTitle, const QString &dynasty, const
     marks.clear();
     tones.clear();
     pinyin.clear();
+    spoken = {};
     return true;
 }

@@ -18,6 +18,8 @@ struct PageContent
     QList<SearchText::Span> marks;
     QList<CharMark> tones;
     QList<PinyinChoice> pinyin;
+    // The line being read aloud; none while its length is 0.
+    SearchText::Span spoken;
 
     // Takes a poem; false when it is the one held, which then keeps its marks. A new poem
     // has none until they are set for it. `basis` names the text shown when it is not the

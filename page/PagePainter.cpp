@@ -59,6 +59,13 @@ void PagePainter::paintRows(const PoemLayout &layout, const QList<QRectF> &marks
     }
 }
 
+void PagePainter::paintSpoken(const QList<QRectF> &cells, const QRectF &exposed)
+{
+    for (const QRectF &box : cells)
+        if (box.intersects(exposed))
+            painter.fillRect(box, colours.spoken);
+}
+
 double PagePainter::paintHeader(const QStringList &header, const QFont &font, double width,
                                 double top)
 {

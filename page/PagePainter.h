@@ -26,6 +26,8 @@ public:
         QColor text = Qt::black;
         QColor byLine = QColor(0x70, 0x70, 0x70);
         QColor marked = QColor(255, 224, 130);
+        // The line being read aloud: a ground apart from the searched words'.
+        QColor spoken = QColor(200, 228, 255);
     };
 
     PagePainter(QPainter &painter, const Colours &colours, DrawnText *record = nullptr);
@@ -33,6 +35,9 @@ public:
     // The rows whose baseline lies in `exposed` (the painter's coordinates, those of the
     // layout), over the cells to mark.
     void paintRows(const PoemLayout &layout, const QList<QRectF> &marks, const QRectF &exposed);
+    // The ground of the line being read aloud, under the cells of its characters; drawn
+    // before the rows or the columns, so that searched words in it keep their own.
+    void paintSpoken(const QList<QRectF> &cells, const QRectF &exposed);
     // The tone marks under the characters of rows, or to the right of those of columns:
     // each mark's offset is a place in the layout's text.
     void paintTones(const PoemLayout &layout, const QList<CharMark> &tones, const QRectF &exposed);

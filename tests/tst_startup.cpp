@@ -2,6 +2,8 @@
 #include "browser/LumoWidget.h"
 #include "mainwindow/EmptyNotice.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "speech/PoemSpeaker.h"
+#include "speech/SpeechEngine.h"
 #include "tests/ConfigHome.h"
 
 #include <QAction>
@@ -140,16 +142,22 @@ void TestStartup::emptyBrowser()
     for (QAction *menu : lumo->menuBar()->actions()) {
         for (QAction *action : menu->menu()->actions()) {
             const bool stepping = off.contains(menu->text()) && !action->isSeparator();
-            QVERIFY2(action->isEnabled() != stepping, qPrintable(action->text()));
+            // 朗读 is off only where nothing can read aloud.
+            if (action->objectName() == QStringLiteral("readAloud"))
+                QCOMPARE(action->isEnabled(),
+                         PoemSpeaker(SpeechEngine::system()).unavailableReason().isEmpty());
+            else
+                QVERIFY2(action->isEnabled() != stepping, qPrintable(action->text()));
             disabled += stepping;
             ++actions;
         }
     }
     QCOMPARE(disabled, 6 + 4 + 1);
     // 系统 with 打印 and 导出为 PDF; 历史 with 阅读记录…; 选本's one entry that says there is none;
-    // 查看 with 横排, 竖排, 底本, 批注, 标注平仄, 标注拼音, 平仄图例, 词谱, 用例 and their separators;
+    // 查看 with 横排, 竖排, 底本, 批注, 标注平仄, 标注拼音, 平仄图例, 词谱, 用例, 朗读 and their
+    // separators;
     // 帮助 with 使用说明.
-    QCOMPARE(actions, 8 + 7 + 5 + 4 + 1 + 21 + 3);
+    QCOMPARE(actions, 8 + 7 + 5 + 4 + 1 + 23 + 3);
     // Nothing below the bookmark commands and their separator.
     QCOMPARE(lumo->menuBar()->actions().at(3)->menu()->actions().size(), 4);
 
