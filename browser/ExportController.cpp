@@ -89,7 +89,7 @@ void ExportController::educe()
         return;
     // Taken before the dialog opens: the panes as they stand when asked.
     const QString text = exportText();
-    const QString handout = view->handoutText();
+    const QString handout = view->handoutText(handoutOptions.readerNote);
     QString filter;
     const QString fileName = askName(tr("Lumo Qt版"), ExportName::suggest(view->title()),
                                      textFilters() << tr("所有文件 (*)"), &filter);

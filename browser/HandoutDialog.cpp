@@ -33,7 +33,8 @@ HandoutDialog::HandoutDialog(const HandoutOptions &o, const QString &caption, QW
     tags = box(QStringLiteral("tags"), tr("标签"), o.tags);
     for (QCheckBox *b : {explanation, annotations, anthologies, tags})
         notesLayout->addWidget(b);
-    // The reader's own notes (批注) go here, as a section of their own.
+    readerNote = box(QStringLiteral("readerNote"), tr("我的批注"), o.readerNote);
+    notesLayout->addWidget(readerNote);
     layout->addWidget(notes);
 
     biography = box(QStringLiteral("biography"), tr("作者简介"), o.biography);
@@ -67,6 +68,7 @@ HandoutOptions HandoutDialog::options() const
     o.annotations = annotations->isChecked();
     o.anthologies = anthologies->isChecked();
     o.tags = tags->isChecked();
+    o.readerNote = readerNote->isChecked();
     o.biography = biography->isChecked();
     o.onePage = onePage->isChecked();
     o.searchMarks = searchMarks->isChecked();

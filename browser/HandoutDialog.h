@@ -27,6 +27,7 @@ private:
 
     QCheckBox *toneMarks;
     QCheckBox *pinyin;
+    QCheckBox *readerNote;
     QCheckBox *explanation;
     QCheckBox *annotations;
     QCheckBox *anthologies;

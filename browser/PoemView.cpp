@@ -606,14 +606,17 @@ QString PoemView::exportText() const
                                poetEdit->toPlainText());
 }
 
-QString PoemView::handoutText() const
+QString PoemView::handoutText(bool withReaderNote) const
 {
     const ShownPoem shown = core->poem();
+    // The reader's note as the pane shows it (it ends the pane), or left out.
+    const QString notes =
+        core->note().isEmpty() || withReaderNote ? memoEdit->toPlainText() : notesText(false);
     return PoemExport::composeHandout(
         {pageTitle(),
          PoemLayout::header(QString(), display->show(shown.dynasty), display->show(shown.poet))
              .value(0),
-         pageBasis(), pageText(), memoEdit->toPlainText(), poetEdit->toPlainText()});
+         pageBasis(), pageText(), notes, poetEdit->toPlainText()});
 }
 
 PoemSheets::Poem PoemView::sheets(const HandoutOptions &options)
@@ -638,6 +641,8 @@ PoemSheets::Poem PoemView::sheets(const HandoutOptions &options)
     if (options.anthologies)
         for (const AnthologyText &t : listedTexts())
             parts << AnthologyNotes::heading(t.source, t.title) + QLatin1Char('\n') + t.text;
+    if (options.readerNote && !core->note().isEmpty())
+        parts << tr("我的批注") + QLatin1Char('\n') + core->note();
     poem.notes = parts.join(QLatin1Char('\n'));
     if (options.biography)
         poem.biography = poetEdit->toPlainText();

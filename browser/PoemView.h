@@ -85,8 +85,9 @@ public:
     // reader's note left out.
     QString exportText() const;
     // What the handout's text export (讲义文本) writes: the title, the poet's line, the text
-    // as the page shows it, the notes and the biography.
-    QString handoutText() const;
+    // as the page shows it, the notes (the reader's note only when asked for) and the
+    // biography.
+    QString handoutText(bool withReaderNote = false) const;
     // The page as shown, with what the handout holds, as sheets to print.
     PoemSheets::Poem sheets(const HandoutOptions &options = HandoutOptions());
 

@@ -16,7 +16,7 @@ constexpr Field fields[] = {
     {"explanation", &HandoutOptions::explanation}, {"annotations", &HandoutOptions::annotations},
     {"anthologies", &HandoutOptions::anthologies}, {"tags", &HandoutOptions::tags},
     {"biography", &HandoutOptions::biography},     {"onePage", &HandoutOptions::onePage},
-    {"searchMarks", &HandoutOptions::searchMarks},
+    {"searchMarks", &HandoutOptions::searchMarks}, {"readerNote", &HandoutOptions::readerNote},
 };
 
 const QString group = QStringLiteral("handout");

@@ -12,7 +12,8 @@ struct HandoutOptions
     bool toneMarks = true;
     // The pinyin as the page shows it, or none.
     bool pinyin = true;
-    // The reader's own notes (批注) come here.
+    // The reader's own note on the poem (批注), only when asked for.
+    bool readerNote = false;
 
     // The notes' sections: 题解, 注释, and 选本 (the 选本 line with the anthologies' texts
     // listed under the notes); the tag list (标签) only when asked for.

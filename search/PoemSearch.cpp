@@ -541,6 +541,35 @@ std::optional<int> PoemSearch::count() const
     return state.counted;
 }
 
+QList<int> PoemSearch::indexHits(const QList<int> &ids)
+{
+    QList<int> found;
+    if (ids.isEmpty() || state.set.isEmpty())
+        return found;
+    QVariantList values;
+    for (int id : ids)
+        values << id;
+    QSqlQuery q =
+        Sql::run(QStringLiteral("SELECT id, title, poet, body, anth FROM %1 WHERE id IN (%2)")
+                     .arg(SearchIndex::headTable(state.set),
+                          QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                 values, connection);
+    if (!Sql::answered(q) || q.lastError().isValid())
+        return found;
+    while (q.next()) {
+        const Hit hit{q.value(0).toInt(),
+                      Elsewhere,
+                      q.value(1).toString(),
+                      q.value(2).toString(),
+                      q.value(3).toString(),
+                      q.value(4).toString(),
+                      0};
+        if (isHit(hit, state.searched))
+            found << hit.id;
+    }
+    return found;
+}
+
 QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> &withAnthologies)
 {
     QList<Row> result;

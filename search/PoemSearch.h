@@ -119,6 +119,10 @@ public:
 
     // The poems to show for hits, in the order of the ids, with their 重出 counted; with
     // their anthologies' texts for those of `withAnthologies`.
+    // Of the poems `ids`, those that this search finds through the index (its words in
+    // their titles, poets' names, texts or anthologies' texts), in no order: one statement on
+    // the head. Empty when the search has not started or the server gives no answer.
+    QList<int> indexHits(const QList<int> &ids);
     QList<Row> rows(const QList<int> &ids, const QList<int> &withAnthologies = {});
     // Whether a hit's words are in its anthologies' texts and nowhere in its own.
     static bool inAnthologyAlone(const Hit &hit, const QStringList &words);

@@ -35,6 +35,13 @@ bool SearchOrder::start()
         return false;
     // A few notes beside 300,000 poems: one statement, scanned here.
     inNotes = NoteStore(connection).find(searcher.words()).value_or({});
+    // A poem is listed once: one the index finds for its own words is not listed again for
+    // its note, nor counted twice.
+    QList<int> noted;
+    for (const NoteStore::Found &f : std::as_const(inNotes))
+        noted << f.id;
+    const QList<int> found = searcher.indexHits(noted);
+    inNotes.removeIf([&](const NoteStore::Found &f) { return found.contains(f.id); });
     return true;
 }
 
@@ -72,7 +79,7 @@ QList<SearchSource::Entry> SearchOrder::noteEntries(int count)
             continue;
         Entry entry;
         entry.id = f.id;
-        // A group of its own: the poem may be among the index's hits too, for its text.
+        // A group of its own, after the index's hits, none of which it is.
         entry.cursor = QByteArrayLiteral("note:") + QByteArray::number(f.id);
         entry.title = row->title;
         entry.poet = row->poet;

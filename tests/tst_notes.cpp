@@ -9,6 +9,7 @@
 #include "dialogs/NoteEditor.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
+#include "print/HandoutOptions.h"
 #include "reader/ReaderCore.h"
 #include "searchui/HitDelegate.h"
 #include "searchui/SearchResultModel.h"
@@ -194,6 +195,15 @@ void TestNotes::shownUnderTheNotes()
              qPrintable(memo->toPlainText()));
     QCOMPARE(view()->exportText(), exported);
     QCOMPARE(Fixture::core(*browser).note(), QStringLiteral("一行\n二行"));
+    // The handout: the note printed and in the 讲义 text only when asked for.
+    HandoutOptions options;
+    QVERIFY(!options.readerNote);
+    QVERIFY(!view()->sheets(options).notes.contains(QStringLiteral("二行")));
+    QVERIFY(!view()->handoutText().contains(QStringLiteral("二行")));
+    options.readerNote = true;
+    QVERIFY2(view()->sheets(options).notes.endsWith(QStringLiteral("我的批注\n一行\n二行")),
+             qPrintable(view()->sheets(options).notes));
+    QVERIFY(view()->handoutText(true).contains(QStringLiteral("我的批注\n一行\n二行")));
     // Removed, the heading goes with it.
     writeThroughEditor(QString());
     QCOMPARE(memo->toPlainText(), QStringLiteral("memo 1"));
@@ -217,6 +227,14 @@ void TestNotes::searchedAfterTheIndex()
     search(QStringLiteral("長安"));
     QCOMPARE(results()->poemIds(), QList<int>{3});
     QCOMPARE(*results()->count(), 1);
+    // A poem the index finds for its own words is listed and counted once, not again for
+    // its note.
+    Fixture::choose(*browser, "poet", 0);
+    QCOMPARE(Fixture::core(*browser).runningNumber(), 1);
+    writeThroughEditor(QStringLiteral("明月如霜"));
+    search(QStringLiteral("明月"));
+    QCOMPARE(results()->poemIds(), (QList<int>{1, 2, 3}));
+    QCOMPARE(*results()->count(), 3);
 }
 
 // 「批」 after the title: in the search results and in the poem list's entries.
