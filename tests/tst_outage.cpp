@@ -19,6 +19,8 @@
 #include "search/GroongaCommand.h"
 #include "search/PoemSearch.h"
 #include "search/SearchIndex.h"
+#include "search/SearchIndexCheck.h"
+#include "search/SearchSession.h"
 #include "tests/Fixture.h"
 #include "tests/ModalAnswer.h"
 #include "tests/PrivateServer.h"
@@ -562,13 +564,18 @@ void TestOutage::engineFileGoneUnderWindow()
                              .arg(server.dataFolder(), db->name(),
                                   QString::number(id, 16).toUpper().rightJustified(7, '0'));
     QVERIFY2(QFile::exists(file), qPrintable(file));
+    // The new index's first check done: one cut off by the stop holds the next back until
+    // its connection gives up, which on a busy machine outlasts the wait below.
+    auto *session = window->findChild<SearchSession *>();
+    QVERIFY(session);
+    QTRY_VERIFY_WITH_TIMEOUT(!session->indexCheck()->isRunning(), 60000);
     QVERIFY(server.stop());
     QVERIFY2(QFile::remove(file), qPrintable(file));
     QVERIFY(server.start());
 
     search(QStringLiteral("poem"));
     QTRY_VERIFY2_WITH_TIMEOUT(field->placeholderText().contains(QStringLiteral("损坏")),
-                              qPrintable(field->placeholderText()), 30000);
+                              qPrintable(field->placeholderText() + " / " + status->text()), 30000);
     QVERIFY(!field->isEnabled());
     QVERIFY2(field->toolTip().contains(object), qPrintable(field->toolTip()));
     // The server lives.
