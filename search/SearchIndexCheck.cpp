@@ -5,6 +5,14 @@
 #include "search/EngineObjects.h"
 #include "search/GroongaCommand.h"
 
+namespace {
+
+// The checks' connections by a number of the whole program: two sessions check at once (a
+// window and a list's dock), and a name taken twice closes the other's connection under it.
+std::atomic<int> runs{0};
+
+} // namespace
+
 SearchIndexCheck::SearchIndexCheck(QObject *parent) : QObject(parent) { }
 
 SearchIndexCheck::~SearchIndexCheck()

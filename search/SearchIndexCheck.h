@@ -44,5 +44,4 @@ private:
     std::atomic<bool> running{false};
     // A check asked for while one ran.
     std::optional<std::pair<SearchIndex::Info, QString>> next;
-    int runs = 0;
 };

@@ -36,6 +36,7 @@ private slots:
     void anyList();
     void availability_data();
     void availability();
+    void twoChecksAtOnce();
     void damaged();
     void rebuiltTurnsSearchOn();
     void checkedAgainAfterServerAway();
@@ -236,6 +237,21 @@ void TestSearchSession::availability()
         db->exec(undo);
     if (expected == SearchSession::Availability::OtherNormalization)
         rebuild();
+}
+
+// Two sessions checking the index at once: each check on a connection of its own.
+void TestSearchSession::twoChecksAtOnce()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("duplicate connection name")));
+    SearchSession first(true);
+    SearchSession second(true);
+    first.checkAvailability();
+    second.checkAvailability();
+    QVERIFY(first.indexCheck()->isRunning() || second.indexCheck()->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!first.indexCheck()->isRunning(), checkTime);
+    QTRY_VERIFY_WITH_TIMEOUT(!second.indexCheck()->isRunning(), checkTime);
+    QCOMPARE(first.availability(), SearchSession::Availability::Available);
+    QCOMPARE(second.availability(), SearchSession::Availability::Available);
 }
 
 void TestSearchSession::damaged()
