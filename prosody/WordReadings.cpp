@@ -134,7 +134,9 @@ WordReadings::Choice WordReadings::choose(const Clause &clause, int index,
         const bool holds = holdsAt(clause, index, row, script);
         if (holds) {
             matched << row;
-            choice.word = row.word.isEmpty() ? QString::fromUcs4(&c, 1) : row.wordText();
+            // The character's own row names the word as the text writes it (长安, not 長安).
+            if (choice.word.isEmpty())
+                choice.word = row.word.isEmpty() ? QString::fromUcs4(&c, 1) : row.wordText();
         }
         // A reading that stands elsewhere too says nothing outside its words.
         if (holds || !row.elsewhere)
