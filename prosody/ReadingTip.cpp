@@ -30,6 +30,17 @@ QString charactersOf(const QList<char32_t> &forms)
     return s.join(ReadingTip::tr("、"));
 }
 
+// How a row's reading is named: by its 反切 ("人者切"), or a modern reading by its syllable.
+QString spelled(const CharMark &mark, const WordReading &row)
+{
+    if (!row.fanqie.isEmpty())
+        return ReadingTip::tr("%1切").arg(row.fanqie);
+    for (const Reading &r : mark.readings)
+        if (row.covers(r))
+            return r.position;
+    return QString();
+}
+
 bool kept(const CharMark &mark, const Reading &r)
 {
     bool restricted = false;
@@ -50,9 +61,9 @@ QString restrictedOutside(const CharMark &mark)
     QList<QStringList> words;
     QList<bool> atEnd;
     for (const WordReading &row : mark.wordRows) {
-        qsizetype i = fanqie.indexOf(row.fanqie);
+        qsizetype i = fanqie.indexOf(spelled(mark, row));
         if (i < 0) {
-            fanqie << row.fanqie;
+            fanqie << spelled(mark, row);
             words << QStringList();
             atEnd << false;
             i = fanqie.size() - 1;
@@ -65,10 +76,10 @@ QString restrictedOutside(const CharMark &mark)
     }
     QStringList parts;
     for (qsizetype i = 0; i < fanqie.size(); ++i)
-        parts << (atEnd.at(i) ? ReadingTip::tr("%1切只用于句末").arg(fanqie.at(i))
+        parts << (atEnd.at(i) ? ReadingTip::tr("%1只用于句末").arg(fanqie.at(i))
                       : words.at(i).isEmpty()
-                      ? ReadingTip::tr("%1切只用于专名").arg(fanqie.at(i))
-                      : ReadingTip::tr("%1切只用于%2")
+                      ? ReadingTip::tr("%1只用于专名").arg(fanqie.at(i))
+                      : ReadingTip::tr("%1只用于%2")
                             .arg(fanqie.at(i), words.at(i).join(ReadingTip::tr("、"))));
     return parts.join(ReadingTip::tr("，"));
 }
@@ -80,6 +91,8 @@ QString ReadingTip::line(const Reading &reading, const RhymeBook &book)
     QStringList parts;
     if (!reading.fanqie.isEmpty())
         parts << tr("%1切").arg(reading.fanqie);
+    else if (!reading.position.isEmpty() && reading.position.at(0).script() == QChar::Script_Latin)
+        parts << reading.position; // a modern reading (中华新韵's): its syllable
     parts << tr("%1声").arg(reading.tone);
     const QString group = book.groupOf(reading.heading);
     if (!group.isEmpty())
@@ -104,8 +117,8 @@ QString ReadingTip::why(const CharMark &mark)
         for (const WordReading &row : mark.wordRows)
             if (!mark.word.isEmpty() && row.named() && row.heldText() == mark.word)
                 return row.word.isEmpty()
-                    ? tr("在句末读%1切，%2").arg(row.fanqie, tone)
-                    : tr("在%1中读%2切，%3").arg(quoted({mark.word}), row.fanqie, tone);
+                    ? tr("在句末读%1，%2").arg(spelled(mark, row), tone)
+                    : tr("在%1中读%2，%3").arg(quoted({mark.word}), spelled(mark, row), tone);
         return tr("%1，此处不取，%2").arg(restrictedOutside(mark), tone);
     }
     case CharMark::Source::Strains:

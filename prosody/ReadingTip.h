@@ -8,9 +8,9 @@
 class RhymeBook;
 
 // What hovering a character of the poem page tells of its sound: each of its readings
-// (反切, tone, 平水韵 group), and why its mark has the tone it has (its readings, a linked
-// form's, a reading kept to named words, the poem's own pattern, the chosen pattern's
-// slot).
+// (反切, or a modern reading's syllable; tone; rhyme group), and why its mark has the tone it
+// has (its readings, a linked form's, a reading kept to named words, the poem's own pattern,
+// the chosen pattern's slot).
 class ReadingTip
 {
     Q_DECLARE_TR_FUNCTIONS(ReadingTip)

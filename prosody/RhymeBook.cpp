@@ -14,6 +14,16 @@ const RhymeBook &RhymeBook::standard()
     return book;
 }
 
+const RhymeBook &RhymeBook::xinyun()
+{
+    static const RhymeBook book([] {
+        QFile file(QStringLiteral(":/lumo/prosody/xinyun-groups.tsv"));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }());
+    return book;
+}
+
 RhymeBook::RhymeBook(const QString &tsv, const QString &additions)
 {
     for (QStringView line : QStringView(tsv).split(QLatin1Char('\n'))) {

@@ -17,6 +17,10 @@ class RhymeBook
 public:
     // The committed groups and additions, read once.
     static const RhymeBook &standard();
+    // The 14 韵 of 中华新韵 (一麻 … 十四姑, prosody/data/xinyun-groups.tsv), reached from the
+    // headings of ToneTable::xinyun() (a final and its tone): a level and an oblique reading
+    // of one final share its 韵, and no 韵 neighbours another.
+    static const RhymeBook &xinyun();
     // Reads lines of `廣韻 heading TAB tone TAB group`, and of the additions `character TAB
     // group TAB …`; # comments.
     explicit RhymeBook(const QString &tsv, const QString &additions = {});

@@ -45,7 +45,7 @@ CharMark ToneMarks::of(const Clause &clause, int index, const ToneTable &table,
 QList<QList<CharMark>> ToneMarks::of(const QList<Clause> &clauses, const QString &strains,
                                      const ToneTable &table, ToneTable::Script script)
 {
-    return of(clauses, strains, table, script, WordReadings::standard());
+    return of(clauses, strains, table, script, table.words());
 }
 
 QList<QList<CharMark>> ToneMarks::of(const QList<Clause> &clauses, const QString &strains,

@@ -13,7 +13,7 @@ class WordReadings;
 // one tone, or both for a two-reading character, which is never guessed; a reading kept
 // to named words counts only in them. The poem's own pattern (`strains`), where it lines
 // up with the clauses, gives the tone of a character without readings only (its ？ stays
-// unknown).
+// unknown). Without `words`, those of the table (ToneTable::words()).
 class ToneMarks
 {
 public:

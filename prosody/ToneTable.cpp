@@ -1,5 +1,6 @@
 #include "prosody/ToneTable.h"
 
+#include "prosody/WordReadings.h"
 #include "text/CharacterForms.h"
 
 #include <QFile>
@@ -19,6 +20,23 @@ const ToneTable &ToneTable::standard()
             return QString::fromUtf8(file.readAll());
         }());
     return table;
+}
+
+const ToneTable &ToneTable::xinyun()
+{
+    static const ToneTable table = [] {
+        QFile file(QStringLiteral(":/lumo/prosody/xinyun.tsv"));
+        file.open(QIODevice::ReadOnly);
+        ToneTable t(QString::fromUtf8(file.readAll()), &CharacterForms::standard());
+        t.wordRows = &WordReadings::xinyun();
+        return t;
+    }();
+    return table;
+}
+
+const WordReadings &ToneTable::words() const
+{
+    return wordRows ? *wordRows : WordReadings::standard();
 }
 
 ToneTable::ToneTable(const QString &tsv, const CharacterForms *characterForms, const QString &links)

@@ -8,6 +8,7 @@
 #include <QString>
 
 class CharacterForms;
+class WordReadings;
 
 // The readings of every character: the 廣韻 as tshet-uinh 0.15.4 gives it (19,497
 // characters), with the readings its glosses point to (忘 「又音亡」) and two by hand (漫,
@@ -22,6 +23,13 @@ public:
 
     // The committed readings and links and OpenCC's one-to-many table, read once.
     static const ToneTable &standard();
+    // The modern readings for the rhyme book 中华新韵 (prosody/data/xinyun.tsv, from
+    // Unihan's): a reading's tone is its modern one, 1st and 2nd 平, 3rd 上 and 4th 去, with
+    // no 入声 (白 and 国 are level); its heading is the final with the tone's number (an1),
+    // which RhymeBook::xinyun() places in its 韵, and its position the syllable (kān). A
+    // character with readings of both classes (看 kān kàn) fits either tone, unless a word
+    // that fixes its reading decides (WordReadings::xinyun(): 长安 cháng).
+    static const ToneTable &xinyun();
     // Reads lines of `character TAB heading TAB tone TAB position TAB 反切`, and links as
     // `character TAB form TAB 反切 (empty for all the form's readings)`; # comments.
     explicit ToneTable(const QString &tsv, const CharacterForms *forms = nullptr,
@@ -52,6 +60,9 @@ public:
     int characterCount() const { return int(table.size()); }
     int twoReadingCount() const;
     int linkedCount() const { return int(linked.size()); }
+    // The readings kept to words that go with these readings: WordReadings::standard() for
+    // the 廣韻's, WordReadings::xinyun() for the modern ones.
+    const WordReadings &words() const;
 
 private:
     struct Link
@@ -64,4 +75,5 @@ private:
     QHash<char32_t, QList<Reading>> table;
     QHash<char32_t, QList<Link>> linked;
     const CharacterForms *forms = nullptr;
+    const WordReadings *wordRows = nullptr; // null: WordReadings::standard()
 };

@@ -17,6 +17,9 @@ struct WordReading
     QList<char32_t> word;
     // The word (or the character, where there is no word) must end the clause (句末).
     bool clauseEnd = false;
+    // The reading stands outside the word too, and the word only chooses it among the
+    // character's readings (a modern reading: 长安 cháng); else it is kept to the word.
+    bool elsewhere = false;
     QString source;
 
     bool covers(const Reading &r) const { return r.fanqie == fanqie && r.heading == heading; }

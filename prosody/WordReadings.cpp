@@ -19,6 +19,18 @@ const WordReadings &WordReadings::standard()
     return table;
 }
 
+const WordReadings &WordReadings::xinyun()
+{
+    static const WordReadings table(
+        [] {
+            QFile file(QStringLiteral(":/lumo/prosody/xinyun-words.tsv"));
+            file.open(QIODevice::ReadOnly);
+            return QString::fromUtf8(file.readAll());
+        }(),
+        &CharacterForms::standard());
+    return table;
+}
+
 WordReadings::WordReadings(const QString &tsv, const CharacterForms *characterForms)
     : forms(characterForms)
 {
@@ -39,6 +51,7 @@ WordReadings::WordReadings(const QString &tsv, const CharacterForms *characterFo
             row.word << char32_t(w);
         row.clauseEnd = f.at(5) == QStringLiteral("句末");
         row.source = f.at(6).toString();
+        row.elsewhere = f.value(7) == QLatin1String("1");
         rows[row.character] << row;
     }
 }
@@ -116,11 +129,22 @@ WordReadings::Choice WordReadings::choose(const Clause &clause, int index,
         return choice;
 
     QList<WordReading> matched;
-    for (const WordReading &row : choice.rows)
-        if (holdsAt(clause, index, row, script)) {
+    QList<WordReading> concerned;
+    for (const WordReading &row : std::as_const(choice.rows)) {
+        const bool holds = holdsAt(clause, index, row, script);
+        if (holds) {
             matched << row;
-            choice.word = row.word.isEmpty() ? QString::fromUcs4(&c, 1) : row.wordText();
+            // The character's own row names the word as the text writes it (长安, not 長安).
+            if (choice.word.isEmpty())
+                choice.word = row.word.isEmpty() ? QString::fromUcs4(&c, 1) : row.wordText();
         }
+        // A reading that stands elsewhere too says nothing outside its words.
+        if (holds || !row.elsewhere)
+            concerned << row;
+    }
+    choice.rows = concerned;
+    if (choice.rows.isEmpty())
+        return choice;
     const auto coveredBy = [](const QList<WordReading> &list, const Reading &r) {
         return std::any_of(list.cbegin(), list.cend(),
                            [&r](const WordReading &row) { return row.covers(r); });

@@ -17,9 +17,13 @@ class WordReadings
 {
 public:
     static const WordReadings &standard();
+    // The words that fix a modern reading (prosody/data/xinyun-words.tsv, from
+    // pinyin/data/words.tsv), for ToneTable::xinyun()'s readings.
+    static const WordReadings &xinyun();
     // Reads lines of `character TAB 反切 TAB heading TAB tone TAB word TAB place TAB source`
-    // (place: empty, or 句末 for a clause's end); # comments. A simplified clause is matched
-    // through `forms` (华山 for 華山).
+    // and optionally `TAB 1` where the reading stands elsewhere too (place: empty, or 句末
+    // for a clause's end); # comments. A simplified clause is matched through `forms` (华山
+    // for 華山).
     explicit WordReadings(const QString &tsv, const CharacterForms *forms = nullptr);
 
     // What the words decide for the character at `index` of the clause, whose readings
