@@ -36,6 +36,7 @@ struct Row
     int prominence = 0;
     QString bare;
     QString shared;
+    QString name;
 };
 
 // Every piece of the poet's name that the title holds too, a line each.
@@ -57,15 +58,18 @@ Row rowOf(const SearchIndexBuilder::Poem &p)
 {
     // Made on the part's own thread: most poems have no other reading.
     const QString other = OtherReadings::field(p.text, p.anthologies);
-    Row row{p.id,
-            {indexed(p.title), indexed(p.poet), indexed(p.text), indexed(other)},
-            p.prominence,
-            QString()};
+    Row row;
+    row.id = p.id;
+    row.texts = {indexed(p.title), indexed(p.poet), indexed(p.text), indexed(other)};
+    row.prominence = p.prominence;
     // A title longer than any query can equal none.
     row.shared = sharedPieces(row.texts.at(0), row.texts.at(1));
     row.bare = SearchText::bare(row.texts.at(0));
     if (row.bare.toUcs4().size() > SearchIndex::bareLength)
         row.bare = QLatin1String("");
+    row.name = row.texts.at(1).toUcs4().size() > SearchIndex::bareLength
+        ? QString(QLatin1String(""))
+        : row.texts.at(1);
     return row;
 }
 
@@ -80,7 +84,8 @@ const QStringList &partColumns()
 
 const QStringList &headColumns()
 {
-    static const QStringList columns = partColumns() + QStringList{QStringLiteral("shared")};
+    static const QStringList columns =
+        partColumns() + QStringList{QStringLiteral("shared"), QStringLiteral("name")};
     return columns;
 }
 
@@ -283,7 +288,7 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
         };
         const auto headValues = [&](qint64 i, QVariantList &out) {
             partValues(i, out);
-            out << rows[size_t(i)].shared;
+            out << rows[size_t(i)].shared << rows[size_t(i)].name;
         };
         const auto size = [&](qint64 i) {
             qint64 bytes = 16;
@@ -330,7 +335,7 @@ QString SearchIndexBuilder::fillKnown(const QList<Poem> &poems, const QString &o
         out << int(i + 1) << row.id;
         for (const QString &t : row.texts)
             out << t;
-        out << row.prominence << row.bare << row.shared;
+        out << row.prominence << row.bare << row.shared << row.name;
     };
     const auto size = [&](qint64 i) {
         qint64 bytes = 24;

@@ -19,7 +19,9 @@
 -- the index, and the head holds the anthologies' texts too, unindexed: a hit read from
 -- any table can be put in its group without another statement. shared, in the head and
 -- the known table, holds every piece of the poet's name that the title holds too, a line
--- each: a word is in both exactly where this index finds it.
+-- each: a word is in both exactly where this index finds it. name, in the same two, is the
+-- poet's name (normalized, empty when longer than a query), found by a plain index: a query
+-- that is exactly a poet's name costs a lookup, not the name's every poem.
 CREATE TABLE search_head (
     id    INT        NOT NULL,
     title MEDIUMTEXT NOT NULL,
@@ -29,8 +31,10 @@ CREATE TABLE search_head (
     prominence SMALLINT NOT NULL,
     bare  VARCHAR(100) NOT NULL,
     shared TEXT      NOT NULL,
+    name  VARCHAR(100) NOT NULL,
     PRIMARY KEY (id),
     KEY search_bare (bare),
+    KEY search_name (name),
     FULLTEXT KEY search_title (title) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
     FULLTEXT KEY search_poet (poet) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
     FULLTEXT KEY search_shared (shared) COMMENT 'tokenizer "TokenBigram", normalizer "none"'
@@ -76,8 +80,10 @@ CREATE TABLE search_known (
     prominence SMALLINT NOT NULL,
     bare  VARCHAR(100) NOT NULL,
     shared TEXT      NOT NULL,
+    name  VARCHAR(100) NOT NULL,
     PRIMARY KEY (pos),
     KEY search_bare (bare),
+    KEY search_name (name),
     FULLTEXT KEY search_shared (shared) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
     FULLTEXT KEY search_title (title) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
     FULLTEXT KEY search_poet (poet) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
