@@ -82,10 +82,16 @@ const QStringList &partColumns()
     return columns;
 }
 
+const QStringList &knownColumns()
+{
+    static const QStringList columns = partColumns() + QStringList{QStringLiteral("shared")};
+    return columns;
+}
+
+// The head the poet's whole name too, for the poets of a query's name.
 const QStringList &headColumns()
 {
-    static const QStringList columns =
-        partColumns() + QStringList{QStringLiteral("shared"), QStringLiteral("name")};
+    static const QStringList columns = knownColumns() + QStringList{QStringLiteral("name")};
     return columns;
 }
 
@@ -335,7 +341,7 @@ QString SearchIndexBuilder::fillKnown(const QList<Poem> &poems, const QString &o
         out << int(i + 1) << row.id;
         for (const QString &t : row.texts)
             out << t;
-        out << row.prominence << row.bare << row.shared << row.name;
+        out << row.prominence << row.bare << row.shared;
     };
     const auto size = [&](qint64 i) {
         qint64 bytes = 24;
@@ -346,7 +352,7 @@ QString SearchIndexBuilder::fillKnown(const QList<Poem> &poems, const QString &o
     const QString table = SearchIndex::knownTable(newSet);
     QString error =
         BatchInsert(on, table,
-                    QStringList{QStringLiteral("pos"), QStringLiteral("id")} + headColumns())
+                    QStringList{QStringLiteral("pos"), QStringLiteral("id")} + knownColumns())
             .write(qint64(rows.size()), values, size, [](int) {});
     if (!error.isEmpty())
         return error;

@@ -195,13 +195,8 @@ QString PoemSearch::select(int group, int table, int after, int limit, QVariantL
     QString where;
     switch (group) {
     case OfPoet:
-        if (state.byName) {
-            where = QStringLiteral("name = ?");
-            values << state.name;
-        } else {
-            where = QStringLiteral("MATCH(poet) AGAINST(? IN BOOLEAN MODE) AND CONCAT(poet) = ?");
-            values << state.namePhrase << state.name;
-        }
+        where = QStringLiteral("MATCH(poet) AGAINST(? IN BOOLEAN MODE) AND CONCAT(poet) = ?");
+        values << state.namePhrase << state.name;
         break;
     case TitleEquals:
         where = QStringLiteral("bare = ?");
@@ -320,10 +315,8 @@ bool PoemSearch::start(const QStringList &words)
             connection);
     };
     QSqlQuery q = poets(true);
-    if (Sql::answered(q) && SqlFailure::missingColumn(q.lastError(), QStringLiteral("h.name"))) {
-        state.byName = false;
+    if (Sql::answered(q) && SqlFailure::missingColumn(q.lastError(), QStringLiteral("h.name")))
         q = poets(false);
-    }
     // A statement unsent or unanswered is no answer, not no poets.
     if (!Sql::answered(q))
         return fail(q);

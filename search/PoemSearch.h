@@ -168,8 +168,6 @@ private:
         QString stamp;
         // The tables of the index searched (SearchIndex::Info::set).
         QString set;
-        // Whether the index has the plain index of poets' names (search_name).
-        bool byName = true;
         QString message;
         bool unusable = false;
         bool away = false;

@@ -426,8 +426,8 @@ void TestSearch::indexWithoutNames()
     // names' full-text index, as before, with the same order and the same poets.
     const QList<int> before = search(QStringLiteral("李白"));
     const QString set = SearchIndex::info(db.connection())->set;
-    for (const QString &table : {SearchIndex::headTable(set), SearchIndex::knownTable(set)})
-        db.exec(QStringLiteral("ALTER TABLE %1 DROP KEY search_name, DROP COLUMN name").arg(table));
+    db.exec(QStringLiteral("ALTER TABLE %1 DROP KEY search_name, DROP COLUMN name")
+                .arg(SearchIndex::headTable(set)));
     PoemSearch s(db.connection());
     QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("李白"))));
     QVERIFY2(s.error().isEmpty(), qPrintable(s.error()));
