@@ -21,6 +21,18 @@ SqlFailure::Cause SqlFailure::causeOf(const QString &nativeCode)
     return Cause::Refused;
 }
 
+bool SqlFailure::missingTable(const QSqlError &error, const QString &table)
+{
+    return error.nativeErrorCode() == QLatin1String("1146")
+        && error.databaseText().contains(QLatin1Char('.') + table + QLatin1Char('\''));
+}
+
+bool SqlFailure::missingColumn(const QSqlError &error, const QString &column)
+{
+    return error.nativeErrorCode() == QLatin1String("1054")
+        && error.databaseText().contains(QLatin1Char('\'') + column + QLatin1Char('\''));
+}
+
 SqlFailure::SqlFailure(const QSqlError &error)
     : why(error.isValid() ? causeOf(error.nativeErrorCode()) : Cause::None), text(error.text())
 {

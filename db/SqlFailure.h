@@ -34,6 +34,12 @@ public:
 
     // The one table of the codes.
     static Cause causeOf(const QString &nativeCode);
+    // Whether the server refused a statement for a table that does not exist
+    // (ER_NO_SUCH_TABLE, 1146) and names `table`: one an older import did not write.
+    static bool missingTable(const QSqlError &error, const QString &table);
+    // Whether it refused one for a column that does not exist (ER_BAD_FIELD_ERROR, 1054)
+    // and names `column`: one an older build of an index did not write.
+    static bool missingColumn(const QSqlError &error, const QString &column);
 
     SqlFailure() = default;
     explicit SqlFailure(const QSqlError &error);

@@ -36,6 +36,7 @@ struct Row
     int prominence = 0;
     QString bare;
     QString shared;
+    QString name;
 };
 
 // Every piece of the poet's name that the title holds too, a line each.
@@ -57,15 +58,18 @@ Row rowOf(const SearchIndexBuilder::Poem &p)
 {
     // Made on the part's own thread: most poems have no other reading.
     const QString other = OtherReadings::field(p.text, p.anthologies);
-    Row row{p.id,
-            {indexed(p.title), indexed(p.poet), indexed(p.text), indexed(other)},
-            p.prominence,
-            QString()};
+    Row row;
+    row.id = p.id;
+    row.texts = {indexed(p.title), indexed(p.poet), indexed(p.text), indexed(other)};
+    row.prominence = p.prominence;
     // A title longer than any query can equal none.
     row.shared = sharedPieces(row.texts.at(0), row.texts.at(1));
     row.bare = SearchText::bare(row.texts.at(0));
     if (row.bare.toUcs4().size() > SearchIndex::bareLength)
         row.bare = QLatin1String("");
+    row.name = row.texts.at(1).toUcs4().size() > SearchIndex::bareLength
+        ? QString(QLatin1String(""))
+        : row.texts.at(1);
     return row;
 }
 
@@ -78,9 +82,16 @@ const QStringList &partColumns()
     return columns;
 }
 
-const QStringList &headColumns()
+const QStringList &knownColumns()
 {
     static const QStringList columns = partColumns() + QStringList{QStringLiteral("shared")};
+    return columns;
+}
+
+// The head the poet's whole name too, for the poets of a query's name.
+const QStringList &headColumns()
+{
+    static const QStringList columns = knownColumns() + QStringList{QStringLiteral("name")};
     return columns;
 }
 
@@ -283,7 +294,7 @@ QString SearchIndexBuilder::fillPart(int part, const QList<Poem> &poems, qsizety
         };
         const auto headValues = [&](qint64 i, QVariantList &out) {
             partValues(i, out);
-            out << rows[size_t(i)].shared;
+            out << rows[size_t(i)].shared << rows[size_t(i)].name;
         };
         const auto size = [&](qint64 i) {
             qint64 bytes = 16;
@@ -341,7 +352,7 @@ QString SearchIndexBuilder::fillKnown(const QList<Poem> &poems, const QString &o
     const QString table = SearchIndex::knownTable(newSet);
     QString error =
         BatchInsert(on, table,
-                    QStringList{QStringLiteral("pos"), QStringLiteral("id")} + headColumns())
+                    QStringList{QStringLiteral("pos"), QStringLiteral("id")} + knownColumns())
             .write(qint64(rows.size()), values, size, [](int) {});
     if (!error.isEmpty())
         return error;

@@ -9,8 +9,8 @@
 QString EngineObjects::missing(const QString &table, const QString &connection)
 {
     QStringList objects{table};
-    for (const char *key :
-         {"search_title", "search_poet", "search_all", "search_bare", "search_shared"})
+    for (const char *key : {"search_title", "search_poet", "search_all", "search_bare",
+                            "search_shared", "search_name"})
         objects << table + QLatin1Char('#') + QLatin1String(key);
     for (const QString &object : std::as_const(objects)) {
         QSqlQuery exists = Sql::run(QStringLiteral("SELECT mroonga_command(?)"),

@@ -299,14 +299,24 @@ bool PoemSearch::start(const QStringList &words)
     state.stamp = info->version;
     state.parts = info->parts;
     state.set = info->set;
-    // The poets of exactly that name, with their poems counted, from the names' index.
-    QSqlQuery q = Sql::run(
-        QStringLiteral("SELECT t.dynastyno, t.dynasty, t.poetno, t.poet, COUNT(*) FROM %1 h "
-                       "JOIN tsc t ON t.id = h.id WHERE MATCH(h.poet) AGAINST(? IN BOOLEAN MODE) "
-                       "AND CONCAT(h.poet) = ? GROUP BY t.dynastyno, t.dynasty, t.poetno, t.poet "
-                       "ORDER BY t.dynastyno, t.poetno")
-            .arg(SearchIndex::headTable(state.set)),
-        {state.namePhrase, state.name}, connection);
+    // The poets of exactly that name, with their poems counted, from the names' plain
+    // index; an index built before it had one, from the names' full-text index.
+    const auto poets = [&](bool byName) {
+        return Sql::run(
+            QStringLiteral("SELECT t.dynastyno, t.dynasty, t.poetno, t.poet, COUNT(*) FROM %1 h "
+                           "JOIN tsc t ON t.id = h.id WHERE %2 "
+                           "GROUP BY t.dynastyno, t.dynasty, t.poetno, t.poet "
+                           "ORDER BY t.dynastyno, t.poetno")
+                .arg(SearchIndex::headTable(state.set),
+                     byName ? QStringLiteral("h.name = ?")
+                            : QStringLiteral("MATCH(h.poet) AGAINST(? IN BOOLEAN MODE) "
+                                             "AND CONCAT(h.poet) = ?")),
+            byName ? QVariantList{state.name} : QVariantList{state.namePhrase, state.name},
+            connection);
+    };
+    QSqlQuery q = poets(true);
+    if (Sql::answered(q) && SqlFailure::missingColumn(q.lastError(), QStringLiteral("h.name")))
+        q = poets(false);
     // A statement unsent or unanswered is no answer, not no poets.
     if (!Sql::answered(q))
         return fail(q);
@@ -579,14 +589,24 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> 
     QVariantList values;
     for (int id : ids)
         values << id;
-    QSqlQuery q = Sql::run(
-        QStringLiteral("SELECT t.id, t.caption, t.poet, t.dynasty, COALESCE(p.content, ''), "
-                       "COALESCE(p.memo, '') "
-                       "FROM tsc t LEFT JOIN poem p ON p.dynastyno = t.dynastyno "
-                       "AND p.poetno = t.poetno AND p.poemno = t.poemno "
-                       "WHERE t.id IN (%1)")
-            .arg(marks),
-        values, connection);
+    // The 重出 counts come with the rows. Tables an older import wrote have no repeat_poem:
+    // then the rows alone, with no repeats.
+    const auto read = [&](bool withRepeats) {
+        return Sql::run(
+            QStringLiteral("SELECT t.id, t.caption, t.poet, t.dynasty, COALESCE(p.content, ''), "
+                           "COALESCE(p.memo, ''), %1 "
+                           "FROM tsc t LEFT JOIN poem p ON p.dynastyno = t.dynastyno "
+                           "AND p.poetno = t.poetno AND p.poemno = t.poemno %2"
+                           "WHERE t.id IN (%3)")
+                .arg(withRepeats ? QStringLiteral("COALESCE(r.others, 0)") : QStringLiteral("0"),
+                     withRepeats ? QStringLiteral("LEFT JOIN repeat_poem r ON r.id = t.id ")
+                                 : QString(),
+                     marks),
+            values, connection);
+    };
+    QSqlQuery q = read(true);
+    if (Sql::answered(q) && SqlFailure::missingTable(q.lastError(), QStringLiteral("repeat_poem")))
+        q = read(false);
     if (!Sql::answered(q) || q.lastError().isValid()) {
         fail(q);
         return result;
@@ -600,19 +620,8 @@ QList<PoemSearch::Row> PoemSearch::rows(const QList<int> &ids, const QList<int> 
         row.dynasty = q.value(3).toString();
         row.text = q.value(4).toString();
         row.anthologyNames = Prominence::anthologiesOf(q.value(5).toString());
+        row.repeats = q.value(6).toInt();
         byId.insert(row.id, row);
-    }
-    // Tables an older import wrote have no repeat_poem: an answer, with no repeats.
-    q = Sql::run(QStringLiteral("SELECT id, others FROM repeat_poem WHERE id IN (%1)").arg(marks),
-                 values, connection);
-    if (!Sql::answered(q)) {
-        fail(q);
-        return result;
-    }
-    while (!q.lastError().isValid() && q.next()) {
-        const auto row = byId.find(q.value(0).toInt());
-        if (row != byId.end())
-            row->repeats = q.value(1).toInt();
     }
     if (!withAnthologies.isEmpty()) {
         QVariantList some;

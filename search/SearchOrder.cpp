@@ -30,9 +30,16 @@ SearchOrder::SearchOrder(const QStringList &words, const QString &connectionName
 bool SearchOrder::start()
 {
     inNotes.clear();
+    notesRead = false;
     notesGiven = 0;
-    if (!searcher.start(wanted))
-        return false;
+    return searcher.start(wanted);
+}
+
+void SearchOrder::readNotes()
+{
+    if (notesRead)
+        return;
+    notesRead = true;
     // A few notes beside 300,000 poems: one statement, scanned here.
     inNotes = NoteStore(connection).find(searcher.words()).value_or({});
     // A poem is listed once: one the index finds for its own words is not listed again for
@@ -42,24 +49,32 @@ bool SearchOrder::start()
         noted << f.id;
     const QList<int> found = searcher.indexHits(noted);
     inNotes.removeIf([&](const NoteStore::Found &f) { return found.contains(f.id); });
-    return true;
+}
+
+bool SearchOrder::countStep()
+{
+    // The notes come after every hit of the index: they are read with the count, behind
+    // the first rows, not before them.
+    readNotes();
+    return searcher.countStep();
 }
 
 bool SearchOrder::atEnd() const
 {
-    return searcher.atEnd() && notesGiven >= inNotes.size();
+    return searcher.atEnd() && notesRead && notesGiven >= inNotes.size();
 }
 
 std::optional<int> SearchOrder::count() const
 {
     const std::optional<int> found = searcher.count();
-    if (!found)
+    if (!found || !notesRead)
         return std::nullopt;
     return *found + int(inNotes.size());
 }
 
 QList<SearchSource::Entry> SearchOrder::noteEntries(int count)
 {
+    readNotes();
     const QList<NoteStore::Found> some = inNotes.mid(notesGiven, count);
     QList<int> ids;
     for (const NoteStore::Found &f : some)
@@ -153,5 +168,9 @@ QList<SearchSource::Entry> SearchOrder::next(int count, bool quick)
         }
         page.append(entry);
     }
+    // The last of the index's hits given: the notes' follow them, and say whether there
+    // is more.
+    if (searcher.atEnd())
+        readNotes();
     return page;
 }

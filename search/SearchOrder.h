@@ -23,7 +23,7 @@ public:
     bool start() override;
     QList<Entry> next(int count, bool quick) override;
     bool atEnd() const override;
-    bool countStep() override { return searcher.countStep(); }
+    bool countStep() override;
     std::optional<int> count() const override;
 
     QStringList words() const override { return searcher.words(); }
@@ -40,9 +40,13 @@ private:
     QStringList wanted;
     QString connection;
     PoemSearch searcher;
-    // The notes that hold the words, read as the search starts, and how many are given.
+    // The notes that hold the words, read once, with the count or once the index's hits
+    // are all given, whichever comes first (so not before a common word's first rows);
+    // and how many are given.
     QList<NoteStore::Found> inNotes;
+    bool notesRead = false;
     qsizetype notesGiven = 0;
+    void readNotes();
     // The rows of notes' hits, after the index's.
     QList<Entry> noteEntries(int count);
 };

@@ -19,7 +19,11 @@
 -- the index, and the head holds the anthologies' texts too, unindexed: a hit read from
 -- any table can be put in its group without another statement. shared, in the head and
 -- the known table, holds every piece of the poet's name that the title holds too, a line
--- each: a word is in both exactly where this index finds it.
+-- each: a word is in both exactly where this index finds it. name, in the head, is the
+-- poet's name (normalized, empty when longer than a query), found by a plain index: the
+-- poets of a query's name cost a lookup, not a pass over every poem whose poet's name
+-- holds the words. (The poet's own poems are read by the names' full-text index, which
+-- gives them in id order with a limit; this one would sort them all.)
 CREATE TABLE search_head (
     id    INT        NOT NULL,
     title MEDIUMTEXT NOT NULL,
@@ -29,8 +33,10 @@ CREATE TABLE search_head (
     prominence SMALLINT NOT NULL,
     bare  VARCHAR(100) NOT NULL,
     shared TEXT      NOT NULL,
+    name  VARCHAR(100) NOT NULL,
     PRIMARY KEY (id),
     KEY search_bare (bare),
+    KEY search_name (name),
     FULLTEXT KEY search_title (title) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
     FULLTEXT KEY search_poet (poet) COMMENT 'tokenizer "TokenBigram", normalizer "none"',
     FULLTEXT KEY search_shared (shared) COMMENT 'tokenizer "TokenBigram", normalizer "none"'

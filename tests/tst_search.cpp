@@ -163,6 +163,7 @@ private slots:
     void longPasteCut();
     void noIndex();
     void otherNormalizationRefused();
+    void indexWithoutNames();
     void brokenPartFails();
     void rebuildAfterBreakage_data();
     void rebuildAfterBreakage();
@@ -417,6 +418,23 @@ void TestSearch::otherNormalizationRefused()
     QVERIFY2(s.error().contains(QStringLiteral("t2s+nfkc")), qPrintable(s.error()));
     db.exec(QStringLiteral("UPDATE search_info SET normalization = ?"), {SearchText::version()});
     QCOMPARE(search(QStringLiteral("万径人踪灭")), QList<int>{15});
+}
+
+void TestSearch::indexWithoutNames()
+{
+    // An index built before the plain index of names: a poet's name is found through the
+    // names' full-text index, as before, with the same order and the same poets.
+    const QList<int> before = search(QStringLiteral("李白"));
+    const QString set = SearchIndex::info(db.connection())->set;
+    db.exec(QStringLiteral("ALTER TABLE %1 DROP KEY search_name, DROP COLUMN name")
+                .arg(SearchIndex::headTable(set)));
+    PoemSearch s(db.connection());
+    QVERIFY(s.start(PoemSearch::wordsOf(QStringLiteral("李白"))));
+    QVERIFY2(s.error().isEmpty(), qPrintable(s.error()));
+    QCOMPARE(s.poets().size(), 4);
+    QCOMPARE(search(QStringLiteral("李白")), before);
+    QCOMPARE(before, (QList<int>{1, 2, 10, 12, 3}));
+    QVERIFY(rebuild());
 }
 
 void TestSearch::brokenPartFails()
