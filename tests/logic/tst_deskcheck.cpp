@@ -351,22 +351,18 @@ void TestDeskCheck::modernBook()
                  DeskCheck::RhymeBook::Pingshui);
         QSKIP("中华新韵's tables are not compiled in: DeskCheck::xinyunTables() has none yet");
     }
-    // 白 is an old 入声 character, oblique in 平水韵 and level (bái) in 中华新韵: in the level
-    // 2nd slot of 登高's 2nd clause it departs in the old book alone.
-    const QString text =
-        QString::fromUtf8(height).replace(QStringLiteral("渚清沙白"), QStringLiteral("渚白沙清"));
+    // 得 is an old 入声 character, oblique in 平水韵 and level (dé) in 中华新韵: in the level
+    // 2nd slot of the 3rd clause it departs in the old book alone.
+    const QString text = QString::fromUtf8(stork).replace(u'穷', u'得');
     const DeskCheck old = inBook(text, DeskCheck::RhymeBook::Pingshui);
     const DeskCheck modern = inBook(text, DeskCheck::RhymeBook::Xinyun);
     QCOMPARE(modern.book(), DeskCheck::RhymeBook::Xinyun);
-    QVERIFY(old.verdict() != modern.verdict());
-    bool oldDeparts = false;
-    for (const DeskCheck::Finding &f : old.departures())
-        oldDeparts = oldDeparts || f.offset == int(text.indexOf(u'白'));
-    bool modernDeparts = false;
-    for (const DeskCheck::Finding &f : modern.departures())
-        modernDeparts = modernDeparts || f.offset == int(text.indexOf(u'白'));
-    QVERIFY(oldDeparts);
-    QVERIFY(!modernDeparts);
+    QVERIFY2(old.verdict().startsWith(QStringLiteral("不合近体格律：第3句第2字应平")),
+             qPrintable(old.verdict()));
+    QVERIFY2(modern.verdict().startsWith(QStringLiteral("合律")), qPrintable(modern.verdict()));
+    QCOMPARE(old.departures().size(), 1);
+    QCOMPARE(old.departures().first().offset, int(text.indexOf(u'得')));
+    QVERIFY(modern.departures().isEmpty());
 }
 
 void TestDeskCheck::runEnds()
