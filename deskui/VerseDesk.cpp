@@ -27,6 +27,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Other characters of a rhyme's group at most.
@@ -87,10 +89,12 @@ void VerseDesk::build()
         }
     choices->addWidget(new QLabel(tr("体裁"), central));
     choices->addWidget(kind);
-    choices->addWidget(tune, 1);
+    tune->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("调名，如 念奴娇")) * 2);
+    choices->addWidget(tune);
     choices->addSpacing(12);
     choices->addWidget(new QLabel(tr("韵书"), central));
     choices->addWidget(book);
+    choices->addStretch(1);
     column->addLayout(choices);
 
     auto *split = new QSplitter(Qt::Horizontal, central);
@@ -122,7 +126,7 @@ void VerseDesk::build()
     page->setObjectName(QStringLiteral("deskPage"));
     // The poem page's reading size and serif.
     pageStyle.font = font();
-    pageStyle.font.setFamily(PageStyle::serifFamily(false, pageStyle.font.family()));
+    pageStyle.font.setFamily(PageStyle::serifFamily(true, pageStyle.font.family()));
     pageStyle.font.setPointSizeF(pageStyle.font.pointSizeF() * 1.5);
     page->setStyle(pageStyle);
     page->canvas()->installEventFilter(this);
@@ -140,9 +144,13 @@ void VerseDesk::build()
     split->addWidget(drafts);
     split->addWidget(writing);
     split->addWidget(shown);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 3);
+    // The page wider than the field: a line of a 词 is long, a line typed is not.
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 2);
     split->setStretchFactor(2, 3);
+    // The drafts' place takes room once something is put in it.
+    split->setSizes({0, 480, 720});
+    drafts->installEventFilter(this);
     column->addWidget(split, 1);
     setCentralWidget(central);
 
@@ -233,6 +241,13 @@ void VerseDesk::recheck()
 {
     pending->stop();
     current = DeskCheck::of(text(), options(), tunes);
+    // The page's serif follows the script typed.
+    const bool simplified = current.text().script() == ToneTable::Script::Simplified;
+    const QString family = PageStyle::serifFamily(simplified, font().family());
+    if (family != pageStyle.font.family()) {
+        pageStyle.font.setFamily(family);
+        page->setStyle(pageStyle);
+    }
     // The page keeps its place while the reader types far down a long text.
     const int down = page->verticalScrollBar()->value();
     const int across = page->horizontalScrollBar()->value();
@@ -308,6 +323,15 @@ QString VerseDesk::tipAt(int offset, bool overMark) const
 
 bool VerseDesk::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == drafts && event->type() == QEvent::LayoutRequest) {
+        auto *split = qobject_cast<QSplitter *>(drafts->parentWidget());
+        if (split && split->sizes().value(0) == 0 && !drafts->findChildren<QWidget *>().isEmpty()) {
+            QList<int> sizes = split->sizes();
+            sizes[0] = std::max(220, drafts->sizeHint().width());
+            split->setSizes(sizes);
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched != page->canvas() || event->type() != QEvent::ToolTip)
         return QMainWindow::eventFilter(watched, event);
     PoemCanvas *canvas = page->canvas();

@@ -20,9 +20,11 @@
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -286,6 +288,13 @@ void TestVerseDesk::draftsInterface()
     auto *place = part<QWidget>("deskDraftsPlace");
     QCOMPARE(place, desk->draftsPlace());
     QVERIFY(place->findChildren<QWidget *>().isEmpty());
+    auto *split = qobject_cast<QSplitter *>(place->parentWidget());
+    QVERIFY(split);
+    QCOMPARE(split->sizes().value(0), 0);
+    // A list put there takes room of its own.
+    place->layout()->addWidget(new QListWidget(place));
+    QTRY_VERIFY(split->sizes().value(0) >= 220);
+    QVERIFY(place->isVisible());
     QSignalSpy edited(desk.get(), &VerseDesk::edited);
     part<QLineEdit>("deskTitle")->setText(QStringLiteral("题"));
     type(QStringLiteral("白"), false);
