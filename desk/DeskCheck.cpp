@@ -144,6 +144,49 @@ void DeskCheck::checkShi(bool asked)
     }
 }
 
+void DeskCheck::nearestForm(const Tune &tune)
+{
+    // Where the runs first leave the form that keeps them longest, for the writer to mend.
+    const QList<Clause> runs = TuneRuns::of(desk.runText());
+    const QList<int> lengths = TuneRuns::lengths(runs);
+    int form = -1;
+    int kept = -1;
+    for (int f = 0; f < tune.forms.size(); ++f) {
+        const QList<int> &want = tune.forms.at(f).runs;
+        int n = 0;
+        while (n < want.size() && n < lengths.size() && want.at(n) == lengths.at(n))
+            ++n;
+        if (n > kept) {
+            form = f;
+            kept = n;
+        }
+    }
+    if (form < 0)
+        return;
+    const QList<int> &want = tune.forms.at(form).runs;
+    Finding f;
+    if (kept < lengths.size() && kept < want.size()) {
+        f.text = tr("第%1句%2字，%3此句%4字")
+                     .arg(kept + 1)
+                     .arg(lengths.at(kept))
+                     .arg(Tune::formName(form))
+                     .arg(want.at(kept));
+        f.offset = runs.at(kept).offsets.first();
+    } else if (kept < want.size()) {
+        f.text =
+            tr("今%1句，%2%3句").arg(lengths.size()).arg(Tune::formName(form)).arg(want.size());
+        f.offset = runs.isEmpty() ? -1 : runs.last().offsets.last();
+    } else {
+        f.text =
+            tr("今%1句，%2只%3句").arg(lengths.size()).arg(Tune::formName(form)).arg(want.size());
+        f.offset = runs.at(kept).offsets.first();
+    }
+    f.clause = kept;
+    f.index = 0;
+    found << f;
+    line += tr("：%1").arg(f.text);
+}
+
 void DeskCheck::checkCi(const QString &tuneName, const TuneTable &tunes)
 {
     readAs = Reading::Ci;
@@ -168,6 +211,8 @@ void DeskCheck::checkCi(const QString &tuneName, const TuneTable &tunes)
                           usedBook == RhymeBook::Cilin ? CilinRhymes::standard() : own);
     line = tuned.text();
     lineTip = tuned.tip();
+    if (tuned.verdict == TuneCheck::Verdict::NoForm)
+        nearestForm(*tunes.find(tune));
     if (!others.isEmpty())
         line += tr("；句式亦同%1").arg(named(others));
     for (int i = 0; i < tuned.findings.size(); ++i) {

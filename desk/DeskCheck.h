@@ -13,6 +13,7 @@
 class ToneTable;
 class TuneTable;
 class RhymeBook;
+struct Tune;
 
 // The writing desk's check of a typed text: the page's own (PoemProsody with VerseChecker
 // for a 诗, TuneCheck for a 词) on the text as DeskText reads it, against the rhyme book
@@ -111,6 +112,8 @@ private:
     void checkShi(bool asked);
     void checkCi(const QString &tuneName, const TuneTable &tunes);
     void chooseTables(bool ci, const Options &options);
+    // A 词 of no form of its tune: where its runs leave the nearest one.
+    void nearestForm(const Tune &tune);
 
     DeskText desk;
     Reading readAs = Reading::Empty;

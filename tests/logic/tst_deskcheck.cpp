@@ -99,6 +99,7 @@ private slots:
     void ancient();
     void notRegulated();
     void unknownTune();
+    void noForm();
     void longPaste();
     void books();
     void modernBook();
@@ -289,6 +290,21 @@ void TestDeskCheck::unknownTune()
     const DeskCheck none =
         check(QStringLiteral("床前明月光，疑是地上霜。举头望明月。"), DeskCheck::Kind::Ci);
     QCOMPARE(none.verdict(), QStringLiteral("句式不合词谱中任何一调：请选定词调"));
+}
+
+void TestDeskCheck::noForm()
+{
+    // Of no form of its tune: where the runs leave the nearest form, at its first character.
+    const QString longer = QString::fromUtf8(pingLin).replace(QStringLiteral("暝色入高楼"),
+                                                              QStringLiteral("暝色入高楼台"));
+    const DeskCheck c = check(longer, DeskCheck::Kind::Ci, QStringLiteral("菩萨蛮"));
+    QCOMPARE(c.tuneCheck().verdict, TuneCheck::Verdict::NoForm);
+    QCOMPARE(c.verdict(), QStringLiteral("此词与本调各体句式皆不合：第3句6字，正体此句5字"));
+    QCOMPARE(c.departures().size(), 1);
+    QCOMPARE(c.departures().first().offset, int(longer.indexOf(u'暝')));
+    const DeskCheck shorter = check(QStringLiteral("平林漠漠烟如织，寒山一带伤心碧。"),
+                                    DeskCheck::Kind::Ci, QStringLiteral("菩萨蛮"));
+    QCOMPARE(shorter.verdict(), QStringLiteral("此词与本调各体句式皆不合：今2句，正体8句"));
 }
 
 void TestDeskCheck::longPaste()
