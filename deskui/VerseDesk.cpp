@@ -137,7 +137,7 @@ void VerseDesk::build()
     verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
     departures = new QListWidget(shown);
     departures->setObjectName(QStringLiteral("deskDepartures"));
-    departures->setMaximumHeight(fontMetrics().height() * 8);
+    departures->setMaximumHeight(fontMetrics().height() * 5);
     shownColumn->addWidget(page, 1);
     shownColumn->addWidget(verdict);
     shownColumn->addWidget(departures);
@@ -359,10 +359,8 @@ PoemSheets::Poem VerseDesk::sheets() const
     poem.style = pageStyle;
     poem.notesFont = font();
     poem.tones = current.marks();
-    QStringList notes{current.verdict()};
-    for (const DeskCheck::Finding &f : current.departures())
-        notes << f.text;
-    poem.notes = notes.join(QLatin1Char('\n'));
+    // The verdict names the departures already.
+    poem.notes = current.verdict();
     return poem;
 }
 
