@@ -195,8 +195,11 @@ QString VerseDesk::title() const
 
 void VerseDesk::open(const QString &newTitle, const QString &newText)
 {
+    // What is opened is kept already: no edit to save.
+    opening = true;
     titleEdit->setText(newTitle);
     editor->setPlainText(newText);
+    opening = false;
     recheck();
 }
 
@@ -214,7 +217,8 @@ void VerseDesk::changed()
 {
     // A paste or an input method's burst is checked once, when the events are done.
     pending->start();
-    emit edited();
+    if (!opening)
+        emit edited();
 }
 
 void VerseDesk::kindChosen()

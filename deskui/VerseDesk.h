@@ -42,7 +42,7 @@ public:
 
     QString text() const;
     QString title() const;
-    // A draft in the fields, checked at once.
+    // A draft in the fields, checked at once; no edited() for it.
     void open(const QString &title, const QString &text);
     // Where the list of drafts goes.
     QWidget *draftsPlace() const { return drafts; }
@@ -91,5 +91,6 @@ private:
     QTimer *pending = nullptr;
     PageStyle pageStyle;
     bool bookPicked = false;
+    bool opening = false;
     DeskCheck current;
 };

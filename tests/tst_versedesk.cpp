@@ -8,6 +8,7 @@
 #include "desk/DeskCheck.h"
 #include "desk/DeskText.h"
 #include "deskui/VerseDesk.h"
+#include "page/ToneMarkStyle.h"
 #include "tests/ModalAnswer.h"
 #include "tests/TestFiles.h"
 #include "text/PoemText.h"
@@ -18,6 +19,7 @@
 #include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
@@ -28,6 +30,7 @@
 #include <QStandardItemModel>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -153,6 +156,23 @@ void TestVerseDesk::regularFiveJue()
              qPrintable(desk->tipAt(liu, true)));
     QVERIFY2(desk->tipAt(0).contains(QStringLiteral("入声")), qPrintable(desk->tipAt(0)));
     QVERIFY(desk->tipAt(5).isEmpty());
+    // Hovering the page shows them: over the rhyme's mark, over a character.
+    PoemCanvas *canvas = page()->canvas();
+    int hovered = 0;
+    for (const PoemCanvas::PlacedMark &p : canvas->toneMarks()) {
+        if (p.mark.offset != liu && p.mark.offset != 0)
+            continue;
+        ++hovered;
+        const QRectF area = p.mark.offset == liu
+            ? ToneMarkStyle::markRect(p.cell, ToneMarkStyle::Placement::Below)
+            : p.cell;
+        const QPoint on = area.center().toPoint() + QPoint(0, canvas->textTop());
+        QHelpEvent tip(QEvent::ToolTip, on, canvas->mapToGlobal(on));
+        QApplication::sendEvent(canvas, &tip);
+        QTRY_COMPARE(QToolTip::text(), desk->tipAt(p.mark.offset, p.mark.offset == liu));
+        QToolTip::hideText();
+    }
+    QCOMPARE(hovered, 2);
 }
 
 void TestVerseDesk::departureClicked()
@@ -301,7 +321,9 @@ void TestVerseDesk::draftsInterface()
     QCOMPARE(edited.count(), 2);
     QCOMPARE(desk->title(), QStringLiteral("题"));
     QCOMPARE(desk->text(), QStringLiteral("白"));
+    // A draft opened is no edit of it.
     desk->open(QStringLiteral("登鹳雀楼"), QString::fromUtf8(stork));
+    QCOMPARE(edited.count(), 2);
     QCOMPARE(desk->text(), QString::fromUtf8(stork));
     QCOMPARE(verdict(), QStringLiteral("合律 · 五言绝句 · 仄起首句不入韵 · 下平十一尤"));
 }
