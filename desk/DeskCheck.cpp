@@ -176,10 +176,12 @@ void DeskCheck::nearestForm(const Tune &tune)
         f.text =
             tr("今%1句，%2%3句").arg(lengths.size()).arg(Tune::formName(form)).arg(want.size());
         f.offset = runs.isEmpty() ? -1 : runs.last().offsets.last();
-    } else {
+    } else if (kept < lengths.size()) {
         f.text =
             tr("今%1句，%2只%3句").arg(lengths.size()).arg(Tune::formName(form)).arg(want.size());
         f.offset = runs.at(kept).offsets.first();
+    } else {
+        return;
     }
     f.clause = kept;
     f.index = 0;
