@@ -161,6 +161,37 @@ void ExportController::saveCounts(const Concordance &concordance)
             [&concordance] { return ConcordanceCsv::counts(concordance.counts()); });
 }
 
+void ExportController::exportDraft(const QString &title, const QString &text, QWidget *over)
+{
+    QWidget *const parent = dialogParent;
+    if (over)
+        dialogParent = over;
+    QString filter;
+    const QString fileName = askName(tr("导出草稿"), ExportName::suggest(title),
+                                     textFilters() << tr("所有文件 (*)"), &filter);
+    if (!fileName.isEmpty()) {
+        const QString whole = PoemExport::composeHandout({title, {}, {}, text, {}, {}});
+        const QString error = filter == textFilters().at(1) ? PoemExport::writeUtf8(fileName, whole)
+                                                            : PoemExport::write(fileName, whole);
+        if (written(fileName, error))
+            emit exported(fileName);
+    }
+    dialogParent = parent;
+}
+
+void ExportController::exportDraftPdf(const PoemSheets::Poem &poem, QWidget *over)
+{
+    QWidget *const parent = dialogParent;
+    if (over)
+        dialogParent = over;
+    const QString fileName =
+        askName(tr("导出为 PDF"), ExportName::suggest(poem.title, QStringLiteral("pdf")),
+                {tr("PDF 文件 (*.pdf)")});
+    if (!fileName.isEmpty() && written(fileName, PdfFile::write(fileName, poem)))
+        emit exported(fileName);
+    dialogParent = parent;
+}
+
 void ExportController::saveCsv(const QString &caption, const QString &proposed,
                                const std::function<QByteArray()> &bytes)
 {

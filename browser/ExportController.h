@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/HandoutOptions.h"
+#include "print/PoemSheets.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -55,6 +56,11 @@ public slots:
     // Every row of the concordance, or its counts, as a CSV file.
     void saveRows(Concordance &concordance);
     void saveCounts(const Concordance &concordance);
+    // A text of the writing desk with its title, as the text export's two files write a
+    // poem's (GB18030, or UTF-8); its page, with the marks as shown, as a PDF. The dialogs
+    // open over `over` (the desk) when it is given.
+    void exportDraft(const QString &title, const QString &text, QWidget *over = nullptr);
+    void exportDraftPdf(const PoemSheets::Poem &poem, QWidget *over = nullptr);
 
 signals:
     // The text or the PDF was written to this file.

@@ -222,6 +222,7 @@ void LumoMainWindow::connectCommands()
     connect(a.toneLegendAction, &QAction::triggered, systemCommands,
             &SystemCommands::showToneLegend);
     connect(a.tunePageAction, &QAction::triggered, systemCommands, &SystemCommands::showTunePage);
+    connect(a.verseDeskAction, &QAction::triggered, systemCommands, &SystemCommands::showVerseDesk);
     if (view)
         connect(view, &PoemView::checkLineClicked, systemCommands, &SystemCommands::showTuneOfLine);
     connect(a.concordanceAction, &QAction::triggered, this, [this] {

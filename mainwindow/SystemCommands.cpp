@@ -2,6 +2,7 @@
 
 #include "browser/LumoWidget.h"
 #include "browser/PoemView.h"
+#include "deskui/VerseDesk.h"
 #include "dialogs/PoetryImport.h"
 #include "dialogs/ToneLegend.h"
 #include "page/PageStyle.h"
@@ -75,6 +76,16 @@ void SystemCommands::showTuneOfLine()
     const PoemView *view = browser->view();
     if (view && view->tuneCheck().verdict != TuneCheck::Verdict::None)
         showTunePage();
+}
+
+void SystemCommands::showVerseDesk()
+{
+    auto *desk = window->findChild<VerseDesk *>(QStringLiteral("verseDesk"));
+    if (!desk)
+        desk = new VerseDesk(browser->exporter(), window);
+    desk->show();
+    desk->raise();
+    desk->activateWindow();
 }
 
 void SystemCommands::about()

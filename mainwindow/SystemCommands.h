@@ -6,7 +6,7 @@ class LumoWidget;
 class QWidget;
 
 // The commands that open a window of their own: the import of a collection, the tone
-// legend, the tune's page, and the two about boxes.
+// legend, the tune's page, the writing desk, and the two about boxes.
 class SystemCommands : public QObject
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     void showTunePage();
     // A click on the line under the poem: the page of its tune, for a 词 only.
     void showTuneOfLine();
+    // 工具 → 格律检测…: the writing desk, one however often it is asked for.
+    void showVerseDesk();
     void about();
     void aboutQt();
 

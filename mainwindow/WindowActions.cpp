@@ -132,6 +132,9 @@ void WindowActions::createViewActions()
         tr("朗读"), tr("逐行朗读诗页上的诗，标出正读的一行；再按一次、换一首诗或按 Esc 停止"));
     readAloudAction->setObjectName(QStringLiteral("readAloud"));
     readAloudAction->setCheckable(true);
+    verseDeskAction = newTipped(tr("格律检测…"),
+                                tr("检测自己写的诗词：平仄、韵脚与格律，对照诗库中同体、同调之作"));
+    verseDeskAction->setObjectName(QStringLiteral("verseDeskAction"));
 }
 
 void WindowActions::createSearchActions()

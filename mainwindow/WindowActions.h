@@ -59,6 +59,8 @@ public:
     QAction *tunePageAction = nullptr;
     QAction *concordanceAction = nullptr;
     QAction *readAloudAction = nullptr;
+    // 工具 → 格律检测…: the writing desk.
+    QAction *verseDeskAction = nullptr;
     QAction *findAction = nullptr;
     QAction *nextResultAction = nullptr;
     QAction *previousResultAction = nullptr;

@@ -69,6 +69,9 @@ void WindowMenus::createMenus(QMainWindow *window, const WindowActions &a, Scrip
     viewMenu->setToolTipsVisible(true);
     QObject::connect(viewMenu, &QMenu::aboutToShow, scripts, &ScriptActions::checkScripts);
 
+    QMenu *toolsMenu = bar->addMenu(tr("工具(&T)"));
+    toolsMenu->addAction(a.verseDeskAction);
+
     QMenu *helpMenu = bar->addMenu(tr("帮助(&H)"));
     // F1 stays on 关于, as it always was.
     manualItem = helpMenu->addAction(tr("使用说明(&M)"));

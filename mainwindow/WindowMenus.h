@@ -9,8 +9,8 @@ class QToolBar;
 class ScriptActions;
 class WindowActions;
 
-// The window's menu bar, left to right 系统, 记录, 历史, 书签, 选本, 查看 and 帮助, and its tool bar
-// of the navigation commands, in the order the reader finds them.
+// The window's menu bar, left to right 系统, 记录, 历史, 书签, 选本, 查看, 工具 and 帮助, and
+// its tool bar of the navigation commands, in the order the reader finds them.
 class WindowMenus
 {
     Q_DECLARE_TR_FUNCTIONS(WindowMenus)

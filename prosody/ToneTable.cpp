@@ -60,8 +60,8 @@ ToneTable::ToneTable(const QString &tsv, const CharacterForms *characterForms, c
         const QList<uint> c = f.at(0).toUcs4();
         if (c.size() != 1)
             continue;
-        Reading r{f.at(1).toString(), f.at(2).at(0), f.value(3).toString(), f.value(4).toString()};
-        r.source = f.value(5).toString();
+        Reading r{f.at(1).toString(),    f.at(2).at(0),          f.value(3).toString(),
+                  f.value(4).toString(), Reading::Origin::Entry, f.value(5).toString()};
         if (!r.source.isEmpty())
             r.origin = r.source.startsWith(QStringLiteral("廣韻")) ? Reading::Origin::Gloss
                                                                    : Reading::Origin::Hand;

@@ -1,4 +1,5 @@
 #include "browser/LumoWidget.h"
+#include "deskui/VerseDesk.h"
 #include "dialogs/HistoryDialog.h"
 #include "dialogs/ManualDialog.h"
 #include "mainwindow/EmptyNotice.h"
@@ -84,6 +85,7 @@ private slots:
     void clearOffersUndo();
     void historyDialog();
     void manual();
+    void verseDesk();
     void firstHelp_data();
     void firstHelp();
     void emptyNotice_data();
@@ -289,7 +291,10 @@ void TestMainWindow::menus_data()
                        "当前搜索的首个词在全部作品中的用例：按朝代、诗人统计，逐条列出上下文",
                        "",
                        "逐行朗读诗页上的诗，标出正读的一行；再按一次、换一首诗或按 Esc 停止"};
-    QTest::newRow("help") << 6 << "帮助(&H)"
+    QTest::newRow("tools") << 6 << "工具(&T)" << QStringList{"格律检测…"}
+                           << QStringList{
+                                  "检测自己写的诗词：平仄、韵脚与格律，对照诗库中同体、同调之作"};
+    QTest::newRow("help") << 7 << "帮助(&H)"
                           << QStringList{"使用说明(&M)", "关于(&A)", "关于Qt(&Q)"}
                           << QStringList{"", "", ""};
 }
@@ -302,7 +307,7 @@ void TestMainWindow::menus()
     QFETCH(QStringList, tips);
 
     const QList<QAction *> bar = window->menuBar()->actions();
-    QCOMPARE(bar.size(), 7);
+    QCOMPARE(bar.size(), 8);
     QCOMPARE(bar.at(position)->text(), title);
     QStringList gotEntries, gotTips;
     for (QAction *a : bar.at(position)->menu()->actions()) {
@@ -856,6 +861,31 @@ void TestMainWindow::manual()
     window->findChild<QAction *>(QStringLiteral("manual"))->trigger();
     QCOMPARE(window->findChildren<ManualDialog *>().size(), 1);
     manual->close();
+}
+
+void TestMainWindow::verseDesk()
+{
+    // 工具 → 格律检测…: a window of its own, one however often it is asked for, raised.
+    QAction *item =
+        WindowFixture::entry(menu(QStringLiteral("工具(&T)")), QStringLiteral("格律检测…"));
+    QVERIFY(item);
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    auto *desk = window->findChild<VerseDesk *>(QStringLiteral("verseDesk"));
+    QVERIFY(desk);
+    QTRY_VERIFY(desk->isVisible());
+    QVERIFY(desk->isWindow());
+    QCOMPARE(desk->windowTitle(), QStringLiteral("格律检测"));
+    desk->close();
+    item->trigger();
+    QCOMPARE(window->findChildren<VerseDesk *>().size(), 1);
+    QTRY_VERIFY(desk->isVisible());
+    // What it types stays while it is closed and opened again.
+    desk->open(QStringLiteral("题"), QStringLiteral("白日依山尽"));
+    desk->close();
+    item->trigger();
+    QCOMPARE(desk->text(), QStringLiteral("白日依山尽"));
+    desk->close();
 }
 
 void TestMainWindow::firstHelp_data()

@@ -156,8 +156,9 @@ void TestStartup::emptyBrowser()
     // 系统 with 打印 and 导出为 PDF; 历史 with 阅读记录…; 选本's one entry that says there is none;
     // 查看 with 横排, 竖排, 底本, 批注, 标注平仄, 标注拼音, 平仄图例, 词谱, 用例, 朗读 and their
     // separators;
+    // 工具 with 格律检测…, which needs no database;
     // 帮助 with 使用说明.
-    QCOMPARE(actions, 8 + 7 + 5 + 4 + 1 + 23 + 3);
+    QCOMPARE(actions, 8 + 7 + 5 + 4 + 1 + 23 + 1 + 3);
     // Nothing below the bookmark commands and their separator.
     QCOMPARE(lumo->menuBar()->actions().at(3)->menu()->actions().size(), 4);
 

@@ -40,14 +40,17 @@ CilinRhymes::CilinRhymes(const QString &headings, const QString &tenth)
     auto number = [](const QString &part) {
         const QString n = part.mid(1, part.size() - 2);
         int value = 0;
+        // Names of another book (the desk's groups taken as 部) keep their rows' order.
+        if (n.isEmpty())
+            return value;
         if (n.startsWith(u'十'))
             value = 10 + (n.size() > 1 ? int(numerals.indexOf(n.at(1))) + 1 : 0);
         else
             value = int(numerals.indexOf(n.at(0))) + 1;
         return value;
     };
-    std::sort(order.begin(), order.end(),
-              [&](const QString &a, const QString &b) { return number(a) < number(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const QString &a, const QString &b) { return number(a) < number(b); });
     for (QStringView line : QStringView(tenth).split(QLatin1Char('\n'))) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;

@@ -187,6 +187,7 @@ TuneCheck TuneCheck::of(const QString &tuneName, const QString &text, QList<Char
                                           .arg(r + 1)
                                           .arg(i + 1)
                                           .arg(toneName(slot.wanted), share);
+                    check.findingOffsets << slot.offset;
                 } else if (slot.firm && mark->tone == Tone::Both) {
                     // A two-reading character takes the firm slot's tone, as in a 诗.
                     mark->tone = slot.wanted;
@@ -199,8 +200,10 @@ TuneCheck TuneCheck::of(const QString &tuneName, const QString &text, QList<Char
                     slot.parts = partsAt.value(r);
                     mark->rhyme = true;
                     mark->groups = slot.parts;
-                    if (lost(r))
+                    if (lost(r)) {
                         check.findings << tr("第%1句失韵").arg(r + 1);
+                        check.findingOffsets << slot.offset;
+                    }
                 }
             }
             check.characters << slot;

@@ -56,6 +56,7 @@ public:
     int tuneCount = 0; // the tune's 词
     QStringList sameShape; // the tunes a 失调名 has the runs of
     QStringList findings; // the departures and the rhymes lost, in order
+    QList<int> findingOffsets; // where each finding's character stands, as CharMark::offset
     QList<Slot> characters; // every character of the 词 when a form fits, in order
 
     // The tone each Han character of `text`'s clauses (PoemText::hanClauses, in order) must

@@ -220,6 +220,7 @@ void TestTuneCheck::oneDeparture()
     QCOMPARE(c.check.verdict, TuneCheck::Verdict::Departs);
     QCOMPARE(departed(c.marks), QStringLiteral("水"));
     QCOMPARE(c.check.findings.size(), 1);
+    QCOMPARE(c.check.findingOffsets, QList<int>{int(text.indexOf(u'水'))});
     QVERIFY2(c.check.text().startsWith(
                  QStringLiteral("与《菩萨蛮》正体不合：第2句第2字应平（本调663首中")),
              qPrintable(c.check.text()));
@@ -238,6 +239,7 @@ void TestTuneCheck::lostRhyme()
                                                             QStringLiteral("宿鸟归飞去"));
     const Checked c = checked(QStringLiteral("菩萨蛮"), text);
     QCOMPARE(c.check.findings, QStringList{QStringLiteral("第6句失韵")});
+    QCOMPARE(c.check.findingOffsets, QList<int>{int(text.indexOf(u'去'))});
 }
 
 void TestTuneCheck::noForm()

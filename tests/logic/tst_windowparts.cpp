@@ -160,7 +160,7 @@ void TestWindowParts::menuOrder()
              QStringList({QStringLiteral("系统(&S)"), QStringLiteral("记录(&R)"),
                           QStringLiteral("历史(&I)"), QStringLiteral("书签(&B)"),
                           QStringLiteral("选本(&A)"), QStringLiteral("查看(&V)"),
-                          QStringLiteral("帮助(&H)")}));
+                          QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}));
     // The bookmark menu is BookmarkMenu's to fill, 选本 SelectionMenu's.
     QVERIFY(menus.bookmarkMenu->actions().isEmpty());
     QVERIFY(menus.selectionMenu->actions().isEmpty());
@@ -174,6 +174,10 @@ void TestWindowParts::menuOrder()
     QCOMPARE(
         texts(window.menuBar()->actions().at(5)->menu()->actions().mid(0, 4)),
         QStringList({QStringLiteral("原文"), QStringLiteral("简体"), QStringLiteral("繁體"), "-"}));
+    // 工具 holds the writing desk.
+    QCOMPARE(window.menuBar()->actions().at(6)->menu()->actions(),
+             QList<QAction *>{actions.verseDeskAction});
+    QCOMPARE(actions.verseDeskAction->objectName(), QStringLiteral("verseDeskAction"));
     // Searched for wherever the focus is, so the window holds them itself.
     QCOMPARE(window.actions(),
              QList<QAction *>(

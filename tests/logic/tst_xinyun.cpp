@@ -338,8 +338,8 @@ void TestXinyun::formShares()
 
     // The committed table holds every slot of the four forms' level-rhymed patterns.
     const FormShares &standard = FormShares::standard();
-    for (const QString &form : {"五绝", "七绝", "五律", "七律"})
-        QVERIFY2(standard.slot(form, "平起首句入韵", false, 0, 0).poems > 0, qPrintable(form));
+    for (const char *form : {"五绝", "七绝", "五律", "七律"})
+        QVERIFY2(standard.slot(form, "平起首句入韵", false, 0, 0).poems > 0, form);
 }
 
 void TestXinyun::rhymeShares()
