@@ -3,6 +3,7 @@
 #include "db/ServerWatch.h"
 #include "db/SqlAction.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QRandomGenerator>
 
@@ -24,6 +25,11 @@ DraftKeeper::DraftKeeper(const QString &connection, const QString &stateFolder, 
     connect(&settle, &QTimer::timeout, this, &DraftKeeper::save);
     connect(&longest, &QTimer::timeout, this, &DraftKeeper::save);
     connect(&retry, &QTimer::timeout, this, &DraftKeeper::retryKept);
+    // A keeper its window never deletes still saves as the program ends, while the
+    // connection is open.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &DraftKeeper::flush);
     // What a session before could not save, the reader killed or closed meanwhile: taken
     // up once the event loop runs, so that the desk opens first.
     waiting = !folder.kept().isEmpty();

@@ -3,6 +3,7 @@
 #include "drafts/Draft.h"
 #include "drafts/DraftKeeper.h"
 #include "drafts/DraftModel.h"
+#include "draftsui/DraftDelegate.h"
 #include "draftsui/DraftUndo.h"
 
 #include <QAction>
@@ -16,10 +17,9 @@ DraftList::DraftList(DraftKeeper *draftKeeper, QStatusBar *statusBar, QWidget *p
     setModel(model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(false);
-    setWordWrap(false);
-    setTextElideMode(Qt::ElideRight);
-    setAlternatingRowColors(true);
+    setItemDelegate(new DraftDelegate(this));
+    // Every row is two lines of one font.
+    setUniformItemSizes(true);
     undoOffer = new DraftUndo(bar, this);
 
     newDraft = new QAction(tr("新草稿"), this);
