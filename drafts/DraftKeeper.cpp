@@ -224,29 +224,34 @@ void DraftKeeper::startNew()
 std::optional<Draft> DraftKeeper::remove(qint64 id)
 {
     const SqlAction action;
+    const Reply<DraftStore::Row> row = store.load(id);
+    if (!row.answered()) {
+        emit failed(tr("草稿未能删除，请稍后再试。"));
+        return std::nullopt;
+    }
+    // The draft as it was last typed: the desk's, the state folder's copy, or the server's;
+    // with the server's times where it has them, so that undelete() puts it back as it was.
     Draft gone;
-    if (id == draft.id) {
-        gone = draft;
-    } else {
-        bool found = false;
-        for (const Draft &d : folder.kept()) {
-            if (d.id == id) {
-                gone = d;
-                found = true;
-            }
-        }
-        if (!found) {
-            const Reply<DraftStore::Row> row = store.load(id);
-            if (!row.answered()) {
-                emit failed(tr("草稿未能删除，请稍后再试。"));
-                return std::nullopt;
-            }
-            if (row)
-                gone = {row->id, row->title, row->text, row->created, row->changed};
-            else
-                gone.id = id;
+    gone.id = id;
+    if (row)
+        gone = {row->id, row->title, row->text, row->created, row->changed};
+    bool newer = false;
+    for (const Draft &d : folder.kept()) {
+        if (d.id == id) {
+            gone.title = d.title;
+            gone.text = d.text;
+            newer = true;
         }
     }
+    if (id == draft.id) {
+        gone.title = draft.title;
+        gone.text = draft.text;
+        newer = newer || dirty;
+        if (!row)
+            gone.created = draft.created;
+    }
+    if (newer || !row)
+        gone.changed = QDateTime::currentDateTime();
     if (!store.remove(id)) {
         emit failed(tr("草稿未能删除，请稍后再试。"));
         return std::nullopt;

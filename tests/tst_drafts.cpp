@@ -285,6 +285,7 @@ void TestDrafts::savedAfterAKill()
     for (int i = 0; i < total; ++i)
         all += poem.at(i % poem.size());
     const QString kept = stored(id);
+    qInfo("%lld of %d characters kept", static_cast<long long>(kept.size()), total);
     QVERIFY2(all.startsWith(kept), qPrintable(kept));
     QVERIFY2(kept.size() >= total - perSecond,
              qPrintable(QStringLiteral("%1 of %2 kept").arg(kept.size()).arg(total)));
