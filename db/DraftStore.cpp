@@ -10,6 +10,9 @@
 namespace {
 // Enough of a text for its first clause, without reading every draft whole for the list.
 constexpr int openingLength = 400;
+// The column's width: a longer title would make the server refuse the whole draft, and the
+// desk would ask again for ever.
+constexpr int titleLength = 1000;
 
 // A null text binds as NULL; an empty title is a title all the same.
 QString given(const QString &text)
@@ -57,7 +60,7 @@ bool DraftStore::save(qint64 id, const QString &title, const QString &text, QStr
     return done(Sql::run(QStringLiteral("INSERT INTO draft (id, title, text) VALUES (?, ?, ?) "
                                         "ON DUPLICATE KEY UPDATE title = VALUES(title), "
                                         "text = VALUES(text), changed = CURRENT_TIMESTAMP(3)"),
-                         {id, given(title), given(text)}, connection),
+                         {id, given(title.left(titleLength)), given(text)}, connection),
                 reason);
 }
 
@@ -71,7 +74,8 @@ bool DraftStore::undelete(const Row &row, QString *reason) const
 {
     return done(Sql::run(QStringLiteral("INSERT IGNORE INTO draft (id, title, text, created, "
                                         "changed) VALUES (?, ?, ?, ?, ?)"),
-                         {row.id, given(row.title), given(row.text), row.created, row.changed},
+                         {row.id, given(row.title.left(titleLength)), given(row.text), row.created,
+                          row.changed},
                          connection),
                 reason);
 }

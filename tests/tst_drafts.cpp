@@ -96,6 +96,9 @@ void TestDrafts::storeKeepsWhatIsTyped_data()
     QTest::newRow("beyond the BMP, Latin and digits")
         << QStringLiteral("𠀀字 draft 2") << QStringLiteral("𠀀𠀁山月 abc 12，江流。")
         << QStringLiteral("𠀀𠀁山月 abc 12");
+    QTest::newRow("a title longer than its column")
+        << QStringLiteral("长").repeated(1200) << QStringLiteral("一句。")
+        << QStringLiteral("一句");
     QTest::newRow("a long 词") << QStringLiteral("沁园春")
                                << QStringLiteral("北国风光，千里冰封，万里雪飘。\n").repeated(400)
                                << QStringLiteral("北国风光");
@@ -111,7 +114,7 @@ void TestDrafts::storeKeepsWhatIsTyped()
     QVERIFY(store.save(id, title, text));
     const Reply<DraftStore::Row> row = store.load(id);
     QVERIFY(row);
-    QCOMPARE(row->title, title);
+    QCOMPARE(row->title, title.left(1000));
     QCOMPARE(row->text, text);
     QVERIFY(row->created.isValid());
     QCOMPARE(row->changed, row->created);
@@ -127,7 +130,7 @@ void TestDrafts::storeKeepsWhatIsTyped()
     QVERIFY(listed);
     QCOMPARE(listed->size(), 1);
     QCOMPARE(listed->first().id, id);
-    QCOMPARE(listed->first().title, title);
+    QCOMPARE(listed->first().title, title.left(1000));
     QCOMPARE(listed->first().firstClause, firstClause);
     QVERIFY(!store.load(id + 1));
     QVERIFY(store.load(id + 1).answered());
