@@ -650,16 +650,20 @@ void TestOutage::noteKeptWhenTheWriteFails()
 
 void TestOutage::draftKeptUnderOutage_data()
 {
+    QTest::addColumn<bool>("frozen");
     QTest::addColumn<bool>("newKeeper");
-    QTest::newRow("the same keeper") << false;
-    QTest::newRow("a new keeper, the first one destroyed") << true;
+    QTest::newRow("stopped, the same keeper") << false << false;
+    QTest::newRow("stopped, a new keeper, the first one destroyed") << false << true;
+    QTest::newRow("frozen, the same keeper") << true << false;
+    QTest::newRow("frozen, a new keeper, the first one destroyed") << true << true;
 }
 
-// The desk's drafts with the server stopped: the text stays where it was typed, each draft
-// is written whole to the state folder, and saved once the server answers again, by the
-// same keeper or by one made after the first had gone.
+// The desk's drafts with the server stopped or frozen: the text stays where it was typed,
+// each draft is written whole to the state folder, and saved once the server answers
+// again, by the same keeper or by one made after the first had gone.
 void TestOutage::draftKeptUnderOutage()
 {
+    QFETCH(bool, frozen);
     QFETCH(bool, newKeeper);
     build();
     const QString connection = QLatin1String(QSqlDatabase::defaultConnection);
@@ -674,7 +678,13 @@ void TestOutage::draftKeptUnderOutage()
     QCOMPARE(keeper->state(), DraftKeeper::State::Saved);
     const qint64 id = keeper->current().id;
 
-    QVERIFY(server.stop());
+    std::optional<Rescue> rescue;
+    if (frozen) {
+        QVERIFY(server.freeze());
+        rescue.emplace(60, server.thawCommand());
+    } else {
+        QVERIFY(server.stop());
+    }
     const QString typed = begun + QStringLiteral("\n孤舟蓑笠翁，独钓寒江雪。");
     keeper->setText(QStringLiteral("江雪"), typed);
     keeper->flush();
@@ -699,7 +709,12 @@ void TestOutage::draftKeptUnderOutage()
     if (newKeeper)
         keeper.reset();
 
-    QVERIFY(server.start());
+    if (frozen) {
+        QVERIFY2(!rescue->acted(), "a save waited for the server to wake");
+        QVERIFY(server.thaw());
+    } else {
+        QVERIFY(server.start());
+    }
     if (newKeeper)
         keeper = std::make_unique<DraftKeeper>(connection, folder, nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(keeper->state(), DraftKeeper::State::Saved,
