@@ -14,6 +14,11 @@ DraftKeeper::DraftKeeper(const QString &connection, QObject *parent)
 {
 }
 
+DraftKeeper::DraftKeeper(QObject *parent)
+    : DraftKeeper(QLatin1String(QSqlDatabase::defaultConnection), parent)
+{
+}
+
 DraftKeeper::DraftKeeper(const QString &connection, const QString &stateFolder, QObject *parent)
     : QObject(parent), store(connection), folder(DraftFolder::ownerOf(connection), stateFolder)
 {

@@ -46,6 +46,8 @@ public:
 
     explicit DraftKeeper(const QString &connection = QLatin1String(QSqlDatabase::defaultConnection),
                          QObject *parent = nullptr);
+    // On the default connection.
+    explicit DraftKeeper(QObject *parent);
     // The state folder given: the tests' own.
     DraftKeeper(const QString &connection, const QString &stateFolder, QObject *parent);
     ~DraftKeeper() override;

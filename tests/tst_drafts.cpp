@@ -335,7 +335,8 @@ void TestDrafts::deletedAndPutBack()
 {
     QFETCH(bool, open);
     QMainWindow window;
-    DraftKeeper keeper;
+    // Owned by its window, as the desk's.
+    DraftKeeper &keeper = *new DraftKeeper(&window);
     auto *list = new DraftList(&keeper, window.statusBar(), &window);
     window.setCentralWidget(list);
     window.show();
