@@ -1,5 +1,5 @@
 -- The tables of the Lumo database: the reading tables, and each reader's memory (history,
--- bookmarks and notes).
+-- bookmarks, notes and drafts).
 --
 -- Everything is utf8mb4: the collection holds thousands of characters outside the
 -- Basic Multilingual Plane, which MariaDB's 3-byte "utf8" rejects.
@@ -135,6 +135,21 @@ CREATE TABLE IF NOT EXISTS `lumo_memory`.note (
     UNIQUE KEY note_poem (reader, dynastyno, poetno, poemno)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 
+-- The writing desk's drafts, one row each, newest `changed` first in the desk's list. The
+-- id is chosen by the desk (drafts/DraftKeeper) before the first save, so that a save sent
+-- again after its answer was lost, or from the state folder after an outage, writes the
+-- same row; it is unique within a reader's drafts only, as a save names no other reader.
+CREATE TABLE IF NOT EXISTS `lumo_memory`.draft (
+    reader    VARCHAR(128)  NOT NULL DEFAULT (SUBSTRING_INDEX(USER(), '@', 1)),
+    id        BIGINT        NOT NULL,
+    title     VARCHAR(1000) NOT NULL DEFAULT '',
+    text      MEDIUMTEXT    NOT NULL,
+    created   DATETIME(3)   NOT NULL DEFAULT CURRENT_TIMESTAMP(3),
+    changed   DATETIME(3)   NOT NULL DEFAULT CURRENT_TIMESTAMP(3),
+    PRIMARY KEY (reader, id),
+    KEY draft_changed (reader, changed)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
 -- A database from before readers were told apart holds history and bookmark as tables
 -- of its own: their rows become those of the private instance's one reader, "lumo", with
 -- their ids (so their order) kept, and the tables make way for the views. A bookmark table
@@ -159,4 +174,7 @@ CREATE OR REPLACE SQL SECURITY DEFINER VIEW bookmark AS
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW note AS
     SELECT id, dynastyno, poetno, poemno, content, normalized, normalization, written
     FROM `lumo_memory`.note
+    WHERE reader = SUBSTRING_INDEX(USER(), '@', 1) WITH CHECK OPTION;
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW draft AS
+    SELECT id, title, text, created, changed FROM `lumo_memory`.draft
     WHERE reader = SUBSTRING_INDEX(USER(), '@', 1) WITH CHECK OPTION;

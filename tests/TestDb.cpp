@@ -95,7 +95,7 @@ int TestDb::count(const QString &table)
 
 void TestDb::clear()
 {
-    for (const char *table :
-         {"tsc", "poet", "poem", "anthology_text", "repeat_poem", "history", "bookmark", "note"})
+    for (const char *table : {"tsc", "poet", "poem", "anthology_text", "repeat_poem", "history",
+                              "bookmark", "note", "draft"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
 }

@@ -19,8 +19,8 @@ check "first start starts" '[ $? = 0 ] && "$script" status --dir "$dir/db" >/dev
 pid=$(cat "$dir/db/mysqld.pid")
 out2=$("$script" start --dir "$dir/db" --config "$conf" 2>&1)
 check "second start is a no-op" '[ "$(cat "$dir/db/mysqld.pid")" = "$pid" ] && [[ "$out2" == *running* ]]'
-check "the first start creates the eight tables (history, bookmark and note as views)" \
-    '[ "$("$script" query "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = \"lumo\"" --dir "$dir/db")" = 8 ]'
+check "the first start creates the nine tables (history, bookmark, note and draft as views)" \
+    '[ "$("$script" query "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = \"lumo\"" --dir "$dir/db")" = 9 ]'
 # A bookmark table from before its key was unique and before readers were told apart, a
 # poem bookmarked twice: a start keeps the oldest bookmark of each poem, as the instance's
 # reader's, and the key is unique for each reader.
@@ -57,6 +57,11 @@ check "the reader has the reader role and keeps bookmarks through the view" \
     '[ "$(as_reader "SELECT CURRENT_ROLE()")" = lumo_reader ] &&
      as_reader "INSERT INTO bookmark (dynastyno, poetno, poemno) VALUES (\"B\", \"0001\", \"0000\")" &&
      [ "$(as_reader "SELECT COUNT(*) FROM bookmark")" = 3 ]'
+check "the reader keeps drafts through the view, and cannot read lumo_memory's" \
+    'as_reader "INSERT INTO draft (id, title, text) VALUES (7, \"t\", \"first\")" &&
+     as_reader "INSERT INTO draft (id, title, text) VALUES (7, \"t\", \"second\") ON DUPLICATE KEY UPDATE text = VALUES(text)" &&
+     [ "$(as_reader "SELECT text FROM draft WHERE id = 7")" = second ] && as_reader "DELETE FROM draft WHERE id = 7" &&
+     [ "$(as_reader "SELECT COUNT(*) FROM draft")" = 0 ] && ! as_reader "SELECT COUNT(*) FROM lumo_memory.draft"'
 check "the reader can neither drop bookmark, nor write a reading table, nor read lumo_memory" \
     '! as_reader "DROP VIEW bookmark" && ! as_reader "INSERT INTO tsc VALUES (1, \"A\", \"a\", \"0001\", \"p\", \"0000\", \"c\")" &&
      ! as_reader "SELECT COUNT(*) FROM lumo_memory.bookmark" && ! as_reader "CREATE TABLE mine (a INT)" &&

@@ -1002,8 +1002,9 @@ void TestImport::sampleOverImport()
         db.exec(QStringLiteral("SELECT GROUP_CONCAT(table_name ORDER BY table_name) "
                                "FROM information_schema.tables WHERE table_schema = DATABASE()"));
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(),
-             QStringLiteral("anthology_text,bookmark,history,note,poem,poet,repeat_poem,tsc"));
+    QCOMPARE(
+        q.value(0).toString(),
+        QStringLiteral("anthology_text,bookmark,draft,history,note,poem,poet,repeat_poem,tsc"));
     QCOMPARE(db.count(QStringLiteral("anthology_text")), 0);
     QCOMPARE(db.count(QStringLiteral("repeat_poem")), 0);
     QCOMPARE(db.count(QStringLiteral("tsc")), 5);

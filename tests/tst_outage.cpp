@@ -8,11 +8,14 @@
 #include "concordanceui/ConcordanceDock.h"
 #include "concordanceui/ConcordanceView.h"
 #include "db/DbSettings.h"
+#include "db/DraftStore.h"
 #include "db/NoteStore.h"
 #include "db/ServerWatch.h"
 #include "db/Sql.h"
 #include "db/SqlAction.h"
 #include "dialogs/NoteEditor.h"
+#include "drafts/DraftFolder.h"
+#include "drafts/DraftKeeper.h"
 #include "import/Importer.h"
 #include "mainwindow/LumoMainWindow.h"
 #include "reader/ReaderCore.h"
@@ -39,8 +42,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -107,6 +112,8 @@ private slots:
     void concordanceCountedAgain();
     void engineFileGoneUnderWindow();
     void noteKeptWhenTheWriteFails();
+    void draftKeptUnderOutage_data();
+    void draftKeptUnderOutage();
 
 private:
     // Everything the window shows of the reader: the lists, the panes, the status labels
@@ -639,6 +646,93 @@ void TestOutage::noteKeptWhenTheWriteFails()
     QCOMPARE(found->size(), 1);
     QCOMPARE(found->first().note, typed);
     QVERIFY(Sql::run(QStringLiteral("DELETE FROM note")).isActive());
+}
+
+void TestOutage::draftKeptUnderOutage_data()
+{
+    QTest::addColumn<bool>("frozen");
+    QTest::addColumn<bool>("newKeeper");
+    QTest::newRow("stopped, the same keeper") << false << false;
+    QTest::newRow("stopped, a new keeper, the first one destroyed") << false << true;
+    QTest::newRow("frozen, the same keeper") << true << false;
+    QTest::newRow("frozen, a new keeper, the first one destroyed") << true << true;
+}
+
+// The desk's drafts with the server stopped or frozen: the text stays where it was typed,
+// each draft is written whole to the state folder, and saved once the server answers
+// again, by the same keeper or by one made after the first had gone.
+void TestOutage::draftKeptUnderOutage()
+{
+    QFETCH(bool, frozen);
+    QFETCH(bool, newKeeper);
+    build();
+    const QString connection = QLatin1String(QSqlDatabase::defaultConnection);
+    QTemporaryDir state;
+    const QString folder = state.path() + QStringLiteral("/lumo/drafts");
+    const DraftFolder kept(DraftFolder::ownerOf(connection), folder);
+    auto keeper = std::make_unique<DraftKeeper>(connection, folder, nullptr);
+    QSignalSpy states(keeper.get(), &DraftKeeper::stateChanged);
+    const QString begun = QStringLiteral("千山鸟飞绝，万径人踪灭。");
+    keeper->setText(QStringLiteral("江雪"), begun);
+    keeper->flush();
+    QCOMPARE(keeper->state(), DraftKeeper::State::Saved);
+    const qint64 id = keeper->current().id;
+
+    std::optional<Rescue> rescue;
+    if (frozen) {
+        QVERIFY(server.freeze());
+        rescue.emplace(60, server.thawCommand());
+    } else {
+        QVERIFY(server.stop());
+    }
+    const QString typed = begun + QStringLiteral("\n孤舟蓑笠翁，独钓寒江雪。");
+    keeper->setText(QStringLiteral("江雪"), typed);
+    keeper->flush();
+    QCOMPARE(keeper->state(), DraftKeeper::State::KeptLocally);
+    QCOMPARE(DraftKeeper::describe(keeper->state()),
+             QStringLiteral("草稿尚未存入数据库，已暂存于本机"));
+    QVERIFY(!keeper->reason().isEmpty());
+    QCOMPARE(keeper->current().text, typed);
+    QCOMPARE(kept.kept().size(), 1);
+    QCOMPARE(kept.kept().first().id, id);
+    QCOMPARE(kept.kept().first().text, typed);
+    // A draft begun while the server is away, which it has never seen.
+    keeper->startNew();
+    keeper->setText(QStringLiteral("新作"), QStringLiteral("未曾存过"));
+    keeper->flush();
+    const qint64 fresh = keeper->current().id;
+    QCOMPARE(kept.kept().size(), 2);
+    QCOMPARE(keeper->state(), DraftKeeper::State::KeptLocally);
+    // Asked again meanwhile, the files stay.
+    QTest::qWait(DraftKeeper::retryTime + 500);
+    QCOMPARE(kept.kept().size(), 2);
+    if (newKeeper)
+        keeper.reset();
+
+    if (frozen) {
+        QVERIFY2(!rescue->acted(), "a save waited for the server to wake");
+        QVERIFY(server.thaw());
+    } else {
+        QVERIFY(server.start());
+    }
+    if (newKeeper)
+        keeper = std::make_unique<DraftKeeper>(connection, folder, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(keeper->state(), DraftKeeper::State::Saved,
+                              5 * DraftKeeper::retryTime);
+    QVERIFY(kept.kept().isEmpty());
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+    const DraftStore store;
+    QCOMPARE(store.load(id)->text, typed);
+    QCOMPARE(store.load(fresh)->title, QStringLiteral("新作"));
+    QCOMPARE(store.load(fresh)->text, QStringLiteral("未曾存过"));
+    if (!newKeeper) {
+        // Editing, saved; editing, kept here; saved.
+        QCOMPARE(states.size(), 5);
+        QCOMPARE(states.at(3).at(0).value<DraftKeeper::State>(), DraftKeeper::State::KeptLocally);
+        QCOMPARE(states.at(4).at(0).value<DraftKeeper::State>(), DraftKeeper::State::Saved);
+    }
+    keeper.reset();
+    QVERIFY(Sql::run(QStringLiteral("DELETE FROM draft")).isActive());
 }
 
 QTEST_MAIN(TestOutage)

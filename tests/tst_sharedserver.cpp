@@ -5,7 +5,9 @@
 #include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
 #include "db/DbSettings.h"
+#include "db/DraftStore.h"
 #include "db/Sql.h"
+#include "drafts/DraftKeeper.h"
 #include "mainwindow/StatusLabels.h"
 #include "tests/Fixture.h"
 #include "tests/SharedServer.h"
@@ -16,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestSharedServer : public QObject
@@ -27,6 +30,7 @@ private slots:
     void cleanupTestCase();
 
     void eachReaderKeepsTheirOwn();
+    void eachReaderKeepsTheirDrafts();
     void readerRefused_data();
     void readerRefused();
     void readerSeesOnlyTheReadingDatabase();
@@ -174,6 +178,38 @@ void TestSharedServer::eachReaderKeepsTheirOwn()
     QCOMPARE(log.bookmarkLists.value(0).value(0).text, shown[0]);
 }
 
+// Drafts are a reader's own too: written through a keeper of each reader's connection, one
+// of them under the other's id, which makes a row of the writer's and leaves the other's.
+void TestSharedServer::eachReaderKeepsTheirDrafts()
+{
+    const qint64 id = DraftKeeper::newId();
+    QTemporaryDir state;
+    for (const QString &reader : {QStringLiteral("alice"), QStringLiteral("bob")}) {
+        QVERIFY(openAs(reader));
+        DraftKeeper keeper(reader, state.path(), nullptr);
+        keeper.setText(reader + QStringLiteral("的诗"),
+                       QStringLiteral("%1写的，第一句。").arg(reader));
+        keeper.flush();
+        QCOMPARE(keeper.state(), DraftKeeper::State::Saved);
+        // The same id for both.
+        QVERIFY(DraftStore(reader).save(id, reader + QStringLiteral("的诗"),
+                                        QStringLiteral("%1的第二首").arg(reader)));
+    }
+    for (const QString &reader : {QStringLiteral("alice"), QStringLiteral("bob")}) {
+        const Reply<QList<DraftStore::Listed>> listed = DraftStore(reader).list();
+        QVERIFY(listed);
+        QCOMPARE(listed->size(), 2);
+        for (const DraftStore::Listed &draft : *listed)
+            QCOMPARE(draft.title, reader + QStringLiteral("的诗"));
+        QCOMPARE(DraftStore(reader).load(id)->text, QStringLiteral("%1的第二首").arg(reader));
+    }
+    QCOMPARE(server.answer(QStringLiteral("SELECT GROUP_CONCAT(reader ORDER BY reader) FROM "
+                                          "lumo_memory.draft WHERE id = %1")
+                               .arg(id)),
+             QStringLiteral("alice,bob"));
+    QVERIFY(QDir(state.path()).isEmpty());
+}
+
 void TestSharedServer::readerRefused_data()
 {
     QTest::addColumn<QString>("statement");
@@ -190,6 +226,7 @@ void TestSharedServer::readerRefused_data()
     QTest::newRow("read another reader's bookmarks")
         << "SELECT * FROM lumo_memory.bookmark WHERE reader = 'bob'";
     QTest::newRow("change another reader's rows") << "DELETE FROM lumo_memory.bookmark";
+    QTest::newRow("read another reader's drafts") << "SELECT text FROM lumo_memory.draft";
     QTest::newRow("see another database") << "SELECT COUNT(*) FROM mysql.user";
     QTest::newRow("use another database") << "USE lumo_memory";
     QTest::newRow("make a database") << "CREATE DATABASE mine";
@@ -371,6 +408,9 @@ void TestSharedServer::removedReaderAndRows()
              QStringLiteral("alice"));
     QCOMPARE(server.answer(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT reader) FROM "
                                           "lumo_memory.history")),
+             QStringLiteral("alice"));
+    QCOMPARE(server.answer(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT reader) FROM "
+                                          "lumo_memory.draft")),
              QStringLiteral("alice"));
 }
 
