@@ -4,12 +4,15 @@
 #include "browser/PoemCanvas.h"
 #include "browser/PoemPage.h"
 #include "desk/DeskShares.h"
+#include "drafts/DraftKeeper.h"
+#include "draftsui/DraftList.h"
 #include "page/PageStyle.h"
 #include "page/ToneMarkStyle.h"
 #include "prosody/ReadingTip.h"
 #include "tunes/TuneTable.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -184,6 +187,45 @@ QString VerseDesk::text() const
 QString VerseDesk::title() const
 {
     return titleEdit->text();
+}
+
+void VerseDesk::keepDrafts(DraftKeeper *drafted)
+{
+    if (keeper || !drafted)
+        return;
+    keeper = drafted;
+    auto *list = new DraftList(keeper, statusBar(), drafts);
+    drafts->layout()->addWidget(list);
+    draftState = new QLabel(this);
+    draftState->setObjectName(QStringLiteral("deskDraftState"));
+    statusBar()->addPermanentWidget(draftState);
+    const auto showState = [this](DraftKeeper::State state) {
+        draftState->setText(DraftKeeper::describe(state));
+        draftState->setToolTip(state == DraftKeeper::State::Saved ? QString() : keeper->reason());
+    };
+    connect(keeper, &DraftKeeper::stateChanged, this, showState);
+    connect(keeper, &DraftKeeper::opened, this,
+            [this](const Draft &draft) { open(draft.title, draft.text); });
+    connect(keeper, &DraftKeeper::failed, this,
+            [this](const QString &message) { statusBar()->showMessage(message, 5000); });
+    connect(this, &VerseDesk::edited, keeper, [this] { keeper->setText(title(), text()); });
+    showState(keeper->state());
+    // Where the writer left off, unless something is typed already.
+    if (text().isEmpty() && title().isEmpty()) {
+        const auto listed = keeper->list();
+        if (listed && !listed->isEmpty())
+            keeper->open(listed->first().id);
+    } else {
+        keeper->setText(title(), text());
+    }
+}
+
+void VerseDesk::closeEvent(QCloseEvent *event)
+{
+    // Closed, the desk keeps its text; the server gets the last edits now.
+    if (keeper)
+        keeper->flush();
+    QMainWindow::closeEvent(event);
 }
 
 void VerseDesk::open(const QString &newTitle, const QString &newText)

@@ -5,8 +5,10 @@
 #include "print/PoemSheets.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
+class DraftKeeper;
 class ExportController;
 class PoemPage;
 class QComboBox;
@@ -28,8 +30,10 @@ class TuneTable;
 // departure how the collection keeps that slot, a rhyme its group and the group's commonest
 // characters. The check runs after each change, once for a burst of them.
 //
-// On its left an empty place ("deskDraftsPlace") for the list of drafts; text(), title(),
-// open() and edited() are what the drafts keep and restore by. The text and its page go out
+// On its left the list of drafts ("deskDrafts", in "deskDraftsPlace") once keepDrafts()
+// gives it their keeper: each edit goes to the keeper, which saves it a second later, and a
+// draft opened comes back into the fields; the status bar says when a draft waits on this
+// machine for the server ("deskDraftState"). The text and its page go out
 // through the one ExportController (a text file, a PDF).
 class VerseDesk : public QMainWindow
 {
@@ -46,6 +50,9 @@ public:
     void open(const QString &title, const QString &text);
     // Where the list of drafts goes.
     QWidget *draftsPlace() const { return drafts; }
+    // The drafts of `keeper`, which outlives the desk: its list beside the field, the newest
+    // draft opened when nothing is typed yet.
+    void keepDrafts(DraftKeeper *keeper);
 
     // The check on show, and what it was asked with.
     const DeskCheck &check() const { return current; }
@@ -68,6 +75,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void build();
@@ -88,6 +96,9 @@ private:
     QLabel *verdict = nullptr;
     QListWidget *departures = nullptr;
     QWidget *drafts = nullptr;
+    // The window's, which may go first as the program ends.
+    QPointer<DraftKeeper> keeper;
+    QLabel *draftState = nullptr;
     QTimer *pending = nullptr;
     PageStyle pageStyle;
     bool bookPicked = false;

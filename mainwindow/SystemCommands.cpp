@@ -5,6 +5,7 @@
 #include "deskui/VerseDesk.h"
 #include "dialogs/PoetryImport.h"
 #include "dialogs/ToneLegend.h"
+#include "drafts/DraftKeeper.h"
 #include "page/PageStyle.h"
 #include "text/DisplayScript.h"
 #include "tunes/TuneTable.h"
@@ -16,6 +17,8 @@
 SystemCommands::SystemCommands(LumoWidget *lumoWidget, QWidget *parent)
     : QObject(parent), browser(lumoWidget), window(parent)
 {
+    if (browser->isConnected())
+        drafts = new DraftKeeper(this);
 }
 
 void SystemCommands::importPoetry()
@@ -81,8 +84,10 @@ void SystemCommands::showTuneOfLine()
 void SystemCommands::showVerseDesk()
 {
     auto *desk = window->findChild<VerseDesk *>(QStringLiteral("verseDesk"));
-    if (!desk)
+    if (!desk) {
         desk = new VerseDesk(browser->exporter(), window);
+        desk->keepDrafts(drafts);
+    }
     desk->show();
     desk->raise();
     desk->activateWindow();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class DraftKeeper;
 class LumoWidget;
 class QWidget;
 
@@ -23,7 +24,8 @@ public:
     void showTunePage();
     // A click on the line under the poem: the page of its tune, for a 词 only.
     void showTuneOfLine();
-    // 工具 → 格律检测…: the writing desk, one however often it is asked for.
+    // 工具 → 格律检测…: the writing desk, one however often it is asked for, with the
+    // drafts' list.
     void showVerseDesk();
     void about();
     void aboutQt();
@@ -35,4 +37,7 @@ signals:
 private:
     LumoWidget *browser;
     QWidget *window;
+    // The desk's drafts, from the start: what a session before left in the state folder is
+    // saved as soon as the server answers, the desk opened or not. None without a database.
+    DraftKeeper *drafts = nullptr;
 };

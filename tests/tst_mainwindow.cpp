@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -86,6 +87,7 @@ private slots:
     void historyDialog();
     void manual();
     void verseDesk();
+    void deskKeepsItsDrafts();
     void firstHelp_data();
     void firstHelp();
     void emptyNotice_data();
@@ -95,6 +97,8 @@ private slots:
 
 private:
     std::unique_ptr<TestDb> db;
+    // The drafts' state folder, this program's own.
+    QTemporaryDir state;
 };
 
 namespace {
@@ -146,6 +150,8 @@ void TestMainWindow::initTestCase()
     qputenv("LUMO_RANDOM_SEED", "7");
     // Quitting saves the window's settings: into a folder of this program's own.
     QVERIFY(ownSettings());
+    QVERIFY(state.isValid());
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
     db = std::make_unique<TestDb>();
     QVERIFY(db->isOpen());
 }
@@ -885,6 +891,39 @@ void TestMainWindow::verseDesk()
     desk->close();
     item->trigger();
     QCOMPARE(desk->text(), QStringLiteral("白日依山尽"));
+    desk->close();
+}
+
+void TestMainWindow::deskKeepsItsDrafts()
+{
+    // What is typed at the desk is a draft on the server a second later; the desk opened
+    // after a restart brings the newest draft back, and lists it.
+    window->findChild<QAction *>(QStringLiteral("verseDeskAction"))->trigger();
+    auto *desk = window->findChild<VerseDesk *>(QStringLiteral("verseDesk"));
+    QVERIFY(desk);
+    auto *list = desk->findChild<QAbstractItemView *>(QStringLiteral("deskDrafts"));
+    QVERIFY(list);
+    QCOMPARE(list->model()->rowCount(), 0);
+    const QString text = QStringLiteral("白日依山尽\n黄河入海流\n欲穷千里目\n更上一层楼");
+    desk->findChild<QLineEdit *>(QStringLiteral("deskTitle"))->setText(QStringLiteral("登楼"));
+    desk->findChild<QPlainTextEdit *>(QStringLiteral("deskText"))->setPlainText(text);
+    QTRY_COMPARE_WITH_TIMEOUT(db->count(QStringLiteral("draft")), 1, 5000);
+    QSqlQuery q = db->exec(QStringLiteral("SELECT title, text FROM draft"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("登楼"));
+    QCOMPARE(q.value(1).toString(), text);
+    QCOMPARE(list->model()->rowCount(), 1);
+
+    reset();
+    build();
+    window->findChild<QAction *>(QStringLiteral("verseDeskAction"))->trigger();
+    desk = window->findChild<VerseDesk *>(QStringLiteral("verseDesk"));
+    QVERIFY(desk);
+    QTRY_COMPARE(desk->text(), text);
+    QCOMPARE(desk->title(), QStringLiteral("登楼"));
+    QVERIFY(desk->check().verdict().startsWith(QStringLiteral("合律")));
+    QCOMPARE(
+        desk->findChild<QAbstractItemView *>(QStringLiteral("deskDrafts"))->model()->rowCount(), 1);
     desk->close();
 }
 
