@@ -195,6 +195,8 @@ void VerseDesk::keepDrafts(DraftKeeper *drafted)
         return;
     keeper = drafted;
     auto *list = new DraftList(keeper, statusBar(), drafts);
+    // Room for a title and the start of a first clause, however the splitter began.
+    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QStringLiteral("字")) * 11);
     drafts->layout()->addWidget(list);
     draftState = new QLabel(this);
     draftState->setObjectName(QStringLiteral("deskDraftState"));
