@@ -4,7 +4,7 @@
 #include "drafts/DraftKeeper.h"
 #include "drafts/DraftModel.h"
 #include "draftsui/DraftDelegate.h"
-#include "draftsui/DraftUndo.h"
+#include "statusbar/UndoOffer.h"
 
 #include <QAction>
 #include <QStatusBar>
@@ -20,7 +20,7 @@ DraftList::DraftList(DraftKeeper *draftKeeper, QStatusBar *statusBar, QWidget *p
     setItemDelegate(new DraftDelegate(this));
     // Every row is two lines of one font.
     setUniformItemSizes(true);
-    undoOffer = new DraftUndo(bar, this);
+    undoOffer = new UndoOffer(bar, this, QStringLiteral("undoDraftDelete"));
 
     newDraft = new QAction(tr("新草稿"), this);
     newDraft->setObjectName(QStringLiteral("newDraft"));
@@ -105,7 +105,7 @@ void DraftList::mark(const Draft &draft)
 void DraftList::say(const QString &text)
 {
     if (bar)
-        bar->showMessage(text, DraftUndo::offerTime);
+        bar->showMessage(text, UndoOffer::offerTime);
     emit message(text);
 }
 

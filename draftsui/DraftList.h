@@ -4,7 +4,7 @@
 
 class DraftKeeper;
 class DraftModel;
-class DraftUndo;
+class UndoOffer;
 class QAction;
 class QStatusBar;
 struct Draft;
@@ -26,7 +26,7 @@ public:
     QAction *newAction() const { return newDraft; }
     QAction *openAction() const { return openDraft; }
     QAction *deleteAction() const { return deleteDraft; }
-    DraftUndo *undo() const { return undoOffer; }
+    UndoOffer *undo() const { return undoOffer; }
 
     // The chosen draft, or 0.
     qint64 chosen() const;
@@ -49,7 +49,7 @@ private:
     DraftKeeper *keeper;
     QStatusBar *bar;
     DraftModel *model;
-    DraftUndo *undoOffer;
+    UndoOffer *undoOffer;
     QAction *newDraft;
     QAction *openDraft;
     QAction *deleteDraft;

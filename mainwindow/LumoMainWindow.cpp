@@ -16,7 +16,6 @@
 #include "mainwindow/SelectionMenu.h"
 #include "mainwindow/StatusLabels.h"
 #include "mainwindow/SystemCommands.h"
-#include "mainwindow/UndoOffer.h"
 #include "mainwindow/WindowActions.h"
 #include "mainwindow/WindowMenus.h"
 #include "mainwindow/WindowSettings.h"
@@ -26,6 +25,7 @@
 #include "searchui/SearchDock.h"
 #include "searchui/SearchField.h"
 #include "searchui/SearchResultModel.h"
+#include "statusbar/UndoOffer.h"
 #include "text/DisplayScript.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "drafts/DraftKeeper.h"
 #include "drafts/DraftModel.h"
 #include "draftsui/DraftList.h"
-#include "draftsui/DraftUndo.h"
+#include "statusbar/UndoOffer.h"
 #include "tests/TestDb.h"
 
 #include <QAction>
@@ -391,7 +391,7 @@ void TestDrafts::deletedAndPutBack()
     // The offer goes after its time.
     QTest::keyClick(list, Qt::Key_Delete);
     QVERIFY(undo->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!undo->isVisible(), DraftUndo::offerTime + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!undo->isVisible(), UndoOffer::offerTime + 5000);
     QVERIFY(!list->undo()->isOffered());
 }
 

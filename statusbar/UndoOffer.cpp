@@ -1,6 +1,4 @@
-#include "mainwindow/UndoOffer.h"
-
-#include "mainwindow/StatusLabels.h"
+#include "statusbar/UndoOffer.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -8,7 +6,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
-UndoOffer::UndoOffer(QStatusBar *statusBar, QObject *parent) : QObject(parent), bar(statusBar)
+UndoOffer::UndoOffer(QStatusBar *statusBar, QObject *parent, const QString &buttonName)
+    : QObject(parent), bar(statusBar)
 {
     box = new QWidget(bar);
     box->setObjectName(QStringLiteral("undoOffer"));
@@ -23,7 +22,7 @@ UndoOffer::UndoOffer(QStatusBar *statusBar, QObject *parent) : QObject(parent), 
     plain.setColor(QPalette::Base, Qt::transparent);
     label->setPalette(plain);
     undoButton = new QPushButton(tr("撤销"), box);
-    undoButton->setObjectName(QStringLiteral("undoClear"));
+    undoButton->setObjectName(buttonName);
     undoButton->setFlat(true);
     // A link right after the text, not a button of the style's width.
     undoButton->setStyleSheet(
@@ -40,16 +39,19 @@ UndoOffer::UndoOffer(QStatusBar *statusBar, QObject *parent) : QObject(parent), 
     layout->addWidget(undoButton);
     // The button right after the text, whatever room the bar gives.
     layout->addStretch(1);
-    bar->addWidget(box, 0);
+    if (bar)
+        bar->addWidget(box, 0);
     box->hide();
     expiry.setSingleShot(true);
     connect(&expiry, &QTimer::timeout, this, &UndoOffer::withdraw);
-    connect(undoButton, &QPushButton::clicked, this, [this] {
-        const std::function<void()> run = undo;
-        withdraw();
-        if (run)
-            run();
-    });
+    connect(undoButton, &QPushButton::clicked, this, &UndoOffer::take);
+}
+
+UndoOffer::~UndoOffer()
+{
+    // Without a bar the box has no parent to delete it.
+    if (!bar)
+        delete box;
 }
 
 void UndoOffer::offer(const QString &text, std::function<void()> undoIt)
@@ -58,10 +60,12 @@ void UndoOffer::offer(const QString &text, std::function<void()> undoIt)
     label->setText(text + QStringLiteral(" ·"));
     label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text())
                          + 2 * label->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
-    // A message would cover the offer.
-    bar->clearMessage();
-    box->show();
-    expiry.start(StatusLabels::messageTime);
+    if (bar) {
+        // A message would cover the offer.
+        bar->clearMessage();
+        box->show();
+    }
+    expiry.start(offerTime);
 }
 
 void UndoOffer::withdraw()
@@ -73,5 +77,13 @@ void UndoOffer::withdraw()
 
 bool UndoOffer::isOffered() const
 {
-    return !box->isHidden();
+    return bool(undo);
+}
+
+void UndoOffer::take()
+{
+    const std::function<void()> run = undo;
+    withdraw();
+    if (run)
+        run();
 }
