@@ -84,9 +84,8 @@ bool DraftStore::done(const QSqlQuery &q, QString *reason) const
 {
     if (q.isActive())
         return true;
+    // The server's refusal, or why it gave no answer.
     if (reason)
-        *reason = !Sql::answered(q)   ? Sql::reason(q, connection)
-            : q.lastError().isValid() ? q.lastError().text()
-                                      : QString();
+        *reason = Sql::reason(q, connection);
     return false;
 }

@@ -42,10 +42,9 @@ bool NoteStore::write(const PoemKey &key, const QString &note, QString *reason) 
     }
     if (q.isActive())
         return true;
+    // The server's refusal, or why it gave no answer.
     if (reason)
-        *reason = !Sql::answered(q)   ? Sql::reason(q, connection)
-            : q.lastError().isValid() ? q.lastError().text()
-                                      : QString();
+        *reason = Sql::reason(q, connection);
     return false;
 }
 
