@@ -420,6 +420,8 @@ void TestSharedServer::lostEngineFileLeftAlone()
 
     QCOMPARE(server.lumoDb({QStringLiteral("check-search")}, &output), 0);
     QCOMPARE(output.trimmed(), table + QLatin1Char(' ') + object);
+    // Groonga's program is asked, never the server through mroonga_command.
+    QCOMPARE(server.answer(QStringLiteral("SELECT COUNT(*) FROM mysql.func")), QStringLiteral("0"));
     QProcess rebuild;
     rebuild.setProcessChannelMode(QProcess::MergedChannels);
     rebuild.start(
