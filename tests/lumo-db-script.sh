@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The private-database script: a first start creates and starts an instance and its
 # tables, a second start does nothing but bring the tables up to date, the settings file
-# is private and the password is never printed, stop stops it.
+# is private and the password is never printed, stop stops it; check-search names a Mroonga
+# table whose engine file is gone.
 set -u
 script=$1
 dir=$(mktemp -d /tmp/lumo-db-test.XXXXXX)

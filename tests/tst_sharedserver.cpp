@@ -422,6 +422,13 @@ void TestSharedServer::lostEngineFileLeftAlone()
     QCOMPARE(output.trimmed(), table + QLatin1Char(' ') + object);
     // Groonga's program is asked, never the server through mroonga_command.
     QCOMPARE(server.answer(QStringLiteral("SELECT COUNT(*) FROM mysql.func")), QStringLiteral("0"));
+    // A start names the index's lost table to the administrator.
+    QCOMPARE(
+        server.lumoDb({QStringLiteral("start"), QStringLiteral("--config"), server.adminSettings()},
+                      &output),
+        0);
+    QVERIFY2(output.contains(QStringLiteral("table %1 has lost the file of %2").arg(table, object)),
+             qPrintable(output));
     QProcess rebuild;
     rebuild.setProcessChannelMode(QProcess::MergedChannels);
     rebuild.start(
@@ -432,11 +439,16 @@ void TestSharedServer::lostEngineFileLeftAlone()
     QVERIFY2(rebuild.exitStatus() == QProcess::NormalExit && rebuild.exitCode() == 0,
              qPrintable(output));
     QVERIFY2(output.contains(table + QStringLiteral(" left alone")), qPrintable(output));
-    // The server is still up, with the new index in use.
+    // The server is still up, with the new index in use, of which nothing is lost.
     QCOMPARE(server.answer(QStringLiteral("SELECT 1")), QStringLiteral("1"));
     const std::optional<QString> now =
         server.answer(QStringLiteral("SELECT tableset FROM lumo.search_info"));
     QVERIFY(now && !now->isEmpty() && *now != broken);
+    QCOMPARE(
+        server.lumoDb({QStringLiteral("start"), QStringLiteral("--config"), server.adminSettings()},
+                      &output),
+        0);
+    QVERIFY2(!output.contains(QStringLiteral("has lost the file")), qPrintable(output));
 }
 
 QTEST_MAIN(TestSharedServer)
