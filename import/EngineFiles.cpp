@@ -11,6 +11,11 @@
 
 QString EngineFiles::missing(const QString &table, const QString &connection)
 {
+    // Where the server has the function, Groonga was asked through it (EngineObjects).
+    const QSqlQuery function =
+        Sql::run(QStringLiteral("SELECT mroonga_command('status')"), {}, connection);
+    if (function.lastError().nativeErrorCode() != QLatin1String("1305"))
+        return QString();
     QSqlQuery where = Sql::run(QStringLiteral("SELECT @@datadir, DATABASE()"), {}, connection);
     if (where.lastError().isValid() || !where.next())
         return QString();

@@ -12,6 +12,7 @@ class EngineFiles
 {
 public:
     // The first of the table's engine objects whose file is missing; empty when all are
-    // there or when it cannot be told.
+    // there, when it cannot be told, or when the server has mroonga_command (the server
+    // answers "FUNCTION does not exist", 1305, on a shared instance).
     static QString missing(const QString &table, const QString &connection);
 };

@@ -7,7 +7,6 @@
 #include "import/EngineFiles.h"
 #include "import/StagedTables.h"
 #include "search/EngineObjects.h"
-#include "search/GroongaCommand.h"
 #include "search/SearchIndex.h"
 #include "text/SearchText.h"
 
@@ -113,7 +112,7 @@ bool SearchIndexBuilder::parallel(int count,
 QString SearchIndexBuilder::missingEngineObject(const QString &table, const QString &connection)
 {
     const QString missing = EngineObjects::missing(table, connection);
-    if (!missing.isEmpty() || GroongaCommand::available(connection))
+    if (!missing.isEmpty())
         return missing;
     // No mroonga_command (a shared instance): lumo-db looks in its own data folder.
     return EngineFiles::missing(table, connection);
