@@ -23,7 +23,8 @@
 // --reader-config FILE: then the same actions once more as the reader of FILE, a reader's
 // settings that lumo-db add-reader wrote for a shared server (TCP, TLS) holding the same
 // collection, with the same history and bookmarks kept through the reader's own views, and
-// the two side by side.
+// the two side by side: in up to five rounds, each the private instance's runs and then the
+// shared server's, so that a change in the machine's load falls on both.
 //
 //   lumo-reader-bench [--package DIR] [--runs N] [--reuse] [--no-baseline] [--handout]
 //                     [--reader-config FILE]
@@ -725,10 +726,13 @@ int main(int argc, char *argv[])
     const Results base = baseline
         ? runActions(plain, baseDb, runs, points, exportFile, DisplayScript::Stored, false)
         : Results();
-    // The same as the reader of a shared server, over TCP with TLS.
+    // The same as the reader of a shared server, over TCP with TLS, in rounds that take turns
+    // with the private instance's own, so that both meet the machine as it is at the time.
     Results shared;
+    Results besideShared;
     QString sharedDb;
     QTemporaryDir sharedHome;
+    const QByteArray privateConfig = qgetenv("XDG_CONFIG_HOME");
     if (!readerConfig.isEmpty()) {
         if (!BenchProcess::useReaderSettings(readerConfig, sharedHome, out))
             return 1;
@@ -747,9 +751,28 @@ int main(int argc, char *argv[])
             out << "bench: the shared server holds another collection than " << benchDb << Qt::endl;
             return 1;
         }
-        fillMemory(sharedDb, sharedDb, memoryConnection);
-        shared =
-            runActions(indexed, sharedDb, runs, points, exportFile, DisplayScript::Stored, false);
+        const QByteArray sharedConfig = qgetenv("XDG_CONFIG_HOME");
+        const QString sharedMemory = memoryConnection;
+        const auto add = [](Results &to, const Results &from) {
+            for (const auto &[action, timing] : from) {
+                to[action].ms << timing.ms;
+                to[action].statements = timing.statements;
+            }
+        };
+        const int rounds = std::min(runs, 5);
+        for (int round = 0; round < rounds; ++round) {
+            const int n = runs / rounds + (round < runs % rounds ? 1 : 0);
+            qputenv("XDG_CONFIG_HOME", privateConfig);
+            memoryConnection = admin;
+            fillMemory(benchDb);
+            add(besideShared,
+                runActions(indexed, benchDb, n, points, exportFile, DisplayScript::Stored, false));
+            qputenv("XDG_CONFIG_HOME", sharedConfig);
+            memoryConnection = sharedMemory;
+            fillMemory(sharedDb, sharedDb, memoryConnection);
+            add(shared,
+                runActions(indexed, sharedDb, n, points, exportFile, DisplayScript::Stored, false));
+        }
     }
 
     const QStringList order{QStringLiteral("start-up"),
@@ -853,12 +876,12 @@ int main(int argc, char *argv[])
     if (!shared.empty()) {
         out << "\nThe reader of a shared server (" << DbSettings::load().server()
             << ", TLS) against the private instance, as stored (原文), " << runs
-            << " runs each, milliseconds\n\n";
+            << " runs each, in rounds that take turns, milliseconds\n\n";
         out << "| action | private median | shared median | shared slowest | shared / private |\n";
         out << "|---|---:|---:|---:|---:|\n";
         double worst = 0;
         for (const QString &action : order) {
-            const Timing &a = ours.at(action);
+            const Timing &a = besideShared.at(action);
             const Timing &t = shared.at(action);
             const double ratio = a.median() > 0 ? t.median() / a.median() : 0;
             worst = std::max(worst, ratio);

@@ -27,6 +27,8 @@
 #include "reader/ReaderCore.h"
 #include "search/PoemSearch.h"
 #include "search/SearchIndex.h"
+#include "search/SearchIndexCheck.h"
+#include "search/SearchSession.h"
 #include "searchui/SearchResultModel.h"
 #include "text/PoemText.h"
 #include "text/SearchText.h"
@@ -42,6 +44,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -308,6 +311,20 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The index's check (SearchIndexCheck) runs once in the background as search opens; the
+    // timing begins after it, as a reader's searches do after the window's first seconds.
+    // On a server without mroonga_command its probes are counted by MATCH … AGAINST, seconds
+    // of the server's time that would otherwise fall on the first queries' counts.
+    if (const auto *session = window.findChild<SearchSession *>()) {
+        QElapsedTimer checking;
+        checking.start();
+        while (session->indexCheck()->isRunning() && checking.elapsed() < 120000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        out << "the index's check in the background: " << checking.elapsed()
+            << " ms, before the timing" << Qt::endl;
+    }
     PaintClock paints;
     view->viewport()->installEventFilter(&paints);
     out << "\n"

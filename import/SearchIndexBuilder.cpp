@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 #include "db/WorkerConnection.h"
 #include "import/BatchInsert.h"
+#include "import/EngineFiles.h"
 #include "import/StagedTables.h"
 #include "search/EngineObjects.h"
 #include "search/SearchIndex.h"
@@ -121,7 +122,11 @@ bool SearchIndexBuilder::parallel(int count,
 
 QString SearchIndexBuilder::missingEngineObject(const QString &table, const QString &connection)
 {
-    return EngineObjects::missing(table, connection);
+    const QString missing = EngineObjects::missing(table, connection);
+    if (!missing.isEmpty())
+        return missing;
+    // No mroonga_command (a shared instance): lumo-db looks in its own data folder.
+    return EngineFiles::missing(table, connection);
 }
 
 QString SearchIndexBuilder::settle(const QString &table, const QString &connection, bool repair)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The private-database script: a first start creates and starts an instance and its
 # tables, a second start does nothing but bring the tables up to date, the settings file
-# is private and the password is never printed, stop stops it.
+# is private and the password is never printed, stop stops it; check-search names a Mroonga
+# table whose engine file is gone.
 set -u
 script=$1
 dir=$(mktemp -d /tmp/lumo-db-test.XXXXXX)
@@ -78,8 +79,30 @@ rm "$conf"
 password=$(setting password "$conf" 2>/dev/null)
 check "a start of the running instance writes a lost settings file again" \
     '[ "$(cat "$dir/db/mysqld.pid")" = "$pid" ] && mariadb --no-defaults --socket="$dir/db/mysqld.sock" -u lumo --password="$password" -N -e "SELECT 1" lumo 2>/dev/null | grep -q 1'
+# Two Mroonga tables; Groonga's own id of one's full-text index, asked through
+# mroonga_command, names the file that goes from under the stopped server.
+"$script" query "CREATE TABLE lumo.engine_lost (id INT PRIMARY KEY, body TEXT, FULLTEXT KEY lost_body (body))
+    ENGINE=Mroonga DEFAULT CHARSET=utf8mb4; CREATE TABLE lumo.engine_kept (id INT PRIMARY KEY, body TEXT,
+    FULLTEXT KEY kept_body (body)) ENGINE=Mroonga DEFAULT CHARSET=utf8mb4;
+    INSERT INTO lumo.engine_lost VALUES (1, 'a b'); INSERT INTO lumo.engine_kept VALUES (1, 'a b')" --dir "$dir/db"
+object=$("$script" query "USE lumo; SELECT mroonga_command('object_inspect engine_lost#lost_body')" --dir "$dir/db" |
+    sed -n 's/^{"id":\([0-9]*\),.*/\1/p')
+searched=$("$script" check-search --dir "$dir/db")
+check "check-search says nothing while every engine file is there" '[ $? = 0 ] && [ -z "$searched" ] && [ -n "$object" ]'
 "$script" stop --dir "$dir/db" >/dev/null
 check "stop stops it" '! "$script" status --dir "$dir/db" >/dev/null 2>&1 && ! kill -0 "$pid" 2>/dev/null'
+rm "$dir/db/mariadb/lumo.mrn.$(printf %07X "$object")"
+records=$(md5sum "$dir/db/mariadb/lumo.mrn" "$dir/db/mariadb/lumo.mrn.001" "$dir/db/mariadb/lumo.mrn.0000000")
+searched=$("$script" check-search --dir "$dir/db")
+check "check-search names the table whose engine file is gone, and the object" \
+    '[ $? = 0 ] && [ "$searched" = "engine_lost engine_lost#lost_body" ]'
+check "check-search of the tables asked for, another database's none" \
+    '[ -z "$("$script" check-search engine_kept --dir "$dir/db")" ] &&
+     [ "$("$script" check-search engine_kept engine_lost --dir "$dir/db")" = "engine_lost engine_lost#lost_body" ] &&
+     [ -z "$("$script" check-search --dir "$dir/db" --database lumo_memory)" ]'
+check "check-search leaves the server's own files as they were" \
+    '[ "$(md5sum "$dir/db/mariadb/lumo.mrn" "$dir/db/mariadb/lumo.mrn.001" "$dir/db/mariadb/lumo.mrn.0000000")" = "$records" ] &&
+     [ ! -e "$dir/db/mariadb/lumo.mrn.options" ] && [ -z "$(ls "$dir/db/tmp")" ]'
 
 # Two first launches at once: one creates the instance, the other waits for it and uses it.
 two=$dir/two,b

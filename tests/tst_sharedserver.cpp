@@ -9,11 +9,16 @@
 #include "db/Sql.h"
 #include "drafts/DraftKeeper.h"
 #include "mainwindow/StatusLabels.h"
+#include "search/SearchIndex.h"
 #include "tests/Fixture.h"
 #include "tests/SharedServer.h"
 #include "tests/SignalLog.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -43,6 +48,7 @@ private slots:
     void caBesideTheSettings();
     void renewedCertificateServed();
     void removedReaderAndRows();
+    void lostEngineFileLeftAlone();
 
 private:
     // A connection under the reader's name with the settings add-reader wrote, changed by
@@ -412,6 +418,77 @@ void TestSharedServer::removedReaderAndRows()
     QCOMPARE(server.answer(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT reader) FROM "
                                           "lumo_memory.draft")),
              QStringLiteral("alice"));
+}
+
+// A search index table whose engine file is gone, on a server without mroonga_command to
+// ask Groonga through: lumo-db finds it in its own data folder, and a rebuild leaves the
+// table alone instead of opening it, which would bring the server down.
+void TestSharedServer::lostEngineFileLeftAlone()
+{
+    const QString broken =
+        server.answer(QStringLiteral("SELECT tableset FROM lumo.search_info")).value_or(QString());
+    QVERIFY(!broken.isEmpty());
+    const QString table = SearchIndex::partTable(5, broken);
+    const QString object = table + QStringLiteral("#search_all");
+    QString output;
+    QCOMPARE(server.lumoDb({QStringLiteral("check-search")}, &output), 0);
+    QCOMPARE(output, QString());
+    for (const QString &name : QSqlDatabase::connectionNames())
+        QSqlDatabase::database(name, false).close();
+    QVERIFY(server.stop());
+    // The object's file, from Groonga's own list of its objects in a copy of the database's
+    // record.
+    const QString data = server.folder() + QStringLiteral("/mariadb/");
+    QTemporaryDir copy;
+    for (const char *file : {"lumo.mrn", "lumo.mrn.001", "lumo.mrn.0000000"})
+        QVERIFY(QFile::copy(data + QLatin1String(file), copy.filePath(QLatin1String(file))));
+    QProcess groonga;
+    groonga.start(QStringLiteral("groonga"),
+                  {copy.filePath(QStringLiteral("lumo.mrn")), QStringLiteral("object_list")});
+    QVERIFY(groonga.waitForFinished(60000));
+    const QString path = QJsonDocument::fromJson(groonga.readAllStandardOutput())
+                             .array()
+                             .at(1)
+                             .toObject()
+                             .value(object)
+                             .toObject()
+                             .value(QStringLiteral("path"))
+                             .toString();
+    QVERIFY2(!path.isEmpty(), qPrintable(object));
+    QVERIFY(QFile::remove(data + QFileInfo(path).fileName()));
+    QVERIFY(server.start());
+
+    QCOMPARE(server.lumoDb({QStringLiteral("check-search")}, &output), 0);
+    QCOMPARE(output.trimmed(), table + QLatin1Char(' ') + object);
+    // Groonga's program is asked, never the server through mroonga_command.
+    QCOMPARE(server.answer(QStringLiteral("SELECT COUNT(*) FROM mysql.func")), QStringLiteral("0"));
+    // A start names the index's lost table to the administrator.
+    QCOMPARE(
+        server.lumoDb({QStringLiteral("start"), QStringLiteral("--config"), server.adminSettings()},
+                      &output),
+        0);
+    QVERIFY2(output.contains(QStringLiteral("table %1 has lost the file of %2").arg(table, object)),
+             qPrintable(output));
+    QProcess rebuild;
+    rebuild.setProcessChannelMode(QProcess::MergedChannels);
+    rebuild.start(
+        QStringLiteral(LUMO_IMPORT_BINARY),
+        {QStringLiteral("--config"), server.adminSettings(), QStringLiteral("--rebuild-search")});
+    QVERIFY(rebuild.waitForFinished(300000));
+    output = QString::fromUtf8(rebuild.readAll());
+    QVERIFY2(rebuild.exitStatus() == QProcess::NormalExit && rebuild.exitCode() == 0,
+             qPrintable(output));
+    QVERIFY2(output.contains(table + QStringLiteral(" left alone")), qPrintable(output));
+    // The server is still up, with the new index in use, of which nothing is lost.
+    QCOMPARE(server.answer(QStringLiteral("SELECT 1")), QStringLiteral("1"));
+    const std::optional<QString> now =
+        server.answer(QStringLiteral("SELECT tableset FROM lumo.search_info"));
+    QVERIFY(now && !now->isEmpty() && *now != broken);
+    QCOMPARE(
+        server.lumoDb({QStringLiteral("start"), QStringLiteral("--config"), server.adminSettings()},
+                      &output),
+        0);
+    QVERIFY2(!output.contains(QStringLiteral("has lost the file")), qPrintable(output));
 }
 
 QTEST_MAIN(TestSharedServer)
