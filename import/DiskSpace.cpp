@@ -7,7 +7,6 @@
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <QSysInfo>
-#include <QThread>
 
 namespace {
 
@@ -65,14 +64,7 @@ QString DiskSpace::shortage(const QString &connection, qint64 need)
     // The same name and a folder of that name here: the server's own disk.
     if (q.value(1).toString() != QSysInfo::machineHostName())
         return QString();
-    std::optional<qint64> free = freeBytes(folder);
-    // The room of tables just dropped (a crashed run's leftovers) comes back once the server
-    // has closed their files, which can be a moment after DROP TABLE answers: a shortage is
-    // measured again for up to two seconds before it is reported.
-    for (int i = 0; free && *free < need && i < 20; ++i) {
-        QThread::msleep(100);
-        free = freeBytes(folder);
-    }
+    const std::optional<qint64> free = freeBytes(folder);
     if (!free || *free >= need)
         return QString();
     return refusal(need, *free, folder);
