@@ -132,7 +132,10 @@ void TestDiskFull::leftoversCountAsRoom()
     // 60 MB left staged, as a crashed load leaves poem_new.
     QVERIFY(server->query(QStringLiteral(
         "CREATE TABLE lumo.poem_new (b LONGBLOB) ENGINE=InnoDB; "
-        "INSERT INTO lumo.poem_new SELECT REPEAT('x', 1048576) FROM lumo.seq_1_to_60")));
+        "INSERT INTO lumo.poem_new SELECT REPEAT('x', 1048576) FROM lumo.seq_1_to_60; "
+        // On disk before the disk is filled: pages still in the buffer pool would take
+        // their room only after the fill, and the drop would give back less.
+        "FLUSH TABLES lumo.poem_new FOR EXPORT; UNLOCK TABLES")));
     const std::optional<QString> staged =
         server->answer(QStringLiteral("SELECT COUNT(*) FROM lumo.poem_new"));
     QVERIFY(staged && staged->trimmed() == QLatin1String("60"));
