@@ -186,8 +186,8 @@ void TestCollections::packageAgain()
     // Without them: the package's keys alone, as when it was imported alone.
     QString error;
     QVERIFY(CollectionsConfig::setFolders({}, &error));
-    Importer alone;
-    QCOMPARE(alone.run(fixture()), 0);
+    Importer packageAlone;
+    QCOMPARE(packageAlone.run(fixture()), 0);
     QCOMPARE(dump(QStringLiteral("tsc")), package);
     // The codes given stay in the record.
     QCOMPARE(single(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(present)) FROM "
