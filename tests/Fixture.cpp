@@ -1,10 +1,13 @@
 #include "tests/Fixture.h"
 
+#include "app/connectdatabase.h"
 #include "browser/LumoWidget.h"
+#include "browser/PoemPage.h"
 #include "db/CatalogueSummary.h"
 #include "tests/TestDb.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QTextEdit>
 #include <QUuid>
 
@@ -128,4 +131,21 @@ void Fixture::choose(LumoWidget &w, const char *boxName, int index)
         return;
     b->setCurrentIndex(index);
     emit b->activated(index);
+}
+
+std::unique_ptr<LumoWidget> Fixture::shownAt(int number)
+{
+    auto w = std::make_unique<LumoWidget>(connectReader());
+    w->initialize();
+    w->resize(900, 600);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    w->recordNumberChosen(number);
+    return w;
+}
+
+PoemPage *Fixture::page(LumoWidget &w)
+{
+    return w.findChild<PoemPage *>(QStringLiteral("poemPage"));
 }

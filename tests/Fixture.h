@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <QDateTime>
 #include <QString>
 
 class ExportController;
 class LumoWidget;
+class PoemPage;
 class PoemView;
 class QComboBox;
 class ReaderCore;
@@ -56,4 +59,8 @@ public:
     // What the user's choice in a list does: the entry becomes current and activated(int)
     // is emitted.
     static void choose(LumoWidget &w, const char *boxName, int index);
+    // A widget on the reader's connection, 900 × 600 on the screen, at poem `number`; null
+    // when it was never exposed.
+    static std::unique_ptr<LumoWidget> shownAt(int number);
+    static PoemPage *page(LumoWidget &w);
 };

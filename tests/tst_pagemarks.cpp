@@ -80,11 +80,6 @@ const QString divination = QStringLiteral("缺月挂疏桐，漏断人初静。�
                                           "惊起却回头，有恨无人省。拣尽寒枝不肯栖，寂寞沙洲冷。");
 const QString divinationMemo = QStringLiteral("词牌：卜算子\n选本：宋词三百首");
 
-PoemPage *pageOf(LumoWidget &w)
-{
-    return w.findChild<PoemPage *>(QStringLiteral("poemPage"));
-}
-
 QLabel *checkOf(LumoWidget &w)
 {
     return w.findChild<QLabel *>(QStringLiteral("formCheck"));
@@ -93,18 +88,6 @@ QLabel *checkOf(LumoWidget &w)
 QTextEdit *notesOf(LumoWidget &w)
 {
     return w.findChild<QTextEdit *>(QStringLiteral("Memo"));
-}
-
-std::unique_ptr<LumoWidget> shown(int number)
-{
-    auto w = std::make_unique<LumoWidget>(connectReader());
-    w->initialize();
-    w->resize(900, 600);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        return nullptr;
-    w->recordNumberChosen(number);
-    return w;
 }
 
 // Whether a pixel close to `colour` is drawn in `area` of the image.
@@ -167,14 +150,14 @@ void TestPageMarks::marksOnTheCharacters()
 {
     QFETCH(int, number);
     QFETCH(DisplayScript::Script, script);
-    const std::unique_ptr<LumoWidget> w = shown(number);
+    const std::unique_ptr<LumoWidget> w = Fixture::shownAt(number);
     QVERIFY(w);
     if (script != DisplayScript::Stored) {
         if (!w->displayScript()->isAvailable(script))
             QSKIP("OpenCC's data is not installed");
         QVERIFY(w->displayScript()->setScript(script));
     }
-    PoemPage *page = pageOf(*w);
+    PoemPage *page = Fixture::page(*w);
     const ShownPoem poem = w->reader()->poem();
     const QList<CharMark> stored = PoemProsody::of(poem).marks();
     const QList<PoemCanvas::PlacedMark> placed = page->canvas()->toneMarks();
@@ -239,7 +222,7 @@ void TestPageMarks::formCheck()
     QFETCH(QString, tip);
     QFETCH(int, rhymes);
     QFETCH(int, departures);
-    const std::unique_ptr<LumoWidget> w = shown(number);
+    const std::unique_ptr<LumoWidget> w = Fixture::shownAt(number);
     QVERIFY(w);
     QLabel *line = checkOf(*w);
     QVERIFY(line);
@@ -253,16 +236,16 @@ void TestPageMarks::formCheck()
     QCOMPARE(line->isVisible(), !check.isEmpty());
     int rhymed = 0;
     int departed = 0;
-    for (const PoemCanvas::PlacedMark &p : pageOf(*w)->canvas()->toneMarks()) {
+    for (const PoemCanvas::PlacedMark &p : Fixture::page(*w)->canvas()->toneMarks()) {
         rhymed += p.mark.rhyme;
         departed += p.mark.departure;
     }
     QCOMPARE(rhymed, rhymes);
     QCOMPARE(departed, departures);
-    QVERIFY(!pageOf(*w)->canvas()->toneMarks().isEmpty());
+    QVERIFY(!Fixture::page(*w)->canvas()->toneMarks().isEmpty());
     if (!check.isEmpty()) {
         // Under the text.
-        const PoemPage *page = pageOf(*w);
+        const PoemPage *page = Fixture::page(*w);
         QVERIFY(line->geometry().top()
                 >= page->canvas()->textTop() + page->layout().rows().last().baseline.y());
     }
@@ -270,9 +253,9 @@ void TestPageMarks::formCheck()
 
 void TestPageMarks::rhymeTip()
 {
-    const std::unique_ptr<LumoWidget> w = shown(1);
+    const std::unique_ptr<LumoWidget> w = Fixture::shownAt(1);
     QVERIFY(w);
-    PoemCanvas *canvas = pageOf(*w)->canvas();
+    PoemCanvas *canvas = Fixture::page(*w)->canvas();
     const auto at = [&](int offset) {
         for (const PoemCanvas::PlacedMark &p : canvas->toneMarks())
             if (p.mark.offset == offset)
@@ -312,9 +295,9 @@ void TestPageMarks::rhymeTip()
 
 void TestPageMarks::switchedOff()
 {
-    const std::unique_ptr<LumoWidget> w = shown(2);
+    const std::unique_ptr<LumoWidget> w = Fixture::shownAt(2);
     QVERIFY(w);
-    PoemPage *page = pageOf(*w);
+    PoemPage *page = Fixture::page(*w);
     QVERIFY(Fixture::view(*w)->toneMarksShown());
     const int marks = int(page->canvas()->toneMarks().size());
     QCOMPARE(marks, PoemText::hanCount(night));
@@ -334,7 +317,7 @@ void TestPageMarks::switchedOff()
 
 void TestPageMarks::notesBlockHidden()
 {
-    const std::unique_ptr<LumoWidget> w = shown(2);
+    const std::unique_ptr<LumoWidget> w = Fixture::shownAt(2);
     QVERIFY(w);
     QTextEdit *notes = notesOf(*w);
     const auto visibleLines = [&] {
@@ -379,7 +362,7 @@ void TestPageMarks::menuItemRemembered()
     QVERIFY(checkOf(*browser)->text() == view()->formCheck().text());
     item->trigger();
     QVERIFY(!view()->toneMarksShown());
-    QVERIFY(pageOf(*browser)->canvas()->toneMarks().isEmpty());
+    QVERIFY(Fixture::page(*browser)->canvas()->toneMarks().isEmpty());
     window->show();
     QVERIFY(window->close());
 
@@ -387,12 +370,12 @@ void TestPageMarks::menuItemRemembered()
     item = entry(menu(QStringLiteral("查看(&V)")), QStringLiteral("标注平仄"));
     QVERIFY(!item->isChecked());
     QVERIFY(!view()->toneMarksShown());
-    QVERIFY(pageOf(*browser)->canvas()->toneMarks().isEmpty());
+    QVERIFY(Fixture::page(*browser)->canvas()->toneMarks().isEmpty());
     QSettings kept(configFile(QStringLiteral("window.conf")), QSettings::IniFormat);
     QCOMPARE(kept.value(QStringLiteral("window/toneMarks")).toString(), QStringLiteral("false"));
     item->trigger();
     QVERIFY(view()->toneMarksShown());
-    QCOMPARE(pageOf(*browser)->canvas()->toneMarks().size(), PoemText::hanCount(climbing));
+    QCOMPARE(Fixture::page(*browser)->canvas()->toneMarks().size(), PoemText::hanCount(climbing));
 }
 
 void TestPageMarks::legend()

@@ -57,26 +57,9 @@ const QStringList baidiPinyin =
 const QString lushan =
     QStringLiteral("日照香爐生紫煙，遙看瀑布掛前川。\n飛流直下三千尺，疑是銀河落九天。");
 
-PoemPage *pageOf(LumoWidget &w)
-{
-    return w.findChild<PoemPage *>(QStringLiteral("poemPage"));
-}
-
 VerticalPage *downOf(LumoWidget &w)
 {
     return w.findChild<VerticalPage *>(QStringLiteral("verticalPage"));
-}
-
-std::unique_ptr<LumoWidget> shown(int number)
-{
-    auto w = std::make_unique<LumoWidget>(connectReader());
-    w->initialize();
-    w->resize(900, 600);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        return nullptr;
-    w->recordNumberChosen(number);
-    return w;
 }
 
 QStringList syllablesOf(const QList<PinyinChoice> &pinyin)
@@ -138,14 +121,14 @@ void TestPagePinyin::overTheCharacters_data()
 void TestPagePinyin::overTheCharacters()
 {
     QFETCH(DisplayScript::Script, script);
-    const std::unique_ptr<LumoWidget> w = shown(1);
+    const std::unique_ptr<LumoWidget> w = Fixture::shownAt(1);
     QVERIFY(w);
     if (script != DisplayScript::Stored) {
         if (!w->displayScript()->isAvailable(script))
             QSKIP("OpenCC's data is not installed");
         QVERIFY(w->displayScript()->setScript(script));
     }
-    PoemPage *page = pageOf(*w);
+    PoemPage *page = Fixture::page(*w);
     QVERIFY(!Fixture::view(*w)->pinyinShown());
     QVERIFY(page->canvas()->pinyin().isEmpty());
     QVERIFY(!page->layout().pinyinRoom());
@@ -176,7 +159,7 @@ void TestPagePinyin::overTheCharacters()
 
 void TestPagePinyin::down()
 {
-    const std::unique_ptr<LumoWidget> w = shown(1);
+    const std::unique_ptr<LumoWidget> w = Fixture::shownAt(1);
     QVERIFY(w);
     Fixture::view(*w)->setPinyinShown(true);
     Fixture::view(*w)->setVertical(true);
@@ -191,17 +174,17 @@ void TestPagePinyin::down()
 
 void TestPagePinyin::formReadingTip()
 {
-    const std::unique_ptr<LumoWidget> w = shown(2);
+    const std::unique_ptr<LumoWidget> w = Fixture::shownAt(2);
     QVERIFY(w);
     Fixture::view(*w)->setPinyinShown(true);
-    PoemCanvas *canvas = pageOf(*w)->canvas();
+    PoemCanvas *canvas = Fixture::page(*w)->canvas();
     const int at = lushan.indexOf(QStringLiteral("看"));
     PinyinChoice kan;
     for (const PinyinChoice &c : canvas->pinyin())
         if (c.offset == at)
             kan = c;
     QCOMPARE(kan.syllable, QStringLiteral("kān"));
-    const QRectF cell = pageOf(*w)->layout().boxes(at, 1).value(0);
+    const QRectF cell = Fixture::page(*w)->layout().boxes(at, 1).value(0);
     const QPoint on = PinyinStyle::rect(cell, PinyinStyle::Placement::Above).center().toPoint()
         + QPoint(0, canvas->textTop());
     QHelpEvent tip(QEvent::ToolTip, on, canvas->mapToGlobal(on));
@@ -213,13 +196,13 @@ void TestPagePinyin::formReadingTip()
 
 void TestPagePinyin::copiedWithPinyin()
 {
-    const std::unique_ptr<LumoWidget> w = shown(1);
+    const std::unique_ptr<LumoWidget> w = Fixture::shownAt(1);
     QVERIFY(w);
     // Also while the page shows none.
-    QAction *copy = pageOf(*w)->findChild<QAction *>(QStringLiteral("copyWithPinyin"));
+    QAction *copy = Fixture::page(*w)->findChild<QAction *>(QStringLiteral("copyWithPinyin"));
     QVERIFY(copy);
     QCOMPARE(copy->text(), QStringLiteral("复制带拼音"));
-    QVERIFY(pageOf(*w)->actions().contains(copy));
+    QVERIFY(Fixture::page(*w)->actions().contains(copy));
     copy->trigger();
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 4);
@@ -241,7 +224,7 @@ void TestPagePinyin::menuItemRemembered()
     QVERIFY(!view()->pinyinShown());
     item->trigger();
     QVERIFY(view()->pinyinShown());
-    QCOMPARE(pageOf(*browser)->canvas()->pinyin().size(), PoemText::hanCount(baidi));
+    QCOMPARE(Fixture::page(*browser)->canvas()->pinyin().size(), PoemText::hanCount(baidi));
     window->show();
     QVERIFY(window->close());
 
@@ -249,12 +232,12 @@ void TestPagePinyin::menuItemRemembered()
     item = entry(menu(QStringLiteral("查看(&V)")), QStringLiteral("标注拼音"));
     QVERIFY(item->isChecked());
     QVERIFY(view()->pinyinShown());
-    QCOMPARE(syllablesOf(pageOf(*browser)->canvas()->pinyin()), baidiPinyin);
+    QCOMPARE(syllablesOf(Fixture::page(*browser)->canvas()->pinyin()), baidiPinyin);
     QSettings kept(configFile(QStringLiteral("window.conf")), QSettings::IniFormat);
     QCOMPARE(kept.value(QStringLiteral("window/pinyin")).toString(), QStringLiteral("true"));
     item->trigger();
     QVERIFY(!view()->pinyinShown());
-    QVERIFY(pageOf(*browser)->canvas()->pinyin().isEmpty());
+    QVERIFY(Fixture::page(*browser)->canvas()->pinyin().isEmpty());
 }
 
 QTEST_MAIN(TestPagePinyin)
